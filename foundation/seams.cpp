@@ -1,0 +1,80 @@
+#include "seams.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+namespace {
+
+int DefaultMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
+#ifdef _WIN32
+    return MessageBoxA(static_cast<HWND>(owner), text, caption, type);
+#else
+    (void)owner;
+    (void)type;
+    std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    return 1;  // IDOK
+#endif
+}
+
+bool DefaultShellOpen(void* owner, const char* file) {
+#ifdef _WIN32
+    HINSTANCE result = ShellExecuteA(static_cast<HWND>(owner), "open", file, nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<intptr_t>(result) > 32;
+#else
+    (void)owner;
+    (void)file;
+    return false;
+#endif
+}
+
+void DefaultLocalTime(TAppTime* now) {
+#ifdef _WIN32
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    *now = TAppTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek};
+#else
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    *now = TAppTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0, tm.tm_wday};
+#endif
+}
+
+void DefaultFatalExit(int exitCode) {
+#ifdef _WIN32
+    ExitProcess(static_cast<UINT>(exitCode));
+#else
+    std::exit(exitCode);
+#endif
+}
+
+AppMessageBoxFn messageBoxFn = DefaultMessageBox;
+AppShellOpenFn shellOpenFn = DefaultShellOpen;
+AppLocalTimeFn localTimeFn = DefaultLocalTime;
+AppFatalExitFn fatalExitFn = DefaultFatalExit;
+
+template <typename F> F Swap(F& slot, F fn, F fallback) {
+    F previous = slot;
+    slot = fn ? fn : fallback;
+    return previous;
+}
+
+}  // namespace
+
+int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
+    return messageBoxFn(owner, text, caption, type);
+}
+bool AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file); }
+void AppLocalTime(TAppTime* now) { localTimeFn(now); }
+void AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
+
+AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
+AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
+AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn) { return Swap(localTimeFn, fn, DefaultLocalTime); }
+AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }

@@ -1,0 +1,36 @@
+// Effects that tests must observe or control go through these few functions: message boxes, the
+// shell's "open", the local clock and the fatal exit.  Each has a default that does the real thing and
+// can be replaced process-wide; the setter returns the previous function so a test can restore it.
+#pragma once
+
+#include <cstdint>
+
+// Local wall-clock time, as the program shows and stores it.
+struct TAppTime {
+    int Year;
+    int Month;  // 1-12
+    int Day;    // 1-31
+    int Hour;
+    int Minute;
+    int Second;
+    int Millisecond;
+    int DayOfWeek;  // 0 = Sunday
+};
+
+using AppMessageBoxFn = int (*)(void* owner, const char* text, const char* caption, unsigned type);
+using AppShellOpenFn = bool (*)(void* owner, const char* file);
+using AppLocalTimeFn = void (*)(TAppTime* now);
+using AppFatalExitFn = void (*)(int exitCode);
+
+// MessageBox with the Win32 MB_* type flags; returns IDOK, IDYES, IDNO, IDCANCEL ...
+int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
+// The shell's "open" verb on a file or address; true when the shell accepted it.
+bool AppShellOpen(void* owner, const char* file);
+void AppLocalTime(TAppTime* now);
+// Ends the process.  A replacement may return: callers then leave the failing operation as best they can.
+void AppFatalExit(int exitCode);
+
+AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn);
+AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn);
+AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn);
+AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn);

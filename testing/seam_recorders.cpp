@@ -1,0 +1,74 @@
+#include "seam_recorders.h"
+
+#include <ctime>
+
+namespace {
+ScriptedMessageBoxes* activeBoxes = nullptr;
+ShellOpenRecorder* activeShell = nullptr;
+FixedClock* activeClock = nullptr;
+FatalExitRecorder* activeFatal = nullptr;
+}  // namespace
+
+ScriptedMessageBoxes::ScriptedMessageBoxes(int defaultAnswer) : defaultAnswer_(defaultAnswer) {
+    activeBoxes = this;
+    previous_ = SetAppMessageBox(&ScriptedMessageBoxes::Handle);
+}
+ScriptedMessageBoxes::~ScriptedMessageBoxes() {
+    SetAppMessageBox(previous_);
+    activeBoxes = nullptr;
+}
+int ScriptedMessageBoxes::Handle(void*, const char* text, const char* caption, unsigned type) {
+    ScriptedMessageBoxes* self = activeBoxes;
+    self->shown_.push_back({text ? text : "", caption ? caption : "", type});
+    if (self->answers_.empty()) return self->defaultAnswer_;
+    int answer = self->answers_.front();
+    self->answers_.pop_front();
+    return answer;
+}
+
+ShellOpenRecorder::ShellOpenRecorder(bool result) : result_(result) {
+    activeShell = this;
+    previous_ = SetAppShellOpen(&ShellOpenRecorder::Handle);
+}
+ShellOpenRecorder::~ShellOpenRecorder() {
+    SetAppShellOpen(previous_);
+    activeShell = nullptr;
+}
+bool ShellOpenRecorder::Handle(void*, const char* file) {
+    activeShell->opened_.push_back(file ? file : "");
+    return activeShell->result_;
+}
+
+FixedClock::FixedClock(int year, int month, int day, int hour, int minute, int second) {
+    Set(year, month, day, hour, minute, second);
+    activeClock = this;
+    previous_ = SetAppLocalTime(&FixedClock::Handle);
+}
+FixedClock::~FixedClock() {
+    SetAppLocalTime(previous_);
+    activeClock = nullptr;
+}
+void FixedClock::Set(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    std::mktime(&tm);  // only for the day of the week
+    time_ = TAppTime{year, month, day, hour, minute, second, 0, tm.tm_wday};
+}
+void FixedClock::Handle(TAppTime* now) { *now = activeClock->time_; }
+
+FatalExitRecorder::FatalExitRecorder(bool throwOnFatal) : throw_(throwOnFatal) {
+    activeFatal = this;
+    previous_ = SetAppFatalExit(&FatalExitRecorder::Handle);
+}
+FatalExitRecorder::~FatalExitRecorder() {
+    SetAppFatalExit(previous_);
+    activeFatal = nullptr;
+}
+void FatalExitRecorder::Handle(int code) {
+    activeFatal->count_++;
+    activeFatal->lastCode_ = code;
+    if (activeFatal->throw_) throw FatalExitCaught{code};
+}

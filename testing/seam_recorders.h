@@ -1,0 +1,82 @@
+// Replacements for the product's seams (foundation/seams.h) while a test runs.  Each recorder installs
+// itself in its constructor and restores the previous function in its destructor.  They are meant for
+// the test's own thread; one recorder of a kind at a time.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "seams.h"
+
+struct TRecordedMessageBox {
+    std::string Text;
+    std::string Caption;
+    unsigned Type;
+};
+
+// Answers message boxes from a script (IDOK, IDYES, ...), recording what each box said.  When the script
+// is used up, boxes get `defaultAnswer`.
+class ScriptedMessageBoxes {
+public:
+    explicit ScriptedMessageBoxes(int defaultAnswer = 1 /* IDOK */);
+    ~ScriptedMessageBoxes();
+    void Answer(int answer) { answers_.push_back(answer); }
+    const std::vector<TRecordedMessageBox>& Shown() const { return shown_; }
+    // The text of the last box shown, or "" when none was.
+    std::string LastText() const { return shown_.empty() ? std::string() : shown_.back().Text; }
+
+private:
+    static int Handle(void* owner, const char* text, const char* caption, unsigned type);
+    AppMessageBoxFn previous_;
+    int defaultAnswer_;
+    std::deque<int> answers_;
+    std::vector<TRecordedMessageBox> shown_;
+};
+
+// Records the files the program asked the shell to open; answers `result`.
+class ShellOpenRecorder {
+public:
+    explicit ShellOpenRecorder(bool result = true);
+    ~ShellOpenRecorder();
+    const std::vector<std::string>& Opened() const { return opened_; }
+
+private:
+    static bool Handle(void* owner, const char* file);
+    AppShellOpenFn previous_;
+    bool result_;
+    std::vector<std::string> opened_;
+};
+
+// Freezes the clock at a given local time.
+class FixedClock {
+public:
+    FixedClock(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    ~FixedClock();
+    void Set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+private:
+    static void Handle(TAppTime* now);
+    AppLocalTimeFn previous_;
+    TAppTime time_{};
+};
+
+// Records the fatal exit instead of ending the process.  With `throwOnFatal` the recorder throws
+// FatalExitCaught so the test leaves the failing product code at once (the product never catches it).
+struct FatalExitCaught {
+    int ExitCode;
+};
+class FatalExitRecorder {
+public:
+    explicit FatalExitRecorder(bool throwOnFatal = true);
+    ~FatalExitRecorder();
+    int Count() const { return count_; }
+    int LastCode() const { return lastCode_; }
+
+private:
+    static void Handle(int code);
+    AppFatalExitFn previous_;
+    bool throw_;
+    int count_ = 0;
+    int lastCode_ = -1;
+};

@@ -1,0 +1,78 @@
+#include "test_db.h"
+
+#include <atomic>
+#include <filesystem>
+
+#include "odbc_direct.h"
+#include "test_env.h"
+
+#ifdef _WIN32
+#include <process.h>
+#define KORVEL_GETPID _getpid
+#else
+#include <unistd.h>
+#define KORVEL_GETPID getpid
+#endif
+
+std::string TestDbKindName(TestDbKind kind) { return kind == TestDbKind::Sqlite ? "Sqlite" : "Postgres"; }
+
+bool PostgresStarted() { return !EnvValue("KORVEL_PG_CONN").empty(); }
+
+TestDatabase::TestDatabase(TestDbKind kind, const std::string& hint) : kind_(kind) {
+    static std::atomic<int> counter{0};
+    int n = ++counter;
+    if (kind == TestDbKind::Sqlite) {
+        std::string dir = MakeTestDir("sqlite");
+        file_ = dir + (dir.find('\\') != std::string::npos ? "\\" : "/") + hint + ".db";
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+        // The driver is a Unix library under wine: it takes the Unix path.
+        connection_ = "DRIVER={SQLite3};Database=" + WindowsToUnixPath(file_) + ";";
+        TestOdbc probe;
+        ready_ = probe.Connect(connection_);
+        if (!ready_) error_ = "SQLite: " + probe.LastError();
+        return;
+    }
+    std::string base = EnvValue("KORVEL_PG_CONN");
+    if (base.empty()) {
+        error_ = "PostgreSQL was not started for this test run";
+        return;
+    }
+    schema_ = "t_" + hint + "_" + std::to_string(KORVEL_GETPID()) + "_" + std::to_string(n);
+    TestOdbc admin;
+    if (!admin.Connect(base) || !admin.Exec("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE") ||
+        !admin.Exec("CREATE SCHEMA " + schema_)) {
+        error_ = "PostgreSQL: " + admin.LastError();
+        return;
+    }
+    if (!base.empty() && base.back() != ';') base += ';';
+    connection_ = base + "ConnSettings=SET search_path TO " + schema_ + ";";
+    TestOdbc probe;
+    ready_ = probe.Connect(connection_);
+    if (!ready_) error_ = "PostgreSQL: " + probe.LastError();
+}
+
+TestDatabase::~TestDatabase() {
+    if (!schema_.empty()) {
+        TestOdbc admin;
+        if (admin.Connect(EnvValue("KORVEL_PG_CONN"))) admin.Exec("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+    }
+    if (!file_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+    }
+}
+
+void DatabaseTest::SetUp() {
+    KORVEL_REQUIRE_DB(GetParam());
+    db_ = std::make_unique<TestDatabase>(GetParam(), "t");
+    ASSERT_TRUE(db_->Ready()) << db_->Error();
+}
+
+void DatabaseTest::TearDown() { db_.reset(); }
+
+::testing::internal::ValueArray<TestDbKind, TestDbKind> KorvelDatabases() {
+    return ::testing::Values(TestDbKind::Sqlite, TestDbKind::Postgres);
+}
+
+std::string KorvelDatabaseName(const ::testing::TestParamInfo<TestDbKind>& info) { return TestDbKindName(info.param); }
