@@ -46,13 +46,8 @@ void DefaultLocalTime(TAppTime* now) {
 #endif
 }
 
-void DefaultFatalExit(int exitCode) {
-#ifdef _WIN32
-    ExitProcess(static_cast<UINT>(exitCode));
-#else
-    std::exit(exitCode);
-#endif
-}
+// The normal exit path, so that registered clean-up still runs.
+void DefaultFatalExit(int exitCode) { std::exit(exitCode); }
 
 AppMessageBoxFn messageBoxFn = DefaultMessageBox;
 AppShellOpenFn shellOpenFn = DefaultShellOpen;

@@ -1,0 +1,179 @@
+#include "heapstr.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "seams.h"
+
+namespace {
+
+char emptyText[1] = {'\0'};
+
+struct TTempStringSlot {
+    char* Buffer;
+    int InUse;
+};
+
+TTempStringSlot TTempStringPool[TEMP_STRING_SLOTS];
+
+constexpr unsigned MB_OK_ = 0x0, MB_ICONHAND_ = 0x10, MB_ICONEXCLAMATION_ = 0x30;
+
+void JoinMessage(char* out, const char* first, const char* second) {
+    // 199 characters and the terminator.
+    size_t n = 0;
+    for (const char* part : {first, second}) {
+        for (const char* p = part ? part : ""; *p && n < 199; ++p) out[n++] = *p;
+    }
+    out[n] = '\0';
+}
+
+// Pool buffers are made with malloc; an exhausted heap here is as fatal as an exhausted pool.
+char* NewBuffer(size_t size) {
+    char* p = static_cast<char*>(std::malloc(size));
+    if (!p) {
+        FatalError("Out of memory", "");
+        std::abort();  // only reached when a test's fatal-exit replacement returns
+    }
+    return p;
+}
+
+}  // namespace
+
+char* const EmptyString = emptyText;
+
+void FatalError(const char* first, const char* second) {
+    char message[200];
+    JoinMessage(message, first, second);
+    AppMessageBox(nullptr, message, "ERROR", MB_OK_ | MB_ICONHAND_);
+    AppFatalExit(1);
+}
+
+int ShowWarning(const char* first, const char* second) {
+    char message[200];
+    JoinMessage(message, first, second);
+    return AppMessageBox(nullptr, message, "WARNING", MB_OK_ | MB_ICONEXCLAMATION_);
+}
+
+void DupString(char** target, const char* text) {
+    if (!text || !*text) {
+        *target = EmptyString;
+        return;
+    }
+    size_t n = std::strlen(text) + 1;
+    char* copy = NewBuffer(n);
+    std::memcpy(copy, text, n);
+    *target = copy;
+}
+
+void FreeString(char** target) {
+    if (*target && **target) {
+        std::free(*target);
+        *target = nullptr;
+    }
+}
+
+void AssignString(char** target, const char* text) {
+    if (*target && **target) std::free(*target);
+    DupString(target, text);
+}
+
+void TakeTempString(char** buffer) {
+    int freeWithBuffer = -1, withoutBuffer = -1;
+    for (int i = TEMP_STRING_SLOTS - 1; i >= 0; --i) {
+        if (!TTempStringPool[i].Buffer)
+            withoutBuffer = i;
+        else if (!TTempStringPool[i].InUse)
+            freeWithBuffer = i;
+    }
+    int slot = freeWithBuffer;
+    if (slot < 0 && withoutBuffer >= 0) {
+        slot = withoutBuffer;
+        TTempStringPool[slot].Buffer = NewBuffer(TEMP_STRING_SIZE);
+    }
+    if (slot < 0) {
+        FatalError("Too many temporary strings allocated", "");
+        *buffer = nullptr;
+        return;
+    }
+    TTempStringPool[slot].InUse = 1;
+    TTempStringPool[slot].Buffer[0] = '\0';
+    *buffer = TTempStringPool[slot].Buffer;
+}
+
+void ReleaseTempString(char** buffer) {
+    for (int i = 0; i < TEMP_STRING_SLOTS; ++i) {
+        if (TTempStringPool[i].Buffer == *buffer) {
+            TTempStringPool[i].InUse = 0;
+            *buffer = nullptr;
+            return;
+        }
+    }
+    FatalError("Temporary string buffer not located", "");
+}
+
+void FreeTempStrings() {
+    for (TTempStringSlot& slot : TTempStringPool) {
+        std::free(slot.Buffer);
+        slot = TTempStringSlot{nullptr, 0};
+    }
+}
+
+char* CopyReturnEnd(char* destination, const char* source) {
+    while ((*destination = *source++) != '\0') ++destination;
+    return destination;
+}
+
+char* CopyReturnEndN(char* destination, const char* source, size_t room) {
+    if (room == 0) return destination;
+    while (room > 1 && *source) {
+        *destination++ = *source++;
+        --room;
+    }
+    *destination = '\0';
+    return destination;
+}
+
+char* CopyDoublingQuotes(char* destination, const char* source) {
+    for (; *source; ++source) {
+        if (*source == '\'') *destination++ = '\'';
+        *destination++ = *source;
+    }
+    *destination = '\0';
+    return destination;
+}
+
+char* CopyDoublingQuotesN(char* destination, const char* source, size_t room) {
+    if (room == 0) return destination;
+    for (; *source; ++source) {
+        size_t need = (*source == '\'') ? 2 : 1;
+        if (need >= room) break;
+        if (*source == '\'') *destination++ = '\'';
+        *destination++ = *source;
+        room -= need;
+    }
+    *destination = '\0';
+    return destination;
+}
+
+int SqlLikeMatch(const char* text, const char* pattern) {
+    // "%" recursion is bounded by the pattern's length: each level consumes at least one pattern character.
+    while (*pattern) {
+        if (*pattern == '_') {
+            if (!*text) return 1;
+            ++text;
+            ++pattern;
+        } else if (*pattern == '%') {
+            while (*pattern == '%') ++pattern;
+            if (!*pattern) return 0;
+            for (; *text; ++text)
+                if (SqlLikeMatch(text, pattern) == 0) return 0;
+            return 1;
+        } else {
+            if (*text != *pattern) return 1;
+            ++text;
+            ++pattern;
+        }
+    }
+    return *text ? 1 : 0;
+}

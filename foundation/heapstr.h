@@ -1,0 +1,42 @@
+// Text ownership, scratch buffers and fatal errors: the smallest layer every other part stands on.
+//
+// A text member is a char pointer holding null (never assigned), EmptyString (the one shared empty text,
+// never written or released) or a heap copy owned by the object.  Scratch text comes from a pool of
+// 20 buffers of TEMP_STRING_SIZE characters, taken and given back within one function.
+#pragma once
+
+#include <cstddef>
+
+constexpr int TEMP_STRING_SLOTS = 20;
+constexpr int TEMP_STRING_SIZE = 8192;
+
+// The shared empty text.  Never write through it.
+extern char* const EmptyString;
+
+// Shows "ERROR" with the two texts joined (at most 199 characters) and ends the program with exit code 1.
+void FatalError(const char* first, const char* second);
+// The same message captioned "WARNING"; returns the message box's answer.
+int ShowWarning(const char* first, const char* second);
+
+void DupString(char** target, const char* text);
+void FreeString(char** target);
+void AssignString(char** target, const char* text);
+
+void TakeTempString(char** buffer);
+void ReleaseTempString(char** buffer);
+// Frees every pool buffer; only at program end, when nothing holds one.
+void FreeTempStrings();
+
+// Copies `source` with its terminator; returns the terminator written, so texts can be built piece by piece.
+char* CopyReturnEnd(char* destination, const char* source);
+// The same, bounded: at most `room` - 1 characters are written before the terminator (room counts from
+// `destination`); a cut copy still ends in a terminator.  Returns the terminator written.
+char* CopyReturnEndN(char* destination, const char* source, size_t room);
+// Copies `source` doubling every single quote (an SQL string literal's quoting); the destination holds
+// twice the source length plus one.
+char* CopyDoublingQuotes(char* destination, const char* source);
+// The same, bounded by `room` characters including the terminator; a quote pair is never split.
+char* CopyDoublingQuotesN(char* destination, const char* source, size_t room);
+
+// The SQL LIKE test: 0 when `text` matches `pattern` ("%" any run, "_" one character, case counts), else 1.
+int SqlLikeMatch(const char* text, const char* pattern);

@@ -1,0 +1,28 @@
+#include "appglobals_win.h"
+
+#include <commctrl.h>
+
+HWND MainWindow = nullptr;
+HWND StatusBarWindow = nullptr;
+HINSTANCE AppInstance = nullptr;
+PRINTDLGA PrintSettings = {};
+HBRUSH ReadOnlyBrush = nullptr;
+COLORREF WindowTextColour = 0;
+UINT PRAXEL_RUN = 0;
+UINT PRAXEL_ISBUSY = 0;
+UINT PRAXEL_ACK = 0;
+
+extern void (*ShowStatusTextHook)(const char* text);
+
+namespace {
+// Part 1 of the status bar, repainted at once so progress shows during long operations.
+void ShowOnStatusBar(const char* text) {
+    if (!StatusBarWindow) return;
+    SendMessageA(StatusBarWindow, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+    UpdateWindow(StatusBarWindow);
+}
+
+struct InstallStatusBarHook {
+    InstallStatusBarHook() { ShowStatusTextHook = ShowOnStatusBar; }
+} installStatusBarHook;
+}  // namespace
