@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "heapstr.h"
+
 namespace {
 
 enum class TNumberForm { Money, Percent, Plain, Bare };
@@ -71,9 +73,11 @@ std::string WithSeparators(const std::string& digits) {
     return result;
 }
 
-bool IsMoneyChar(char c) { return c == '$' || c == ',' || c == '%' || c == '(' || c == ')'; }
+bool IsMoneyChar(char c) {
+    return c == '$' || c == ',' || c == '%' || c == '(' || c == ')';
+}
 
-}  // namespace
+} // namespace
 
 const char* FormatNumber(double value, const char* picture) {
     static std::string result;
@@ -111,6 +115,18 @@ const char* FormatNumber(double value, const char* picture) {
         break;
     }
     return result.c_str();
+}
+
+const char* StripNumberSymbols(char** text) {
+    std::string kept;
+    if (*text) {
+        for (const char* p = *text; *p; ++p) {
+            if (*p != '$' && *p != '%' && *p != '#')
+                kept += *p;
+        }
+    }
+    AssignString(text, kept.c_str());
+    return *text;
 }
 
 double ParseMoney(const char* text) {

@@ -1,6 +1,7 @@
 // Number pictures and the money-text strippers.
 #include <gtest/gtest.h>
 
+#include "heapstr.h"
 #include "numbers.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(Numbers, FormatNumberByPicture) {
         {-0.125, "$2", "($0.13)"},
         {45.678, "%1", "45.7%"},
         {-45.678, "%1", "(45.7)%"},
-        {12345.6, "%1", "12345.6%"},  // no separators in percentages
+        {12345.6, "%1", "12345.6%"}, // no separators in percentages
         {1234567.891, "2", "1,234,567.89"},
         {1234567.891, "0", "1,234,568"},
         {1234567.891, "x", "1,234,568"},
@@ -35,7 +36,7 @@ TEST(Numbers, FormatNumberByPicture) {
         {100000, "0", "100,000"},
         {0.05, "$2", "$0.05"},
         {0, "$2", "$0.00"},
-        {7, "-2", "7"},  // a count below 1 means no decimals
+        {7, "-2", "7"}, // a count below 1 means no decimals
         {1e20, "$", "$100,000,000,000,000,000,000"},
     };
     for (const FormatCase& c : cases) {
@@ -78,4 +79,29 @@ TEST(Numbers, MoneyTextsBackToNumbers) {
     EXPECT_GT(ParseMoney(longText.c_str()), 1e299);
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+TEST(Numbers, StripNumberSymbolsReplacesTheHeapString) {
+    struct {
+        const char* Text;
+        const char* Stripped;
+    } cases[] = {{"#12.5%", "12.5"}, {"$1,234", "1,234"}, {"-3", "-3"}, {"$%#", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        char* text = nullptr;
+        DupString(&text, c.Text);
+        const char* result = StripNumberSymbols(&text);
+        EXPECT_EQ(result, text);
+        EXPECT_STREQ(text, c.Stripped);
+        FreeString(&text);
+    }
+    // Nothing left is the shared empty text, as every empty heap string is.
+    char* text = nullptr;
+    DupString(&text, "$");
+    StripNumberSymbols(&text);
+    EXPECT_EQ(text, EmptyString);
+}
+
+} // namespace
