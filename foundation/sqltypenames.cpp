@@ -1,4 +1,4 @@
-#include "sqltypes.h"
+#include "sqltypenames.h"
 
 #include <climits>
 #include <cstring>

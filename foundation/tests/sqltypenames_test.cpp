@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sqltypes.h"
+#include "sqltypenames.h"
 
 namespace {
 
