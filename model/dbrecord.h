@@ -6,6 +6,7 @@
 
 #include "dbobject.h"
 #include "dbvalue.h"
+#include "errstatus.h"
 
 struct TAttribute;
 
@@ -17,6 +18,9 @@ struct TAttrRef {
     int index;
     const char* name;  // null when the attribute is designated by index
 };
+
+// The record error messages, codes 101 to 116.
+extern const TErrorTableEntry RecordErrorTable[];
 
 // The one 8192-character buffer that record evaluations write into; taken from the temporary-buffer pool
 // on the first evaluation and kept for the rest of the run.  Each evaluation overwrites it.
