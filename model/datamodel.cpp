@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <strings.h>
 
+#include "expression.h"
 #include "fonthandle.h"
 #include "heapstr.h"
-#include "modelexpr.h"
 
 TDataModel DataModel;
 
@@ -77,9 +77,9 @@ TAttribute::TAttribute()
 
 TAttribute::~TAttribute() {
     FreeTexts({ATTRIBUTE_TEXTS});
-    DeleteModelExpression(validationexpr);
-    DeleteModelExpression(defaultexpr);
-    DeleteModelExpression(storeexpr);
+    delete validationexpr;
+    delete defaultexpr;
+    delete storeexpr;
     ReleaseFontHandle(valuefont);
     ReleaseFontHandle(labelfont);
 }
@@ -96,7 +96,7 @@ TRelationship::TRelationship()
 
 TRelationship::~TRelationship() {
     FreeTexts({RELATIONSHIP_TEXTS});
-    DeleteModelExpression(whereexpr);
+    delete whereexpr;
 }
 
 #define ENTITY_TEXTS                                                                                         \

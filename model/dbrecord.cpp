@@ -6,8 +6,8 @@
 
 #include "datamodel.h"
 #include "errstatus.h"
+#include "expression.h"
 #include "heapstr.h"
-#include "modelexpr.h"
 
 char* ExpressionResultBuffer = nullptr;
 
@@ -191,8 +191,7 @@ const char* TDBRecord::GetCalculatedValue(TAttrRef attr) {
             return "?";
         }
         calculationDepth++;
-        int ok = EvaluateModelExpression(attribute.defaultexpr, this, result, attribute.type, attribute.precision,
-                                         attribute.scale);
+        int ok = attribute.defaultexpr->Evaluate(this, result, attribute.type, attribute.precision, attribute.scale);
         calculationDepth--;
         if (!ok || calculationTooDeep) {
             CopyReturnEnd(result, "?");

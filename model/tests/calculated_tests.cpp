@@ -5,7 +5,6 @@
 #include "dbrecord.h"
 #include "errstatus.h"
 #include "model_fixture.h"
-#include "modelexpr.h"
 
 namespace {
 
@@ -36,8 +35,6 @@ defaultvalue = LOOP + 1
 class CalculatedTest : public ModelTest {
 protected:
     void SetUp() override {
-        if (!ModelExpressionsAvailable)
-            GTEST_SKIP() << "the expression language is not part of this build yet";
         ModelTest::SetUp();
         TLoadOutcome outcome = LoadText(CalculatedModel);
         ASSERT_EQ(outcome.result, 1) << outcome.message;

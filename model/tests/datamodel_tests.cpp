@@ -7,7 +7,6 @@
 #include "errstatus.h"
 #include "heapstr.h"
 #include "model_fixture.h"
-#include "modelexpr.h"
 
 namespace {
 
@@ -96,8 +95,6 @@ TEST_F(DataModelTest, WhatDoesNotResolveEndsTheProgram) {
 }
 
 TEST_F(DataModelTest, AnExpressionThatDoesNotCompileEndsTheProgramNamingItsPlace) {
-    if (!ModelExpressionsAvailable)
-        GTEST_SKIP() << "the expression language is not part of this build yet";
     struct Row {
         std::string from, to, prefix;
     } rows[] = {
@@ -137,7 +134,7 @@ shadow = 1
     EXPECT_EQ(e.attributes[0].realattr, -1);  // a shadow with a default value is calculated
     EXPECT_EQ(e.attributes[1].realattr, -1);
     EXPECT_EQ(e.attributes[2].realattr, 1);
-    EXPECT_EQ(e.attributes[0].defaultexpr != nullptr, ModelExpressionsAvailable);
+    EXPECT_NE(e.attributes[0].defaultexpr, nullptr);
 }
 
 TEST_F(DataModelTest, PagesDecideTheNumberOfFormTemplates) {
