@@ -137,7 +137,8 @@ bool ResolveExpressions(TDataModel* model) {
                 }
             }
             if (!Compile(&attr.defaultexpr, entity.name, attr.defaultvalue)) {
-                FatalExpression("Invalid Default Value for attribute %s of entity %s: ", attr.name, entity.name);
+                FatalExpression("Invalid Default Value for attribute %s of entity %s: ", attr.name,
+                                entity.name);
                 return false;
             }
             if (!Compile(&attr.storeexpr, entity.name, attr.defaultatstore)) {

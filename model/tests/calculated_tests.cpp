@@ -48,13 +48,13 @@ TEST_F(CalculatedTest, IsComputedOnFirstUseAndKeptUntilReset) {
     EXPECT_STREQ(record.GetCalculatedValue("AMOUNT"), "7.50");
     EXPECT_TRUE(record.IsOk());
     record.SetValue("QTY", "4");
-    EXPECT_STREQ(record.GetCalculatedValue("AMOUNT"), "7.50");  // kept, not evaluated again
+    EXPECT_STREQ(record.GetCalculatedValue("AMOUNT"), "7.50"); // kept, not evaluated again
     EXPECT_STREQ(record.GetCalculatedValue(2), "7.50");
-    EXPECT_STREQ(record.GetCalculatedValue("QTY"), "4");  // a stored attribute gives its current value
+    EXPECT_STREQ(record.GetCalculatedValue("QTY"), "4"); // a stored attribute gives its current value
     record.Reset();
     record.SetValue("QTY", "4");
     record.SetValue("PRICE", "2.50");
-    EXPECT_STREQ(record.GetCalculatedValue("TWICE"), "20.00");  // reads another calculated attribute
+    EXPECT_STREQ(record.GetCalculatedValue("TWICE"), "20.00"); // reads another calculated attribute
     EXPECT_STREQ(record.GetCalculatedValue("AMOUNT"), "10.00");
 }
 
@@ -65,7 +65,7 @@ TEST_F(CalculatedTest, AFailedCalculationStoresAQuestionMark) {
     EXPECT_EQ(record.GetStatus(), 114);
     EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Invalid Field Data : : QTY / 0");
     EXPECT_FALSE(ExpressionErrorStatus.IsClear());
-    EXPECT_STREQ(record.GetCalculatedValue("BROKEN"), "?");  // the stored "?" is kept
+    EXPECT_STREQ(record.GetCalculatedValue("BROKEN"), "?"); // the stored "?" is kept
     EXPECT_EQ(record.GetStatus(), 0);
 }
 

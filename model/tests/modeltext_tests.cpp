@@ -17,9 +17,9 @@ using ModelText = ModelTest;
 
 // Values that still resolve: links name the records of the model written below.
 const std::map<std::string, std::string> LinkValues = {
-    {"sqltype", "INTEGER"},   {"withent", "E"},        {"primaryentname", "E"}, {"foreignentname", "E"},
-    {"revname", "R"},         {"codelistname", "C"},   {"foreignrelname", "R"}, {"primattrname", "A"},
-    {"validation", "1"},      {"defaultvalue", "1"},   {"defaultatstore", "1"}, {"whereclause", "1"},
+    {"sqltype", "INTEGER"}, {"withent", "E"},      {"primaryentname", "E"}, {"foreignentname", "E"},
+    {"revname", "R"},       {"codelistname", "C"}, {"foreignrelname", "R"}, {"primattrname", "A"},
+    {"validation", "1"},    {"defaultvalue", "1"}, {"defaultatstore", "1"}, {"whereclause", "1"},
     {"shadow", "0"},
 };
 
@@ -32,10 +32,10 @@ std::string EveryField(TDmdRecordKind kind) {
         if (!row.field || std::strcmp(row.field, "name") == 0 || std::strcmp(row.field, "code") == 0)
             continue;
         auto link = LinkValues.find(row.field);
-        std::string value = link != LinkValues.end()      ? link->second
-                            : row.type == DmdText ? std::string("v") + row.field
-                            : row.type == DmdBool ? "1"
-                                                  : std::to_string(-row.tag);
+        std::string value = link != LinkValues.end() ? link->second
+                            : row.type == DmdText    ? std::string("v") + row.field
+                            : row.type == DmdBool    ? "1"
+                                                     : std::to_string(-row.tag);
         text += std::string(row.field) + " = " + value + "\n";
     }
     return text;
@@ -51,12 +51,15 @@ void ExpectEveryField(TDmdRecordKind kind, const void* record) {
         auto link = LinkValues.find(row.field);
         if (row.type == DmdText) {
             const char* text = *reinterpret_cast<char* const*>(base + row.offset);
-            EXPECT_STREQ(text, link != LinkValues.end() ? link->second.c_str() : (std::string("v") + row.field).c_str())
+            EXPECT_STREQ(text, link != LinkValues.end() ? link->second.c_str()
+                                                        : (std::string("v") + row.field).c_str())
                 << DmdRecordKindName(kind) << "." << row.field;
         } else if (link != LinkValues.end()) {
-            EXPECT_EQ(*reinterpret_cast<const int32_t*>(base + row.offset), std::stoi(link->second)) << row.field;
+            EXPECT_EQ(*reinterpret_cast<const int32_t*>(base + row.offset), std::stoi(link->second))
+                << row.field;
         } else {
-            EXPECT_EQ(*reinterpret_cast<const int32_t*>(base + row.offset), row.type == DmdBool ? 1 : -row.tag)
+            EXPECT_EQ(*reinterpret_cast<const int32_t*>(base + row.offset),
+                      row.type == DmdBool ? 1 : -row.tag)
                 << DmdRecordKindName(kind) << "." << row.field;
         }
     }
