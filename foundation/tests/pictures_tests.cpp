@@ -275,3 +275,43 @@ TEST(UserToIso, FollowsTheShellsDefaultPictures) {
 }
 
 } // namespace
+
+namespace {
+
+// Pictures and texts made of the pieces that steer the code paths (tokens cut at odd places, quotes,
+// separators, digits) must never crash or write past a buffer, whatever their order.
+TEST(Pictures, SurviveArbitraryPicturesAndTexts) {
+    const char* pieces[] = {"Y,YYY", "YYYY", "YY",   "Y",  "MM",   "mm",   "MON",  "MONTH", "DAY",
+                            "DY",    "DDD",  "DD",   "D",  "HH24", "HH12", "HH",   "MI",    "SS",
+                            "AM",    "A.M.", "P.M",  "tt", "TH",   "FM",   "CC",   "Q",     "WW",
+                            "W",     "\"",   "\"\"", "/",  "-",    ":",    ".",    " ",     "\t",
+                            "12",    "9",    "Dec",  "x",  "'",    "@U ",  "99999"};
+    const size_t count = sizeof pieces / sizeof pieces[0];
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % count;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string picture, text;
+        for (int i = 0, n = static_cast<int>(next() % 12); i < n; ++i)
+            picture += pieces[next()];
+        for (int i = 0, n = static_cast<int>(next() % 12); i < n; ++i)
+            text += pieces[next()];
+        int y, m, d, h, mi, s;
+        ParseDateByPicture(text.c_str(), picture.c_str(), y, m, d, h, mi, s);
+        char out[24];
+        FormatDateByPicture(out, sizeof out, picture.c_str(), y, m, d, h, mi, s);
+        ASSERT_LT(std::strlen(out), sizeof out);
+        (void)UserTimestampToIso(text.c_str(), picture.c_str());
+        FormatIsoTimestamp(text.c_str(), picture.c_str());
+        DatePictureToPickerFormat(picture.c_str());
+        DisplayDateToIso(text.c_str());
+        AddToIsoDate(text.c_str(), round * 1000, -round, round);
+        TSystemTime st;
+        IsoToSystemTime(text.c_str(), &st);
+        FormatSystemTime(&st, picture.c_str());
+    }
+}
+
+} // namespace
