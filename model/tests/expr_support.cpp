@@ -1,6 +1,8 @@
 #include "expr_support.h"
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,11 +12,12 @@
 #include "errstatus.h"
 
 void LoadExpressionModel() {
-    static bool loaded = false;
-    if (loaded)
+    // Other tests of the same program load models of their own into the one data model.
+    if (std::strcmp(DataModel.name, "EXPR") == 0)
         return;
+    DataModel.~TDataModel();
+    new (&DataModel) TDataModel();
     ASSERT_EQ(1, LoadDataModel(&DataModel, KORVEL_TEST_MODELS "/exprmodel.dmd"));
-    loaded = true;
 }
 
 std::string ExprShape(const TExprNode* node) {
