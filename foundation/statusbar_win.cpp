@@ -10,7 +10,7 @@ HWND CreateStatusBar(HWND parent, int id) {
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), AppInstance, nullptr);
     if (!bar)
         return nullptr;
-    // Part 1, from 200 pixels to the right edge, shows the status text.
+    // The second field, from 200 pixels to the right edge, shows the status text.
     int parts[2] = {200, -1};
     SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
     return bar;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <cderr.h>
+#include <dlgs.h>
 
 #include <chrono>
 #include <cstring>
@@ -316,7 +318,7 @@ TEST_F(WindowPieces, ProcessingCancelLeavesTheWindowToItsOwnerWhichLearnsOfItAnd
 // Splash window
 
 TEST_F(WindowPieces, SplashShowsTheBitmapCentredAndClosesItselfAfterTwoSeconds) {
-    SplashBitmap = LoadBitmapByName("AppBitmap");
+    SplashBitmap = LoadBitmapA(AppInstance, "AppBitmap");  // as the shell loads it: no transparent colour
     ASSERT_NE(SplashBitmap, nullptr);
     BITMAP bitmap{};
     GetObjectA(SplashBitmap, sizeof(bitmap), &bitmap);
@@ -611,3 +613,41 @@ TEST_F(WindowPieces, LoadBitmapByNameTriesTheResourceThenTheFileThenTheImagesFol
 }
 
 } // namespace
+
+namespace {
+
+// The real save dialog with a record from NewOpenFileName and a small name buffer: a long chosen name is
+// refused as too long instead of being written past the buffer.
+TEST_F(WindowPieces, FileDialogNeverWritesPastTheGivenBuffer) {
+    struct Guarded {
+        char Name[16];
+        char Guard[64];
+    } buffer{};
+    std::strcpy(buffer.Name, "a.txt");
+    std::memset(buffer.Guard, 'G', sizeof(buffer.Guard));
+    std::string dir = MakeTestDir("filedialog");
+    std::string chosen = dir + "\\a-name-much-longer-than-sixteen-characters.txt";
+    OPENFILENAMEA* record = NewOpenFileName(nullptr, "Text Files(*.txt)|*.txt|All Files(*.*)|*.*||",
+                                            OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, buffer.Name,
+                                            sizeof(buffer.Name), "Save the list");
+    DialogDriver driver;
+    std::string caption;
+    driver.Then([&](HWND dialog) {
+        caption = WindowText(dialog);
+        // The name box: an edit in the old-style dialog, a combo box in the explorer-style one.
+        HWND box = GetDlgItem(dialog, edt1);
+        if (!box) box = GetDlgItem(dialog, cmb13);
+        SetWindowTextA(box, chosen.c_str());
+        DialogDriver::Click(dialog, IDOK);
+    });
+    BOOL saved = GetSaveFileNameA(record);
+    DWORD error = CommDlgExtendedError();
+    EXPECT_EQ(driver.Handled(), 1);
+    EXPECT_EQ(caption, "Save the list");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    EXPECT_EQ(std::string(buffer.Guard, sizeof(buffer.Guard)), std::string(sizeof(buffer.Guard), 'G'));
+    delete record;
+}
+
+}  // namespace
