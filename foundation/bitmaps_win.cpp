@@ -5,19 +5,13 @@
 #include "windowpieces.h"
 
 #include "appglobals_win.h"
+#include "paths.h"
 
 namespace {
 
-HBITMAP LoadBitmapFile(const std::string& path, UINT options) {
+HBITMAP LoadBitmapFile(const char* path, UINT options) {
     return static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_SHARED | options));
-}
-
-// The file in the "images" folder; a name with a drive stays as it is.
-std::string InImagesFolder(const std::string& file) {
-    if (file.find(':') != std::string::npos)
-        return file;
-    return "images\\" + (file.size() && file[0] == '\\' ? file.substr(1) : file);
+        LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_SHARED | options));
 }
 
 } // namespace
@@ -31,8 +25,9 @@ HBITMAP LoadBitmapByName(const char* name) {
     std::string file = name;
     if (!std::strchr(name, '.'))
         file += ".bmp";
-    bitmap = LoadBitmapFile(file, LR_LOADTRANSPARENT);
+    bitmap = LoadBitmapFile(file.c_str(), LR_LOADTRANSPARENT);
     if (bitmap)
         return bitmap;
-    return LoadBitmapFile(InImagesFolder(file), 0);
+    // Last, the toolbar pictures' own folder ("images", beside the program's working folder).
+    return LoadBitmapFile(AbsolutePath(file.c_str(), "images"), 0);
 }

@@ -318,7 +318,7 @@ TEST_F(WindowPieces, ProcessingCancelLeavesTheWindowToItsOwnerWhichLearnsOfItAnd
 // Splash window
 
 TEST_F(WindowPieces, SplashShowsTheBitmapCentredAndClosesItselfAfterTwoSeconds) {
-    SplashBitmap = LoadBitmapA(AppInstance, "AppBitmap");  // as the shell loads it: no transparent colour
+    SplashBitmap = LoadBitmapA(AppInstance, "AppBitmap"); // as the shell loads it: no transparent colour
     ASSERT_NE(SplashBitmap, nullptr);
     BITMAP bitmap{};
     GetObjectA(SplashBitmap, sizeof(bitmap), &bitmap);
@@ -636,7 +636,8 @@ TEST_F(WindowPieces, FileDialogNeverWritesPastTheGivenBuffer) {
         caption = WindowText(dialog);
         // The name box: an edit in the old-style dialog, a combo box in the explorer-style one.
         HWND box = GetDlgItem(dialog, edt1);
-        if (!box) box = GetDlgItem(dialog, cmb13);
+        if (!box)
+            box = GetDlgItem(dialog, cmb13);
         SetWindowTextA(box, chosen.c_str());
         DialogDriver::Click(dialog, IDOK);
     });
@@ -650,4 +651,4 @@ TEST_F(WindowPieces, FileDialogNeverWritesPastTheGivenBuffer) {
     delete record;
 }
 
-}  // namespace
+} // namespace
