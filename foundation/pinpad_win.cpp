@@ -44,7 +44,8 @@ bool HoldsPin(HWND dialog, const TPinPadState& state) {
     return EditText(dialog) == state.Pin;
 }
 
-// Entry by the digit keys: a complete entry starts over with the new digit.
+// Entry by the digit keys: once the edit holds as many characters as the PIN, the next key starts a new
+// entry.
 void PressDigit(HWND dialog, const TPinPadState& state, int digit) {
     std::string text = EditText(dialog);
     if (text.size() >= std::strlen(state.Pin))
