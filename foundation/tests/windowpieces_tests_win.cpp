@@ -652,3 +652,22 @@ TEST_F(WindowPieces, FileDialogNeverWritesPastTheGivenBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+// The program itself carries the dialogs, the splash bitmap and the icon, not only this test program.
+TEST(WindowPieceResources, TheProgramCarriesTheDialogsBitmapAndIcon) {
+    std::string build = EnvValue("KORVEL_BUILD_DIR");
+    if (build.empty())
+        GTEST_SKIP() << "KORVEL_BUILD_DIR is not set (run through ./korvel test)";
+    std::string program = UnixToWindowsPath(build) + "\\shell\\korvel.exe";
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << "error " << GetLastError();
+    EXPECT_NE(FindResourceA(module, "PROCESSING", reinterpret_cast<LPCSTR>(RT_DIALOG)), nullptr);
+    EXPECT_NE(FindResourceA(module, "EnterPin", reinterpret_cast<LPCSTR>(RT_DIALOG)), nullptr);
+    EXPECT_NE(FindResourceA(module, "AppBitmap", reinterpret_cast<LPCSTR>(RT_BITMAP)), nullptr);
+    EXPECT_NE(FindResourceA(module, "APPICON", reinterpret_cast<LPCSTR>(RT_GROUP_ICON)), nullptr);
+    FreeLibrary(module);
+}
+
+} // namespace
