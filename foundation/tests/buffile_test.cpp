@@ -42,7 +42,8 @@ TEST_F(BufFileTest, OpenFilesShareTheCommonBuffer) {
     std::vector<TBufferedFile*> files;
     int row = 0;
     for (int i = 1; i <= 16; ++i) {
-        std::string name = "f" + std::to_string(i);
+        std::string name = "f";
+        name += std::to_string(i);
         TBufferedFile* f = BufFOpen(Path(name.c_str()).c_str(), "w");
         ASSERT_NE(f, nullptr) << i;
         files.push_back(f);
