@@ -6,6 +6,7 @@
 
 #include "dbobject.h"
 #include "dbvalue.h"
+#include "errstatus.h"
 
 struct TAttribute;
 
@@ -15,8 +16,11 @@ struct TAttrRef {
     TAttrRef(int index) : index(index), name(nullptr) {}
     TAttrRef(const char* name) : index(-1), name(name) {}
     int index;
-    const char* name;  // null when the attribute is designated by index
+    const char* name; // null when the attribute is designated by index
 };
+
+// The record error messages, codes 101 to 116.
+extern const TErrorTableEntry RecordErrorTable[];
 
 // The one 8192-character buffer that record evaluations write into; taken from the temporary-buffer pool
 // on the first evaluation and kept for the rest of the run.  Each evaluation overwrites it.
@@ -56,7 +60,7 @@ protected:
     void SetUnknownAttribute(TAttrRef attr);
 
     int32_t valueCount_;
-    TDBValue* values_;  // one cell per attribute of the entity
+    TDBValue* values_; // one cell per attribute of the entity
 };
 
 // A calculated attribute is a shadow without a real attribute: its value comes from its default expression
