@@ -56,7 +56,8 @@ bool IsNumberType(int t) {
 TEST_P(SqlStatementTest, PreparedInsertOfEveryTypeReadsBack) {
     int i = 0;
     for (const TBindCase& c : BindCases) {
-        std::string table = "b" + std::to_string(i++);
+        std::string table = "b";
+        table += std::to_string(i++);
         ASSERT_TRUE(
             direct_.Exec("CREATE TABLE " + table + " (v " + (Pg() ? c.ddlPostgres : c.ddlSqlite) + ")"))
             << direct_.LastError();
