@@ -106,10 +106,10 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "Gr\xfcn feed mix %d", i);
             std::snprintf(qty, sizeof qty, "%d", i % 997);
             std::snprintf(price, sizeof price, "%d.%02d", i % 5000, i % 100);
-            ins.BindParam(0, SQLTYPE_INTEGER, 0, 0, id);
-            ins.BindParam(1, SQLTYPE_VARCHAR, 40, 0, name);
-            ins.BindParam(2, SQLTYPE_INTEGER, 0, 0, qty);
-            ins.BindParam(3, SQLTYPE_DECIMAL, 10, 2, price);
+            ins.BindParam(0, SqlTypeInteger, 0, 0, id);
+            ins.BindParam(1, SqlTypeVarchar, 40, 0, name);
+            ins.BindParam(2, SqlTypeInteger, 0, 0, qty);
+            ins.BindParam(3, SqlTypeDecimal, 10, 2, price);
             if (ins.Execute() < 0) {
                 std::fprintf(stderr, "insert failed: %s\n", ins.GetErrorMessage());
                 return 1;
