@@ -122,7 +122,14 @@ void TSQLConnection::Reconnect() {
     }
     if (!tried)
         RecordError("08003", "No database connection has been made");
-    Failed = Succeeded() ? 0 : 1;
+    if (!Succeeded())
+        KeepFailure();
+}
+
+void TSQLConnection::KeepFailure() {
+    Failed = 1;
+    FailedState = SqlState;
+    FailedMessage = Message;
 }
 
 void TSQLConnection::SwitchDatabase(const char* database) {
@@ -135,7 +142,7 @@ void TSQLConnection::SwitchDatabase(const char* database) {
     statement.ExecDirect(sql.c_str());
     if (!statement.Succeeded()) {
         CopyDiagnostics(statement);
-        Failed = 1;
+        KeepFailure();
     }
 }
 

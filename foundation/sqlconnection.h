@@ -108,6 +108,7 @@ private:
     void Reconnect();
     void SwitchDatabase(const char* database);
     void LearnDbms();
+    void KeepFailure();
 
     TSQLEnvironment* Environment;
     int Connected = 0;
@@ -115,6 +116,8 @@ private:
     int AutoCommitOff = 0;
     TSqlDialect Dialect = TSqlDialect::SqlServer;
     std::string DbmsName;
+    // The failed connect or switch, lent to every statement run on the connection.
+    std::string FailedState, FailedMessage;
 };
 
 // Appends one formatted text to "SQLSPY.LOG" in the current folder (the statement spy); the callers
