@@ -191,6 +191,14 @@ TEST_F(BufFileTest, PushedBackCharacterIsNeverLostOrStale) {
     EXPECT_STREQ(BufFGetS(line, sizeof line, f), "cd\n");
 }
 
+TEST_F(BufFileTest, PushedBackCarriageReturnIsKeptInTextMode) {
+    WriteRaw("cr.txt", "ab\r\n");
+    TBufferedFile* f = BufFOpen(Path("cr.txt").c_str(), "r");
+    BufUngetC('\r', f);
+    char line[16];
+    EXPECT_STREQ(BufFGetS(line, sizeof line, f), "\rab\n");
+}
+
 TEST_F(BufFileTest, TellInTextModeCountsAPushedCharacterAsUnread) {
     WriteRaw("t.txt", "a\r\nb");
     TBufferedFile* f = BufFOpen(Path("t.txt").c_str(), "r");
