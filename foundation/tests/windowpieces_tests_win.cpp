@@ -401,7 +401,7 @@ TEST_F(WindowPieces, DialogCtlColorFollowsItsTableInOrder) {
         {"Edit", ES_READONLY, 300, Row::ReadOnly, untouched},
         {"RealEdit", ES_READONLY, 301, Row::ReadOnly, untouched},
         {"Edit", 0, 302, Row::None, untouched},
-        {"Static", SS_REALSIZEIMAGE, 303, Row::None, untouched}, // same bit, but no edit
+        {"Static", ES_READONLY, 303, Row::ReadOnly, untouched}, // a read-only value static of a form
     };
     TRecordingParent parent;
     HDC dc = CreateCompatibleDC(nullptr);
