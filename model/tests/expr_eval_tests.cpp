@@ -266,6 +266,10 @@ const EvalCase Choice[] = {
     {"INT(2.7)", "2", 0, ""},
     {"INT(-2.7)", "-2", 0, ""},
     {"REAL('3') / 2", "1.5", 0, ""},
+    // A text reads as a number only in decimal notation: a word or hexadecimal is no number.
+    {"'2' + 'Info'", "2", 0, ""},
+    {"REAL('nancy') + REAL('0x10')", "0", 0, ""},
+    {"REAL(' -1.5e2x') + REAL('2e') + REAL('.5')", "-147.5", 0, ""},
     {"CONVERT(2.7, INTEGER)", "2", 0, ""},
     {"CONVERT(2.7, SQL_INTEGER)", "2", 0, ""},
     {"CONVERT(2.7, 'integer')", "2", 0, ""},
