@@ -1,0 +1,19 @@
+// Numbers printed by a number picture ("$2" money, "%1" percent, "2" plain with separators, "" a bare
+// whole number) and typed money texts taken back to plain numbers.
+#pragma once
+
+// Prints `value` by `picture`; negatives are shown in parentheses.  Halves round away from zero.  The
+// result is shared and overwritten by the next call.
+const char* FormatNumber(double value, const char* picture);
+
+// Removes every "$", "%" and "#" from the heap string `*text`, which receives a new heap copy of the
+// result; returns the new text.
+const char* StripNumberSymbols(char** text);
+
+// The text without "$", ",", "%", "(" and ")" read as a decimal number (its leading numeric part),
+// negated when the text begins with "(".
+double ParseMoney(const char* text);
+
+// "-" when the text begins with "(", then every character of the text except "$", ",", "%", "(" and
+// ")".  The result is shared and overwritten by the next call.
+const char* StripMoneyChars(const char* text);

@@ -1,0 +1,107 @@
+// Number pictures and the money-text strippers.
+#include <gtest/gtest.h>
+
+#include "heapstr.h"
+#include "numbers.h"
+
+namespace {
+
+struct FormatCase {
+    double Value;
+    const char* Picture;
+    const char* Text;
+};
+
+TEST(Numbers, FormatNumberByPicture) {
+    const FormatCase cases[] = {
+        {1234567.891, "$2", "$1,234,567.89"},
+        {-1234567.891, "$2", "($1,234,567.89)"},
+        // Halves go away from zero whatever the C runtime's printf does with exact halves.
+        {1234.5, "$", "$1,235"},
+        {1234.5, "$0", "$1,235"},
+        {-1234.5, "$", "($1,235)"},
+        {2.5, "", "3"},
+        {0.125, "2", "0.13"},
+        {-0.125, "$2", "($0.13)"},
+        {45.678, "%1", "45.7%"},
+        {-45.678, "%1", "(45.7)%"},
+        {12345.6, "%1", "12345.6%"}, // no separators in percentages
+        {1234567.891, "2", "1,234,567.89"},
+        {1234567.891, "0", "1,234,568"},
+        {1234567.891, "x", "1,234,568"},
+        {1234567.891, "", "1234568"},
+        {1234567.891, nullptr, "1234568"},
+        {-5, "", "(5)"},
+        {999, "$", "$999"},
+        {100000, "0", "100,000"},
+        {0.05, "$2", "$0.05"},
+        {0, "$2", "$0.00"},
+        {7, "-2", "7"}, // a count below 1 means no decimals
+        {1e20, "$", "$100,000,000,000,000,000,000"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Value << " by " << (c.Picture ? c.Picture : "(null)"));
+        EXPECT_STREQ(FormatNumber(c.Value, c.Picture), c.Text);
+    }
+}
+
+TEST(Numbers, FormatNumberHoldsTheLargestNumbers) {
+    std::string text = FormatNumber(-1.7e308, "$30");
+    EXPECT_EQ(text.substr(0, 3), "($1");
+    EXPECT_EQ(text.back(), ')');
+    EXPECT_GT(text.size(), 400u);
+}
+
+struct StripCase {
+    const char* Text;
+    const char* Stripped;
+    double Money;
+};
+
+TEST(Numbers, MoneyTextsBackToNumbers) {
+    const StripCase cases[] = {
+        {"($1,234.50)", "-1234.50", -1234.5},
+        {"12%", "12", 12},
+        {"-5", "-5", -5},
+        {"$1,234,567.89", "1234567.89", 1234567.89},
+        {"(45.7)%", "-45.7", -45.7},
+        {"", "", 0},
+        {"12abc", "12abc", 12},
+    };
+    for (const StripCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_STREQ(StripMoneyChars(c.Text), c.Stripped);
+        EXPECT_DOUBLE_EQ(ParseMoney(c.Text), c.Money);
+    }
+    // Texts far beyond the 19 characters typed into a field are kept whole, not overrun.
+    std::string longText = "$" + std::string(300, '9');
+    EXPECT_EQ(std::string(StripMoneyChars(longText.c_str())), std::string(300, '9'));
+    EXPECT_GT(ParseMoney(longText.c_str()), 1e299);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Numbers, StripNumberSymbolsReplacesTheHeapString) {
+    struct {
+        const char* Text;
+        const char* Stripped;
+    } cases[] = {{"#12.5%", "12.5"}, {"$1,234", "1,234"}, {"-3", "-3"}, {"$%#", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        char* text = nullptr;
+        DupString(&text, c.Text);
+        const char* result = StripNumberSymbols(&text);
+        EXPECT_EQ(result, text);
+        EXPECT_STREQ(text, c.Stripped);
+        FreeString(&text);
+    }
+    // Nothing left is the shared empty text, as every empty heap string is.
+    char* text = nullptr;
+    DupString(&text, "$");
+    StripNumberSymbols(&text);
+    EXPECT_EQ(text, EmptyString);
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+// Record classes of two plant entities.  Raw_Material_Location rows carry stock that is also totalled in
+// table Raw; their behaviour of their own arrives with the record's SQL operations.
+#pragma once
+
+#include "dbrecord.h"
+
+class TDBRaw_Material_Location : public TDBRecord {
+public:
+    TDBRaw_Material_Location();
+    explicit TDBRaw_Material_Location(TDBRecord* other);
+};
+
+class TDBRaw_Material_Received : public TDBRecord {
+public:
+    TDBRaw_Material_Received();
+    explicit TDBRaw_Material_Received(TDBRecord* other);
+};

@@ -1,0 +1,42 @@
+// The value cell of a record attribute: the text read from the database ("old") and the text typed or
+// computed since ("new").  A shadow attribute's cell is an alias that stands for its real attribute's cell.
+#pragma once
+
+#include <cstdint>
+
+class TDBValue {
+public:
+    enum : int32_t {
+        OldSet = 1,    // an old value has been set
+        NewSet = 2,    // a new value has been set
+        Alias = 0x10,  // the cell stands for another cell
+    };
+
+    TDBValue();
+    // Takes the flags of the source's real cell and copies of its two texts.
+    TDBValue(const TDBValue& source);
+    ~TDBValue();
+    TDBValue& operator=(const TDBValue&) = delete;
+
+    void Assign(const TDBValue& source);
+    void Clear();
+    void MakeAlias(TDBValue* real);
+    int32_t GetFlags() const;
+    void SetOld(const char* text);
+    void SetNew(const char* text);
+    const char* GetOld() const;
+    const char* GetNew() const;
+    const char* GetCurrent() const;
+    int IsChanged() const;
+    void Commit();
+    bool IsAlias() const { return (flags_ & Alias) != 0; }
+
+private:
+    TDBValue* Real() { return (flags_ & Alias) ? real_ : this; }
+    const TDBValue* Real() const { return (flags_ & Alias) ? real_ : this; }
+
+    int32_t flags_;
+    char* old_;
+    char* new_;
+    TDBValue* real_;  // the real cell of an alias, else null
+};

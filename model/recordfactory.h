@@ -1,0 +1,9 @@
+// The record factory: every record made for an entity named at run time comes from here, so the
+// application's own record classes are used wherever their entities appear.
+#pragma once
+
+class TDBRecord;
+
+// A new record of the named entity, owned by the caller (delete through the virtual destructor).
+// A name that the data model lacks ends the program.
+TDBRecord* CreateDBRecord(const char* entityName);
