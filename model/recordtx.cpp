@@ -112,3 +112,7 @@ TSQLConnection* OpenOperationConnection(int* owned) {
     *owned = 1;
     return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
 }
+
+const char* StatementMessage(TSQLStatement* statement) {
+    return statement ? statement->GetErrorMessage() : "";
+}

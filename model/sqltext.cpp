@@ -60,7 +60,9 @@ void DispatchWaitingMessages() {
         DispatchMessage(&msg);
     }
 }
+void* FocusWindow() { return GetFocus(); }
 #else
+void* FocusWindow() { return nullptr; }
 TWaitCursor::TWaitCursor() : previous_(nullptr) {}
 TWaitCursor::~TWaitCursor() {}
 void DispatchWaitingMessages() {}

@@ -53,3 +53,6 @@ private:
 
 // Removes and dispatches every window message waiting in the thread's queue.
 void DispatchWaitingMessages();
+
+// The window that has the keyboard focus (owner of a message box), or null.
+void* FocusWindow();
