@@ -1,0 +1,71 @@
+// The program's own buffered files, in the manner of the C stdio functions: at most 16 open at a time,
+// all sharing one 8192-byte buffer that is divided anew whenever a file opens or closes.  Text mode keeps
+// CR LF on disk and LF in memory; binary mode passes bytes unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int BUF_FILE_SLOTS = 16;
+constexpr int BUF_FILE_POOL_SIZE = 8192;
+
+// One slot of the file table; its address is the handle callers hold (null means failure).
+struct TBufferedFile {
+    int32_t OsHandle = -1;    // -1 while the slot is free
+    uint8_t Mode = 0;         // 0 free, 1 binary, 2 text
+    uint8_t PushedBack = 0;   // a character is waiting from BufUngetC
+    int32_t PushedChar = -1;  // that character; also the last one read by BufFGetC / BufFGetS
+    uint32_t ShareOffset = 0; // where this file's share of the common buffer begins
+    uint32_t ReadPos = 0;     // next read-ahead byte not yet delivered
+    uint32_t Unread = 0;      // read-ahead bytes not yet delivered
+    uint32_t Pending = 0;     // written bytes not yet on disk
+};
+
+struct TFilePool {
+    char* CommonBuffer = nullptr; // "ABCD", the data bytes, "WXYZ"; made on the first open
+    uint32_t ShareSize = 0;
+    int32_t OpenCount = 0;
+};
+extern TFilePool FilePool;
+
+TBufferedFile* BufFOpen(const char* path, const char* mode);
+// 0, or -1 when the file could not be closed or its last bytes could not be written.  The slot is freed
+// in either case.
+int BufFClose(TBufferedFile* file);
+// The number of files closed, or -1 when any of them failed to close or to write its last bytes.
+int BufFCloseAll();
+// Both count bytes, not items.
+size_t BufFRead(void* buffer, size_t itemSize, size_t itemCount, TBufferedFile* file);
+size_t BufFWrite(const void* data, size_t itemSize, size_t itemCount, TBufferedFile* file);
+// 0 on success, 1 on failure.  A pushed-back character is dropped: it no longer belongs after a seek.
+int BufFSeek(TBufferedFile* file, long offset, int origin);
+// The current position; a pushed-back character counts as not yet read.
+long BufFTell(TBufferedFile* file);
+int BufFPutC(int c, TBufferedFile* file);
+int BufFPutS(const char* text, TBufferedFile* file);
+int BufFGetC(TBufferedFile* file);
+// Reads one line, LF included, keeping at most n - 2 characters; null when nothing was read.
+char* BufFGetS(char* buffer, int n, TBufferedFile* file);
+int BufUngetC(int c, TBufferedFile* file);
+int BufFEof(TBufferedFile* file);
+int BufFileNo(TBufferedFile* file);
+// The number of characters formatted (before any CR is added), or -1.
+int BufFPrintf(TBufferedFile* file, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// The operating-system calls under the layer (the Windows _lopen family by default), replaceable so
+// that a test can make a disk fill up or a close fail.
+struct TBufFileOsCalls {
+    int (*Open)(const char* path, int access); // access 0 read, 1 write, 2 read and write; -1 on failure
+    int (*Create)(const char* path);           // creates or empties, open for reading and writing
+    int (*Read)(int handle, void* buffer, unsigned n);      // bytes read, -1 on failure
+    int (*Write)(int handle, const void* data, unsigned n); // bytes written, -1 on failure
+    long (*Seek)(int handle, long offset, int origin);      // new position, -1 on failure
+    int (*Close)(int handle);                               // 0, or -1 on failure
+};
+TBufFileOsCalls DefaultBufFileOsCalls();
+// Installs `calls` and returns the ones they replace.
+TBufFileOsCalls SetBufFileOsCalls(const TBufFileOsCalls& calls);

@@ -1,0 +1,31 @@
+#include "colours_win.h"
+
+#include <cstring>
+
+#include "heapstr.h"
+
+TColourBrush ColourBrushes[MAX_COLOUR_BRUSHES];
+int ColourBrushCount = 0;
+
+TColourBrush::TColourBrush() : name(EmptyString), brush(nullptr), colour(0) {}
+
+TColourBrush::~TColourBrush() {
+    FreeString(&name);
+}
+
+void RegisterColourBrush(const char* name) {
+    if (!name)
+        return;
+    for (TColourBrush& entry : ColourBrushes) {
+        bool free = !entry.name || !*entry.name;
+        if (!free && _stricmp(entry.name, name) != 0)
+            continue;
+        if (free) {
+            DupString(&entry.name, name);
+            entry.colour = ParseColour(name);
+            entry.brush = CreateSolidBrush(entry.colour);
+            ++ColourBrushCount;
+        }
+        return;
+    }
+}

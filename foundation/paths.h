@@ -1,0 +1,17 @@
+// File names joined to and taken relative to folders (Windows paths, "\" between components).
+#pragma once
+
+#include <cstddef>
+
+// The name itself when it holds ":"; otherwise the folder, a "\" unless the folder ends with one, and
+// the name without one leading "\".  The result is shared and overwritten by the next call.
+const char* AbsolutePath(const char* name, const char* folder);
+
+// AbsolutePath's result (in a second shared result) when a file of that path exists, else `name`.
+const char* ExistingFilePath(const char* name, const char* folder);
+
+// Writes into `destination` (of `destinationSize` characters with the terminator; a longer result is
+// cut) the path of `file` relative to `folder`: "\sub\x.txt" for C:\data\sub\x.txt and C:\data,
+// "\..\sub\x.txt" for the folder C:\data\other; the file path unchanged when the first characters
+// differ.
+void RelativePath(char* destination, size_t destinationSize, const char* file, const char* folder);
