@@ -98,8 +98,22 @@ TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect) : En
         Reconnect();
 }
 
+TSQLConnection* TSQLConnection::Shared = nullptr;
+
+void TSQLConnection::ShareForTransaction(TSQLConnection* connection) { Shared = connection; }
+
 TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect, const char* database)
     : Environment(environment) {
+    if (Shared && Shared->Environment == environment && reconnect == 1) {
+        Handle = Shared->Handle;
+        Connected = Shared->Connected;
+        Failed = Shared->Failed;
+        Dialect = Shared->Dialect;
+        DbmsName = Shared->DbmsName;
+        CopyDiagnostics(*Shared);
+        Joined = 1;
+        return;
+    }
     Allocate();
     if (reconnect == 1)
         Reconnect();
@@ -140,6 +154,8 @@ void TSQLConnection::SwitchDatabase(const char* database) {
 }
 
 TSQLConnection::~TSQLConnection() {
+    if (Joined)
+        return;  // the handle belongs to the transaction's own connection
     if (Connected) {
         if (AutoCommitOff) {
             // A pooled connection must go back as it came: nothing pending, autocommit on.
@@ -227,6 +243,8 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
 }
 
 int TSQLConnection::Disconnect() {
+    if (Joined)
+        return ReturnCode = 0;
     Record(SQLDisconnect(SqlH(Handle)), SQL_HANDLE_KIND_DBC);
     Connected = 0;
     AutoCommitOff = 0;
@@ -235,24 +253,32 @@ int TSQLConnection::Disconnect() {
 }
 
 int TSQLConnection::Commit() {
+    if (Joined)
+        return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Commit\n");
     return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::Rollback() {
+    if (Joined)
+        return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Rollback\n");
     return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::StartTransaction() {
+    if (Joined)
+        return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Start transaction\n");
     return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::SetAutoCommit(int on) {
+    if (Joined)
+        return ReturnCode = 0;
     SQLRETURN rc = SQLSetConnectAttrW(
         SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
         reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dbrecord.h"
+#include "heapstr.h"
 #include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"

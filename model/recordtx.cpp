@@ -34,6 +34,9 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
         writesAtStart_ = 0;
         activeConnection = new TSQLConnection(SqlEnvironment, 1, DatabaseName);
         SqlBeginTransaction(activeConnection);
+        // Every connection opened by the operation's helpers (expressions over the database, sequence
+        // numbers) runs on this one while the transaction lasts.
+        TSQLConnection::ShareForTransaction(activeConnection);
     }
     ++activeDepth;
 }
@@ -43,6 +46,7 @@ TRecordTransaction::~TRecordTransaction() {
     --activeDepth;
     if (outermost_) {
         ReleaseBorrowers();
+        TSQLConnection::ShareForTransaction(nullptr);
         SqlEndTransactionMode(activeConnection);
         delete activeConnection;
         activeConnection = nullptr;
