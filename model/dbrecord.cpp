@@ -1,0 +1,206 @@
+// Records: construction, copying, status and the value accessors.
+#include "dbrecord.h"
+
+#include <cstdio>
+#include <strings.h>
+
+#include "datamodel.h"
+#include "errstatus.h"
+#include "heapstr.h"
+#include "modelexpr.h"
+
+char* ExpressionResultBuffer = nullptr;
+
+const TErrorTableEntry RecordErrorTable[] = {
+    {101, "Invalid field name: "},
+    {102, "SQL execution error"},
+    {103, "No related record for relationship: "},
+    {104, "Insert failed"},
+    {105, "Record does not exist"},
+    {106, "Related record(s) found for relationship: "},
+    {107, "Cascade failed with relationship: "},
+    {108, "Delete failed"},
+    {109, "Cascade too deep - possible infinite loop"},
+    {110, "Mandatory field not filled out: "},
+    {111, "Record has been changed by another user"},
+    {112, "Record already exists"},
+    {113, "Update failed"},
+    {114, "Invalid Field Data : "},
+    {115, "Invalid value entered for field "},
+    {116, "Field not set: "},
+    {0, nullptr},
+};
+
+char* TakeExpressionResultBuffer() {
+    if (!ExpressionResultBuffer)
+        TakeTempString(&ExpressionResultBuffer);
+    return ExpressionResultBuffer;
+}
+
+bool IsCalculatedAttribute(const TAttribute& attr) { return attr.shadow && attr.realattr < 0; }
+
+TDBRecord::TDBRecord(const char* entityName) : TDBObject(entityName), valueCount_(0), values_(nullptr) {
+    if (!entity_)
+        return;
+    valueCount_ = entity_->attributecount;
+    values_ = new TDBValue[valueCount_ > 0 ? valueCount_ : 1];
+    for (int i = 0; i < valueCount_; i++) {
+        int real = entity_->attributes[i].realattr;
+        if (real >= 0 && real < valueCount_)
+            values_[i].MakeAlias(&values_[real]);
+    }
+}
+
+TDBRecord::TDBRecord(TDBRecord* other) : TDBRecord(other->GetEntityName()) { TDBRecord::CopyValues(other); }
+
+TDBRecord::~TDBRecord() { delete[] values_; }
+
+void TDBRecord::Reset() {
+    TDBObject::Reset();
+    for (int i = 0; i < valueCount_; i++)
+        values_[i].Clear();
+}
+
+void TDBRecord::SetStatus(int code) {
+    status_ = code;
+    if (code == 0)
+        RecordErrorStatus.SetText(0, "");
+    else
+        RecordErrorStatus.SetFromTable(code, RecordErrorTable, "");
+}
+
+void TDBRecord::SetStatusWithName(int code, const char* detail) {
+    status_ = code;
+    RecordErrorStatus.SetFromTable(code, RecordErrorTable, detail);
+}
+
+void TDBRecord::CopyValues(TDBRecord* source) {
+    SetStatus(0);
+    for (int i = 0; i < valueCount_ && i < source->valueCount_; i++)
+        if (!values_[i].IsAlias())
+            values_[i].Assign(source->values_[i]);
+}
+
+int TDBRecord::FindAttribute(TEntity* entity, TAttrRef attr) {
+    if (!entity)
+        return -1;
+    if (!attr.name)
+        return attr.index >= 0 && attr.index < entity->attributecount ? attr.index : -1;
+    for (int i = 0; i < entity->attributecount; i++)
+        if (strcasecmp(entity->attributes[i].name, attr.name) == 0)
+            return i;
+    return -1;
+}
+
+int TDBRecord::FindStoredAttribute(TEntity* entity, TAttrRef attr) {
+    if (!entity)
+        return -1;
+    if (!attr.name) {
+        int index = FindAttribute(entity, attr);
+        return index >= 0 && !IsCalculatedAttribute(entity->attributes[index]) ? index : -1;
+    }
+    for (int i = 0; i < entity->attributecount; i++)
+        if (!IsCalculatedAttribute(entity->attributes[i]) && strcasecmp(entity->attributes[i].name, attr.name) == 0)
+            return i;
+    return -1;
+}
+
+void TDBRecord::SetUnknownAttribute(TAttrRef attr) {
+    if (attr.name) {
+        SetStatusWithName(101, attr.name);
+        return;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", attr.index);
+    SetStatusWithName(101, number);
+}
+
+void TDBRecord::SetValue(TAttrRef attr, const char* text) {
+    SetStatus(0);
+    int index = FindStoredAttribute(entity_, attr);
+    if (index < 0)
+        return SetUnknownAttribute(attr);
+    values_[index].SetNew(text);
+}
+
+const char* TDBRecord::GetValue(TAttrRef attr) {
+    SetStatus(0);
+    int index = FindStoredAttribute(entity_, attr);
+    if (index < 0) {
+        SetUnknownAttribute(attr);
+        return "?";
+    }
+    return values_[index].GetCurrent();
+}
+
+void TDBRecord::SetOldValue(TAttrRef attr, const char* text) {
+    SetStatus(0);
+    int index = FindStoredAttribute(entity_, attr);
+    if (index < 0)
+        return SetUnknownAttribute(attr);
+    values_[index].SetOld(text);
+}
+
+const char* TDBRecord::GetOldValue(TAttrRef attr) {
+    SetStatus(0);
+    int index = FindStoredAttribute(entity_, attr);
+    if (index < 0) {
+        SetUnknownAttribute(attr);
+        return "?";
+    }
+    return values_[index].GetOld();
+}
+
+int TDBRecord::IsValueChanged(TAttrRef attr) {
+    SetStatus(0);
+    int index = FindStoredAttribute(entity_, attr);
+    if (index < 0) {
+        SetUnknownAttribute(attr);
+        return 0;
+    }
+    return values_[index].IsChanged();
+}
+
+namespace {
+
+// Calculated attributes read one another through their expressions.  A model whose calculations read
+// each other in a circle would recurse without end; past this depth the evaluation fails instead, and the
+// failure is carried out through every level that is still evaluating.
+constexpr int MaxCalculationDepth = 64;
+int calculationDepth = 0;
+bool calculationTooDeep = false;
+
+} // namespace
+
+const char* TDBRecord::GetCalculatedValue(TAttrRef attr) {
+    SetStatus(0);
+    int index = FindAttribute(entity_, attr);
+    if (index < 0) {
+        SetUnknownAttribute(attr);
+        return "?";
+    }
+    TAttribute& attribute = entity_->attributes[index];
+    TDBValue& cell = values_[index];
+    if (!IsCalculatedAttribute(attribute))
+        return cell.GetCurrent();
+    if (!(cell.GetFlags() & TDBValue::NewSet) && attribute.defaultexpr) {
+        char* result = TakeExpressionResultBuffer();
+        if (calculationDepth >= MaxCalculationDepth) {
+            calculationTooDeep = true;
+            SetStatusWithName(114, attribute.defaultvalue);
+            return "?";
+        }
+        calculationDepth++;
+        int ok = EvaluateModelExpression(attribute.defaultexpr, this, result, attribute.type, attribute.precision,
+                                         attribute.scale);
+        calculationDepth--;
+        if (!ok || calculationTooDeep) {
+            CopyReturnEnd(result, "?");
+            SetStatusWithName(114, attribute.defaultvalue);
+        }
+        if (calculationDepth == 0)
+            calculationTooDeep = false;
+        cell.SetNew(result);
+    }
+    return cell.GetNew();
+}
