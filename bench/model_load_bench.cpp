@@ -21,7 +21,9 @@ namespace {
 constexpr int Entities = 300;
 constexpr int Attributes = 30;
 
-std::string EntityName(int e) { return "ENTITY_" + std::to_string(e); }
+std::string EntityName(int e) {
+    return "ENTITY_" + std::to_string(e);
+}
 
 std::string GenerateModel(int* expressions) {
     std::string text = "name = BENCH\ntitle = Benchmark plant\n";
@@ -68,11 +70,10 @@ std::string GenerateModel(int* expressions) {
         text += "attribute TOTAL\nsqltype = NUMERIC(14,2)\nshadow = 1\ndefaultvalue = A2 + A8 + A14\n";
         ++*expressions;
         text += "relationship NEXT\nwithent = " + next + "\nrevname = PREVIOUS\nprimaryentname = " + name +
-                "\nforeignentname = " + next + "\ntomany = 1\nlookuptype = 1\n" +
-                "whereclause = A0 > 0\n";
+                "\nforeignentname = " + next + "\ntomany = 1\nlookuptype = 1\n" + "whereclause = A0 > 0\n";
         ++*expressions;
-        text += "relationship PREVIOUS\nwithent = " + previous + "\nrevname = NEXT\nprimaryentname = " +
-                previous + "\nforeignentname = " + name + "\n";
+        text += "relationship PREVIOUS\nwithent = " + previous +
+                "\nrevname = NEXT\nprimaryentname = " + previous + "\nforeignentname = " + name + "\n";
     }
     text += "option USE_FOR_UPDATE_CLAUSE\nvalue = Y\n";
     return text;

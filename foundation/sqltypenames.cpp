@@ -93,16 +93,8 @@ int ParseSqlTypeName(const char* typeText, int* code, int* precision, int* scale
     return 0;
 }
 
-int AttributeDisplayWidth(int type, int length, bool hasCodeList, const char* const* codes, int codeCount) {
-    if (!hasCodeList || type == SqlTypeChar || type == SqlTypeVarchar || !codes || codeCount <= 0)
-        return length;
-    int widest = 0;
-    for (int i = 0; i < codeCount; ++i) {
-        int width = codes[i] ? static_cast<int>(std::strlen(codes[i])) : 0;
-        if (width > widest)
-            widest = width;
-    }
-    return widest;
+int CodeTextWidth(const char* code) {
+    return code ? static_cast<int>(std::strlen(code)) : 0;
 }
 
 const char* FindOrderBy(const char* sql) {

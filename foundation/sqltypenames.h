@@ -18,15 +18,29 @@ constexpr int SqlTypeTime = 10;
 constexpr int SqlTypeTimestamp = 11;
 constexpr int SqlTypeVarchar = 12;
 
+// The length of a code text; a null code counts as empty.
+int CodeTextWidth(const char* code);
+
 // Turns a type text such as "VARCHAR(30)", "numeric(10,2)" or "DATE" into its code, precision and scale.
 // Returns 1 and sets all three outputs for a known type; returns 0 and leaves them untouched otherwise.
 int ParseSqlTypeName(const char* typeText, int* code, int* precision, int* scale);
 
-// The width in characters a list column needs for an attribute: its length, unless it takes its values
-// from a code list and is not a character type, in which case the longest code decides.  `codes` holds
-// `codeCount` code texts (null entries count as empty); `hasCodeList` tells whether the attribute has a
-// code list at all.  A code list without items leaves the attribute's length.
-int AttributeDisplayWidth(int type, int length, bool hasCodeList, const char* const* codes, int codeCount);
+// The width in characters a list column needs for an attribute: its `length`, unless it takes its
+// values from a `codelist` and is not a character type, in which case the longest item `code` decides.
+// A code list without items leaves the attribute's length.  Works on the data model's attribute record
+// (fields `type`, `length`, `codelist` with `itemcount` and `items[i].code`).
+template <class TAttr> int AttributeDisplayWidth(const TAttr& attribute) {
+    const auto* list = attribute.codelist;
+    if (!list || attribute.type == SqlTypeChar || attribute.type == SqlTypeVarchar || list->itemcount <= 0)
+        return attribute.length;
+    int widest = 0;
+    for (int i = 0; i < list->itemcount; ++i) {
+        int width = CodeTextWidth(list->items[i].code);
+        if (width > widest)
+            widest = width;
+    }
+    return widest;
+}
 
 // The tail of `sql` from its ORDER BY phrase ("ORDER BY", else "order by", else "Order By"), or the empty
 // text.  The result points into `sql` (or at a constant empty text).

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <strings.h>
 
+#include "expression.h"
 #include "fonthandle.h"
 #include "heapstr.h"
-#include "modelexpr.h"
 
 TDataModel DataModel;
 
@@ -23,7 +23,9 @@ void FreeTexts(std::initializer_list<char**> texts) {
         FreeString(text);
 }
 
-bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+bool SameName(const char* a, const char* b) {
+    return strcasecmp(a, b) == 0;
+}
 
 // Room for `count` links, grown in steps of 10 when the array is full.
 template <typename T> void AppendLink(T**& array, int32_t& count, T* link) {
@@ -39,11 +41,17 @@ template <typename T> void AppendLink(T**& array, int32_t& count, T* link) {
 
 } // namespace
 
-TCodeListItem::TCodeListItem() { EmptyTexts({&code, &text, &help}); }
+TCodeListItem::TCodeListItem() {
+    EmptyTexts({&code, &text, &help});
+}
 
-TCodeListItem::~TCodeListItem() { FreeTexts({&code, &text, &help}); }
+TCodeListItem::~TCodeListItem() {
+    FreeTexts({&code, &text, &help});
+}
 
-TCodeList::TCodeList() : itemcount(0), items(nullptr) { name = EmptyString; }
+TCodeList::TCodeList() : itemcount(0), items(nullptr) {
+    name = EmptyString;
+}
 
 TCodeList::~TCodeList() {
     FreeString(&name);
@@ -57,9 +65,13 @@ TCodeListItem* TCodeList::FindItem(const char* code) {
     return nullptr;
 }
 
-TModelOption::TModelOption() { EmptyTexts({&name, &value}); }
+TModelOption::TModelOption() {
+    EmptyTexts({&name, &value});
+}
 
-TModelOption::~TModelOption() { FreeTexts({&name, &value}); }
+TModelOption::~TModelOption() {
+    FreeTexts({&name, &value});
+}
 
 #define ATTRIBUTE_TEXTS                                                                                      \
     &name, &label, &sqltype, &help, &text49, &picture, &codelistname, &foreignrelname, &primattrname,        \
@@ -77,9 +89,9 @@ TAttribute::TAttribute()
 
 TAttribute::~TAttribute() {
     FreeTexts({ATTRIBUTE_TEXTS});
-    DeleteModelExpression(validationexpr);
-    DeleteModelExpression(defaultexpr);
-    DeleteModelExpression(storeexpr);
+    delete validationexpr;
+    delete defaultexpr;
+    delete storeexpr;
     ReleaseFontHandle(valuefont);
     ReleaseFontHandle(labelfont);
 }
@@ -96,7 +108,7 @@ TRelationship::TRelationship()
 
 TRelationship::~TRelationship() {
     FreeTexts({RELATIONSHIP_TEXTS});
-    DeleteModelExpression(whereexpr);
+    delete whereexpr;
 }
 
 #define ENTITY_TEXTS                                                                                         \
@@ -168,7 +180,9 @@ int TEntity::ResetAfterStore() {
     return 0;
 }
 
-TDataModel::TDataModel() { Clear(); }
+TDataModel::TDataModel() {
+    Clear();
+}
 
 void TDataModel::Clear() {
     EmptyTexts({&name, &title, &text17, &database, &dbuser, &dbpassword, &text99, &text100});

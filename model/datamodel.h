@@ -15,9 +15,9 @@ struct TRelationship;
 struct TCodeList;
 
 struct TCodeListItem {
-    char* code;  // the value stored in the database
-    char* text;  // shown in combo boxes and radio groups
-    char* help;  // status-line text while the item's radio button has the focus
+    char* code; // the value stored in the database
+    char* text; // shown in combo boxes and radio groups
+    char* help; // status-line text while the item's radio button has the focus
 
     TCodeListItem();
     ~TCodeListItem();
@@ -52,8 +52,8 @@ struct TModelOption {
 struct TAttribute {
     char* name;
     char* label;
-    char* sqltype;  // e.g. VARCHAR(30), NUMERIC(10,2)
-    int32_t type;   // ODBC type code, precision and scale parsed from sqltype when the model is resolved
+    char* sqltype; // e.g. VARCHAR(30), NUMERIC(10,2)
+    int32_t type;  // ODBC type code, precision and scale parsed from sqltype when the model is resolved
     int32_t precision;
     int32_t scale;
     int32_t length;
@@ -81,12 +81,12 @@ struct TAttribute {
     char* validation;
     char* defaultvalue;
     char* defaultatstore;
-    TExpression* validationexpr;  // the three texts compiled; null when the text is empty
+    TExpression* validationexpr; // the three texts compiled; null when the text is empty
     TExpression* defaultexpr;
     TExpression* storeexpr;
     char* text72;
     int32_t number73, number74;
-    int32_t realattr;  // index of the real attribute of an aliasing shadow, else -1
+    int32_t realattr; // index of the real attribute of an aliasing shadow, else -1
     int32_t usedincalc;
     int32_t mandatoryshown;
     char* fontname;
@@ -98,7 +98,7 @@ struct TAttribute {
     char* valuebkcolour;
     char* runbkcolour;
     char* labelbkcolour;
-    void* valuefont;  // font handles made by the entity form on first use; released with the model
+    void* valuefont; // font handles made by the entity form on first use; released with the model
     void* labelfont;
 
     TAttribute();
@@ -123,12 +123,12 @@ struct TRelationship {
     int32_t tomany;
     int32_t required;
     int32_t nocascade;
-    int32_t lookuptype;  // page * 10 + kind of control
+    int32_t lookuptype; // page * 10 + kind of control
     char* listcolumns;
     char* orderby;
     int32_t number89;
     char* whereclause;
-    TExpression* whereexpr;  // compiled against the related entity; null when whereclause is empty
+    TExpression* whereexpr; // compiled against the related entity; null when whereclause is empty
     char* listheight;
 
     TRelationship();
@@ -161,9 +161,9 @@ struct TEntity {
     TRelationship* relationships;
     int32_t highestpage;
     int32_t refreshcount;
-    TRelationship** refreshlist;  // links only
+    TRelationship** refreshlist; // links only
     int32_t dependentcount;
-    TEntity** dependents;  // links only
+    TEntity** dependents; // links only
     char* bkcolour;
     int32_t pinprotected;
 
@@ -197,7 +197,7 @@ struct TDataModel {
     int32_t codelistcount;
     TCodeList* codelists;
     int32_t entitycount;
-    TEntity* entities;  // in file order: entity indexes are positions here
+    TEntity* entities; // in file order: entity indexes are positions here
     int32_t optioncount;
     TModelOption* options;
     int32_t templatecount;

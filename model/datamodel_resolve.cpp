@@ -7,8 +7,8 @@
 #include "datamodel.h"
 #include "dlgtemplate.h"
 #include "errstatus.h"
+#include "expression.h"
 #include "heapstr.h"
-#include "modelexpr.h"
 #include "sqltypenames.h"
 
 namespace {
@@ -21,12 +21,16 @@ void FatalExpression(const char* format, const char* first, const char* second) 
     FatalError(text, ExpressionErrorStatus.GetMessage());
 }
 
-// Compiles a non-empty text into `expr`; false after a failure.
+// Compiles a non-empty text into a new expression of `expr`; false after a failure.
 bool Compile(TExpression** expr, const char* entityName, const char* text) {
-    if (text[0] == '\0' || !ModelExpressionsAvailable)
+    if (text[0] == '\0')
         return true;
-    *expr = CompileModelExpression(entityName, text);
-    return *expr != nullptr;
+    *expr = new TExpression();
+    if ((*expr)->Compile(entityName, text))
+        return true;
+    delete *expr;
+    *expr = nullptr;
+    return false;
 }
 
 bool ResolvePages(TDataModel* model) {
@@ -133,7 +137,8 @@ bool ResolveExpressions(TDataModel* model) {
                 }
             }
             if (!Compile(&attr.defaultexpr, entity.name, attr.defaultvalue)) {
-                FatalExpression("Invalid Default Value for attribute %s of entity %s: ", attr.name, entity.name);
+                FatalExpression("Invalid Default Value for attribute %s of entity %s: ", attr.name,
+                                entity.name);
                 return false;
             }
             if (!Compile(&attr.storeexpr, entity.name, attr.defaultatstore)) {
@@ -143,7 +148,7 @@ bool ResolveExpressions(TDataModel* model) {
             }
             // Only a derived attribute's own calculation makes stores refresh the lists it reads.
             if (attr.defaultexpr)
-                MarkModelExpression(attr.defaultexpr, attr.derived && !attr.shadow ? 1 : 0);
+                attr.defaultexpr->MarkDependencies(attr.derived && !attr.shadow ? 1 : 0);
         }
     }
     return true;

@@ -18,7 +18,9 @@ TDBObject::TDBObject(const char* entityName)
     entity_ = &DataModel.entities[index];
 }
 
-TDBObject::~TDBObject() { FreeCurrentStatement(); }
+TDBObject::~TDBObject() {
+    FreeCurrentStatement();
+}
 
 void TDBObject::FreeCurrentStatement() {
     // The statement first: it belongs to the connection.  A statement that runs on a record operation's
@@ -35,19 +37,33 @@ void TDBObject::Reset() {
     SetStatus(0);
 }
 
-const char* TDBObject::GetEntityName() { return entity_ ? entity_->name : "?"; }
+const char* TDBObject::GetEntityName() {
+    return entity_ ? entity_->name : "?";
+}
 
-TEntity* TDBObject::GetEntity() { return entity_; }
+TEntity* TDBObject::GetEntity() {
+    return entity_;
+}
 
-int TDBObject::GetStatus() { return status_; }
+int TDBObject::GetStatus() {
+    return status_;
+}
 
-int TDBObject::IsOk() { return status_ == 0 ? 1 : 0; }
+int TDBObject::IsOk() {
+    return status_ == 0 ? 1 : 0;
+}
 
-void TDBObject::SetLockForUpdate(int lock) { lockForUpdate_ = lock; }
+void TDBObject::SetLockForUpdate(int lock) {
+    lockForUpdate_ = lock;
+}
 
-int TDBObject::GetLockForUpdate() { return lockForUpdate_; }
+int TDBObject::GetLockForUpdate() {
+    return lockForUpdate_;
+}
 
-void TDBObject::SetStatus(int code) { status_ = code; }
+void TDBObject::SetStatus(int code) {
+    status_ = code;
+}
 
 int TDBObject::FindEntityIndex(const char* name) {
     for (int i = 0; i < DataModel.entitycount; i++)

@@ -6,8 +6,8 @@
 
 #include "datamodel.h"
 #include "errstatus.h"
+#include "expression.h"
 #include "heapstr.h"
-#include "modelexpr.h"
 
 char* ExpressionResultBuffer = nullptr;
 
@@ -37,7 +37,9 @@ char* TakeExpressionResultBuffer() {
     return ExpressionResultBuffer;
 }
 
-bool IsCalculatedAttribute(const TAttribute& attr) { return attr.shadow && attr.realattr < 0; }
+bool IsCalculatedAttribute(const TAttribute& attr) {
+    return attr.shadow && attr.realattr < 0;
+}
 
 TDBRecord::TDBRecord(const char* entityName) : TDBObject(entityName), valueCount_(0), values_(nullptr) {
     if (!entity_)
@@ -51,9 +53,13 @@ TDBRecord::TDBRecord(const char* entityName) : TDBObject(entityName), valueCount
     }
 }
 
-TDBRecord::TDBRecord(TDBRecord* other) : TDBRecord(other->GetEntityName()) { TDBRecord::CopyValues(other); }
+TDBRecord::TDBRecord(TDBRecord* other) : TDBRecord(other->GetEntityName()) {
+    TDBRecord::CopyValues(other);
+}
 
-TDBRecord::~TDBRecord() { delete[] values_; }
+TDBRecord::~TDBRecord() {
+    delete[] values_;
+}
 
 void TDBRecord::Reset() {
     TDBObject::Reset();
@@ -100,7 +106,8 @@ int TDBRecord::FindStoredAttribute(TEntity* entity, TAttrRef attr) {
         return index >= 0 && !IsCalculatedAttribute(entity->attributes[index]) ? index : -1;
     }
     for (int i = 0; i < entity->attributecount; i++)
-        if (!IsCalculatedAttribute(entity->attributes[i]) && strcasecmp(entity->attributes[i].name, attr.name) == 0)
+        if (!IsCalculatedAttribute(entity->attributes[i]) &&
+            strcasecmp(entity->attributes[i].name, attr.name) == 0)
             return i;
     return -1;
 }
@@ -191,8 +198,8 @@ const char* TDBRecord::GetCalculatedValue(TAttrRef attr) {
             return "?";
         }
         calculationDepth++;
-        int ok = EvaluateModelExpression(attribute.defaultexpr, this, result, attribute.type, attribute.precision,
-                                         attribute.scale);
+        int ok = attribute.defaultexpr->Evaluate(this, result, attribute.type, attribute.precision,
+                                                 attribute.scale);
         calculationDepth--;
         if (!ok || calculationTooDeep) {
             CopyReturnEnd(result, "?");

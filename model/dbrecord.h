@@ -30,7 +30,7 @@ struct TAttrRef {
     TAttrRef(int index) : index(index), name(nullptr) {}
     TAttrRef(const char* name) : index(-1), name(name) {}
     int index;
-    const char* name;  // null when the attribute is designated by index
+    const char* name; // null when the attribute is designated by index
 };
 
 // The record error messages, codes 101 to 116.
@@ -127,7 +127,7 @@ protected:
     static int refreshDepth_;
 
     int32_t valueCount_;
-    TDBValue* values_;  // one cell per attribute of the entity
+    TDBValue* values_; // one cell per attribute of the entity
 };
 
 // A calculated attribute is a shadow without a real attribute: its value comes from its default expression

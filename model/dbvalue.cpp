@@ -60,7 +60,9 @@ void TDBValue::MakeAlias(TDBValue* real) {
     real_ = real;
 }
 
-int32_t TDBValue::GetFlags() const { return Real()->flags_; }
+int32_t TDBValue::GetFlags() const {
+    return Real()->flags_;
+}
 
 void TDBValue::SetOld(const char* text) {
     TDBValue* cell = Real();
@@ -74,9 +76,13 @@ void TDBValue::SetNew(const char* text) {
     cell->flags_ |= NewSet;
 }
 
-const char* TDBValue::GetOld() const { return Real()->old_; }
+const char* TDBValue::GetOld() const {
+    return Real()->old_;
+}
 
-const char* TDBValue::GetNew() const { return Real()->new_; }
+const char* TDBValue::GetNew() const {
+    return Real()->new_;
+}
 
 const char* TDBValue::GetCurrent() const {
     const TDBValue* cell = Real();

@@ -7,9 +7,9 @@
 class TDBValue {
 public:
     enum : int32_t {
-        OldSet = 1,    // an old value has been set
-        NewSet = 2,    // a new value has been set
-        Alias = 0x10,  // the cell stands for another cell
+        OldSet = 1,   // an old value has been set
+        NewSet = 2,   // a new value has been set
+        Alias = 0x10, // the cell stands for another cell
     };
 
     TDBValue();
@@ -38,5 +38,5 @@ private:
     int32_t flags_;
     char* old_;
     char* new_;
-    TDBValue* real_;  // the real cell of an alias, else null
+    TDBValue* real_; // the real cell of an alias, else null
 };

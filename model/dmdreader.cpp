@@ -43,7 +43,8 @@ public:
             return false;
         if (BufFRead(b, 1, 4, file_) != 4u)
             return Fail("Invalid DMD file format");
-        *value = static_cast<int32_t>(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
+        *value =
+            static_cast<int32_t>(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
         return true;
     }
 
@@ -283,7 +284,7 @@ int LoadDataModel(TDataModel* model, const char* path) {
     BufFClose(open.file);
     open.file = nullptr;
     if (!loaded)
-        return 0;  // only reached when the fatal exit returned
+        return 0; // only reached when the fatal exit returned
     model->Resolve();
     return 1;
 }

@@ -9,8 +9,10 @@ const char* const DmdMagics[4] = {"PVDM1.", "PVDM2.", "ZKDM3.", "WBDM1."};
 
 namespace {
 
-#define FIELD(T, tag, type, member) {tag, type, #member, offsetof(T, member)}
-#define DROP(tag, type) {tag, type, nullptr, 0}
+#define FIELD(T, tag, type, member)                                                                          \
+    { tag, type, #member, offsetof(T, member) }
+#define DROP(tag, type)                                                                                      \
+    { tag, type, nullptr, 0 }
 
 const TDmdField ModelFields[] = {
     FIELD(TDataModel, 10, DmdText, name),
@@ -24,26 +26,53 @@ const TDmdField ModelFields[] = {
     FIELD(TDataModel, 16, DmdText, dbpassword),
     FIELD(TDataModel, 99, DmdText, text99),
     FIELD(TDataModel, 100, DmdText, text100),
-    DROP(19, DmdText), DROP(93, DmdText), DROP(94, DmdText), DROP(95, DmdText), DROP(96, DmdText),
-    DROP(97, DmdText), DROP(98, DmdBool),
-    DROP(189, DmdText), DROP(190, DmdText), DROP(191, DmdText), DROP(192, DmdText), DROP(193, DmdBool),
-    DROP(194, DmdText), DROP(195, DmdText), DROP(196, DmdText), DROP(197, DmdText), DROP(198, DmdBool),
+    DROP(19, DmdText),
+    DROP(93, DmdText),
+    DROP(94, DmdText),
+    DROP(95, DmdText),
+    DROP(96, DmdText),
+    DROP(97, DmdText),
+    DROP(98, DmdBool),
+    DROP(189, DmdText),
+    DROP(190, DmdText),
+    DROP(191, DmdText),
+    DROP(192, DmdText),
+    DROP(193, DmdBool),
+    DROP(194, DmdText),
+    DROP(195, DmdText),
+    DROP(196, DmdText),
+    DROP(197, DmdText),
+    DROP(198, DmdBool),
 };
 
 const TDmdField CodeListFields[] = {
     FIELD(TCodeList, 24, DmdText, name),
-    DROP(101, DmdText), DROP(102, DmdText), DROP(103, DmdText), DROP(104, DmdBool),
-    DROP(147, DmdText), DROP(148, DmdText), DROP(149, DmdBool),
-    DROP(150, DmdText), DROP(151, DmdText), DROP(152, DmdBool),
+    DROP(101, DmdText),
+    DROP(102, DmdText),
+    DROP(103, DmdText),
+    DROP(104, DmdBool),
+    DROP(147, DmdText),
+    DROP(148, DmdText),
+    DROP(149, DmdBool),
+    DROP(150, DmdText),
+    DROP(151, DmdText),
+    DROP(152, DmdBool),
 };
 
 const TDmdField CodeListItemFields[] = {
     FIELD(TCodeListItem, 26, DmdText, code),
     FIELD(TCodeListItem, 27, DmdText, text),
     FIELD(TCodeListItem, 28, DmdText, help),
-    DROP(105, DmdText), DROP(106, DmdText), DROP(107, DmdText), DROP(108, DmdBool),
-    DROP(141, DmdText), DROP(142, DmdText), DROP(143, DmdBool),
-    DROP(144, DmdText), DROP(145, DmdText), DROP(146, DmdBool),
+    DROP(105, DmdText),
+    DROP(106, DmdText),
+    DROP(107, DmdText),
+    DROP(108, DmdBool),
+    DROP(141, DmdText),
+    DROP(142, DmdText),
+    DROP(143, DmdBool),
+    DROP(144, DmdText),
+    DROP(145, DmdText),
+    DROP(146, DmdBool),
 };
 
 const TDmdField EntityFields[] = {
@@ -67,12 +96,22 @@ const TDmdField EntityFields[] = {
     FIELD(TEntity, 116, DmdText, text116),
     FIELD(TEntity, 120, DmdBool, flag120),
     FIELD(TEntity, 117, DmdText, ownform),
-    DROP(40, DmdText), DROP(110, DmdText), DROP(111, DmdText), DROP(112, DmdText), DROP(113, DmdText),
+    DROP(40, DmdText),
+    DROP(110, DmdText),
+    DROP(111, DmdText),
+    DROP(112, DmdText),
+    DROP(113, DmdText),
     FIELD(TEntity, 114, DmdBool, pinprotected),
     FIELD(TEntity, 173, DmdText, bkcolour),
     FIELD(TEntity, 174, DmdText, findorder),
-    DROP(175, DmdText), DROP(176, DmdText), DROP(177, DmdBool),
-    DROP(178, DmdText), DROP(179, DmdText), DROP(180, DmdText), DROP(181, DmdText), DROP(182, DmdBool),
+    DROP(175, DmdText),
+    DROP(176, DmdText),
+    DROP(177, DmdBool),
+    DROP(178, DmdText),
+    DROP(179, DmdText),
+    DROP(180, DmdText),
+    DROP(181, DmdText),
+    DROP(182, DmdBool),
 };
 
 const TDmdField AttributeFields[] = {
@@ -121,7 +160,11 @@ const TDmdField AttributeFields[] = {
     FIELD(TAttribute, 155, DmdText, labelbkcolour),
     FIELD(TAttribute, 156, DmdText, labelstyle),
     DROP(157, DmdBool),
-    DROP(158, DmdText), DROP(159, DmdText), DROP(160, DmdText), DROP(161, DmdText), DROP(162, DmdBool),
+    DROP(158, DmdText),
+    DROP(159, DmdText),
+    DROP(160, DmdText),
+    DROP(161, DmdText),
+    DROP(162, DmdBool),
 };
 
 const TDmdField RelationshipFields[] = {
@@ -140,26 +183,46 @@ const TDmdField RelationshipFields[] = {
     FIELD(TRelationship, 137, DmdText, listcolumns),
     FIELD(TRelationship, 88, DmdText, orderby),
     FIELD(TRelationship, 89, DmdInt16, number89),
-    DROP(90, DmdText), DROP(127, DmdText),
+    DROP(90, DmdText),
+    DROP(127, DmdText),
     FIELD(TRelationship, 128, DmdText, whereclause),
     FIELD(TRelationship, 129, DmdText, listheight),
-    DROP(130, DmdText), DROP(131, DmdText), DROP(132, DmdBool),
-    DROP(163, DmdText), DROP(164, DmdText), DROP(165, DmdText), DROP(166, DmdText), DROP(167, DmdBool),
-    DROP(168, DmdText), DROP(169, DmdText), DROP(170, DmdText), DROP(171, DmdText), DROP(172, DmdBool),
+    DROP(130, DmdText),
+    DROP(131, DmdText),
+    DROP(132, DmdBool),
+    DROP(163, DmdText),
+    DROP(164, DmdText),
+    DROP(165, DmdText),
+    DROP(166, DmdText),
+    DROP(167, DmdBool),
+    DROP(168, DmdText),
+    DROP(169, DmdText),
+    DROP(170, DmdText),
+    DROP(171, DmdText),
+    DROP(172, DmdBool),
 };
 
 const TDmdField OptionFields[] = {
     FIELD(TModelOption, 91, DmdText, name),
     FIELD(TModelOption, 92, DmdText, value),
-    DROP(133, DmdText), DROP(134, DmdText), DROP(135, DmdText), DROP(136, DmdBool),
-    DROP(183, DmdText), DROP(184, DmdText), DROP(185, DmdBool),
-    DROP(186, DmdText), DROP(187, DmdText), DROP(188, DmdBool),
+    DROP(133, DmdText),
+    DROP(134, DmdText),
+    DROP(135, DmdText),
+    DROP(136, DmdBool),
+    DROP(183, DmdText),
+    DROP(184, DmdText),
+    DROP(185, DmdBool),
+    DROP(186, DmdText),
+    DROP(187, DmdText),
+    DROP(188, DmdBool),
 };
 
 #undef FIELD
 #undef DROP
 
-template <size_t N> constexpr TDmdTable Table(const TDmdField (&rows)[N]) { return {rows, static_cast<int>(N)}; }
+template <size_t N> constexpr TDmdTable Table(const TDmdField (&rows)[N]) {
+    return {rows, static_cast<int>(N)};
+}
 
 const TDmdTable Tables[DmdRecordKindCount] = {
     Table(ModelFields),     Table(CodeListFields),     Table(CodeListItemFields), Table(EntityFields),
@@ -171,7 +234,9 @@ const char* const KindNames[DmdRecordKindCount] = {"model",     "codelist",     
 
 } // namespace
 
-const TDmdTable& DmdFieldTable(TDmdRecordKind kind) { return Tables[kind]; }
+const TDmdTable& DmdFieldTable(TDmdRecordKind kind) {
+    return Tables[kind];
+}
 
 const TDmdField* DmdFindField(TDmdRecordKind kind, uint8_t tag) {
     const TDmdTable& table = Tables[kind];
@@ -189,4 +254,6 @@ const TDmdField* DmdFindFieldByName(TDmdRecordKind kind, const char* field) {
     return nullptr;
 }
 
-const char* DmdRecordKindName(TDmdRecordKind kind) { return KindNames[kind]; }
+const char* DmdRecordKindName(TDmdRecordKind kind) {
+    return KindNames[kind];
+}

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 enum TDmdValueType : uint8_t {
-    DmdText = 0,   // 16-bit big-endian signed length, then that many bytes
-    DmdInt16 = 1,  // 2 bytes big-endian, signed
-    DmdInt32 = 2,  // 4 bytes big-endian (no field uses it)
-    DmdBool = 3,   // 1 byte; 1 is true, anything else false
+    DmdText = 0,  // 16-bit big-endian signed length, then that many bytes
+    DmdInt16 = 1, // 2 bytes big-endian, signed
+    DmdInt32 = 2, // 4 bytes big-endian (no field uses it)
+    DmdBool = 3,  // 1 byte; 1 is true, anything else false
 };
 
 enum TDmdRecordKind : uint8_t {
@@ -27,7 +27,7 @@ enum TDmdRecordKind : uint8_t {
 // Tags with a meaning of their own (counts and nested records); every other tag is a field.
 enum : uint8_t {
     DmdTagEnd = 0,
-    DmdStartMarker = 1,  // ends the filler after the header
+    DmdStartMarker = 1, // ends the filler after the header
     DmdTagCodeList = 2,
     DmdTagCodeListItem = 3,
     DmdTagEntity = 4,

@@ -9,6 +9,6 @@ void ReleaseFontHandle(void* font) {
     if (font)
         DeleteObject(static_cast<HFONT>(font));
 #else
-    (void)font;  // a host build never makes fonts
+    (void)font; // a host build never makes fonts
 #endif
 }

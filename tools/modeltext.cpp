@@ -15,8 +15,8 @@ namespace {
 
 struct TRecord {
     TDmdRecordKind kind;
-    std::string items;               // encoded tag-value items, in text order
-    std::vector<TRecord> children[2];  // nested records by kind (see ChildKinds)
+    std::string items;                // encoded tag-value items, in text order
+    std::vector<TRecord> children[2]; // nested records by kind (see ChildKinds)
 };
 
 // The nested record kinds of each record kind, with the count tag and the record tag.
@@ -115,11 +115,21 @@ bool TModelText::ParseValue(const std::string& text, std::string* value) {
         if (++i >= t.size())
             break;
         switch (t[i]) {
-        case 'n': value->push_back('\n'); break;
-        case 'r': value->push_back('\r'); break;
-        case 't': value->push_back('\t'); break;
-        case '"': value->push_back('"'); break;
-        case '\\': value->push_back('\\'); break;
+        case 'n':
+            value->push_back('\n');
+            break;
+        case 'r':
+            value->push_back('\r');
+            break;
+        case 't':
+            value->push_back('\t');
+            break;
+        case '"':
+            value->push_back('"');
+            break;
+        case '\\':
+            value->push_back('\\');
+            break;
         case 'x': {
             int hi = i + 1 < t.size() ? HexValue(t[i + 1]) : -1;
             int lo = i + 2 < t.size() ? HexValue(t[i + 2]) : -1;
@@ -178,7 +188,7 @@ bool TModelText::Encode(TDmdValueType type, const std::string& value, std::strin
             out->push_back(1);
         else if (value == "0" || value == "no" || value == "false" || value == "n")
             out->push_back(0);
-        else if (ParseNumber(value, 0, 255, &n))  // any other byte reads as false
+        else if (ParseNumber(value, 0, 255, &n)) // any other byte reads as false
             out->push_back(static_cast<char>(n));
         else
             return Error("'" + value + "' is not a flag");
@@ -235,10 +245,11 @@ bool TModelText::Parse(std::istream& in) {
             continue;
         size_t equals = t.find('=');
         size_t blank = t.find_first_of(" \t");
-        if (equals != std::string::npos && (blank == std::string::npos || equals < blank ||
-                                            Trim(t.substr(blank, equals - blank)).empty())) {
+        if (equals != std::string::npos &&
+            (blank == std::string::npos || equals < blank || Trim(t.substr(blank, equals - blank)).empty())) {
             std::string value;
-            if (!ParseValue(t.substr(equals + 1), &value) || !AddField(current_, Trim(t.substr(0, equals)), value))
+            if (!ParseValue(t.substr(equals + 1), &value) ||
+                !AddField(current_, Trim(t.substr(0, equals)), value))
                 return false;
             continue;
         }
@@ -348,7 +359,8 @@ std::string TModelText::Write() const {
 
 } // namespace
 
-bool ModelTextToDmd(const std::string& text, const std::string& source, std::string* bytes, std::string* error) {
+bool ModelTextToDmd(const std::string& text, const std::string& source, std::string* bytes,
+                    std::string* error) {
     TModelText model(source);
     std::istringstream in(text);
     if (!model.Parse(in)) {

@@ -26,4 +26,5 @@
 
 // Translates a model text into the bytes of a data-model file.  On failure returns false and sets `error`
 // to "<source>:<line>: <reason>".
-bool ModelTextToDmd(const std::string& text, const std::string& source, std::string* bytes, std::string* error);
+bool ModelTextToDmd(const std::string& text, const std::string& source, std::string* bytes,
+                    std::string* error);

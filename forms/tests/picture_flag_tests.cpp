@@ -8,9 +8,8 @@ TEST(HasPictureFlag, FlagsStandBeforeTheFirstBlankAfterTheAt) {
         char letter;
         int expected;
     } rows[] = {
-        {"@ZM", 'Z', 1}, {"@ZM", 'M', 1},  {"@ZM", 'm', 0},   {"@M ABC", 'M', 1}, {"@M ABC", 'A', 0},
-        {"", 'M', 0},    {"ZM", 'M', 0},   {"M@M", 'M', 0},   {"@FM", 'F', 1},
-        {nullptr, 'M', 0},
+        {"@ZM", 'Z', 1}, {"@ZM", 'M', 1}, {"@ZM", 'm', 0}, {"@M ABC", 'M', 1}, {"@M ABC", 'A', 0},
+        {"", 'M', 0},    {"ZM", 'M', 0},  {"M@M", 'M', 0}, {"@FM", 'F', 1},    {nullptr, 'M', 0},
     };
     for (const Row& row : rows)
         EXPECT_EQ(HasPictureFlag(row.picture, row.letter), row.expected)

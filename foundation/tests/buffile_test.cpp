@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,99 @@ TEST_F(BufFileTest, DamagedGuardWordsAreReported) {
     EXPECT_EQ(boxes.Shown()[0].Text, "QRN File buffer overflow");
     EXPECT_EQ(boxes.Shown()[0].Caption, "MEMORY ERROR");
     EXPECT_EQ(boxes.Shown()[0].Type, 0x1010u);
+}
+
+// Random reads, writes, seeks and push-backs on three files, with a fourth file opened and closed now
+// and then so that the shares move, checked against plain strings.
+TEST_F(BufFileTest, MixedOperationsAgreeWithAPlainModel) {
+    std::mt19937 random(20111223);
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    struct TModel {
+        TBufferedFile* File = nullptr;
+        std::string Content;
+        size_t Position = 0;
+        bool Reading = false; // the last operation was a read: another may follow without a seek
+    };
+    TModel models[3];
+    const char* names[3] = {"m0.bin", "m1.bin", "m2.bin"};
+    for (int i = 0; i < 3; ++i) {
+        models[i].File = BufFOpen(Path(names[i]).c_str(), "w+b");
+        ASSERT_NE(models[i].File, nullptr);
+    }
+    TBufferedFile* extra = nullptr;
+    std::string chunk;
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        TModel& m = models[below(3)];
+        size_t size = below(10) == 0 ? 1 + below(9000) : 1 + below(300);
+        switch (below(6)) {
+        case 0: { // write somewhere within the file
+            size_t at = below(m.Content.size() + 1);
+            ASSERT_EQ(BufFSeek(m.File, static_cast<long>(at), 0), 0);
+            chunk.assign(size, '\0');
+            for (char& c : chunk)
+                c = static_cast<char>(random());
+            ASSERT_EQ(BufFWrite(chunk.data(), 1, size, m.File), size);
+            m.Content.replace(at, std::min(size, m.Content.size() - at), chunk);
+            m.Position = at + size;
+            m.Reading = false;
+            break;
+        }
+        case 1:
+        case 2: { // read, continuing a read or from a new place
+            if (!m.Reading || below(2) == 0) {
+                m.Position = below(m.Content.size() + 1);
+                ASSERT_EQ(BufFSeek(m.File, static_cast<long>(m.Position), 0), 0);
+            }
+            chunk.assign(size, '\0');
+            size_t expected = std::min(size, m.Content.size() - m.Position);
+            ASSERT_EQ(BufFRead(chunk.data(), 1, size, m.File), expected);
+            ASSERT_EQ(chunk.substr(0, expected), m.Content.substr(m.Position, expected));
+            m.Position += expected;
+            m.Reading = true;
+            break;
+        }
+        case 3: { // one character, given back and read again
+            if (!m.Reading) {
+                ASSERT_EQ(BufFSeek(m.File, static_cast<long>(m.Position), 0), 0);
+            }
+            m.Reading = true;
+            int c = BufFGetC(m.File);
+            if (m.Position == m.Content.size()) {
+                ASSERT_EQ(c, -1);
+                break;
+            }
+            ASSERT_EQ(c, static_cast<unsigned char>(m.Content[m.Position]));
+            BufUngetC(c, m.File);
+            ASSERT_EQ(BufFTell(m.File), static_cast<long>(m.Position));
+            if (below(2) == 0) {
+                ASSERT_EQ(BufFGetC(m.File), c);
+            } else {
+                ASSERT_EQ(BufFSeek(m.File, 1, 1), 0); // from before the given-back character
+            }
+            ++m.Position;
+            m.Reading = false;
+            break;
+        }
+        case 4:
+            ASSERT_EQ(BufFTell(m.File), static_cast<long>(m.Position));
+            m.Reading = false;
+            break;
+        case 5: // the shares move
+            if (extra) {
+                ASSERT_EQ(BufFClose(extra), 0);
+                extra = nullptr;
+            } else {
+                extra = BufFOpen(Path("extra.bin").c_str(), "ab");
+                ASSERT_NE(extra, nullptr);
+                ASSERT_EQ(BufFPutC('e', extra), 'e');
+            }
+            break;
+        }
+    }
+    BufFCloseAll();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ReadRaw(names[i]) == models[i].Content) << names[i];
 }
 
 } // namespace

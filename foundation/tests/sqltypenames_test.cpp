@@ -51,14 +51,35 @@ TEST(SqlTypes, TypeTextsGiveCodePrecisionAndScale) {
     EXPECT_EQ(ParseSqlTypeName(nullptr, &code, &precision, &scale), 0);
 }
 
+// The fields of the data model's records that the width reads.
+struct FakeItem {
+    const char* code;
+};
+struct FakeCodeList {
+    int itemcount;
+    FakeItem* items;
+};
+struct FakeAttribute {
+    int type;
+    int length;
+    FakeCodeList* codelist;
+};
+
 TEST(SqlTypes, DisplayWidthFollowsTheLongestCodeOnlyForNonCharacterTypes) {
-    const char* codes[] = {"1", "10", "100"};
-    EXPECT_EQ(AttributeDisplayWidth(SqlTypeInteger, 10, true, codes, 3), 3);
-    EXPECT_EQ(AttributeDisplayWidth(SqlTypeInteger, 10, false, nullptr, 0), 10);
-    EXPECT_EQ(AttributeDisplayWidth(SqlTypeVarchar, 20, true, codes, 3), 20);
-    EXPECT_EQ(AttributeDisplayWidth(SqlTypeChar, 2, true, codes, 3), 2);
-    // A code list without items keeps the attribute's own width.
-    EXPECT_EQ(AttributeDisplayWidth(SqlTypeInteger, 7, true, codes, 0), 7);
+    FakeItem items[] = {{"1"}, {"10"}, {"100"}, {nullptr}};
+    FakeCodeList codes{4, items};
+    FakeCodeList none{0, nullptr};
+    struct {
+        FakeAttribute Attribute;
+        int Width;
+    } cases[] = {
+        {{SqlTypeInteger, 10, &codes}, 3},  {{SqlTypeInteger, 10, nullptr}, 10},
+        {{SqlTypeVarchar, 20, &codes}, 20}, {{SqlTypeChar, 2, &codes}, 2},
+        {{SqlTypeInteger, 7, &none}, 7}, // a code list without items keeps the attribute's own width
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AttributeDisplayWidth(c.Attribute), c.Width)
+            << c.Attribute.type << "/" << c.Attribute.length;
 }
 
 struct OrderCase {

@@ -7,7 +7,6 @@
 #include "errstatus.h"
 #include "heapstr.h"
 #include "model_fixture.h"
-#include "modelexpr.h"
 
 namespace {
 
@@ -81,7 +80,8 @@ TEST_F(DataModelTest, WhatDoesNotResolveEndsTheProgram) {
         {"foreignentname = CHILD", "foreignentname = NOBODY", "Could not find entity for foreignentname"},
         {"revname = PARENT", "revname = CHILDREN", "Could not find relationship for revname"},
         {"codelistname = KINDS", "codelistname = SORTS", "Could not find code list for codelistname"},
-        {"foreignrelname = PARENT", "foreignrelname = MOTHER", "Could not find relationship for foreignrelname"},
+        {"foreignrelname = PARENT", "foreignrelname = MOTHER",
+         "Could not find relationship for foreignrelname"},
         {"primattrname = ID", "primattrname = KEY", "Could not find attribute for primattrname"},
         {"attribute PARENT_ID\n", "attribute PARENT_ID\nshadow = 1\n",
          "Real attribute non-existent for shadow attribute: PARENT_ID"},
@@ -96,8 +96,6 @@ TEST_F(DataModelTest, WhatDoesNotResolveEndsTheProgram) {
 }
 
 TEST_F(DataModelTest, AnExpressionThatDoesNotCompileEndsTheProgramNamingItsPlace) {
-    if (!ModelExpressionsAvailable)
-        GTEST_SKIP() << "the expression language is not part of this build yet";
     struct Row {
         std::string from, to, prefix;
     } rows[] = {
@@ -115,7 +113,8 @@ TEST_F(DataModelTest, AnExpressionThatDoesNotCompileEndsTheProgramNamingItsPlace
         ASSERT_TRUE(outcome.fatal) << row.to;
         EXPECT_FALSE(ExpressionErrorStatus.IsClear()) << row.to;
         // The message is the place, then the expression language's own message (cut to 199 characters).
-        EXPECT_EQ(outcome.message, (row.prefix + ExpressionErrorStatus.GetMessage()).substr(0, 199)) << row.to;
+        EXPECT_EQ(outcome.message, (row.prefix + ExpressionErrorStatus.GetMessage()).substr(0, 199))
+            << row.to;
     }
 }
 
@@ -134,10 +133,10 @@ shadow = 1
 )");
     ASSERT_EQ(outcome.result, 1) << outcome.message;
     TEntity& e = DataModel.entities[0];
-    EXPECT_EQ(e.attributes[0].realattr, -1);  // a shadow with a default value is calculated
+    EXPECT_EQ(e.attributes[0].realattr, -1); // a shadow with a default value is calculated
     EXPECT_EQ(e.attributes[1].realattr, -1);
     EXPECT_EQ(e.attributes[2].realattr, 1);
-    EXPECT_EQ(e.attributes[0].defaultexpr != nullptr, ModelExpressionsAvailable);
+    EXPECT_NE(e.attributes[0].defaultexpr, nullptr);
 }
 
 TEST_F(DataModelTest, PagesDecideTheNumberOfFormTemplates) {
@@ -181,10 +180,12 @@ TEST_F(DataModelTest, MandatoryMarkingFollowsThePicture) {
     struct Row {
         const char* picture;
         int mandatory, shown;
-    } rows[] = {{"", 1, 1}, {"@M", 1, 1}, {"@FM", 1, 0}, {"@E", 1, 0}, {"@M F", 1, 1}, {"@F", 0, 0}, {"F", 1, 1}};
+    } rows[] = {{"", 1, 1},     {"@M", 1, 1}, {"@FM", 1, 0}, {"@E", 1, 0},
+                {"@M F", 1, 1}, {"@F", 0, 0}, {"F", 1, 1}};
     for (const Row& row : rows) {
-        std::string text = "entity E\nattribute A\nsqltype = INTEGER\nmandatory = " +
-                           std::to_string(row.mandatory) + "\npicture = \"" + row.picture + "\"\n";
+        std::string text =
+            "entity E\nattribute A\nsqltype = INTEGER\nmandatory = " + std::to_string(row.mandatory) +
+            "\npicture = \"" + row.picture + "\"\n";
         ASSERT_EQ(LoadText(text).result, 1);
         EXPECT_EQ(DataModel.entities[0].attributes[0].mandatoryshown, row.shown) << row.picture;
     }
@@ -195,10 +196,13 @@ TEST_F(DataModelTest, ResetAfterStoreReadsTheEntitysOption) {
         const char* options;
         int expected;
     } rows[] = {
-        {"option RESET:E\nvalue = yes\n", 1},  {"option reset:e\nvalue = Y\n", 1},
-        {"option RESET:E\nvalue = No\n", 0},   {"option RESET:E\nvalue = \"\"\n", 0},
-        {"option RESET:EE\nvalue = Y\n", 0},   {"", 0},
-        {"option RESET:E\nvalue = n\noption RESET:E\nvalue = y\n", 0},  // the first option of the name counts
+        {"option RESET:E\nvalue = yes\n", 1},
+        {"option reset:e\nvalue = Y\n", 1},
+        {"option RESET:E\nvalue = No\n", 0},
+        {"option RESET:E\nvalue = \"\"\n", 0},
+        {"option RESET:EE\nvalue = Y\n", 0},
+        {"", 0},
+        {"option RESET:E\nvalue = n\noption RESET:E\nvalue = y\n", 0}, // the first option of the name counts
     };
     for (const Row& row : rows) {
         ASSERT_EQ(LoadText(std::string("entity E\n") + row.options).result, 1);
@@ -217,7 +221,7 @@ TEST_F(DataModelTest, RefreshAndDependentListsHoldEachLinkOnce) {
         e.AddDependentEntity(&other);
         e.AddDependentEntity(&other);
     }
-    ASSERT_EQ(e.dependentcount, 12);  // the list grew past its first ten places and kept every entry
+    ASSERT_EQ(e.dependentcount, 12); // the list grew past its first ten places and kept every entry
     for (int i = 0; i < 12; i++)
         EXPECT_EQ(e.dependents[i], &others[i]);
     EXPECT_EQ(e.HasDependentEntity(&others[11]), 1);

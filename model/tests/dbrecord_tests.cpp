@@ -20,7 +20,7 @@ TEST(DBValue, CellsMoveFromEmptyToReadToEditedToStored) {
     EXPECT_STREQ(cell.GetCurrent(), "");
     cell.SetOld("abc");
     EXPECT_EQ(cell.GetFlags(), TDBValue::OldSet);
-    cell.Commit();  // nothing new to store
+    cell.Commit(); // nothing new to store
     EXPECT_EQ(cell.GetFlags(), TDBValue::OldSet);
     EXPECT_STREQ(cell.GetOld(), "abc");
 
@@ -34,7 +34,7 @@ TEST(DBValue, CellsMoveFromEmptyToReadToEditedToStored) {
         EXPECT_STREQ(cell.GetCurrent(), row.typed);
     }
     cell.SetNew("xyz");
-    cell.SetNew(cell.GetNew());  // setting a cell from its own text keeps it
+    cell.SetNew(cell.GetNew()); // setting a cell from its own text keeps it
     EXPECT_STREQ(cell.GetNew(), "xyz");
     cell.Commit();
     EXPECT_EQ(cell.GetFlags(), TDBValue::OldSet);
@@ -44,7 +44,7 @@ TEST(DBValue, CellsMoveFromEmptyToReadToEditedToStored) {
 
     TDBValue edited;
     edited.SetNew("typed");
-    EXPECT_EQ(edited.IsChanged(), 0);  // nothing was read to differ from
+    EXPECT_EQ(edited.IsChanged(), 0); // nothing was read to differ from
     TDBValue copy(edited);
     EXPECT_EQ(copy.GetFlags(), TDBValue::NewSet);
     EXPECT_STREQ(copy.GetNew(), "typed");
@@ -63,14 +63,14 @@ TEST(DBValue, AnAliasWorksOnItsRealCell) {
     real.SetNew("typed");
     EXPECT_STREQ(alias.GetCurrent(), "typed");
     EXPECT_EQ(alias.IsChanged(), 1);
-    alias.Clear();  // an alias is left as it is
+    alias.Clear(); // an alias is left as it is
     EXPECT_STREQ(real.GetCurrent(), "typed");
     TDBValue other;
     other.Assign(alias);
     EXPECT_STREQ(other.GetNew(), "typed");
     alias.Commit();
     EXPECT_STREQ(real.GetOld(), "typed");
-    TDBValue copy(alias);  // a copy of an alias copies the real cell
+    TDBValue copy(alias); // a copy of an alias copies the real cell
     EXPECT_FALSE(copy.IsAlias());
     EXPECT_STREQ(copy.GetOld(), "typed");
 }
@@ -119,7 +119,7 @@ TEST_F(RecordTest, AShadowSharesItsRealAttributesValue) {
     EXPECT_STREQ(copy.GetValue(3), "7");
     EXPECT_STREQ(copy.GetOldValue(1), "5");
     record.SetValue(1, "8");
-    EXPECT_STREQ(copy.GetValue(3), "7");  // the copy owns its values
+    EXPECT_STREQ(copy.GetValue(3), "7"); // the copy owns its values
     record.Reset();
     EXPECT_STREQ(record.GetValue(3), "");
     EXPECT_STREQ(copy.GetEntityName(), "ITEM");
@@ -134,7 +134,8 @@ TEST_F(RecordTest, AnUnknownAttributeSetsStatus101) {
     for (const Row& row : rows) {
         EXPECT_STREQ(record.GetValue(row.attr), "?") << row.detail;
         EXPECT_EQ(record.GetStatus(), 101);
-        EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()), std::string("Invalid field name: : ") + row.detail);
+        EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()),
+                  std::string("Invalid field name: : ") + row.detail);
         EXPECT_STREQ(record.GetOldValue(row.attr), "?");
         EXPECT_EQ(record.IsValueChanged(row.attr), 0);
         record.SetValue(row.attr, "x");
@@ -144,7 +145,7 @@ TEST_F(RecordTest, AnUnknownAttributeSetsStatus101) {
     }
     EXPECT_STREQ(record.GetCalculatedValue("NOPE"), "?");
     EXPECT_EQ(record.GetStatus(), 101);
-    record.GetValue(0);  // the next accessor clears the status and the message
+    record.GetValue(0); // the next accessor clears the status and the message
     EXPECT_EQ(record.GetStatus(), 0);
     EXPECT_STREQ(RecordErrorStatus.GetMessage(), "");
 }
@@ -197,9 +198,12 @@ TEST_F(RecordTest, FindingAttributesSkipsCalculatedOnesWhereStoredOnesAreAsked) 
 TEST_F(RecordTest, TheFactoryMakesTheApplicationClasses) {
     struct Row {
         const char* name;
-        int kind;  // 0 plain, 1 location, 2 received
-    } rows[] = {{"Raw_Material_Location", 1}, {"RAW_MATERIAL_LOCATION", 1}, {"raw_material_received", 2},
-                {"ITEM", 0}, {"item", 0}};
+        int kind; // 0 plain, 1 location, 2 received
+    } rows[] = {{"Raw_Material_Location", 1},
+                {"RAW_MATERIAL_LOCATION", 1},
+                {"raw_material_received", 2},
+                {"ITEM", 0},
+                {"item", 0}};
     for (const Row& row : rows) {
         TDBRecord* record = CreateDBRecord(row.name);
         ASSERT_NE(record, nullptr);

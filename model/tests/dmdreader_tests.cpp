@@ -16,7 +16,9 @@ using DmdReader = ModelTest;
 const char* const FormatError = "Invalid DMD file format!";
 
 // The header and start marker of a file, before its items.
-std::string Header(const char* magic = "PVDM1.") { return std::string(magic) + std::string("\0\0\1", 3); }
+std::string Header(const char* magic = "PVDM1.") {
+    return std::string(magic) + std::string("\0\0\1", 3);
+}
 
 std::string Text(const std::string& text) {
     std::string out;
@@ -57,7 +59,7 @@ TEST_F(DmdReader, LoadsEveryFieldThePlantModelSets) {
     EXPECT_STREQ(status->items[0].help, "The customer may order");
     EXPECT_EQ(status->items[1].help, EmptyString);
     EXPECT_EQ(status->FindItem("I"), &status->items[1]);
-    EXPECT_EQ(status->FindItem("i"), nullptr);  // codes are compared exactly
+    EXPECT_EQ(status->FindItem("i"), nullptr); // codes are compared exactly
     EXPECT_EQ(m.FindCodeList("GRADE")->items, nullptr);
 
     ASSERT_EQ(m.entitycount, 2);
@@ -92,7 +94,7 @@ TEST_F(DmdReader, LoadsEveryFieldThePlantModelSets) {
     EXPECT_EQ(id.length, 10);
     EXPECT_EQ(id.key + id.mandatory + id.indexed, 3);
     EXPECT_STREQ(id.picture, "@FM");
-    EXPECT_EQ(id.mandatoryshown, 0);  // F in the picture hides the mandatory marking
+    EXPECT_EQ(id.mandatoryshown, 0); // F in the picture hides the mandatory marking
     EXPECT_EQ(id.x, 10);
     EXPECT_EQ(id.y, -1);
     EXPECT_EQ(id.width, 60);
@@ -159,7 +161,7 @@ TEST_F(DmdReader, LoadsEveryFieldThePlantModelSets) {
     EXPECT_EQ(o.attributes[1].foreignrel, &o.relationships[0]);
     EXPECT_EQ(o.attributes[1].primattr, &c.attributes[0]);
     EXPECT_EQ(o.attributes[2].type, 9);
-    EXPECT_EQ(o.attributes[2].y, 0);  // no tag 52
+    EXPECT_EQ(o.attributes[2].y, 0); // no tag 52
     EXPECT_EQ(o.attributes[2].realattr, -1);
 
     // CUSTOMER: pages up to 2, lookup type 11 -> highest page 2: 3 pages + 1.  ORDERS has its own form and
@@ -180,14 +182,14 @@ TEST_F(DmdReader, StepsOverFillerDiscardedAndUnknownTags) {
     TLoadOutcome outcome = LoadFile(TestModelPath("oddities"));
     ASSERT_EQ(outcome.result, 1) << outcome.message;
     EXPECT_STREQ(DataModel.name, "ODD");
-    EXPECT_EQ(DataModel.title, EmptyString);  // a text of length 0 is the shared empty text
+    EXPECT_EQ(DataModel.title, EmptyString); // a text of length 0 is the shared empty text
     ASSERT_EQ(DataModel.codelistcount, 1);
     EXPECT_STREQ(DataModel.codelists[0].name, "C");
     EXPECT_STREQ(DataModel.codelists[0].items[0].code, "X");
     EXPECT_STREQ(DataModel.codelists[0].items[0].text, "ex");
     TEntity& e = DataModel.entities[0];
     EXPECT_STREQ(e.caption, "Entity E");
-    EXPECT_EQ(e.flag35, 0);  // a flag byte of 2 is false
+    EXPECT_EQ(e.flag35, 0); // a flag byte of 2 is false
     EXPECT_EQ(e.attributes[0].mandatory, 0);
     EXPECT_EQ(e.attributes[0].key, 1);
     EXPECT_EQ(e.attributes[0].type, 4);
@@ -213,7 +215,7 @@ TEST_F(DmdReader, AllFourMagicsReadAlike) {
         EXPECT_EQ(outcome.result, 0) << magic;
         EXPECT_FALSE(outcome.fatal) << magic;
     }
-    EXPECT_EQ(LoadBytes("PVDM1.").result, 0);  // a header cut short
+    EXPECT_EQ(LoadBytes("PVDM1.").result, 0); // a header cut short
     EXPECT_EQ(LoadBytes("").result, 0);
     TLoadOutcome missing = LoadFile(TestModelPath("no such model"));
     EXPECT_EQ(missing.result, 0);
@@ -231,16 +233,17 @@ TEST_F(DmdReader, ReadsTheWorkedExample) {
     EXPECT_EQ(id.key, 1);
     EXPECT_EQ(id.type, 12);
     EXPECT_EQ(id.precision, 10);
-    EXPECT_EQ(DataModel.templatecount, 1);  // one entity with only page 0 and no form of its own
+    EXPECT_EQ(DataModel.templatecount, 1); // one entity with only page 0 and no form of its own
 }
 
 TEST_F(DmdReader, ReadsFillerAndTheLongestText) {
     std::string name(8191, 'n');
     std::string filler = Bytes({0, 2, 0xFF, 0x80, 'x', 0});
-    TLoadOutcome outcome = LoadBytes("ZKDM3.\1\1" + filler + "\1" + Bytes({0x0A}) + Text(name) + Bytes({0x00}));
+    TLoadOutcome outcome =
+        LoadBytes("ZKDM3.\1\1" + filler + "\1" + Bytes({0x0A}) + Text(name) + Bytes({0x00}));
     ASSERT_EQ(outcome.result, 1) << outcome.message;
     EXPECT_EQ(std::string(DataModel.name), name);
-    EXPECT_EQ(DataModel.entitycount, 0);  // a model without entities loads and resolves
+    EXPECT_EQ(DataModel.entitycount, 0); // a model without entities loads and resolves
     EXPECT_EQ(DataModel.entities, nullptr);
 }
 

@@ -9,7 +9,9 @@
 #include "seam_recorders.h"
 #include "test_env.h"
 
-std::string TestModelPath(const char* stem) { return std::string(KORVEL_TEST_MODELS) + "/" + stem + ".dmd"; }
+std::string TestModelPath(const char* stem) {
+    return std::string(KORVEL_TEST_MODELS) + "/" + stem + ".dmd";
+}
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,4 +60,6 @@ TLoadOutcome LoadBytes(const std::string& bytes) {
     return LoadFile(path);
 }
 
-TLoadOutcome LoadText(const std::string& text) { return LoadBytes(DmdFromText(text)); }
+TLoadOutcome LoadText(const std::string& text) {
+    return LoadBytes(DmdFromText(text));
+}

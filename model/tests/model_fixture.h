@@ -20,7 +20,7 @@ void ResetDataModel();
 struct TLoadOutcome {
     int result = -1;
     bool fatal = false;
-    std::string message;  // the ERROR box's text
+    std::string message; // the ERROR box's text
     std::string caption;
     int exitCode = -1;
 };
