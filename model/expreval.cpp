@@ -8,6 +8,7 @@
 #include "dbrecord.h"
 #include "errstatus.h"
 #include "exprlimits.h"
+#include "exprinternal.h"
 #include "expression.h"
 #include "heapstr.h"
 
@@ -67,11 +68,6 @@ bool IntegerArithmetic(const TExprValue& a, const TExprValue& b) {
         return false;
     TExprValue text = a.GetType() == TExprValue::Text ? a : b;
     return !TExprValue::TextLooksReal(text.AsText());
-}
-
-// 32-bit results wrap, without undefined behaviour.
-int32_t Wrap(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
 } // namespace
@@ -195,7 +191,8 @@ int TExpression::EvaluateOperator(TDBRecord* record, TExprNode* node, TExprValue
         if (!EvaluateNode(record, node->value.child, a))
             return 0;
         if (a.GetType() == TExprValue::Integer)
-            value.SetInteger(op == ExprOpPlus ? a.AsInteger() : Wrap(-static_cast<int64_t>(a.AsInteger())));
+            value.SetInteger(op == ExprOpPlus ? a.AsInteger()
+                                              : ExprWrap(-static_cast<int64_t>(a.AsInteger())));
         else
             value.SetReal(op == ExprOpPlus ? a.AsReal() : -a.AsReal());
         return 1;
@@ -235,7 +232,7 @@ int TExpression::EvaluateOperator(TDBRecord* record, TExprNode* node, TExprValue
         if (IntegerArithmetic(a, b)) {
             int64_t x = a.AsInteger(), y = b.AsInteger();
             int64_t result = op == ExprOpAdd ? x + y : op == ExprOpSubtract ? x - y : x * y;
-            value.SetInteger(Wrap(result));
+            value.SetInteger(ExprWrap(result));
         } else {
             double x = a.AsReal(), y = b.AsReal();
             value.SetReal(op == ExprOpAdd ? x + y : op == ExprOpSubtract ? x - y : x * y);
@@ -264,7 +261,7 @@ int TExpression::EvaluateOperator(TDBRecord* record, TExprNode* node, TExprValue
             SetExpressionError(214, "");
             return 0;
         }
-        value.SetInteger(Wrap(x / y));
+        value.SetInteger(ExprWrap(x / y));
         return 1;
     }
     case ExprOpModulo: {

@@ -6,38 +6,10 @@
 #include <string>
 
 #include "errstatus.h"
+#include "exprinternal.h"
 #include "expression.h"
 
 namespace {
-
-bool SameName(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-}
-
-bool HasPrefix(const char* text, const char* prefix) {
-    for (; *prefix != '\0'; ++text, ++prefix) {
-        char x = *text;
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (x != *prefix)
-            return false;
-    }
-    return true;
-}
-
-int32_t Wrap(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-}
 
 void MakeVal(TExprValue& value) {
     if (value.GetType() != TExprValue::Text)
@@ -94,7 +66,7 @@ int TExpression::NumberFunction(TDBRecord* record, TExprNode* node, TExprValue& 
         if (x.GetType() == TExprValue::Real)
             value.SetReal(std::fabs(x.AsReal()));
         else
-            value.SetInteger(Wrap(std::llabs(static_cast<long long>(x.AsInteger()))));
+            value.SetInteger(ExprWrap(std::llabs(static_cast<long long>(x.AsInteger()))));
         return 1;
     case ExprFnAcos:
         value.SetReal(std::acos(x.AsReal()));
@@ -214,9 +186,9 @@ int TExpression::ChoiceFunction(TDBRecord* record, TExprNode* node, TExprValue& 
         const char* written =
             type->kind == ExprKindName || type->kind == ExprKindText ? type->value.text : "";
         const char* name = written;
-        if (HasPrefix(name, "SQL_"))
+        if (ExprHasPrefix(name, "SQL_"))
             name += 4;
-        else if (HasPrefix(name, "MSQL_"))
+        else if (ExprHasPrefix(name, "MSQL_"))
             name += 5;
         static const char* const texts[] = {"VARCHAR", "CHAR", "DATE", "TIME", "TIMESTAMP"};
         static const char* const integers[] = {"INTEGER", "SMALLINT", "TINYINT", "BIT"};
@@ -224,16 +196,16 @@ int TExpression::ChoiceFunction(TDBRecord* record, TExprNode* node, TExprValue& 
         static const char* const decimals[] = {"DECIMAL", "NUMERIC"};
         int kind = -1;
         for (const char* text : texts)
-            if (SameName(name, text))
+            if (ExprSameName(name, text))
                 kind = 0;
         for (const char* text : integers)
-            if (SameName(name, text))
+            if (ExprSameName(name, text))
                 kind = 1;
         for (const char* text : reals)
-            if (SameName(name, text))
+            if (ExprSameName(name, text))
                 kind = 2;
         for (const char* text : decimals)
-            if (SameName(name, text))
+            if (ExprSameName(name, text))
                 kind = 3;
         if (kind < 0) {
             SetExpressionError(216, written);

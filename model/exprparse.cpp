@@ -6,6 +6,7 @@
 
 #include "errstatus.h"
 #include "exprlimits.h"
+#include "exprinternal.h"
 #include "expression.h"
 #include "heapstr.h"
 
@@ -18,37 +19,9 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool SameText(const std::string& token, const char* keyword) {
-    size_t length = strlen(keyword);
-    if (token.size() != length)
-        return false;
-    for (size_t i = 0; i < length; ++i) {
-        char a = token[i], b = keyword[i];
-        if (a >= 'a' && a <= 'z')
-            a = static_cast<char>(a - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 // A keyword is a name token; text literals begin with a quote and never match.
 bool IsKeyword(const std::string& token, const char* keyword) {
-    return SameText(token, keyword);
-}
-
-bool SameName(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
+    return ExprSameName(token.c_str(), keyword);
 }
 
 TExprNode* NewNode(int op, int precedence, int kind) {
@@ -67,7 +40,7 @@ bool HasLeftChild(const TExprNode* node) {
 
 int FindFunctionRow(const char* name) {
     for (int row = ExprFirstFunction; row < ExprOperatorCount; ++row)
-        if (SameName(ExprOperatorTable[row].name, name))
+        if (ExprSameName(ExprOperatorTable[row].name, name))
             return row;
     return -1;
 }

@@ -5,30 +5,17 @@
 
 #include "datamodel.h"
 #include "errstatus.h"
+#include "exprinternal.h"
 #include "expression.h"
 #include "heapstr.h"
 
 namespace {
 
-bool SameName(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-}
-
 int FindAttributeIndex(TEntity* entity, const char* name) {
     if (entity == nullptr)
         return -1;
     for (int i = 0; i < entity->attributecount; ++i)
-        if (SameName(entity->attributes[i].name, name))
+        if (ExprSameName(entity->attributes[i].name, name))
             return i;
     return -1;
 }
@@ -37,7 +24,7 @@ int FindRelationshipIndex(TEntity* entity, const char* name) {
     if (entity == nullptr)
         return -1;
     for (int i = 0; i < entity->relationshipcount; ++i)
-        if (SameName(entity->relationships[i].name, name))
+        if (ExprSameName(entity->relationships[i].name, name))
             return i;
     return -1;
 }

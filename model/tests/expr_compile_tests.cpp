@@ -278,7 +278,10 @@ TEST(Compile, RandomTextsNeverCrash) {
         std::string text;
         int length = static_cast<int>(next() % 12);
         for (int i = 0; i < length; ++i) {
-            text += pieces[next() % pieceCount];
+            if (next() % 8 == 0)
+                text += static_cast<char>(1 + next() % 255); // any byte but the terminator
+            else
+                text += pieces[next() % pieceCount];
             text += ' ';
         }
         TExpression expression;

@@ -1,0 +1,289 @@
+#include "sqlconnection.h"
+
+#include <cstring>
+
+#include "appglobals.h"
+#include "sqlodbc.h"
+#include "sqlstatement.h"
+
+// ---- TSQLHandle ----
+
+int TSQLHandle::Record(int rc, int handleKind) {
+    ReturnCode = rc;
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
+        Message[0] = '\0';
+        return rc;
+    }
+    SqlState[0] = '\0';
+    Message[0] = '\0';
+    NativeError = 0;
+    if (!Handle)
+        return rc;
+    SQLWCHAR state[SQL_STATE_SIZE] = {};
+    char16_t text[SQL_MESSAGE_SIZE] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLRETURN d = SQLGetDiagRecW(static_cast<SQLSMALLINT>(handleKind), SqlH(Handle), 1, state, &native,
+                                 SqlW(text), SQL_MESSAGE_SIZE, &length);
+    if (d != SQL_SUCCESS && d != SQL_SUCCESS_WITH_INFO)
+        return rc;
+    NativeError = static_cast<int>(native);
+    std::string narrow;
+    SqlWideToAnsi(reinterpret_cast<const char16_t*>(state), 5, &narrow);
+    std::strncpy(SqlState, narrow.c_str(), SQL_STATE_SIZE - 1);
+    SqlState[SQL_STATE_SIZE - 1] = '\0';
+    size_t n = 0;
+    while (n < SQL_MESSAGE_SIZE - 1 && text[n])
+        ++n;
+    SqlWideToAnsi(text, n, &narrow);
+    std::strncpy(Message, narrow.c_str(), SQL_MESSAGE_SIZE - 1);
+    Message[SQL_MESSAGE_SIZE - 1] = '\0';
+    return rc;
+}
+
+int TSQLHandle::RecordError(const char* sqlState, const char* message) {
+    ReturnCode = SQL_ERROR;
+    NativeError = 0;
+    std::strncpy(SqlState, sqlState, SQL_STATE_SIZE - 1);
+    SqlState[SQL_STATE_SIZE - 1] = '\0';
+    std::strncpy(Message, message, SQL_MESSAGE_SIZE - 1);
+    Message[SQL_MESSAGE_SIZE - 1] = '\0';
+    return SQL_ERROR;
+}
+
+void TSQLHandle::CopyDiagnostics(const TSQLHandle& from) {
+    ReturnCode = from.ReturnCode;
+    NativeError = from.NativeError;
+    std::memcpy(SqlState, from.SqlState, sizeof SqlState);
+    std::memcpy(Message, from.Message, sizeof Message);
+}
+
+// ---- TSQLEnvironment ----
+
+TSQLEnvironment::TSQLEnvironment() {
+    SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
+                  reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_HENV), SQL_IS_UINTEGER);
+    SQLHENV env = SQL_NULL_HENV;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    Handle = env;
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+        rc = SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                           SQL_IS_INTEGER);
+    Record(rc, SQL_HANDLE_KIND_ENV);
+}
+
+TSQLEnvironment::~TSQLEnvironment() {
+    if (Handle)
+        SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle));
+}
+
+// ---- TSQLConnection ----
+
+void TSQLConnection::Allocate() {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, SqlH(Environment->Handle), &dbc);
+    Handle = dbc;
+    // The allocation's outcome belongs to the environment, whose handle the diagnostic is read from.
+    Environment->Record(rc, SQL_HANDLE_KIND_ENV);
+    ReturnCode = rc;
+}
+
+TSQLConnection::TSQLConnection(TSQLEnvironment* environment) : Environment(environment) {
+    Allocate();
+}
+
+TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect) : Environment(environment) {
+    Allocate();
+    if (reconnect == 1)
+        Reconnect();
+}
+
+TSQLConnection* TSQLConnection::Shared = nullptr;
+
+void TSQLConnection::ShareForTransaction(TSQLConnection* connection) { Shared = connection; }
+
+TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect, const char* database)
+    : Environment(environment) {
+    if (Shared && Shared->Environment == environment && reconnect == 1) {
+        Handle = Shared->Handle;
+        Connected = Shared->Connected;
+        Failed = Shared->Failed;
+        Dialect = Shared->Dialect;
+        DbmsName = Shared->DbmsName;
+        CopyDiagnostics(*Shared);
+        Joined = 1;
+        return;
+    }
+    Allocate();
+    if (reconnect == 1)
+        Reconnect();
+    if (database && *database && !Failed)
+        SwitchDatabase(database);
+}
+
+void TSQLConnection::Reconnect() {
+    bool tried = false;
+    if (!Environment->Dsn.empty()) {
+        // The environment's own texts: Connect must not take them for a new login.
+        std::string dsn = Environment->Dsn, user = Environment->User, password = Environment->Password;
+        Connect(dsn.c_str(), user.c_str(), password.c_str(), Environment->Options);
+        tried = true;
+    }
+    if (!Environment->ConnectionString.empty() && (!tried || !Succeeded())) {
+        std::string completed = Environment->ConnectionString;
+        DriverConnect(completed.c_str(), Environment->Options);
+        tried = true;
+    }
+    if (!tried)
+        RecordError("08003", "No database connection has been made");
+    Failed = Succeeded() ? 0 : 1;
+}
+
+void TSQLConnection::SwitchDatabase(const char* database) {
+    // The name is written as a delimited identifier, so a configured name cannot change the statement.
+    std::string sql = "USE [";
+    for (const char* p = database; *p; ++p)
+        sql += *p == ']' ? std::string("]]") : std::string(1, *p);
+    sql += "]";
+    TSQLStatement statement(this);
+    statement.ExecDirect(sql.c_str());
+    if (!statement.Succeeded()) {
+        CopyDiagnostics(statement);
+        Failed = 1;
+    }
+}
+
+TSQLConnection::~TSQLConnection() {
+    if (Joined)
+        return;  // the handle belongs to the transaction's own connection
+    if (Connected) {
+        if (AutoCommitOff) {
+            // A pooled connection must go back as it came: nothing pending, autocommit on.
+            SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK);
+            SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+        }
+        Disconnect();
+    }
+    if (Handle)
+        SQLFreeHandle(SQL_HANDLE_DBC, SqlH(Handle));
+}
+
+void TSQLConnection::LearnDbms() {
+    char16_t name[128] = {};
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLGetInfoW(SqlH(Handle), SQL_DBMS_NAME, name, sizeof name - sizeof(char16_t), &length);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
+        DbmsName.clear();
+        Dialect = TSqlDialect::SqlServer;
+        return;
+    }
+    size_t n = 0;
+    while (n < 127 && name[n])
+        ++n;
+    SqlWideToAnsi(name, n, &DbmsName);
+    Dialect = SqlDialectFromDbmsName(DbmsName.c_str());
+}
+
+int TSQLConnection::Connect(const char* dsn, const char* user, const char* password, int options) {
+    if (!(options & 1))
+        SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+    std::u16string d, u, p;
+    AnsiToSqlWide(dsn, std::strlen(dsn), &d);
+    AnsiToSqlWide(user, std::strlen(user), &u);
+    AnsiToSqlWide(password, std::strlen(password), &p);
+    SQLRETURN rc =
+        SQLConnectW(SqlH(Handle), SqlW(d), static_cast<SQLSMALLINT>(d.size()), SqlW(u),
+                    static_cast<SQLSMALLINT>(u.size()), SqlW(p), static_cast<SQLSMALLINT>(p.size()));
+    Record(rc, SQL_HANDLE_KIND_DBC);
+    if (dsn != Environment->Dsn.c_str()) {
+        Environment->Dsn = dsn;
+        Environment->User = user;
+        Environment->Password = password;
+        Environment->Options = options;
+    }
+    AutoCommitOff = !(options & 1);
+    Connected = 1;
+    Environment->OpenCount++;
+    if (Succeeded())
+        LearnDbms();
+    return ReturnCode;
+}
+
+int TSQLConnection::DriverConnect(const char* connectionString, int options) {
+    if (!(options & 1))
+        SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                           SQL_IS_UINTEGER);
+    std::u16string in;
+    AnsiToSqlWide(connectionString, std::strlen(connectionString), &in);
+    char16_t completed[2048] = {};
+    SQLSMALLINT completedLength = 0;
+#ifdef _WIN32
+    SQLHWND parent = GetFocus();
+#else
+    SQLHWND parent = nullptr;
+#endif
+    SQLRETURN rc = SQLDriverConnectW(SqlH(Handle), parent, SqlW(in), static_cast<SQLSMALLINT>(in.size()),
+                                     SqlW(completed), 2047, &completedLength, SQL_DRIVER_NOPROMPT);
+    Record(rc, SQL_HANDLE_KIND_DBC);
+    if (Succeeded()) {
+        size_t n = 0;
+        while (n < 2047 && completed[n])
+            ++n;
+        std::string narrow;
+        SqlWideToAnsi(completed, n, &narrow);
+        Environment->ConnectionString = narrow.empty() ? std::string(connectionString) : narrow;
+        Environment->Options = options;
+        LearnDbms();
+    }
+    Connected = 1;
+    Environment->OpenCount++;
+    return ReturnCode;
+}
+
+int TSQLConnection::Disconnect() {
+    if (Joined)
+        return ReturnCode = 0;
+    Record(SQLDisconnect(SqlH(Handle)), SQL_HANDLE_KIND_DBC);
+    Connected = 0;
+    AutoCommitOff = 0;
+    Environment->OpenCount--;
+    return ReturnCode;
+}
+
+int TSQLConnection::Commit() {
+    if (Joined)
+        return ReturnCode = 0;
+    if (SqlSpyOn)
+        SqlSpyPrintf("Commit\n");
+    return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
+}
+
+int TSQLConnection::Rollback() {
+    if (Joined)
+        return ReturnCode = 0;
+    if (SqlSpyOn)
+        SqlSpyPrintf("Rollback\n");
+    return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK), SQL_HANDLE_KIND_DBC);
+}
+
+int TSQLConnection::StartTransaction() {
+    if (Joined)
+        return ReturnCode = 0;
+    if (SqlSpyOn)
+        SqlSpyPrintf("Start transaction\n");
+    return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
+}
+
+int TSQLConnection::SetAutoCommit(int on) {
+    if (Joined)
+        return ReturnCode = 0;
+    SQLRETURN rc = SQLSetConnectAttrW(
+        SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+        reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+    Record(rc, SQL_HANDLE_KIND_DBC);
+    if (Succeeded())
+        AutoCommitOff = on ? 0 : 1;
+    return ReturnCode;
+}

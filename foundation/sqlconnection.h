@@ -1,0 +1,138 @@
+// The SQL layer over the ODBC 3 driver manager: the common handle part with its diagnostics, the one
+// environment of a deliverable and its connections.  Statements are in sqlstatement.h.
+//
+// Every operation returns the ODBC return code and keeps it in its object: 0 success, 1 success with
+// information, 100 no data, -1 error, -2 invalid handle.  After a failure the object holds the first
+// diagnostic record.  Text goes to and from the driver as UTF-16 (sqlencoding.h); statement text passes
+// through the dialect layer (sqldialect.h) of the system the connection reached.
+#pragma once
+
+#include <string>
+
+#include "sqldialect.h"
+
+constexpr int SQL_STATE_SIZE = 6;      // five characters and the terminator
+constexpr int SQL_MESSAGE_SIZE = 512;  // the diagnostic text kept on an object
+constexpr int SQL_HANDLE_KIND_ENV = 1; // ODBC handle types, as SQLGetDiagRec takes them
+constexpr int SQL_HANDLE_KIND_DBC = 2;
+constexpr int SQL_HANDLE_KIND_STMT = 3;
+
+class TSQLHandle {
+public:
+    // 1 when the last return code is 0 or 1.
+    int Succeeded() const { return ReturnCode == 0 || ReturnCode == 1 ? 1 : 0; }
+    int GetReturnCode() const { return ReturnCode; }
+    int GetNativeError() const { return NativeError; }
+    const char* GetSqlState() const { return SqlState; }
+    // The text of the last diagnostic read; empty after a success.
+    const char* GetErrorMessage() const { return Message; }
+    void* GetHandle() const { return Handle; }
+
+protected:
+    TSQLHandle() = default;
+    ~TSQLHandle() = default;
+    TSQLHandle(const TSQLHandle&) = delete;
+    TSQLHandle& operator=(const TSQLHandle&) = delete;
+
+    // Keeps `rc` and reads the first diagnostic record of the handle after a failure, or empties the
+    // message after a success.
+    int Record(int rc, int handleKind);
+    // A failure found by the layer itself (a value that cannot be bound, a connection that failed).
+    int RecordError(const char* sqlState, const char* message);
+    void CopyDiagnostics(const TSQLHandle& from);
+
+    void* Handle = nullptr;
+    int ReturnCode = 0;
+    int NativeError = 0;
+    char SqlState[SQL_STATE_SIZE] = "";
+    char Message[SQL_MESSAGE_SIZE] = "";
+};
+
+class TSQLEnvironment : public TSQLHandle {
+public:
+    // Turns on connection pooling (one pool per environment), allocates the handle, asks for ODBC 3.
+    TSQLEnvironment();
+    ~TSQLEnvironment();
+    // The connection string the driver completed at the last successful DriverConnect.
+    const char* GetCompletedConnectionString() const { return ConnectionString.c_str(); }
+    int GetOpenCount() const { return OpenCount; }
+
+private:
+    friend class TSQLConnection;
+    // The login of the last Connect; the completed string of the last successful DriverConnect.
+    std::string Dsn, User, Password, ConnectionString;
+    int Options = 0;
+    int OpenCount = 0;
+};
+
+class TSQLConnection : public TSQLHandle {
+public:
+    explicit TSQLConnection(TSQLEnvironment* environment);
+    // With reconnect 1: connects again with the login and the connection string the environment
+    // remembers.
+    TSQLConnection(TSQLEnvironment* environment, int reconnect);
+    // As above, then switches to `database` when it is not empty.  When the connect or the switch
+    // fails the connection keeps that diagnostic and every statement run on it fails with it, so an
+    // operation never runs on the wrong database.
+    TSQLConnection(TSQLEnvironment* environment, int reconnect, const char* database);
+    ~TSQLConnection();
+    TSQLConnection(const TSQLConnection&) = delete;
+    TSQLConnection& operator=(const TSQLConnection&) = delete;
+
+    // Options bit 0 clear: autocommit off first.  Remembers the login in the environment.
+    int Connect(const char* dsn, const char* user, const char* password, int options);
+    // Options bit 0 clear: autocommit on first.  Never lets the driver prompt.  A successful connect
+    // replaces the environment's completed string; a failed one leaves it, so one transient failure
+    // does not break every later connection.
+    int DriverConnect(const char* connectionString, int options);
+    int Disconnect();
+    int Commit();
+    int Rollback();
+    // Ends any pending transaction with commit.
+    int StartTransaction();
+    // Switches autocommit.  An operation that needs several statements to act as one turns it off,
+    // commits or rolls back, and turns it on again; a connection dropped with autocommit off rolls back.
+    int SetAutoCommit(int on);
+
+    TSQLEnvironment* GetEnvironment() const { return Environment; }
+    int IsConnected() const { return Connected; }
+    // The system reached, as the driver names it (SQL_DBMS_NAME), and its dialect.
+    TSqlDialect GetDialect() const { return Dialect; }
+    const std::string& GetDbmsName() const { return DbmsName; }
+    // 1 when the connect or the database switch of the constructor failed (see above).
+    int SetupFailed() const { return Failed; }
+
+    // While a record operation runs its statements as one transaction, every connection made with the
+    // three-argument constructor on the same environment joins that transaction's connection instead of
+    // connecting anew: it sees the operation's uncommitted rows, never waits on the operation's locks,
+    // and its Commit, Rollback, StartTransaction and SetAutoCommit leave the transaction to its owner.
+    // Null ends the sharing.
+    static void ShareForTransaction(TSQLConnection* connection);
+    static TSQLConnection* SharedForTransaction() { return Shared; }
+    // 1 when this object runs on another connection's transaction (see above).
+    int IsJoined() const { return Joined; }
+
+private:
+    friend class TSQLStatement;
+    void Allocate();
+    void Reconnect();
+    void SwitchDatabase(const char* database);
+    void LearnDbms();
+
+    TSQLEnvironment* Environment;
+    int Connected = 0;
+    int Failed = 0;
+    int AutoCommitOff = 0;
+    TSqlDialect Dialect = TSqlDialect::SqlServer;
+    std::string DbmsName;
+    int Joined = 0;
+    static TSQLConnection* Shared;
+};
+
+// Appends one formatted text to "SQLSPY.LOG" in the current folder (the statement spy); the callers
+// write only while SqlSpyOn is set.  Returns the number of characters formatted.
+int SqlSpyPrintf(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;

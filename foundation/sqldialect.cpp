@@ -1,0 +1,549 @@
+#include "sqldialect.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "sqlencoding.h"
+
+TSqlDialect SqlDialectFromDbmsName(const char* dbmsName) {
+    std::string name;
+    for (const char* p = dbmsName ? dbmsName : ""; *p; ++p)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (name.find("sqlite") != std::string::npos)
+        return TSqlDialect::Sqlite;
+    if (name.find("postgres") != std::string::npos)
+        return TSqlDialect::Postgres;
+    return TSqlDialect::SqlServer;
+}
+
+const char* SqlDialectName(TSqlDialect dialect) {
+    switch (dialect) {
+    case TSqlDialect::Sqlite:
+        return "SQLite";
+    case TSqlDialect::Postgres:
+        return "PostgreSQL";
+    default:
+        return "SQL Server";
+    }
+}
+
+namespace {
+
+enum class TokKind { Space, Comment, Word, Number, String, Ident, Punct };
+
+struct Tok {
+    TokKind kind;
+    size_t begin;
+    size_t end;
+};
+
+bool IsWordStart(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80;
+}
+bool IsWordChar(unsigned char c) {
+    return IsWordStart(c) || std::isdigit(c) || c == '$';
+}
+
+std::vector<Tok> Tokenize(const char* s, size_t n) {
+    std::vector<Tok> toks;
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t start = i;
+        TokKind kind;
+        if (std::isspace(c)) {
+            while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
+                ++i;
+            kind = TokKind::Space;
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n')
+                ++i;
+            kind = TokKind::Comment;
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            i += 2;
+            while (i < n && !(s[i] == '*' && i + 1 < n && s[i + 1] == '/'))
+                ++i;
+            i = i < n ? i + 2 : n;
+            kind = TokKind::Comment;
+        } else if (c == '\'' || c == '"' || c == '[') {
+            char close = c == '[' ? ']' : static_cast<char>(c);
+            ++i;
+            while (i < n) {
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) {
+                        i += 2; // doubled quote inside the literal
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            kind = c == '\'' ? TokKind::String : TokKind::Ident;
+        } else if (std::isdigit(c) ||
+                   (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            while (i < n && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '.'))
+                ++i;
+            kind = TokKind::Number;
+        } else if (IsWordStart(c)) {
+            while (i < n && IsWordChar(static_cast<unsigned char>(s[i])))
+                ++i;
+            kind = TokKind::Word;
+        } else {
+            ++i;
+            kind = TokKind::Punct;
+        }
+        toks.push_back({kind, start, i});
+    }
+    return toks;
+}
+
+// The date parts that SQL Server's DATEADD, DATEDIFF and DATEPART take, by their canonical name.
+const char* CanonicalDatePart(const std::string& upper) {
+    static const char* const table[][2] = {
+        {"YEAR", "year"},  {"YY", "year"},       {"YYYY", "year"},       {"QUARTER", "quarter"},
+        {"QQ", "quarter"}, {"Q", "quarter"},     {"MONTH", "month"},     {"MM", "month"},
+        {"M", "month"},    {"DAYOFYEAR", "doy"}, {"DY", "doy"},          {"Y", "doy"},
+        {"DAY", "day"},    {"DD", "day"},        {"D", "day"},           {"WEEK", "week"},
+        {"WK", "week"},    {"WW", "week"},       {"WEEKDAY", "weekday"}, {"DW", "weekday"},
+        {"HOUR", "hour"},  {"HH", "hour"},       {"MINUTE", "minute"},   {"MI", "minute"},
+        {"N", "minute"},   {"SECOND", "second"}, {"SS", "second"},       {"S", "second"},
+    };
+    for (const auto& row : table)
+        if (upper == row[0])
+            return row[1];
+    return nullptr;
+}
+
+class Translator {
+public:
+    Translator(TSqlDialect dialect, const char* sql, size_t length)
+        : dialect_(dialect), s_(sql), toks_(Tokenize(sql, length)) {}
+
+    bool Run(std::string* out) {
+        size_t first = Next(0, toks_.size());
+        if (first < toks_.size() && IsWord(first, "USE"))
+            return TranslateUse(first, out);
+        *out = Range(0, toks_.size());
+        return true;
+    }
+
+private:
+    TSqlDialect dialect_;
+    const char* s_;
+    std::vector<Tok> toks_;
+
+    std::string Text(size_t k) const {
+        return std::string(s_ + toks_[k].begin, toks_[k].end - toks_[k].begin);
+    }
+    std::string Upper(size_t k) const {
+        std::string t = Text(k);
+        for (char& c : t)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    }
+    bool IsWord(size_t k, const char* word) const {
+        return k < toks_.size() && toks_[k].kind == TokKind::Word && Upper(k) == word;
+    }
+    bool IsPunct(size_t k, char c) const {
+        return k < toks_.size() && toks_[k].kind == TokKind::Punct && s_[toks_[k].begin] == c;
+    }
+    // The next token at or after k that is not blank or comment, or `end`.
+    size_t Next(size_t k, size_t end) const {
+        while (k < end && (toks_[k].kind == TokKind::Space || toks_[k].kind == TokKind::Comment))
+            ++k;
+        return k;
+    }
+    // The ")" that closes the "(" at k, or `end` when it is missing.
+    size_t Closing(size_t k, size_t end) const {
+        int depth = 0;
+        for (size_t m = k; m < end; ++m) {
+            if (IsPunct(m, '('))
+                ++depth;
+            if (IsPunct(m, ')') && --depth == 0)
+                return m;
+        }
+        return end;
+    }
+    // The arguments between the "(" at open and its ")" at close, split at top-level commas.
+    std::vector<std::pair<size_t, size_t>> Arguments(size_t open, size_t close) const {
+        std::vector<std::pair<size_t, size_t>> args;
+        size_t from = open + 1;
+        int depth = 0;
+        for (size_t m = open + 1; m < close; ++m) {
+            if (IsPunct(m, '('))
+                ++depth;
+            if (IsPunct(m, ')'))
+                --depth;
+            if (depth == 0 && IsPunct(m, ',')) {
+                args.push_back({from, m});
+                from = m + 1;
+            }
+        }
+        if (from < close || !args.empty())
+            args.push_back({from, close});
+        return args;
+    }
+    std::string Trimmed(size_t from, size_t to) { return TrimText(Range(from, to)); }
+    static std::string TrimText(std::string t) {
+        size_t b = t.find_first_not_of(" \t\r\n");
+        if (b == std::string::npos)
+            return {};
+        size_t e = t.find_last_not_of(" \t\r\n");
+        return t.substr(b, e - b + 1);
+    }
+    // A bracketed identifier has no meaning in PostgreSQL: a plain name loses its brackets (so that it
+    // folds to lower case like the unquoted names of the schema), any other becomes a quoted name.
+    std::string Identifier(size_t k) const {
+        std::string t = Text(k);
+        if (dialect_ != TSqlDialect::Postgres || t[0] != '[')
+            return t;
+        std::string name;
+        for (size_t i = 1; i + 1 < t.size(); ++i) {
+            name += t[i];
+            if (t[i] == ']')
+                ++i; // "]]" stands for one "]"
+        }
+        bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+        for (char c : name)
+            plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+        if (plain)
+            return name;
+        std::string quoted = "\"";
+        for (char c : name)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    }
+    // The SQLite driver has no wide entry points: the driver manager narrows statement text for it
+    // without regard to its UTF-8, so a literal holding a character beyond ASCII is written with char()
+    // and the text stays ASCII.  Bound values never pass that way and need nothing.
+    std::string SqliteLiteral(size_t k) const {
+        std::string t = Text(k);
+        bool ascii = true;
+        for (unsigned char c : t)
+            ascii = ascii && c < 0x80;
+        if (ascii || t.size() < 2 || t.back() != '\'')
+            return t;
+        std::string inner = t.substr(1, t.size() - 2), out = "(";
+        size_t i = 0;
+        while (i < inner.size()) {
+            size_t j = i;
+            if (static_cast<unsigned char>(inner[i]) < 0x80) {
+                while (j < inner.size() && static_cast<unsigned char>(inner[j]) < 0x80)
+                    ++j;
+                out += (out.size() > 1 ? " || '" : "'") + inner.substr(i, j - i) + "'";
+            } else {
+                while (j < inner.size() && static_cast<unsigned char>(inner[j]) >= 0x80)
+                    ++j;
+                std::u16string wide;
+                AnsiToSqlWide(inner.data() + i, j - i, &wide);
+                std::string call = "char(";
+                for (size_t w = 0; w < wide.size(); ++w)
+                    call += (w ? ", " : "") + std::to_string(static_cast<unsigned>(wide[w]));
+                out += (out.size() > 1 ? " || " : "") + call + ")";
+            }
+            i = j;
+        }
+        return out + ")";
+    }
+    static std::string Literal(const std::string& text) {
+        std::string out = "'";
+        for (char c : text)
+            out += c == '\'' ? std::string("''") : std::string(1, c);
+        return out + "'";
+    }
+
+    bool TranslateUse(size_t useTok, std::string* out) {
+        if (dialect_ == TSqlDialect::SqlServer) {
+            *out = std::string(s_, toks_.empty() ? 0 : toks_.back().end);
+            return true;
+        }
+        if (dialect_ == TSqlDialect::Sqlite)
+            return false;
+        // PostgreSQL chooses the database in the connection string.  The switch becomes a check, so that
+        // an operation meant for another database fails instead of running on this one.
+        size_t k = Next(useTok + 1, toks_.size());
+        std::string name = k < toks_.size() ? Text(k) : std::string();
+        if (!name.empty() && (name[0] == '[' || name[0] == '"')) {
+            std::string inner;
+            char close = name[0] == '[' ? ']' : '"';
+            for (size_t i = 1; i + 1 < name.size(); ++i) {
+                inner += name[i];
+                if (name[i] == close)
+                    ++i;
+            }
+            name = inner;
+        }
+        std::string lit = Literal(name);
+        *out = "DO $korvel_use$BEGIN IF lower(current_database()) <> lower(" + lit +
+               ") THEN RAISE EXCEPTION USING ERRCODE = '3D000', MESSAGE = 'Database ' || " + lit +
+               " || ' is not the database of this connection (' || current_database() || ')'; END IF; "
+               "END$korvel_use$";
+        return true;
+    }
+
+    std::string Range(size_t from, size_t to) {
+        std::string out;
+        std::string limit;
+        size_t limitAt = std::string::npos; // where LIMIT goes when a locking clause follows
+        for (size_t k = from; k < to;) {
+            const Tok& t = toks_[k];
+            if (t.kind == TokKind::Punct && s_[t.begin] == '(') {
+                size_t close = Closing(k, to);
+                out += "(" + Range(k + 1, close) + (close < to ? ")" : "");
+                k = close + 1;
+                continue;
+            }
+            if (t.kind == TokKind::Ident) {
+                out += Identifier(k);
+                ++k;
+                continue;
+            }
+            if (t.kind == TokKind::String && dialect_ == TSqlDialect::Sqlite) {
+                out += SqliteLiteral(k);
+                ++k;
+                continue;
+            }
+            if (t.kind != TokKind::Word || dialect_ == TSqlDialect::SqlServer) {
+                out.append(s_ + t.begin, t.end - t.begin);
+                ++k;
+                continue;
+            }
+            std::string word = Upper(k);
+            if (word == "SELECT") {
+                out += Text(k);
+                size_t n = Next(k + 1, to);
+                if (IsWord(n, "DISTINCT") || IsWord(n, "ALL")) {
+                    out.append(s_ + toks_[k + 1].begin, toks_[n].end - toks_[k + 1].begin);
+                    k = n;
+                    n = Next(k + 1, to);
+                }
+                if (IsWord(n, "TOP")) {
+                    size_t v = Next(n + 1, to);
+                    if (v < to && toks_[v].kind == TokKind::Number) {
+                        limit = Text(v);
+                        k = v + 1;
+                    } else if (IsPunct(v, '(')) {
+                        size_t close = Closing(v, to);
+                        limit = Trimmed(v + 1, close);
+                        k = close + 1;
+                    } else {
+                        ++k;
+                    }
+                    continue;
+                }
+                ++k;
+                continue;
+            }
+            if (word == "DELETE") {
+                out += Text(k);
+                size_t n = Next(k + 1, to);
+                if (n < to && (toks_[n].kind == TokKind::Word || toks_[n].kind == TokKind::Ident) &&
+                    !IsWord(n, "FROM"))
+                    out += " FROM";
+                ++k;
+                continue;
+            }
+            if (word == "FOR" && IsWord(Next(k + 1, to), "UPDATE")) {
+                size_t n = Next(k + 1, to);
+                size_t end = n + 1;
+                size_t of = Next(end, to);
+                if (IsWord(of, "OF")) {
+                    // The column list: names, dots and commas.
+                    end = of + 1;
+                    for (;;) {
+                        size_t m = Next(end, to);
+                        if (m < to && (toks_[m].kind == TokKind::Word || toks_[m].kind == TokKind::Ident ||
+                                       IsPunct(m, ',') || IsPunct(m, '.'))) {
+                            end = m + 1;
+                            continue;
+                        }
+                        break;
+                    }
+                }
+                while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back())))
+                    out.pop_back();
+                limitAt = out.size();
+                // PostgreSQL locks the rows read (its OF names tables, not columns); SQLite has no row
+                // locks, and its writers serialise on the database.
+                if (dialect_ == TSqlDialect::Postgres)
+                    out += " FOR UPDATE";
+                k = end;
+                continue;
+            }
+            size_t open = Next(k + 1, to);
+            if (IsPunct(open, '(')) {
+                size_t close = Closing(open, to);
+                std::string replaced;
+                if (close < to && Function(word, open, close, &replaced)) {
+                    out += replaced;
+                    k = close + 1;
+                    continue;
+                }
+            }
+            out += Text(k);
+            ++k;
+        }
+        if (!limit.empty()) {
+            size_t at = limitAt;
+            if (at == std::string::npos) {
+                at = out.size();
+                while (at > 0 &&
+                       (std::isspace(static_cast<unsigned char>(out[at - 1])) || out[at - 1] == ';'))
+                    --at;
+            }
+            out.insert(at, " LIMIT " + limit);
+        }
+        return out;
+    }
+
+    // The SQL Server functions with another spelling elsewhere.  False leaves the call as written.
+    bool Function(const std::string& name, size_t open, size_t close, std::string* out) {
+        auto args = Arguments(open, close);
+        bool pg = dialect_ == TSqlDialect::Postgres;
+        if (name == "ISNULL" && args.size() == 2) {
+            *out = "coalesce(" + Trimmed(args[0].first, args[0].second) + ", " +
+                   Trimmed(args[1].first, args[1].second) + ")";
+            return true;
+        }
+        if (name == "GETDATE" && args.empty()) {
+            *out = pg ? "LOCALTIMESTAMP(0)" : "datetime('now', 'localtime')";
+            return true;
+        }
+        if ((name == "YEAR" || name == "MONTH" || name == "DAY") && args.size() == 1) {
+            return DatePart(name == "YEAR"    ? "year"
+                            : name == "MONTH" ? "month"
+                                              : "day",
+                            Trimmed(args[0].first, args[0].second), out);
+        }
+        if (args.empty())
+            return false;
+        size_t partTok = Next(args[0].first, args[0].second);
+        if (partTok >= args[0].second || toks_[partTok].kind != TokKind::Word)
+            return false;
+        const char* part = CanonicalDatePart(Upper(partTok));
+        if (!part)
+            return false;
+        if (name == "DATEPART" && args.size() == 2)
+            return DatePart(part, Trimmed(args[1].first, args[1].second), out);
+        if (name == "DATEADD" && args.size() == 3)
+            return DateAdd(part, Trimmed(args[1].first, args[1].second),
+                           Trimmed(args[2].first, args[2].second), out);
+        if (name == "DATEDIFF" && args.size() == 3)
+            return DateDiff(part, Trimmed(args[1].first, args[1].second),
+                            Trimmed(args[2].first, args[2].second), out);
+        return false;
+    }
+
+    bool DatePart(const std::string& part, const std::string& value, std::string* out) {
+        if (dialect_ == TSqlDialect::Postgres) {
+            std::string ts = "CAST(" + value + " AS timestamp)";
+            if (part == "weekday")
+                *out = "(CAST(EXTRACT(DOW FROM " + ts + ") AS INTEGER) + 1)";
+            else if (part == "week")
+                return false;
+            else
+                *out = "CAST(EXTRACT(" + part + " FROM " + ts + ") AS INTEGER)";
+            return true;
+        }
+        const char* fmt = part == "year"      ? "%Y"
+                          : part == "month"   ? "%m"
+                          : part == "day"     ? "%d"
+                          : part == "doy"     ? "%j"
+                          : part == "hour"    ? "%H"
+                          : part == "minute"  ? "%M"
+                          : part == "second"  ? "%S"
+                          : part == "weekday" ? "%w"
+                                              : nullptr;
+        if (!fmt)
+            return false;
+        *out = "CAST(strftime('" + std::string(fmt) + "', " + value + ") AS INTEGER)";
+        if (part == "weekday")
+            *out = "(" + *out + " + 1)";
+        return true;
+    }
+
+    bool DateAdd(const std::string& part, const std::string& n, const std::string& value, std::string* out) {
+        std::string unit = part;
+        std::string count = "(" + n + ")";
+        if (part == "week") {
+            unit = "day";
+            count = "(" + n + ") * 7";
+        } else if (part == "quarter") {
+            unit = "month";
+            count = "(" + n + ") * 3";
+        } else if (part == "doy" || part == "weekday") {
+            unit = "day";
+        }
+        if (dialect_ == TSqlDialect::Postgres) {
+            *out = "(CAST(" + value + " AS timestamp) + " + count + " * INTERVAL '1 " + unit + "')";
+            return true;
+        }
+        std::string added = "datetime(" + value + ", (" + count + ") || ' " + unit + "s')";
+        if ((unit == "month" || unit == "year") && value.find('?') == std::string::npos &&
+            n.find('?') == std::string::npos) {
+            // SQLite carries an overflowing day into the next month (31 March less a month is 3 March);
+            // SQL Server stops at the last day of the month reached.
+            std::string months = unit == "year" ? "(" + count + ") * 12" : count;
+            *out = "min(" + added + ", date(" + value + ", 'start of month', ((" + months +
+                   ") + 1) || ' months', '-1 day') || ' ' || time(" + value + "))";
+        } else {
+            *out = added;
+        }
+        return true;
+    }
+
+    // SQL Server counts the boundaries of the part crossed from `a` to `b`.  Each argument is written
+    // once, so a "?" marker in it stays one parameter.  A month count is the distance between the two
+    // months' first days divided by the mean month length: the error stays far below half a month.
+    bool DateDiff(const std::string& part, const std::string& a, const std::string& b, std::string* out) {
+        if (dialect_ == TSqlDialect::Postgres) {
+            std::string ta = "CAST(" + a + " AS timestamp)", tb = "CAST(" + b + " AS timestamp)";
+            if (part == "day" || part == "doy" || part == "weekday") {
+                *out = "(CAST(" + b + " AS date) - CAST(" + a + " AS date))";
+            } else if (part == "year") {
+                *out = "CAST(EXTRACT(YEAR FROM " + tb + ") - EXTRACT(YEAR FROM " + ta + ") AS INTEGER)";
+            } else if (part == "month") {
+                *out = "CAST(ROUND((CAST(date_trunc('month', " + tb +
+                       ") AS date) - CAST(date_trunc('month', " + ta + ") AS date)) / 30.436875) AS INTEGER)";
+            } else if (part == "hour" || part == "minute" || part == "second") {
+                const char* secs = part == "hour" ? "3600" : part == "minute" ? "60" : "1";
+                *out = "CAST(FLOOR(EXTRACT(EPOCH FROM date_trunc('" + part + "', " + tb + ") - date_trunc('" +
+                       part + "', " + ta + ")) / " + secs + ") AS INTEGER)";
+            } else {
+                return false;
+            }
+            return true;
+        }
+        if (part == "day" || part == "doy" || part == "weekday") {
+            *out = "CAST(julianday(date(" + b + ")) - julianday(date(" + a + ")) AS INTEGER)";
+        } else if (part == "year") {
+            *out =
+                "(CAST(strftime('%Y', " + b + ") AS INTEGER) - CAST(strftime('%Y', " + a + ") AS INTEGER))";
+        } else if (part == "month") {
+            *out = "CAST(ROUND((julianday(date(" + b + ", 'start of month')) - julianday(date(" + a +
+                   ", 'start of month'))) / 30.436875) AS INTEGER)";
+        } else if (part == "hour" || part == "minute" || part == "second") {
+            const char* fmt = part == "hour"     ? "%Y-%m-%d %H:00:00"
+                              : part == "minute" ? "%Y-%m-%d %H:%M:00"
+                                                 : "%Y-%m-%d %H:%M:%S";
+            const char* per = part == "hour" ? "24" : part == "minute" ? "1440" : "86400";
+            *out = "CAST(ROUND((julianday(strftime('" + std::string(fmt) + "', " + b +
+                   ")) - julianday(strftime('" + fmt + "', " + a + "))) * " + per + ") AS INTEGER)";
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool TranslateSql(TSqlDialect dialect, const char* sql, size_t length, std::string* out) {
+    if (dialect == TSqlDialect::SqlServer) {
+        out->assign(sql, length);
+        return true;
+    }
+    return Translator(dialect, sql, length).Run(out);
+}

@@ -1,0 +1,374 @@
+#include "sqlstatement.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "appglobals.h"
+#include "heapstr.h"
+#include "sqlodbc.h"
+
+static_assert(sizeof(intptr_t) == sizeof(SQLLEN), "the parameter indicator is the driver's SQLLEN");
+
+int SqlDisplaySize(int sqlType, int precision, int scale) {
+    switch (sqlType) {
+    case SQLTYPE_CHAR:
+    case SQLTYPE_VARCHAR:
+        return precision;
+    case SQLTYPE_NUMERIC:
+    case SQLTYPE_DECIMAL:
+        return precision + 2 + (scale != 0 ? 1 : 0);
+    case SQLTYPE_INTEGER:
+        return 11;
+    case SQLTYPE_SMALLINT:
+        return 6;
+    case SQLTYPE_FLOAT:
+    case SQLTYPE_DOUBLE:
+        return 22;
+    case SQLTYPE_REAL:
+        return 13;
+    case SQLTYPE_DATE:
+        return 10;
+    case SQLTYPE_TIME:
+        return 8;
+    case SQLTYPE_TIMESTAMP:
+        return scale == 0 ? 19 : 20 + scale;
+    case SQLTYPE_BIT:
+        return 1;
+    case SQLTYPE_TINYINT:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+TSQLStatement::TSQLStatement(TSQLConnection* connection) : Connection(connection) {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    ReturnCode = SQLAllocHandle(SQL_HANDLE_STMT, SqlH(connection->Handle), &h);
+    Handle = h;
+    if (ReturnCode != SQL_SUCCESS && ReturnCode != SQL_SUCCESS_WITH_INFO)
+        Handle = nullptr;
+    Wide.resize(256);
+}
+
+TSQLStatement::~TSQLStatement() {
+    ReleaseColumns();
+    if (Handle)
+        SQLFreeHandle(SQL_HANDLE_STMT, SqlH(Handle));
+    delete Params;
+}
+
+// A connection whose connect or database switch failed lends its diagnostic to every statement, so
+// the operation fails with the reason instead of running elsewhere or reporting a bare handle error.
+bool TSQLStatement::ConnectionFailed() {
+    if (Connection->Failed) {
+        CopyDiagnostics(*Connection);
+        ReturnCode = SQL_ERROR;
+        return true;
+    }
+    if (!Handle) {
+        RecordError("08003", "The connection is not open");
+        return true;
+    }
+    return false;
+}
+
+int TSQLStatement::RunTranslated(const char* text, bool direct) {
+    PreparedNothing = false;
+    if (ConnectionFailed())
+        return ReturnCode;
+    size_t length = std::strlen(text);
+    const char* sql = text;
+    if (Connection->Dialect != TSqlDialect::SqlServer) {
+        if (!TranslateSql(Connection->Dialect, text, length, &Translated)) {
+            // Nothing to do on this database: done, with no result columns.
+            PreparedNothing = !direct;
+            ReleaseColumns();
+            return Record(SQL_SUCCESS);
+        }
+        sql = Translated.c_str();
+        length = Translated.size();
+    }
+    std::u16string wide;
+    AnsiToSqlWide(sql, length, &wide);
+    SQLRETURN rc = direct ? SQLExecDirectW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size()))
+                          : SQLPrepareW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size()));
+    Record(rc);
+    if (direct && (Succeeded() || rc == SQL_NO_DATA))
+        DescribeColumns();
+    return ReturnCode;
+}
+
+int TSQLStatement::Prepare(const char* text) {
+    if (SqlSpyOn)
+        SqlSpyPrintf("Preparing: %s\n", text);
+    return RunTranslated(text, false);
+}
+
+int TSQLStatement::ExecDirect(const char* text) {
+    return RunTranslated(text, true);
+}
+
+int TSQLStatement::Execute() {
+    if (ConnectionFailed())
+        return ReturnCode;
+    int marker = 0;
+    for (TSQLParam* p = Params; p; p = p->Next, ++marker)
+        if (!p->BindError.empty())
+            return RecordError("22018", p->BindError.c_str());
+    if (PreparedNothing) {
+        ReleaseColumns();
+        return Record(SQL_SUCCESS);
+    }
+    SQLRETURN rc = SQLExecute(SqlH(Handle));
+    Record(rc);
+    if (Succeeded() || rc == SQL_NO_DATA)
+        DescribeColumns();
+    return ReturnCode;
+}
+
+void TSQLStatement::ReleaseColumns() {
+    CachedColumn = -1;
+    while (Columns) {
+        TSQLColumn* next = Columns->Next;
+        delete Columns;
+        Columns = next;
+    }
+    ColumnCount = 0;
+}
+
+void TSQLStatement::DescribeColumns() {
+    ReleaseColumns();
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(SqlH(Handle), &count)))
+        return;
+    TSQLColumn** tail = &Columns;
+    std::u16string name(128, u'\0');
+    for (SQLSMALLINT c = 1; c <= count; ++c) {
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLRETURN rc;
+        for (;;) {
+            rc = SQLDescribeColW(SqlH(Handle), static_cast<SQLUSMALLINT>(c), SqlW(name),
+                                 static_cast<SQLSMALLINT>(name.size()), &nameLength, &type, &size, &digits,
+                                 &nullable);
+            // A name longer than the buffer is read again whole.
+            if (rc == SQL_SUCCESS_WITH_INFO && static_cast<size_t>(nameLength) >= name.size()) {
+                name.resize(static_cast<size_t>(nameLength) + 1);
+                continue;
+            }
+            break;
+        }
+        auto* column = new TSQLColumn{nullptr, std::string(), 0, 0, 0, 0};
+        if (SQL_SUCCEEDED(rc)) {
+            size_t n = 0;
+            while (n < name.size() && name[n])
+                ++n;
+            SqlWideToAnsi(name.data(), n, &column->Name);
+            column->SqlType = type;
+            column->ColumnSize = static_cast<int>(size);
+            column->DecimalDigits = digits;
+            column->Nullable = nullable;
+        }
+        *tail = column;
+        tail = &column->Next;
+        ++ColumnCount;
+    }
+}
+
+int TSQLStatement::NumResultCols() {
+    SQLSMALLINT count = 0;
+    Record(SQLNumResultCols(SqlH(Handle), &count));
+    return Succeeded() ? count : 0;
+}
+
+static const TSQLColumn* ColumnAt(const TSQLColumn* list, int column) {
+    for (int i = 0; list && i < column; ++i)
+        list = list->Next;
+    return column >= 0 ? list : nullptr;
+}
+
+int TSQLStatement::ColumnName(int column, char* buffer, int size) {
+    if (size <= 0)
+        return ReturnCode;
+    buffer[0] = '\0';
+    char16_t name[256] = {};
+    SQLSMALLINT length = 0;
+    Record(SQLColAttributeW(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_DESC_NAME, name,
+                            sizeof name - sizeof(char16_t), &length, nullptr));
+    if (!Succeeded())
+        return ReturnCode;
+    const TSQLColumn* described = ColumnAt(Columns, column);
+    if (described && static_cast<size_t>(length) / sizeof(char16_t) >= 255) {
+        Ansi = described->Name; // the whole name, as described at execution
+    } else {
+        size_t n = 0;
+        while (n < 255 && name[n])
+            ++n;
+        SqlWideToAnsi(name, n, &Ansi);
+    }
+    size_t copy = Ansi.size() < static_cast<size_t>(size - 1) ? Ansi.size() : static_cast<size_t>(size - 1);
+    std::memcpy(buffer, Ansi.data(), copy);
+    buffer[copy] = '\0';
+    return ReturnCode;
+}
+
+int TSQLStatement::ColumnType(int column) {
+    const TSQLColumn* c = ColumnAt(Columns, column);
+    return c ? c->SqlType : 0;
+}
+int TSQLStatement::ColumnPrecision(int column) {
+    const TSQLColumn* c = ColumnAt(Columns, column);
+    return c ? c->ColumnSize : 0;
+}
+int TSQLStatement::ColumnScale(int column) {
+    const TSQLColumn* c = ColumnAt(Columns, column);
+    return c ? c->DecimalDigits : 0;
+}
+int TSQLStatement::ColumnNullable(int column) {
+    const TSQLColumn* c = ColumnAt(Columns, column);
+    return c ? c->Nullable : 0;
+}
+
+static bool SameNameNoCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == '\0';
+}
+
+int TSQLStatement::ColumnIndex(const char* name) {
+    int i = 0;
+    for (const TSQLColumn* c = Columns; c; c = c->Next, ++i)
+        if (SameNameNoCase(c->Name, name))
+            return i;
+    return ColumnCount;
+}
+
+int TSQLStatement::Fetch() {
+    CachedColumn = -1;
+    return Record(SQLFetch(SqlH(Handle)));
+}
+
+int TSQLStatement::ReadWide(int column) {
+    size_t have = 0;
+    for (;;) {
+        SQLLEN indicator = 0;
+        size_t room = Wide.size() - have;
+        SQLRETURN rc = SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR,
+                                  &Wide[have], static_cast<SQLLEN>(room * sizeof(char16_t)), &indicator);
+        Record(rc);
+        if (rc == SQL_NO_DATA && have > 0) {
+            ReturnCode = SQL_SUCCESS;
+            return static_cast<int>(have);
+        }
+        if (!Succeeded())
+            return SQL_VALUE_FAILED;
+        if (indicator == SQL_NULL_DATA)
+            return SQL_VALUE_NULL;
+        bool truncated =
+            rc == SQL_SUCCESS_WITH_INFO &&
+            (indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(char16_t) >= room);
+        if (!truncated)
+            return static_cast<int>(have + static_cast<size_t>(indicator) / sizeof(char16_t));
+        // The driver filled the room less the terminator; read the rest after it.
+        have += room - 1;
+        size_t more = indicator == SQL_NO_TOTAL
+                          ? Wide.size()
+                          : static_cast<size_t>(indicator) / sizeof(char16_t) - (room - 1) + 1;
+        Wide.resize(have + more);
+    }
+}
+
+int TSQLStatement::ReadWideAnsi(int column) {
+    // ODBC hands a column's data out once per row; a second read of the same column is served from
+    // the first.
+    if (column == CachedColumn)
+        return CachedLength;
+    int length = ReadWide(column);
+    CachedColumn = length >= SQL_VALUE_NULL ? column : -1;
+    CachedLength = length;
+    if (length < 0) {
+        Ansi.clear();
+        return length;
+    }
+    SqlWideToAnsi(Wide.data(), static_cast<size_t>(length), &Ansi);
+    return static_cast<int>(Ansi.size());
+}
+
+int TSQLStatement::GetText(int column, char* buffer, int size) {
+    if (size > 0)
+        buffer[0] = '\0';
+    int length = ReadWideAnsi(column);
+    if (length <= 0 || size <= 0)
+        return length;
+    size_t copy = static_cast<size_t>(length) < static_cast<size_t>(size - 1) ? static_cast<size_t>(length)
+                                                                              : static_cast<size_t>(size - 1);
+    std::memcpy(buffer, Ansi.data(), copy);
+    buffer[copy] = '\0';
+    return length;
+}
+
+int TSQLStatement::GetTextByName(const char* name, char* buffer, int size) {
+    return GetText(ColumnIndex(name), buffer, size);
+}
+
+int TSQLStatement::GetStringByName(const char* name, char** heapString) {
+    int length = ReadWideAnsi(ColumnIndex(name));
+    AssignString(heapString, length > 0 ? Ansi.c_str() : "");
+    return length;
+}
+
+short TSQLStatement::GetShort(int column) {
+    SQLSMALLINT value = 0;
+    SQLLEN indicator = 0;
+    Record(
+        SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_SSHORT, &value, 0, &indicator));
+    return Succeeded() && indicator != SQL_NULL_DATA ? value : 0;
+}
+short TSQLStatement::GetShortByName(const char* name) {
+    return GetShort(ColumnIndex(name));
+}
+
+int TSQLStatement::GetLong(int column) {
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    Record(
+        SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_SLONG, &value, 0, &indicator));
+    return Succeeded() && indicator != SQL_NULL_DATA ? static_cast<int>(value) : 0;
+}
+int TSQLStatement::GetLongByName(const char* name) {
+    return GetLong(ColumnIndex(name));
+}
+
+double TSQLStatement::GetDouble(int column) {
+    SQLDOUBLE value = 0;
+    SQLLEN indicator = 0;
+    Record(
+        SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_DOUBLE, &value, 0, &indicator));
+    return Succeeded() && indicator != SQL_NULL_DATA ? value : 0.0;
+}
+double TSQLStatement::GetDoubleByName(const char* name) {
+    return GetDouble(ColumnIndex(name));
+}
+
+int TSQLStatement::RowCount() {
+    SQLLEN rows = 0;
+    Record(SQLRowCount(SqlH(Handle), &rows));
+    return Succeeded() ? static_cast<int>(rows) : 0;
+}
+
+int TSQLStatement::CloseCursor() {
+    CachedColumn = -1;
+    if (!Handle)
+        return SQL_INVALID_HANDLE;
+    return SQLFreeStmt(SqlH(Handle), SQL_CLOSE);
+}
+
+int TSQLStatement::ResetParams() {
+    if (Handle)
+        Record(SQLFreeStmt(SqlH(Handle), SQL_RESET_PARAMS));
+    delete Params;
+    Params = nullptr;
+    return ReturnCode;
+}

@@ -1,0 +1,133 @@
+// One ODBC statement on a connection: runs SQL directly or prepared, binds input parameters from texts
+// by their SQL type, describes the result columns, fetches rows and hands out column values by 0-based
+// column number or by name.  Values travel as texts in this interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sqlconnection.h"
+
+// ODBC SQL type codes as the data model carries them.
+constexpr int SQLTYPE_BIT = -7;
+constexpr int SQLTYPE_TINYINT = -6;
+constexpr int SQLTYPE_CHAR = 1;
+constexpr int SQLTYPE_NUMERIC = 2;
+constexpr int SQLTYPE_DECIMAL = 3;
+constexpr int SQLTYPE_INTEGER = 4;
+constexpr int SQLTYPE_SMALLINT = 5;
+constexpr int SQLTYPE_FLOAT = 6;
+constexpr int SQLTYPE_REAL = 7;
+constexpr int SQLTYPE_DOUBLE = 8;
+constexpr int SQLTYPE_DATE = 9;
+constexpr int SQLTYPE_TIME = 10;
+constexpr int SQLTYPE_TIMESTAMP = 11;
+constexpr int SQLTYPE_VARCHAR = 12;
+
+// Length indicators returned by the text getters.
+constexpr int SQL_VALUE_NULL = -1;
+constexpr int SQL_VALUE_FAILED = -4;
+
+// Buffer size in characters of a value of the type: the precision for CHAR and VARCHAR, the precision
+// plus sign and point for NUMERIC and DECIMAL, fixed sizes for the others; -1 for an unknown type.
+int SqlDisplaySize(int sqlType, int precision, int scale);
+
+struct TSQLColumn {
+    TSQLColumn* Next;
+    std::string Name; // whole, however long
+    int SqlType;
+    int ColumnSize;
+    int DecimalDigits;
+    int Nullable;
+};
+
+// One input parameter; its fields are the buffers the driver reads at execution.
+struct TSQLParam {
+    TSQLParam* Next = nullptr; // owned: deleting a parameter deletes the rest of the chain
+    int SqlType = 0;
+    int BufferLength = 0;
+    intptr_t Indicator = 0; // the driver's SQLLEN: -1 NULL, byte length of a text, 0 for a number
+    std::string Text;       // the value as given
+    std::u16string Wide;    // text values as the driver gets them
+    double DoubleValue = 0;
+    int32_t LongValue = 0;
+    int ColumnSize = 0;
+    int DecimalDigits = 0;
+    alignas(8) unsigned char DateValue[16] = {}; // SQL_DATE_STRUCT, SQL_TIME_STRUCT or SQL_TIMESTAMP_STRUCT
+    std::string BindError; // why the value could not be bound; the statement will not run with it
+    ~TSQLParam() { delete Next; }
+};
+
+class TSQLStatement : public TSQLHandle {
+public:
+    explicit TSQLStatement(TSQLConnection* connection);
+    ~TSQLStatement();
+    TSQLStatement(const TSQLStatement&) = delete;
+    TSQLStatement& operator=(const TSQLStatement&) = delete;
+
+    // Writes the spy line "Preparing: <text>" while the spy is on.
+    int Prepare(const char* text);
+    int Execute();
+    int ExecDirect(const char* text);
+    // Binds the value text to the 0-based marker by the SQL type.  The empty text is NULL for every
+    // type.  A text that is no valid value of the type (a number column given "1,200" or "abc", a date
+    // that is not yyyy-mm-dd) is refused with SQLSTATE 22018 and a message naming the parameter, and
+    // the statement will not execute until the marker is bound again.
+    int BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value);
+    // Binds a new value to a parameter made before, with its type, size and digits.
+    int SetParamValue(int marker, const char* value);
+    int ResetParams();
+
+    int NumResultCols();
+    int ColumnName(int column, char* buffer, int size);
+    int ColumnType(int column);
+    int ColumnPrecision(int column);
+    int ColumnScale(int column);
+    int ColumnNullable(int column);
+    // The first column of that name, case ignored; the column count when there is none.
+    int ColumnIndex(const char* name);
+    const TSQLColumn* GetColumns() const { return Columns; }
+
+    int Fetch();
+    // Empties the buffer, then reads the value as text into it, cut to size - 1 characters.  Returns
+    // the value's whole length in characters, SQL_VALUE_NULL, or SQL_VALUE_FAILED when the call failed.
+    int GetText(int column, char* buffer, int size);
+    int GetTextByName(const char* name, char* buffer, int size);
+    // The whole value into a heap string; NULL and failures give the shared empty text.
+    int GetStringByName(const char* name, char** heapString);
+    // 0 when the value is NULL or the call fails.
+    short GetShort(int column);
+    short GetShortByName(const char* name);
+    int GetLong(int column);
+    int GetLongByName(const char* name);
+    double GetDouble(int column);
+    double GetDoubleByName(const char* name);
+    int RowCount();
+    // Closes the cursor; the statement's kept return code stays that of the previous call.
+    int CloseCursor();
+    TSQLConnection* GetConnection() const { return Connection; }
+
+private:
+    int Record(int rc) { return TSQLHandle::Record(rc, SQL_HANDLE_KIND_STMT); }
+    bool ConnectionFailed();
+    int RunTranslated(const char* text, bool direct);
+    void DescribeColumns();
+    void ReleaseColumns();
+    // Reads the whole value of a column as UTF-16 into Wide; returns its length in characters,
+    // SQL_VALUE_NULL or SQL_VALUE_FAILED.
+    int ReadWide(int column);
+    int ReadWideAnsi(int column);
+    TSQLParam* ParamNode(int marker);
+    int RefuseParam(TSQLParam* param, int marker, const char* sqlState, const char* what, const char* value);
+
+    TSQLConnection* Connection;
+    TSQLParam* Params = nullptr;
+    TSQLColumn* Columns = nullptr;
+    int ColumnCount = 0;
+    bool PreparedNothing = false; // the prepared statement has nothing to do on this database
+    int CachedColumn = -1;        // the column of the current row whose text is in Ansi
+    int CachedLength = 0;
+    std::string Translated;
+    std::u16string Wide;
+    std::string Ansi;
+};

@@ -1,0 +1,94 @@
+// Connections: reconnecting from the environment's remembered string, the database switch, and what a
+// failed connect or switch does to the statements of the operation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "sql_fixture.h"
+#include "test_env.h"
+
+namespace {
+
+class SqlConnectionTest : public SqlLayerTest {
+protected:
+    // The database named in the test run's connection string.
+    static std::string PgDatabase() {
+        std::string conn = EnvValue("KORVEL_PG_CONN");
+        size_t at = conn.find("DATABASE=");
+        if (at == std::string::npos)
+            return {};
+        size_t end = conn.find(';', at);
+        return conn.substr(at + 9, end - at - 9);
+    }
+};
+
+TEST_P(SqlConnectionTest, ConnectionsLearnTheirSystem) {
+    TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+    ASSERT_TRUE(c.Succeeded()) << c.GetErrorMessage();
+    EXPECT_EQ(c.GetDialect(), Pg() ? TSqlDialect::Postgres : TSqlDialect::Sqlite) << c.GetDbmsName();
+    EXPECT_NE(std::string(SqlEnvironment->GetCompletedConnectionString()), "");
+}
+
+TEST_P(SqlConnectionTest, AFailedConnectKeepsTheRememberedStringForLaterOperations) {
+    std::string remembered = SqlEnvironment->GetCompletedConnectionString();
+    {
+        TSQLConnection bad(SqlEnvironment);
+        EXPECT_EQ(bad.DriverConnect("DRIVER={No Such Driver};DATABASE=x;", 0), -1);
+        EXPECT_NE(std::string(bad.GetErrorMessage()), "");
+    } // destroyed after a failed connect: its disconnect failure is ignored
+    EXPECT_EQ(std::string(SqlEnvironment->GetCompletedConnectionString()), remembered);
+    EXPECT_EQ(Run("SELECT 1"), "") << "later operations still connect";
+}
+
+TEST_P(SqlConnectionTest, StatementsOnAConnectionThatFailedCarryItsDiagnostic) {
+    TSQLEnvironment fresh; // nothing remembered yet
+    TSQLConnection c(&fresh, 1, "");
+    EXPECT_FALSE(c.Succeeded());
+    EXPECT_TRUE(c.SetupFailed());
+    TSQLStatement s(&c);
+    EXPECT_EQ(s.ExecDirect("SELECT 1"), -1);
+    EXPECT_STREQ(s.GetErrorMessage(), "No database connection has been made");
+    EXPECT_EQ(s.Prepare("SELECT 1"), -1);
+    EXPECT_EQ(s.Execute(), -1);
+}
+
+TEST_P(SqlConnectionTest, TheDatabaseSwitchRunsOnTheConfiguredDatabaseOrFailsTheOperation) {
+    // The configured name, in another letter case, is the connection's own database.
+    std::string own = Pg() ? PgDatabase() : "korvel";
+    for (char& ch : own)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::strcpy(DatabaseName, own.c_str());
+    EXPECT_EQ(Run("SELECT 1"), "");
+
+    std::strcpy(DatabaseName, "no_such_db");
+    std::string message = Run("SELECT 1");
+    if (Pg()) {
+        // A database that is not this connection's fails the operation with the reason.
+        EXPECT_NE(message.find("no_such_db"), std::string::npos) << message;
+        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+        EXPECT_TRUE(c.SetupFailed());
+        EXPECT_STREQ(c.GetSqlState(), "3D000");
+    } else {
+        EXPECT_EQ(message, "") << "SQLite's database is the connection's file";
+    }
+    DatabaseName[0] = '\0';
+    EXPECT_EQ(Run("SELECT 1"), "") << "an empty name switches nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, SqlConnectionTest, KorvelDatabases(), KorvelDatabaseName);
+
+TEST(SqlDisplaySize, SizesByType) {
+    struct {
+        int type, precision, scale, size;
+    } rows[] = {{SQLTYPE_VARCHAR, 30, 0, 30},   {SQLTYPE_NUMERIC, 10, 2, 13},
+                {SQLTYPE_DECIMAL, 8, 0, 10},    {SQLTYPE_INTEGER, 10, 0, 11},
+                {SQLTYPE_SMALLINT, 5, 0, 6},    {SQLTYPE_FLOAT, 15, 0, 22},
+                {SQLTYPE_REAL, 7, 0, 13},       {SQLTYPE_DATE, 10, 0, 10},
+                {SQLTYPE_TIME, 8, 0, 8},        {SQLTYPE_TIMESTAMP, 19, 0, 19},
+                {SQLTYPE_TIMESTAMP, 23, 3, 23}, {SQLTYPE_BIT, 1, 0, 1},
+                {SQLTYPE_TINYINT, 3, 0, 4},     {-1, 10, 0, -1}};
+    for (const auto& r : rows)
+        EXPECT_EQ(SqlDisplaySize(r.type, r.precision, r.scale), r.size) << r.type;
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// The dialect table: what each SQL Server construct becomes on each system.  The live half runs every
+// construct on the databases of the test run and checks the answer SQL Server would give.
+#include <gtest/gtest.h>
+
+#include "sql_fixture.h"
+#include "sqldialect.h"
+
+namespace {
+
+struct TDialectCase {
+    const char* sql;
+    const char* sqlite; // nullptr: nothing is sent
+    const char* postgres;
+};
+
+const TDialectCase DialectCases[] = {
+    {"SELECT TOP 5 a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 5",
+     "SELECT a FROM t ORDER BY a LIMIT 5"},
+    {"select distinct top 1 a from t;", "select distinct a from t LIMIT 1;",
+     "select distinct a from t LIMIT 1;"},
+    {"SELECT a FROM t WHERE b = (SELECT TOP 1 c FROM u ORDER BY c)",
+     "SELECT a FROM t WHERE b = (SELECT c FROM u ORDER BY c LIMIT 1)",
+     "SELECT a FROM t WHERE b = (SELECT c FROM u ORDER BY c LIMIT 1)"},
+    {"SELECT TOP 1 NEXTID FROM SEQNUM WHERE TABLENAME='x' FOR UPDATE OF NEXTID",
+     "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='x' LIMIT 1",
+     "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='x' LIMIT 1 FOR UPDATE"},
+    {"SELECT isnull(qty, 0) FROM t", "SELECT coalesce(qty, 0) FROM t", "SELECT coalesce(qty, 0) FROM t"},
+    {"SELECT ISNULL(ISNULL(a,b), 'x')", "SELECT coalesce(coalesce(a, b), 'x')",
+     "SELECT coalesce(coalesce(a, b), 'x')"},
+    {"SELECT GETDATE()", "SELECT datetime('now', 'localtime')", "SELECT LOCALTIMESTAMP(0)"},
+    {"SELECT DATEADD(day, 7, made) FROM t", "SELECT datetime(made, ((7)) || ' days') FROM t",
+     "SELECT (CAST(made AS timestamp) + (7) * INTERVAL '1 day') FROM t"},
+    {"SELECT DATEDIFF(dd, a, b) FROM t",
+     "SELECT CAST(julianday(date(b)) - julianday(date(a)) AS INTEGER) FROM t",
+     "SELECT (CAST(b AS date) - CAST(a AS date)) FROM t"},
+    {"SELECT DATEPART(yy, made), year(made) FROM t",
+     "SELECT CAST(strftime('%Y', made) AS INTEGER), CAST(strftime('%Y', made) AS INTEGER) FROM t",
+     "SELECT CAST(EXTRACT(year FROM CAST(made AS timestamp)) AS INTEGER), "
+     "CAST(EXTRACT(year FROM CAST(made AS timestamp)) AS INTEGER) FROM t"},
+    {"DELETE orders WHERE id = ?", "DELETE FROM orders WHERE id = ?", "DELETE FROM orders WHERE id = ?"},
+    {"DELETE FROM orders", "DELETE FROM orders", "DELETE FROM orders"},
+    {"USE [korvel]", nullptr, nullptr /* checked below */},
+    {"SELECT 1", "SELECT 1", "SELECT 1"},
+    {"SELECT a FROM t WHERE made >= '2011-12-01'", "SELECT a FROM t WHERE made >= '2011-12-01'",
+     "SELECT a FROM t WHERE made >= '2011-12-01'"},
+    // Words inside literals, quoted names and comments are left alone.
+    {"SELECT 'isnull(TOP 5)', \"getdate\" FROM t -- DELETE x",
+     "SELECT 'isnull(TOP 5)', \"getdate\" FROM t -- DELETE x",
+     "SELECT 'isnull(TOP 5)', \"getdate\" FROM t -- DELETE x"},
+    // Characters beyond ASCII reach the SQLite driver as char() codes (it has no wide entry points).
+    {"SELECT 'Gr\xfcn' || 'x', 'it''s \x80\xe9'",
+     "SELECT ('Gr' || char(252) || 'n') || 'x', ('it''s ' || char(8364, 233))",
+     "SELECT 'Gr\xfcn' || 'x', 'it''s \x80\xe9'"},
+    {"SELECT [Order No] FROM [Orders]", "SELECT [Order No] FROM [Orders]", "SELECT \"Order No\" FROM Orders"},
+};
+
+TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
+    for (const TDialectCase& c : DialectCases) {
+        std::string out;
+        EXPECT_TRUE(TranslateSql(TSqlDialect::SqlServer, c.sql, &out));
+        EXPECT_EQ(out, c.sql) << "SQL Server text goes unchanged";
+        bool send = TranslateSql(TSqlDialect::Sqlite, c.sql, &out);
+        if (c.sqlite) {
+            EXPECT_TRUE(send) << c.sql;
+            EXPECT_EQ(out, c.sqlite) << c.sql;
+        } else {
+            EXPECT_FALSE(send) << c.sql;
+        }
+        if (c.postgres) {
+            EXPECT_TRUE(TranslateSql(TSqlDialect::Postgres, c.sql, &out));
+            EXPECT_EQ(out, c.postgres) << c.sql;
+        }
+    }
+}
+
+TEST(SqlDialect, DbmsNamesAsDriversReportThem) {
+    EXPECT_EQ(SqlDialectFromDbmsName("SQLite"), TSqlDialect::Sqlite);
+    EXPECT_EQ(SqlDialectFromDbmsName("PostgreSQL"), TSqlDialect::Postgres);
+    EXPECT_EQ(SqlDialectFromDbmsName("Microsoft SQL Server"), TSqlDialect::SqlServer);
+    EXPECT_EQ(SqlDialectFromDbmsName(""), TSqlDialect::SqlServer);
+}
+
+TEST(SqlDialect, UseBecomesADatabaseCheckOnPostgres) {
+    std::string out;
+    ASSERT_TRUE(TranslateSql(TSqlDialect::Postgres, "USE [korvel]", &out));
+    EXPECT_NE(out.find("current_database()"), std::string::npos) << out;
+    EXPECT_NE(out.find("lower('korvel')"), std::string::npos) << out;
+    // A quote in the name stays inside its literal.
+    ASSERT_TRUE(TranslateSql(TSqlDialect::Postgres, "USE [a'b]", &out));
+    EXPECT_NE(out.find("lower('a''b')"), std::string::npos) << out;
+}
+
+// The constructs run on the real systems and give SQL Server's answers.
+class SqlDialectLive : public SqlLayerTest {};
+
+TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE nums (n INTEGER, made DATE, note VARCHAR(10))"));
+    for (int i = 1; i <= 9; ++i)
+        ASSERT_TRUE(direct_.Exec("INSERT INTO nums VALUES (" + std::to_string(i) + ", '2011-12-0" +
+                                 std::to_string(i) + "', NULL)"));
+    struct Row {
+        const char* sql;
+        const char* expected; // first column of every row, joined by "|"
+    };
+    const Row rows[] = {
+        {"SELECT TOP 2 n FROM nums ORDER BY n DESC", "9|8"},
+        {"SELECT isnull(note, 'none') FROM nums WHERE n = 1", "none"},
+        {"SELECT DATEADD(day, 7, '2011-12-23')", "2011-12-30 00:00:00"},
+        {"SELECT DATEADD(month, -1, '2011-03-31')", "2011-02-28 00:00:00"},
+        {"SELECT DATEADD(year, 1, '2012-02-29')", "2013-02-28 00:00:00"},
+        {"SELECT DATEDIFF(day, '2011-12-23', '2012-01-02')", "10"},
+        {"SELECT DATEDIFF(month, '2011-12-31', '2012-01-01')", "1"},
+        {"SELECT DATEDIFF(month, '2011-01-31', '2012-03-01')", "14"},
+        {"SELECT DATEDIFF(year, '2011-12-31', '2012-01-01')", "1"},
+        {"SELECT DATEDIFF(hour, '2011-12-23 10:59:00', '2011-12-23 12:00:00')", "2"},
+        {"SELECT DATEPART(month, '2011-12-23')", "12"},
+        {"SELECT DATEPART(dw, '2011-12-23')", "6"},
+        {"SELECT year(made) FROM nums WHERE n = 3", "2011"},
+        {"SELECT day(made) FROM nums WHERE n = 3", "3"},
+        {"SELECT COUNT(*) FROM nums WHERE made >= '2011-12-05'", "5"},
+        {"SELECT n FROM nums WHERE n = 3 FOR UPDATE OF n", "3"},
+        {"SELECT 1", "1"},
+    };
+    TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+    for (const Row& r : rows) {
+        TSQLStatement s(&c);
+        ASSERT_TRUE(s.ExecDirect(r.sql) >= 0) << r.sql << ": " << s.GetErrorMessage();
+        std::string got;
+        char buf[64];
+        while (s.Fetch() == 0) {
+            s.GetText(0, buf, sizeof buf);
+            got += (got.empty() ? "" : "|") + std::string(buf);
+        }
+        EXPECT_EQ(got, r.expected) << r.sql;
+    }
+    TSQLStatement now(&c);
+    ASSERT_TRUE(now.ExecDirect("SELECT GETDATE()") >= 0) << now.GetErrorMessage();
+    char buf[64];
+    ASSERT_EQ(now.Fetch(), 0);
+    now.GetText(0, buf, sizeof buf);
+    EXPECT_GE(std::strlen(buf), 19u) << buf;
+    EXPECT_EQ(buf[4], '-');
+
+    EXPECT_EQ(Run("DELETE nums WHERE n > 7"), "");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM nums"), "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, SqlDialectLive, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
