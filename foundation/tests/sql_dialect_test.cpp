@@ -129,7 +129,9 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         char buf[64];
         while (s.Fetch() == 0) {
             s.GetText(0, buf, sizeof buf);
-            got += (got.empty() ? "" : "|") + std::string(buf);
+            if (!got.empty())
+                got += "|";
+            got += buf;
         }
         EXPECT_EQ(got, r.expected) << r.sql;
     }
