@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "heapstr.h"
+#include "numbers.h"
 #include "sqlodbc.h"
 #include "sqlstatement.h"
 
@@ -148,29 +150,29 @@ bool ParseTime(const std::string& t, size_t at, SQL_TIME_STRUCT* time, SQLUINTEG
 
 const char* TypeName(int sqlType) {
     switch (sqlType) {
-    case SQLTYPE_BIT:
+    case SqlTypeBit:
         return "BIT";
-    case SQLTYPE_TINYINT:
+    case SqlTypeTinyInt:
         return "TINYINT";
-    case SQLTYPE_NUMERIC:
+    case SqlTypeNumeric:
         return "NUMERIC";
-    case SQLTYPE_DECIMAL:
+    case SqlTypeDecimal:
         return "DECIMAL";
-    case SQLTYPE_INTEGER:
+    case SqlTypeInteger:
         return "INTEGER";
-    case SQLTYPE_SMALLINT:
+    case SqlTypeSmallInt:
         return "SMALLINT";
-    case SQLTYPE_FLOAT:
+    case SqlTypeFloat:
         return "FLOAT";
-    case SQLTYPE_REAL:
+    case SqlTypeReal:
         return "REAL";
-    case SQLTYPE_DOUBLE:
+    case SqlTypeDouble:
         return "DOUBLE";
-    case SQLTYPE_DATE:
+    case SqlTypeDate:
         return "DATE";
-    case SQLTYPE_TIME:
+    case SqlTypeTime:
         return "TIME";
-    case SQLTYPE_TIMESTAMP:
+    case SqlTypeTimestamp:
         return "TIMESTAMP";
     default:
         return "text";
@@ -224,10 +226,10 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
     bool outOfRange = false;
 
     switch (sqlType) {
-    case SQLTYPE_CHAR:
-    case SQLTYPE_VARCHAR:
+    case SqlTypeChar:
+    case SqlTypeVarchar:
         p->BufferLength = SqlDisplaySize(sqlType, columnSize, decimalDigits);
-        odbcType = sqlType == SQLTYPE_VARCHAR ? SQL_VARCHAR : SQL_CHAR;
+        odbcType = sqlType == SqlTypeVarchar ? SQL_VARCHAR : SQL_CHAR;
         AnsiToSqlWide(value, std::strlen(value), &p->Wide);
         data = p->Wide.data();
         bufferLength = static_cast<SQLLEN>(p->Wide.size() * sizeof(char16_t));
@@ -235,13 +237,13 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
         if (size == 0)
             size = p->Wide.empty() ? 1 : p->Wide.size();
         break;
-    case SQLTYPE_NUMERIC:
-    case SQLTYPE_DECIMAL: {
+    case SqlTypeNumeric:
+    case SqlTypeDecimal: {
         // "$", "%" and "#" are display symbols; a thousands separator is not stripped: "1,200" is refused.
-        std::string clean;
-        for (char c : t)
-            if (c != '$' && c != '%' && c != '#')
-                clean += c;
+        char* heap = nullptr;
+        DupString(&heap, t.c_str());
+        std::string clean = StripNumberSymbols(&heap);
+        FreeString(&heap);
         if (!isNull && !IsDecimalText(clean))
             return RefuseParam(p, marker, "22018", typeText, value);
         p->Text = clean;
@@ -253,15 +255,15 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
             size = 18;
         break;
     }
-    case SQLTYPE_INTEGER:
-    case SQLTYPE_SMALLINT:
-    case SQLTYPE_TINYINT:
-    case SQLTYPE_BIT: {
-        long long low = sqlType == SQLTYPE_INTEGER ? -2147483648LL : sqlType == SQLTYPE_SMALLINT ? -32768 : 0;
-        long long high = sqlType == SQLTYPE_INTEGER    ? 2147483647LL
-                         : sqlType == SQLTYPE_SMALLINT ? 32767
-                         : sqlType == SQLTYPE_TINYINT  ? 255
-                                                       : 1;
+    case SqlTypeInteger:
+    case SqlTypeSmallInt:
+    case SqlTypeTinyInt:
+    case SqlTypeBit: {
+        long long low = sqlType == SqlTypeInteger ? -2147483648LL : sqlType == SqlTypeSmallInt ? -32768 : 0;
+        long long high = sqlType == SqlTypeInteger    ? 2147483647LL
+                         : sqlType == SqlTypeSmallInt ? 32767
+                         : sqlType == SqlTypeTinyInt  ? 255
+                                                      : 1;
         if (!isNull && !ParseWhole(t, low, high, &p->LongValue, &outOfRange))
             return RefuseParam(p, marker, outOfRange ? "22003" : "22018",
                                outOfRange ? (std::string("is out of range for ") + TypeName(sqlType)).c_str()
@@ -269,24 +271,24 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
                                value);
         cType = SQL_C_SLONG;
         // A bit travels as a whole number: every system converts 0 and 1 into its own bit or boolean.
-        if (sqlType == SQLTYPE_BIT)
+        if (sqlType == SqlTypeBit)
             odbcType = SQL_SMALLINT;
         data = &p->LongValue;
         size = 0;
         digits = 0;
         break;
     }
-    case SQLTYPE_FLOAT:
-    case SQLTYPE_REAL:
-    case SQLTYPE_DOUBLE:
+    case SqlTypeFloat:
+    case SqlTypeReal:
+    case SqlTypeDouble:
         if (!isNull && !ParseReal(t, &p->DoubleValue))
             return RefuseParam(p, marker, "22018", typeText, value);
         cType = SQL_C_DOUBLE;
         data = &p->DoubleValue;
         if (size == 0)
-            size = sqlType == SQLTYPE_REAL ? 7 : 15;
+            size = sqlType == SqlTypeReal ? 7 : 15;
         break;
-    case SQLTYPE_DATE:
+    case SqlTypeDate:
     case SQL_TYPE_DATE: {
         auto* d = reinterpret_cast<SQL_DATE_STRUCT*>(p->DateValue);
         // The date part of a timestamp text is the date.
@@ -299,7 +301,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
             if (!((t[10] == ' ' || t[10] == 'T') && ParseTime(t, 11, &ignored, &f, &n)))
                 return RefuseParam(p, marker, "22007", typeText, value);
         }
-        p->BufferLength = SqlDisplaySize(SQLTYPE_DATE, columnSize, decimalDigits) + 4;
+        p->BufferLength = SqlDisplaySize(SqlTypeDate, columnSize, decimalDigits) + 4;
         cType = SQL_C_TYPE_DATE;
         odbcType = SQL_TYPE_DATE;
         data = d;
@@ -307,14 +309,14 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
         digits = 0;
         break;
     }
-    case SQLTYPE_TIME:
+    case SqlTypeTime:
     case SQL_TYPE_TIME: {
         auto* tm = reinterpret_cast<SQL_TIME_STRUCT*>(p->DateValue);
         SQLUINTEGER f;
         int n;
         if (!isNull && !ParseTime(t, 0, tm, &f, &n))
             return RefuseParam(p, marker, "22007", typeText, value);
-        p->BufferLength = SqlDisplaySize(SQLTYPE_TIME, columnSize, decimalDigits) + 4;
+        p->BufferLength = SqlDisplaySize(SqlTypeTime, columnSize, decimalDigits) + 4;
         cType = SQL_C_TYPE_TIME;
         odbcType = SQL_TYPE_TIME;
         data = tm;
@@ -322,7 +324,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
         digits = 0;
         break;
     }
-    case SQLTYPE_TIMESTAMP:
+    case SqlTypeTimestamp:
     case SQL_TYPE_TIMESTAMP: {
         auto* ts = reinterpret_cast<SQL_TIMESTAMP_STRUCT*>(p->DateValue);
         SQL_DATE_STRUCT d{};
@@ -337,7 +339,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
                 return RefuseParam(p, marker, "22007", typeText, value);
         }
         *ts = SQL_TIMESTAMP_STRUCT{d.year, d.month, d.day, tm.hour, tm.minute, tm.second, fraction};
-        p->BufferLength = SqlDisplaySize(SQLTYPE_TIMESTAMP, columnSize, decimalDigits) + 5;
+        p->BufferLength = SqlDisplaySize(SqlTypeTimestamp, columnSize, decimalDigits) + 5;
         cType = SQL_C_TYPE_TIMESTAMP;
         odbcType = SQL_TYPE_TIMESTAMP;
         data = ts;

@@ -3,7 +3,9 @@
 // connection strings, logins and bound values never reach the file.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
+#include "buffile.h"
 #include "heapstr.h"
 #include "seams.h"
 #include "sqlconnection.h"
@@ -31,13 +33,13 @@ int SqlSpyPrintf(const char* format, ...) {
         longer.resize(static_cast<size_t>(n));
         text = longer.c_str();
     }
-    // Text mode: every LF goes to the file as CR LF on Windows.
-    std::FILE* f = std::fopen("SQLSPY.LOG", "a");
+    // Text mode: every LF goes to the file as CR LF.
+    TBufferedFile* f = BufFOpen("SQLSPY.LOG", "a");
     if (!f) {
         AppMessageBox(nullptr, "Could not SQLSPY.LOG file", "QRNSQL Spy", MB_ICONERROR_);
         return n;
     }
-    std::fputs(text, f);
-    std::fclose(f);
+    BufFPutS(text, f);
+    BufFClose(f);
     return n;
 }

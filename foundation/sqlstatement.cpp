@@ -11,30 +11,30 @@ static_assert(sizeof(intptr_t) == sizeof(SQLLEN), "the parameter indicator is th
 
 int SqlDisplaySize(int sqlType, int precision, int scale) {
     switch (sqlType) {
-    case SQLTYPE_CHAR:
-    case SQLTYPE_VARCHAR:
+    case SqlTypeChar:
+    case SqlTypeVarchar:
         return precision;
-    case SQLTYPE_NUMERIC:
-    case SQLTYPE_DECIMAL:
+    case SqlTypeNumeric:
+    case SqlTypeDecimal:
         return precision + 2 + (scale != 0 ? 1 : 0);
-    case SQLTYPE_INTEGER:
+    case SqlTypeInteger:
         return 11;
-    case SQLTYPE_SMALLINT:
+    case SqlTypeSmallInt:
         return 6;
-    case SQLTYPE_FLOAT:
-    case SQLTYPE_DOUBLE:
+    case SqlTypeFloat:
+    case SqlTypeDouble:
         return 22;
-    case SQLTYPE_REAL:
+    case SqlTypeReal:
         return 13;
-    case SQLTYPE_DATE:
+    case SqlTypeDate:
         return 10;
-    case SQLTYPE_TIME:
+    case SqlTypeTime:
         return 8;
-    case SQLTYPE_TIMESTAMP:
+    case SqlTypeTimestamp:
         return scale == 0 ? 19 : 20 + scale;
-    case SQLTYPE_BIT:
+    case SqlTypeBit:
         return 1;
-    case SQLTYPE_TINYINT:
+    case SqlTypeTinyInt:
         return 4;
     default:
         return -1;
@@ -61,8 +61,7 @@ TSQLStatement::~TSQLStatement() {
 // the operation fails with the reason instead of running elsewhere or reporting a bare handle error.
 bool TSQLStatement::ConnectionFailed() {
     if (Connection->Failed) {
-        CopyDiagnostics(*Connection);
-        ReturnCode = SQL_ERROR;
+        RecordError(Connection->FailedState.c_str(), Connection->FailedMessage.c_str());
         return true;
     }
     if (!Handle) {

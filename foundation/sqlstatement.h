@@ -7,22 +7,7 @@
 #include <string>
 
 #include "sqlconnection.h"
-
-// ODBC SQL type codes as the data model carries them.
-constexpr int SQLTYPE_BIT = -7;
-constexpr int SQLTYPE_TINYINT = -6;
-constexpr int SQLTYPE_CHAR = 1;
-constexpr int SQLTYPE_NUMERIC = 2;
-constexpr int SQLTYPE_DECIMAL = 3;
-constexpr int SQLTYPE_INTEGER = 4;
-constexpr int SQLTYPE_SMALLINT = 5;
-constexpr int SQLTYPE_FLOAT = 6;
-constexpr int SQLTYPE_REAL = 7;
-constexpr int SQLTYPE_DOUBLE = 8;
-constexpr int SQLTYPE_DATE = 9;
-constexpr int SQLTYPE_TIME = 10;
-constexpr int SQLTYPE_TIMESTAMP = 11;
-constexpr int SQLTYPE_VARCHAR = 12;
+#include "sqltypenames.h"
 
 // Length indicators returned by the text getters.
 constexpr int SQL_VALUE_NULL = -1;

@@ -80,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Db, SqlConnectionTest, KorvelDatabases(), KorvelDatabas
 TEST(SqlDisplaySize, SizesByType) {
     struct {
         int type, precision, scale, size;
-    } rows[] = {{SQLTYPE_VARCHAR, 30, 0, 30},   {SQLTYPE_NUMERIC, 10, 2, 13},
-                {SQLTYPE_DECIMAL, 8, 0, 10},    {SQLTYPE_INTEGER, 10, 0, 11},
-                {SQLTYPE_SMALLINT, 5, 0, 6},    {SQLTYPE_FLOAT, 15, 0, 22},
-                {SQLTYPE_REAL, 7, 0, 13},       {SQLTYPE_DATE, 10, 0, 10},
-                {SQLTYPE_TIME, 8, 0, 8},        {SQLTYPE_TIMESTAMP, 19, 0, 19},
-                {SQLTYPE_TIMESTAMP, 23, 3, 23}, {SQLTYPE_BIT, 1, 0, 1},
-                {SQLTYPE_TINYINT, 3, 0, 4},     {-1, 10, 0, -1}};
+    } rows[] = {{SqlTypeVarchar, 30, 0, 30},   {SqlTypeNumeric, 10, 2, 13},
+                {SqlTypeDecimal, 8, 0, 10},    {SqlTypeInteger, 10, 0, 11},
+                {SqlTypeSmallInt, 5, 0, 6},    {SqlTypeFloat, 15, 0, 22},
+                {SqlTypeReal, 7, 0, 13},       {SqlTypeDate, 10, 0, 10},
+                {SqlTypeTime, 8, 0, 8},        {SqlTypeTimestamp, 19, 0, 19},
+                {SqlTypeTimestamp, 23, 3, 23}, {SqlTypeBit, 1, 0, 1},
+                {SqlTypeTinyInt, 3, 0, 4},     {-1, 10, 0, -1}};
     for (const auto& r : rows)
         EXPECT_EQ(SqlDisplaySize(r.type, r.precision, r.scale), r.size) << r.type;
 }

@@ -25,38 +25,39 @@ struct TBindCase {
 };
 
 const TBindCase BindCases[] = {
-    {SQLTYPE_VARCHAR, 40, 0, "VARCHAR(40)", "VARCHAR(40)", "Caf\xe9 Gr\xfcn \x80", "Caf\xe9 Gr\xfcn \x80"},
-    {SQLTYPE_VARCHAR, 40, 0, "VARCHAR(40)", "VARCHAR(40)", "", nullptr},
-    {SQLTYPE_VARCHAR, 40, 0, "VARCHAR(40)", "VARCHAR(40)", "it's", "it's"},
-    {SQLTYPE_CHAR, 5, 0, "CHAR(5)", "CHAR(5)", "ab", "ab"},
-    {SQLTYPE_INTEGER, 0, 0, "INTEGER", "INTEGER", "-42", "-42"},
-    {SQLTYPE_INTEGER, 0, 0, "INTEGER", "INTEGER", " 7 ", "7"},
-    {SQLTYPE_INTEGER, 0, 0, "INTEGER", "INTEGER", "", nullptr},
-    {SQLTYPE_SMALLINT, 5, 0, "SMALLINT", "SMALLINT", "32000", "32000"},
-    {SQLTYPE_TINYINT, 3, 0, "TINYINT", "SMALLINT", "200", "200"},
-    {SQLTYPE_BIT, 1, 0, "BIT", "SMALLINT", "1", "1"},
-    {SQLTYPE_DECIMAL, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "$1250.50", "1250.5"},
-    {SQLTYPE_DECIMAL, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "", nullptr},
-    {SQLTYPE_NUMERIC, 8, 0, "NUMERIC(8,0)", "NUMERIC(8,0)", "#12%", "12"},
-    {SQLTYPE_FLOAT, 15, 0, "FLOAT", "FLOAT", "2.5e3", "2500"},
-    {SQLTYPE_REAL, 7, 0, "REAL", "REAL", "0.25", "0.25"},
-    {SQLTYPE_DOUBLE, 15, 0, "DOUBLE", "DOUBLE PRECISION", "-1.125", "-1.125"},
-    {SQLTYPE_DATE, 10, 0, "DATE", "DATE", "2011-12-23 14:30:00", "2011-12-23"},
-    {SQLTYPE_DATE, 10, 0, "DATE", "DATE", "", nullptr},
-    {SQLTYPE_TIME, 8, 0, "TIME", "TIME", "14:30:05", "14:30:05"},
-    {SQLTYPE_TIMESTAMP, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23 14:30:05", "2011-12-23 14:30:05"},
-    {SQLTYPE_TIMESTAMP, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23", "2011-12-23 00:00:00"},
+    {SqlTypeVarchar, 40, 0, "VARCHAR(40)", "VARCHAR(40)", "Caf\xe9 Gr\xfcn \x80", "Caf\xe9 Gr\xfcn \x80"},
+    {SqlTypeVarchar, 40, 0, "VARCHAR(40)", "VARCHAR(40)", "", nullptr},
+    {SqlTypeVarchar, 40, 0, "VARCHAR(40)", "VARCHAR(40)", "it's", "it's"},
+    {SqlTypeChar, 5, 0, "CHAR(5)", "CHAR(5)", "ab", "ab"},
+    {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", "-42", "-42"},
+    {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", " 7 ", "7"},
+    {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", "", nullptr},
+    {SqlTypeSmallInt, 5, 0, "SMALLINT", "SMALLINT", "32000", "32000"},
+    {SqlTypeTinyInt, 3, 0, "TINYINT", "SMALLINT", "200", "200"},
+    {SqlTypeBit, 1, 0, "BIT", "SMALLINT", "1", "1"},
+    {SqlTypeDecimal, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "$1250.50", "1250.5"},
+    {SqlTypeDecimal, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "", nullptr},
+    {SqlTypeNumeric, 8, 0, "NUMERIC(8,0)", "NUMERIC(8,0)", "#12%", "12"},
+    {SqlTypeFloat, 15, 0, "FLOAT", "FLOAT", "2.5e3", "2500"},
+    {SqlTypeReal, 7, 0, "REAL", "REAL", "0.25", "0.25"},
+    {SqlTypeDouble, 15, 0, "DOUBLE", "DOUBLE PRECISION", "-1.125", "-1.125"},
+    {SqlTypeDate, 10, 0, "DATE", "DATE", "2011-12-23 14:30:00", "2011-12-23"},
+    {SqlTypeDate, 10, 0, "DATE", "DATE", "", nullptr},
+    {SqlTypeTime, 8, 0, "TIME", "TIME", "14:30:05", "14:30:05"},
+    {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23 14:30:05", "2011-12-23 14:30:05"},
+    {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23", "2011-12-23 00:00:00"},
 };
 
 bool IsNumberType(int t) {
-    return t != SQLTYPE_VARCHAR && t != SQLTYPE_CHAR && t != SQLTYPE_DATE && t != SQLTYPE_TIME &&
-           t != SQLTYPE_TIMESTAMP;
+    return t != SqlTypeVarchar && t != SqlTypeChar && t != SqlTypeDate && t != SqlTypeTime &&
+           t != SqlTypeTimestamp;
 }
 
 TEST_P(SqlStatementTest, PreparedInsertOfEveryTypeReadsBack) {
     int i = 0;
     for (const TBindCase& c : BindCases) {
-        std::string table = "b" + std::to_string(i++);
+        std::string table = "b";
+        table += std::to_string(i++);
         ASSERT_TRUE(
             direct_.Exec("CREATE TABLE " + table + " (v " + (Pg() ? c.ddlPostgres : c.ddlSqlite) + ")"))
             << direct_.LastError();
@@ -83,7 +84,7 @@ TEST_P(SqlStatementTest, PreparedInsertOfEveryTypeReadsBack) {
             got.pop_back(); // CHAR(5) pads
         if (IsNumberType(c.type)) {
             EXPECT_DOUBLE_EQ(std::stod(got), std::stod(c.expected)) << "type " << c.type << ": " << got;
-        } else if (c.type == SQLTYPE_TIMESTAMP) {
+        } else if (c.type == SqlTypeTimestamp) {
             EXPECT_EQ(got.substr(0, 19), c.expected) << got; // SQLite adds milliseconds
         } else {
             EXPECT_EQ(got, c.expected) << "type " << c.type;
@@ -98,21 +99,21 @@ struct TRefusedCase {
 };
 
 const TRefusedCase RefusedCases[] = {
-    {SQLTYPE_INTEGER, "1,200", "22018"},
-    {SQLTYPE_INTEGER, "12abc", "22018"},
-    {SQLTYPE_INTEGER, "abc", "22018"},
-    {SQLTYPE_INTEGER, "99999999999", "22003"},
-    {SQLTYPE_SMALLINT, "40000", "22003"},
-    {SQLTYPE_TINYINT, "-1", "22003"},
-    {SQLTYPE_BIT, "2", "22003"},
-    {SQLTYPE_DECIMAL, "1,200", "22018"},
-    {SQLTYPE_NUMERIC, "12.5.1", "22018"},
-    {SQLTYPE_DOUBLE, "1,5", "22018"},
-    {SQLTYPE_FLOAT, "nan", "22018"},
-    {SQLTYPE_DATE, "23/12/2011", "22007"},
-    {SQLTYPE_DATE, "2011-02-30", "22007"},
-    {SQLTYPE_TIME, "25:00", "22007"},
-    {SQLTYPE_TIMESTAMP, "2011-12-23x", "22007"},
+    {SqlTypeInteger, "1,200", "22018"},
+    {SqlTypeInteger, "12abc", "22018"},
+    {SqlTypeInteger, "abc", "22018"},
+    {SqlTypeInteger, "99999999999", "22003"},
+    {SqlTypeSmallInt, "40000", "22003"},
+    {SqlTypeTinyInt, "-1", "22003"},
+    {SqlTypeBit, "2", "22003"},
+    {SqlTypeDecimal, "1,200", "22018"},
+    {SqlTypeNumeric, "12.5.1", "22018"},
+    {SqlTypeDouble, "1,5", "22018"},
+    {SqlTypeFloat, "nan", "22018"},
+    {SqlTypeDate, "23/12/2011", "22007"},
+    {SqlTypeDate, "2011-02-30", "22007"},
+    {SqlTypeTime, "25:00", "22007"},
+    {SqlTypeTimestamp, "2011-12-23x", "22007"},
     {99, "x", "HY004"},
 };
 
@@ -134,9 +135,9 @@ TEST_P(SqlStatementTest, ValuesThatAreNoValueOfTheTypeAreRefusedAndNeverRun) {
     // A prepared statement run again never reuses the last good value after a refused one.
     TSQLStatement again(&conn);
     ASSERT_TRUE(again.Prepare("INSERT INTO r (id, v) VALUES (?, 'x')") >= 0);
-    ASSERT_TRUE(again.BindParam(0, SQLTYPE_INTEGER, 0, 0, "5") >= 0);
+    ASSERT_TRUE(again.BindParam(0, SqlTypeInteger, 0, 0, "5") >= 0);
     ASSERT_TRUE(again.Execute() >= 0) << again.GetErrorMessage();
-    EXPECT_EQ(again.BindParam(0, SQLTYPE_INTEGER, 0, 0, "1,200"), -1);
+    EXPECT_EQ(again.BindParam(0, SqlTypeInteger, 0, 0, "1,200"), -1);
     EXPECT_EQ(again.Execute(), -1);
     ASSERT_TRUE(again.SetParamValue(0, "6") >= 0);
     ASSERT_TRUE(again.Execute() >= 0) << again.GetErrorMessage();
@@ -148,11 +149,11 @@ TEST_P(SqlStatementTest, MarkersBoundOutOfOrderMakeEveryNode) {
     TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
     TSQLStatement s(&conn);
     ASSERT_TRUE(s.Prepare("INSERT INTO m (a, b, c) VALUES (?, ?, ?)") >= 0);
-    ASSERT_TRUE(s.BindParam(2, SQLTYPE_INTEGER, 0, 0, "3") >= 0);
-    ASSERT_TRUE(s.BindParam(0, SQLTYPE_INTEGER, 0, 0, "1") >= 0);
-    ASSERT_TRUE(s.BindParam(1, SQLTYPE_VARCHAR, 5, 0, "two") >= 0);
+    ASSERT_TRUE(s.BindParam(2, SqlTypeInteger, 0, 0, "3") >= 0);
+    ASSERT_TRUE(s.BindParam(0, SqlTypeInteger, 0, 0, "1") >= 0);
+    ASSERT_TRUE(s.BindParam(1, SqlTypeVarchar, 5, 0, "two") >= 0);
     ASSERT_TRUE(s.Execute() >= 0) << s.GetErrorMessage();
-    ASSERT_TRUE(s.BindParam(0, SQLTYPE_INTEGER, 0, 0, "10") >= 0);
+    ASSERT_TRUE(s.BindParam(0, SqlTypeInteger, 0, 0, "10") >= 0);
     ASSERT_TRUE(s.Execute() >= 0) << s.GetErrorMessage();
     EXPECT_EQ(direct_.Scalar("SELECT SUM(a) + SUM(c) FROM m"), "17");
     EXPECT_EQ(s.ResetParams(), 0);

@@ -1,0 +1,74 @@
+#include "seqnum.h"
+
+#include <cstdio>
+#include <string>
+
+#include "appglobals.h"
+#include "heapstr.h"
+#include "sqlstatement.h"
+
+namespace {
+
+// One attempt in the open transaction: 0 when the number is in *number, 1 when the row is missing and
+// could not be made (another caller made it first: try again), -1 on failure.
+int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* number) {
+    std::string sql;
+    TSQLStatement st(conn);
+    // Advancing first takes the row's lock before anything is read, so the value read below is this
+    // caller's alone until the commit.  A value below 1 counts as 1.
+    sql = "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END "
+          "where tablename='" +
+          quoted + "'";
+    int rc = st.ExecDirect(sql.c_str());
+    if (rc != 100 && !st.Succeeded())
+        return -1;
+    if (rc == 100 || st.RowCount() == 0) {
+        sql = "insert into seqnum (tablename,nextid) values ('" + quoted + "',2)";
+        if (st.ExecDirect(sql.c_str()) < 0)
+            return 1;
+        *number = 1;
+        return 0;
+    }
+    sql = "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='" + quoted + "'";
+    if (USE_FOR_UPDATE_CLAUSE)
+        sql += " FOR UPDATE OF NEXTID";
+    st.ExecDirect(sql.c_str());
+    if (!st.Succeeded() || st.Fetch() != 0)
+        return -1;
+    int next = st.GetLong(0);
+    st.CloseCursor();
+    if (next < 2)
+        return -1;
+    *number = next - 1;
+    return 0;
+}
+
+} // namespace
+
+int NextSequenceNumber(const char* name) {
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    if (conn.SetupFailed())
+        return -1;
+    char* buffer = nullptr;
+    TakeTempString(&buffer);
+    CopyDoublingQuotesN(buffer, name ? name : "", TEMP_STRING_SIZE);
+    std::string quoted = buffer;
+    ReleaseTempString(&buffer);
+
+    int result = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (conn.SetAutoCommit(0) < 0)
+            break;
+        int number = 0;
+        int outcome = DrawInTransaction(&conn, quoted, &number);
+        if (outcome == 0 && conn.Commit() >= 0) {
+            result = number;
+        } else {
+            conn.Rollback();
+        }
+        conn.SetAutoCommit(1);
+        if (outcome != 1)
+            break;
+    }
+    return result;
+}
