@@ -1,5 +1,7 @@
 #include "sqlconnection.h"
 
+#include <cctype>
+
 #include <cstring>
 
 #include "appglobals.h"
@@ -108,6 +110,8 @@ TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect, cons
         Handle = Shared->Handle;
         Connected = Shared->Connected;
         Failed = Shared->Failed;
+        FailedState = Shared->FailedState;
+        FailedMessage = Shared->FailedMessage;
         Dialect = Shared->Dialect;
         DbmsName = Shared->DbmsName;
         CopyDiagnostics(*Shared);
@@ -136,7 +140,14 @@ void TSQLConnection::Reconnect() {
     }
     if (!tried)
         RecordError("08003", "No database connection has been made");
-    Failed = Succeeded() ? 0 : 1;
+    if (!Succeeded())
+        KeepFailure();
+}
+
+void TSQLConnection::KeepFailure() {
+    Failed = 1;
+    FailedState = SqlState;
+    FailedMessage = Message;
 }
 
 void TSQLConnection::SwitchDatabase(const char* database) {
@@ -149,7 +160,7 @@ void TSQLConnection::SwitchDatabase(const char* database) {
     statement.ExecDirect(sql.c_str());
     if (!statement.Succeeded()) {
         CopyDiagnostics(statement);
-        Failed = 1;
+        KeepFailure();
     }
 }
 
@@ -211,6 +222,27 @@ int TSQLConnection::Connect(const char* dsn, const char* user, const char* passw
     return ReturnCode;
 }
 
+namespace {
+// 1 when the connection string has a DRIVER= or a non-empty DSN= attribute.
+bool NamesDriverOrSource(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        size_t eq = item.find('=');
+        if (eq != std::string::npos) {
+            std::string key = item.substr(0, eq);
+            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            while (!key.empty() && key.front() == ' ') key.erase(0, 1);
+            if (key == "DRIVER" || key == "FILEDSN" || (key == "DSN" && eq + 1 < item.size())) return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+}  // namespace
+
 int TSQLConnection::DriverConnect(const char* connectionString, int options) {
     if (!(options & 1))
         SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
@@ -233,7 +265,10 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
             ++n;
         std::string narrow;
         SqlWideToAnsi(completed, n, &narrow);
-        Environment->ConnectionString = narrow.empty() ? std::string(connectionString) : narrow;
+        // A completed string that names neither a driver nor a data source cannot connect again (the
+        // SQLite driver answers "DSN=;Database=..."): the given string is kept instead.
+        Environment->ConnectionString =
+            narrow.empty() || !NamesDriverOrSource(narrow) ? std::string(connectionString) : narrow;
         Environment->Options = options;
         LearnDbms();
     }

@@ -118,6 +118,7 @@ private:
     void Reconnect();
     void SwitchDatabase(const char* database);
     void LearnDbms();
+    void KeepFailure();
 
     TSQLEnvironment* Environment;
     int Connected = 0;
@@ -125,6 +126,8 @@ private:
     int AutoCommitOff = 0;
     TSqlDialect Dialect = TSqlDialect::SqlServer;
     std::string DbmsName;
+    // The failed connect or switch, lent to every statement run on the connection.
+    std::string FailedState, FailedMessage;
     int Joined = 0;
     static TSQLConnection* Shared;
 };

@@ -287,7 +287,13 @@ private:
         std::string out;
         std::string limit;
         size_t limitAt = std::string::npos; // where LIMIT goes when a locking clause follows
+        size_t lastEnd = 0;                 // the output's end after its last word, number or bracket
+        auto significant = [&](size_t m) {
+            return toks_[m].kind != TokKind::Space && toks_[m].kind != TokKind::Comment && !IsPunct(m, ';');
+        };
         for (size_t k = from; k < to;) {
+            if (k > from && significant(k - 1))
+                lastEnd = out.size();
             const Tok& t = toks_[k];
             if (t.kind == TokKind::Punct && s_[t.begin] == '(') {
                 size_t close = Closing(k, to);
@@ -297,6 +303,13 @@ private:
             }
             if (t.kind == TokKind::Ident) {
                 out += Identifier(k);
+                ++k;
+                continue;
+            }
+            if (t.kind == TokKind::Comment && dialect_ == TSqlDialect::Sqlite) {
+                // The SQLite driver splits statements at every ";", comments included; the server
+                // ignores comments anyway.
+                out += ' ';
                 ++k;
                 continue;
             }
@@ -386,13 +399,10 @@ private:
             ++k;
         }
         if (!limit.empty()) {
-            size_t at = limitAt;
-            if (at == std::string::npos) {
-                at = out.size();
-                while (at > 0 &&
-                       (std::isspace(static_cast<unsigned char>(out[at - 1])) || out[at - 1] == ';'))
-                    --at;
-            }
+            if (to > from && significant(to - 1))
+                lastEnd = out.size();
+            // Before a locking clause, else after the last word: a closing ";" or comment stays last.
+            size_t at = limitAt != std::string::npos ? limitAt : lastEnd;
             out.insert(at, " LIMIT " + limit);
         }
         return out;

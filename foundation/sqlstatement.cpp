@@ -61,8 +61,7 @@ TSQLStatement::~TSQLStatement() {
 // the operation fails with the reason instead of running elsewhere or reporting a bare handle error.
 bool TSQLStatement::ConnectionFailed() {
     if (Connection->Failed) {
-        CopyDiagnostics(*Connection);
-        ReturnCode = SQL_ERROR;
+        RecordError(Connection->FailedState.c_str(), Connection->FailedMessage.c_str());
         return true;
     }
     if (!Handle) {

@@ -168,8 +168,16 @@ int TDBRecord::KeysChanged() {
 
 int TDBRecord::AnyChanged() {
     SetStatus(0);
-    for (int i = 0; i < entity_->attributecount; ++i)
+    for (int i = 0; i < entity_->attributecount; ++i) {
         if (values_[i].IsChanged()) return 1;
+        // A correction of letter case alone ("abc" to "ABC") is a change the user wants stored; only for a
+        // key is it none (the row keeps its identity).
+        const TDBValue& cell = values_[i];
+        if (!IsKeyColumn(entity_->attributes[i]) &&
+            (cell.GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) == (TDBValue::OldSet | TDBValue::NewSet) &&
+            std::strcmp(cell.GetOld(), cell.GetNew()) != 0)
+            return 1;
+    }
     return 0;
 }
 
@@ -198,7 +206,7 @@ void TDBRecord::Read() {
     OpenStatementPair();
     statement_->Prepare(sql.Text());
     if (!statement_->Succeeded()) {
-        SetStatus(102);
+        SetStatusWithName(102, statement_->GetErrorMessage());
     } else {
         int k = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
@@ -207,7 +215,7 @@ void TDBRecord::Read() {
         }
         statement_->Execute();
         if (!statement_->Succeeded()) {
-            SetStatus(102);
+            SetStatusWithName(102, statement_->GetErrorMessage());
         } else {
             int rc = statement_->Fetch();
             if (rc == 0 || rc == 1) {

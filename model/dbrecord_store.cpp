@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dbrecord.h"
-#include "modelexpr.h"
+#include "expression.h"
 #include "heapstr.h"
 #include "recordsql.h"
 #include "recordtx.h"
@@ -37,7 +37,7 @@ TKeyChange::~TKeyChange() {
 int TDBRecord::EvaluateAttribute(int index, TExpression* expression) {
     const TAttribute& a = entity_->attributes[index];
     char* out = TakeExpressionResultBuffer();
-    if (EvaluateModelExpression(expression, this, out, a.type, a.precision, a.scale)) {
+    if (expression->Evaluate(this, out, a.type, a.precision, a.scale)) {
         values_[index].SetNew(out);
         return 1;
     }
@@ -69,7 +69,7 @@ int TDBRecord::Validate() {
         const TAttribute& a = entity_->attributes[i];
         if (!a.validationexpr) continue;
         char* out = TakeExpressionResultBuffer();
-        if (!EvaluateModelExpression(a.validationexpr, this, out, SQLTYPE_INTEGER_CODE, 0, 0)) {
+        if (!a.validationexpr->Evaluate(this, out, SQLTYPE_INTEGER_CODE, 0, 0)) {
             SetStatusWithName(114, a.label);
             return 0;
         }
@@ -113,19 +113,23 @@ void TDBRecord::RecalculateShadows() {
 const char* TDBRecord::EvaluateText(const char* text, int type, int precision, int scale) {
     SetStatus(0);
     char* out = TakeExpressionResultBuffer();
-    TExpression* expression = CompileModelExpression(entity_->name, text);
-    if (!expression || !EvaluateModelExpression(expression, this, out, type, precision, scale)) {
+    TExpression* expression = new TExpression();
+    if (!expression->Compile(entity_->name, text)) {
+        delete expression;
+        expression = nullptr;
+    }
+    if (!expression || !expression->Evaluate(this, out, type, precision, scale)) {
         std::strcpy(out, "?");
         SetStatusWithName(114, text);
     }
-    if (expression) DeleteModelExpression(expression);
+    delete expression;
     return out;
 }
 
 const char* TDBRecord::EvaluateExpression(TExpression* expression, int type, int precision, int scale) {
     SetStatus(0);
     char* out = TakeExpressionResultBuffer();
-    if (!expression || !EvaluateModelExpression(expression, this, out, type, precision, scale)) {
+    if (!expression || !expression->Evaluate(this, out, type, precision, scale)) {
         std::strcpy(out, "?");
         SetStatusWithName(114, "");
     }

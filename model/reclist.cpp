@@ -10,7 +10,7 @@
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"
-#include "modelexpr.h"
+#include "expression.h"
 #include "heapstr.h"
 #include "recordfactory.h"
 #include "recordtx.h"
@@ -205,12 +205,16 @@ void TDBRecList::FirstFetch() {
 const char* TDBRecList::EvaluateWhere(const char* entityName, const char* text, TDBRecord* record) {
     SetStatus(0);
     char* out = TakeExpressionResultBuffer();
-    TExpression* expression = CompileModelExpression(entityName, text);
-    if (!expression || !EvaluateModelExpression(expression, record, out, SQL_VARCHAR_, 8192, 0)) {
+    TExpression* expression = new TExpression();
+    if (!expression->Compile(entityName, text)) {
+        delete expression;
+        expression = nullptr;
+    }
+    if (!expression || !expression->Evaluate(record, out, SQL_VARCHAR_, 8192, 0)) {
         std::strcpy(out, "?");
         SetStatusWithName(114, "?");
     }
-    if (expression) DeleteModelExpression(expression);
+    delete expression;
     return out;
 }
 

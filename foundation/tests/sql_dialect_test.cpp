@@ -24,6 +24,8 @@ const TDialectCase DialectCases[] = {
     {"SELECT TOP 1 NEXTID FROM SEQNUM WHERE TABLENAME='x' FOR UPDATE OF NEXTID",
      "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='x' LIMIT 1",
      "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='x' LIMIT 1 FOR UPDATE"},
+    {"SELECT TOP 3 a FROM t -- first three\n;", "SELECT a FROM t LIMIT 3  \n;",
+     "SELECT a FROM t LIMIT 3 -- first three\n;"},
     {"SELECT isnull(qty, 0) FROM t", "SELECT coalesce(qty, 0) FROM t", "SELECT coalesce(qty, 0) FROM t"},
     {"SELECT ISNULL(ISNULL(a,b), 'x')", "SELECT coalesce(coalesce(a, b), 'x')",
      "SELECT coalesce(coalesce(a, b), 'x')"},
@@ -43,9 +45,8 @@ const TDialectCase DialectCases[] = {
     {"SELECT 1", "SELECT 1", "SELECT 1"},
     {"SELECT a FROM t WHERE made >= '2011-12-01'", "SELECT a FROM t WHERE made >= '2011-12-01'",
      "SELECT a FROM t WHERE made >= '2011-12-01'"},
-    // Words inside literals, quoted names and comments are left alone.
-    {"SELECT 'isnull(TOP 5)', \"getdate\" FROM t -- DELETE x",
-     "SELECT 'isnull(TOP 5)', \"getdate\" FROM t -- DELETE x",
+    // Words inside literals, quoted names and comments are left alone; SQLite gets no comments.
+    {"SELECT 'isnull(TOP 5)', \"getdate\" FROM t -- DELETE x", "SELECT 'isnull(TOP 5)', \"getdate\" FROM t  ",
      "SELECT 'isnull(TOP 5)', \"getdate\" FROM t -- DELETE x"},
     // Characters beyond ASCII reach the SQLite driver as char() codes (it has no wide entry points).
     {"SELECT 'Gr\xfcn' || 'x', 'it''s \x80\xe9'",

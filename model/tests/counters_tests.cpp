@@ -65,7 +65,9 @@ TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
         location->Delete(0);
         EXPECT_EQ(location->GetStatus(), 0) << c.name << ": " << RecordErrorStatus.GetMessage();
         EXPECT_EQ(boxes.Shown().size(), c.boxes) << c.name;
-        if (c.boxes) EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+        if (c.boxes) {
+            EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+        }
         std::vector<std::vector<std::string>> total;
         ASSERT_TRUE(direct_.Query("SELECT Total_Qty FROM RAW WHERE Raw_Material_Name = '" +
                                       (c.name == quoted ? std::string("Barley ''malting'' grade, second harvest, "

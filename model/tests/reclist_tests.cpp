@@ -145,8 +145,8 @@ TEST_P(RecordList, EvictedRowsAreReadAgainAndVanishedRowsAreNotShown) {
 
     Exec("DELETE FROM ORDER_LINE WHERE LINE_NO = 2");
     EXPECT_EQ(list.GetRow(1), nullptr);
-    EXPECT_EQ(list.GetStatus(), 105);
-    EXPECT_EQ(Keys(list.GetRow(2)), "A1/3");
+    EXPECT_EQ(list.GetStatus(), 105) << RecordListErrorStatus.GetMessage() << " / " << env_->GetCompletedConnectionString() << " / " << Db().ConnectionString();
+    EXPECT_EQ(Keys(list.GetRow(2)), "A1/3") << RecordListErrorStatus.GetMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RecordList, KorvelDatabases(), KorvelDatabaseName);

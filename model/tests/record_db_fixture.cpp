@@ -9,7 +9,8 @@
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "model_fixture.h"
-#include "modelexpr.h"
+#include "errstatus.h"
+#include "expression.h"
 #include "reclist.h"
 #include "test_env.h"
 
@@ -86,14 +87,15 @@ void RecordDbTest::SetUp() {
         TDBRecord probe("ORDERS");
         probe.SetValue("ORDER_NO", "none");
         char out[8192];
-        sumsAvailable = EvaluateModelExpression(total->defaultexpr, &probe, out, total->type, total->precision,
+        sumsAvailable = total->defaultexpr->Evaluate(&probe, out, total->type, total->precision,
                                                 total->scale) == 1;
     }
     if (!sumsAvailable) {
         for (auto [entity, name] : {std::pair{"ORDERS", "TOTAL"}, std::pair{"PRODUCT", "ORDERED"}}) {
             TAttribute* a = Attr(entity, name);
-            if (a->defaultexpr) DeleteModelExpression(a->defaultexpr);
-            a->defaultexpr = CompileModelExpression(entity, "0 + 1");
+            delete a->defaultexpr;
+            a->defaultexpr = new TExpression();
+            if (!a->defaultexpr->Compile(entity, "0 + 1")) ADD_FAILURE() << ExpressionErrorStatus.GetMessage();
         }
     }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "odbc_direct.h"
+// windows.h names a function GetMessage, which would rename the error status's getter.
+#undef GetMessage
 #include "sqlconnection.h"
 #include "test_db.h"
 

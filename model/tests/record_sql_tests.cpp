@@ -334,6 +334,64 @@ TEST_P(RecordSql, SelfRelationshipsAreRefusedOrCascadedWithinTenLevels) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM PRODUCT"), Strings{"9"});
 }
 
+TEST_P(RecordSql, ParentRowsFollowTheirChildrenOrTheStoreFails) {
+    Orders();
+    Exec("INSERT INTO PRODUCT (CODE, NAME) VALUES ('P2', 'Mash')");
+    Exec("UPDATE ORDERS SET TOTAL = 999");
+    Exec("UPDATE PRODUCT SET ORDERED = 999");
+    // What a derived sum holds afterwards: the sum itself, or the stand-in's 1 that shows it was computed.
+    auto expect = [](double sum) { return SumsAvailable() ? sum : 1.0; };
+    auto number = [&](const std::string& sql) {
+        Strings rows = Rows(sql);
+        return rows.size() == 1 && rows[0] != "<NULL>" ? std::stod(rows[0]) : -1.0;
+    };
+    struct Line {
+        const char* lineNo;
+        const char* product;
+        const char* amount;
+    } lines[] = {{"1", "P1", "10"}, {"2", "P1", "20"}};
+    for (const Line& l : lines) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", "A1");
+        line->SetValue("LINE_NO", l.lineNo);
+        line->SetValue("PRODUCT", l.product);
+        line->SetValue("AMOUNT", l.amount);
+        line->Insert(1);
+        ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    }
+    EXPECT_EQ(number("SELECT TOTAL FROM ORDERS"), expect(30));
+    EXPECT_EQ(number("SELECT ORDERED FROM PRODUCT WHERE CODE = 'P1'"), expect(30));
+
+    // Moving a line to another product (a foreign key that is not part of the key) recomputes both.
+    Exec("UPDATE PRODUCT SET ORDERED = 555");
+    auto second = Make("ORDER_LINE");
+    second->SetValue("ORDER_NO", "A1");
+    second->SetValue("LINE_NO", "2");
+    second->Read();
+    second->SetValue("PRODUCT", "P2");
+    second->Update(0, 1);
+    ASSERT_EQ(second->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(number("SELECT ORDERED FROM PRODUCT WHERE CODE = 'P1'"), expect(10));
+    EXPECT_EQ(number("SELECT ORDERED FROM PRODUCT WHERE CODE = 'P2'"), expect(20));
+
+    second->Delete(0);
+    ASSERT_EQ(second->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(number("SELECT TOTAL FROM ORDERS"), expect(10));
+
+    // A parent that cannot be stored (its customer went missing) fails the child's store as a whole.
+    Exec("UPDATE ORDERS SET CUSTOMER = NULL");
+    auto third = Make("ORDER_LINE");
+    third->SetValue("ORDER_NO", "A1");
+    third->SetValue("LINE_NO", "3");
+    third->SetValue("PRODUCT", "P2");
+    third->SetValue("AMOUNT", "5");
+    third->Insert(1);
+    EXPECT_EQ(third->GetStatus(), 110);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Mandatory field not filled out: : Customer");
+    EXPECT_EQ(Rows("SELECT LINE_NO FROM ORDER_LINE"), Strings{"1"});
+    EXPECT_STREQ(third->GetOldValue("LINE_NO"), "");  // nothing was committed into the cells
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RecordSql, KorvelDatabases(), KorvelDatabaseName);
 
 }  // namespace
