@@ -1,0 +1,45 @@
+// The control colours that every dialog of the program shares, and the font-setting callback.
+#include "windowpieces.h"
+
+#include "appglobals_win.h"
+
+namespace {
+
+// An edit (or a subclass of one) answers WM_GETDLGCODE with DLGC_HASSETSEL; the read-only bit means
+// something else in other control classes.
+bool IsReadOnlyEdit(HWND control) {
+    LONG style = GetWindowLongA(control, GWL_STYLE);
+    if (!(style & ES_READONLY))
+        return false;
+    return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+}
+
+HBRUSH Highlight(HDC dc, COLORREF text) {
+    SetTextColor(dc, text);
+    SetBkMode(dc, TRANSPARENT);
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+} // namespace
+
+HBRUSH DialogCtlColor(HDC dc, HWND control) {
+    int id = GetDlgCtrlID(control);
+    // The id tests come first: a read-only message line keeps the message colours.
+    if (id == 140)
+        return Highlight(dc, MESSAGE_LINE_COLOUR);
+    if (id >= 2201 && id <= 2209)
+        return Highlight(dc, TITLE_TEXT_COLOUR);
+    if (id >= 2211 && id <= 2219)
+        return Highlight(dc, GREEN_TEXT_COLOUR);
+    if (IsReadOnlyEdit(control)) {
+        SetBkColor(dc, READ_ONLY_COLOUR);
+        SetBkMode(dc, TRANSPARENT);
+        return ReadOnlyBrush;
+    }
+    return nullptr;
+}
+
+BOOL CALLBACK SetFontProc(HWND window, LPARAM font) {
+    SendMessageA(window, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    return TRUE;
+}
