@@ -318,6 +318,11 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
 
     TOwnQuery query;
     TTempText buffer;
+    if (summing && cls == ClassText) {
+        // The total of a text is the integer 0; not every system would even run the statement.
+        value.SetInteger(0);
+        return 1;
+    }
     if (!attribute->shadow) {
         // The database aggregates.
         if (lock && !LockRowsFirst(query, related->name, attribute, where.Text(), keys)) {
