@@ -55,7 +55,8 @@ int TExpression::EffectFunction(TDBRecord* record, TExprNode* node, TExprValue& 
         if (count == 1)
             value.SetInteger(NextSequenceNumber(args[0].AsText()));
         else
-            value.SetInteger(record != nullptr ? NextParentCounter(record, args[0].AsText(), args[1].AsText()) : -1);
+            value.SetInteger(record != nullptr ? NextParentCounter(record, args[0].AsText(), args[1].AsText())
+                                               : -1);
         return 1;
     }
     case ExprFnDisplayError: {

@@ -257,7 +257,8 @@ int TExpression::Navigate(TDBRecord* record, TExprNode* node, TExprValue& value)
     if (related == nullptr)
         return 0;
     bool childForm = relationship->foreignentity == related && record->GetEntity() != related;
-    std::vector<TKeyValue> keys = childForm ? ChildKeys(record, relationship) : ParentKeys(record, relationship);
+    std::vector<TKeyValue> keys =
+        childForm ? ChildKeys(record, relationship) : ParentKeys(record, relationship);
     if (AllEmpty(keys))
         return 1;
 
@@ -334,7 +335,10 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         if (counting)
             sql.Add("COUNT(*)");
         else
-            sql.Add(op == ExprFnAvg ? "AVG(" : op == ExprFnMax ? "MAX(" : op == ExprFnMin ? "MIN(" : "SUM(")
+            sql.Add(op == ExprFnAvg   ? "AVG("
+                    : op == ExprFnMax ? "MAX("
+                    : op == ExprFnMin ? "MIN("
+                                      : "SUM(")
                 .Add(attribute->name)
                 .Add(")");
         sql.Add(" FROM ").Add(related->name).Add(" WHERE ").Add(where.Text());
@@ -392,7 +396,9 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
             if (haveKept) {
                 int order;
                 if (cls == ClassInteger)
-                    order = candidate.AsInteger() < kept.AsInteger() ? -1 : candidate.AsInteger() > kept.AsInteger();
+                    order = candidate.AsInteger() < kept.AsInteger()
+                                ? -1
+                                : candidate.AsInteger() > kept.AsInteger();
                 else if (cls == ClassReal)
                     order = candidate.AsReal() < kept.AsReal() ? -1 : candidate.AsReal() > kept.AsReal();
                 else

@@ -40,7 +40,8 @@ std::string ProgramWord(const std::string& name) {
 
 } // namespace
 
-TExternalCommand BuildExternalCommand(const char* program, const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]) {
+TExternalCommand BuildExternalCommand(const char* program,
+                                      const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]) {
     TExternalCommand command;
     std::string text = program != nullptr ? program : "";
     size_t start = text.find_first_not_of(" \t");
@@ -50,7 +51,8 @@ TExternalCommand BuildExternalCommand(const char* program, const char* const arg
     if (start < text.size() && text[start] == '"') {
         // A quoted name: a path with blanks.
         size_t close = text.find('"', start + 1);
-        command.Executable = text.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+        command.Executable =
+            text.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
         rest = close == std::string::npos ? "" : text.substr(close + 1);
     } else {
         // A name up to and including ".exe" may hold blanks; any other ends at the first blank.

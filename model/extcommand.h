@@ -16,7 +16,8 @@ struct TExternalCommand {
 
 // The program text names the program and may carry words of its own; the arguments are values (often
 // from fields) and are passed one by one up to the first empty one.
-TExternalCommand BuildExternalCommand(const char* program, const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]);
+TExternalCommand BuildExternalCommand(const char* program,
+                                      const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]);
 
 // One argument in double quotes, written so that the C runtime's command-line parser (and
 // CommandLineToArgvW) reads back exactly the text: embedded quotes and the backslashes before them are

@@ -44,7 +44,8 @@ TEST_P(ExprEffects, NextSequenceFromSeqnumAndFromTheParentsCounter) {
     TEvalOutcome first = EvaluateOn(line.get(), "ORDERLINE", "NEXTSEQUENCE('ORDER', 'LINECOUNTER')");
     EXPECT_EQ(first.value.GetType(), TExprValue::Integer);
     EXPECT_EQ(first.value.AsInteger(), 6);
-    EXPECT_EQ(EvaluateOn(line.get(), "ORDERLINE", "NEXTSEQUENCE('ORDER', 'LINECOUNTER')").value.AsInteger(), 7);
+    EXPECT_EQ(EvaluateOn(line.get(), "ORDERLINE", "NEXTSEQUENCE('ORDER', 'LINECOUNTER')").value.AsInteger(),
+              7);
     // A relationship the line does not have: -1, without an error.
     TEvalOutcome wrong = EvaluateOn(line.get(), "ORDERLINE", "NEXTSEQUENCE('NOSUCH', 'LINECOUNTER')");
     EXPECT_EQ(wrong.ok, 1);
@@ -98,7 +99,9 @@ TEST(ExternalCommand, CommandLinesNameTheProgramAndQuoteEachArgument) {
         {"run.exe", {"x", "", "y"}, "run.exe", "run.exe \"x\""},
         {"viewer report.txt", {}, "viewer", "viewer report.txt"},
         {"prog.EXE", {}, "prog.EXE", "prog.EXE"},
-        {"C:\\Program Files\\Mill\\mill.exe /q", {"7"}, "C:\\Program Files\\Mill\\mill.exe",
+        {"C:\\Program Files\\Mill\\mill.exe /q",
+         {"7"},
+         "C:\\Program Files\\Mill\\mill.exe",
          "\"C:\\Program Files\\Mill\\mill.exe\" /q \"7\""},
         {"\"C:\\My Tools\\tool\" -v", {"a"}, "C:\\My Tools\\tool", "\"C:\\My Tools\\tool\" -v \"a\""},
         // A value cannot end its quotes and add arguments of its own.

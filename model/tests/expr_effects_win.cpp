@@ -91,7 +91,8 @@ TEST_F(ExecuteTest, StartsTheProgramFoundOnPathWithItsNameFirstAndWaitsForIt) {
     ScriptedMessageBoxes boxes;
     // The third argument is empty: it ends the list.  The second is a field value that tries to add
     // arguments of its own.
-    TEvalOutcome outcome = Eval("EXECUTE('cmdline_recorder', 'a b', 'x\" /delete \"' || STATUS, '', 'never')");
+    TEvalOutcome outcome =
+        Eval("EXECUTE('cmdline_recorder', 'a b', 'x\" /delete \"' || STATUS, '', 'never')");
     EXPECT_EQ(outcome.ok, 1) << outcome.message;
     EXPECT_STREQ(outcome.value.AsText(), "");
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
@@ -229,8 +230,8 @@ TEST_F(SendMailTest, SendsTheEvaluatedTextsAndReportsTheOutcome) {
     WritePrivateProfileStringA("Mailing List", "Feed Mill", "anna@plant.example;bob@plant.example",
                                ModelIniPath);
     std::ofstream(dir_ + "\\label.txt") << "label";
-    TEvalOutcome sent =
-        Eval("SENDMAIL('Feed Mill;carol@plant.example', 'Order ' || ORDERNO, 'Status ' || STATUS, 'label.txt')");
+    TEvalOutcome sent = Eval(
+        "SENDMAIL('Feed Mill;carol@plant.example', 'Order ' || ORDERNO, 'Status ' || STATUS, 'label.txt')");
     EXPECT_EQ(sent.ok, 1) << sent.message;
     EXPECT_EQ(sent.code, 0);
     EXPECT_STREQ(sent.value.AsText(), "");

@@ -59,7 +59,7 @@ const TEvalCase Cases[] = {
     {"ORDERS", "1", "SUM(LINES:VALUE)", "R:16.5000"},
     {"ORDERS", "1", "SUM(LINES:QTYPLUS)", "I:5"},
     {"ORDERS", "1", "AVG(LINES:QTYPLUS)", "R:2.5000"}, // the average of evaluated values is a real
-    {"ORDERS", "1", "COUNT(LINES:QTYPLUS)", "I:3"},     // rows with an empty value count too
+    {"ORDERS", "1", "COUNT(LINES:QTYPLUS)", "I:3"},    // rows with an empty value count too
     {"ORDERS", "1", "MAX(LINES:QTYPLUS)", "I:3"},
     {"ORDERS", "1", "MIN(LINES:QTYPLUS)", "I:2"},
     {"ORDERS", "3", "AVG(LINES:QTYPLUS)", "R:0.0000"},
@@ -110,10 +110,11 @@ TEST_P(ExprNavigate, StatementsBindTheKeysAndLockWhenTheRecordLocks) {
     EXPECT_EQ(EvaluateOn(order.get(), "ORDERS", "SUM(LINES:AMOUNT)").ok, 1);
     EXPECT_EQ(EvaluateOn(line.get(), "ORDERLINE", "ORDER:STATUS").ok, 1);
     EXPECT_EQ(EvaluateOn(order.get(), "ORDERS", "GETCHILDFIELD(LINES:PRODUCT, 'QTY > 0', 'LINENO')").ok, 1);
-    EXPECT_EQ(Prepared(), (Strings{"SELECT SUM(AMOUNT) FROM ORDERLINE WHERE ORDERNO=?",
-                                   "SELECT ORDERNO,CUSTNO,STATUS,LINECOUNTER FROM ORDERS WHERE ORDERNO=?",
-                                   "SELECT TOP 1 ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE "
-                                   "WHERE ORDERNO=? AND QTY > 0 ORDER BY LINENO"}));
+    EXPECT_EQ(Prepared(),
+              (Strings{"SELECT SUM(AMOUNT) FROM ORDERLINE WHERE ORDERNO=?",
+                       "SELECT ORDERNO,CUSTNO,STATUS,LINECOUNTER FROM ORDERS WHERE ORDERNO=?",
+                       "SELECT TOP 1 ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE "
+                       "WHERE ORDERNO=? AND QTY > 0 ORDER BY LINENO"}));
 
     // Locked: the same values, with the rows read for update (an aggregate locks its rows first, since
     // not every system takes a lock clause beside an aggregate).
@@ -138,13 +139,16 @@ TEST_P(ExprNavigate, StatementsBindTheKeysAndLockWhenTheRecordLocks) {
         EXPECT_EQ(Shown(outcome.value), c.expected) << c.text;
     }
     Strings sent = Prepared();
-    EXPECT_EQ(sent, (Strings{"SELECT AMOUNT FROM ORDERLINE WHERE ORDERNO=? FOR UPDATE OF AMOUNT",
-                             "SELECT SUM(AMOUNT) FROM ORDERLINE WHERE ORDERNO=?",
-                             "SELECT ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE WHERE ORDERNO=? "
-                             "FOR UPDATE OF QTYPLUS",
-                             "SELECT TOP 1 ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE WHERE "
-                             "ORDERNO=? AND QTY > 0 ORDER BY LINENO DESC FOR UPDATE OF PRODUCT",
-                             "SELECT ORDERNO,CUSTNO,STATUS,LINECOUNTER FROM ORDERS WHERE ORDERNO=? FOR UPDATE OF STATUS"}));
+    EXPECT_EQ(
+        sent,
+        (Strings{
+            "SELECT AMOUNT FROM ORDERLINE WHERE ORDERNO=? FOR UPDATE OF AMOUNT",
+            "SELECT SUM(AMOUNT) FROM ORDERLINE WHERE ORDERNO=?",
+            "SELECT ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE WHERE ORDERNO=? "
+            "FOR UPDATE OF QTYPLUS",
+            "SELECT TOP 1 ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE WHERE "
+            "ORDERNO=? AND QTY > 0 ORDER BY LINENO DESC FOR UPDATE OF PRODUCT",
+            "SELECT ORDERNO,CUSTNO,STATUS,LINECOUNTER FROM ORDERS WHERE ORDERNO=? FOR UPDATE OF STATUS"}));
 }
 
 // A condition the database refuses fails the evaluation with 217; the functions that run a condition
