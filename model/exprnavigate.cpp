@@ -264,14 +264,19 @@ int TExpression::Navigate(TDBRecord* record, TExprNode* node, TExprValue& value)
 
     const TAttribute* target = right->kind == ExprKindAttribute ? right->right.attribute : nullptr;
     const int lock = record->GetLockForUpdate();
-    TSqlText sql;
-    AddRowSelect(sql, related, false);
-    sql.Add(" WHERE ");
-    AddKeyConditions(sql, keys);
-    AddLockClause(sql, lock, target);
-
     TOwnQuery query;
-    if (!query.Run(sql, keys)) {
+    int ran;
+    {
+        // The text's buffer goes back to the pool before the related record is evaluated, which may
+        // run statements of its own.
+        TSqlText sql;
+        AddRowSelect(sql, related, false);
+        sql.Add(" WHERE ");
+        AddKeyConditions(sql, keys);
+        AddLockClause(sql, lock, target);
+        ran = query.Run(sql, keys);
+    }
+    if (!ran) {
         SetExpressionError(217, "");
         return 0;
     }
@@ -312,21 +317,25 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         return 1;
     const int lock = record->GetLockForUpdate();
 
-    TSqlText where;
-    AddKeyConditions(where, keys);
-    if (condition != nullptr && condition[0] != '\0')
-        where.Add(" AND ").Add(condition);
-
-    TOwnQuery query;
-    TTempText buffer;
     if (summing && cls == ClassText) {
         // The total of a text is the integer 0; not every system would even run the statement.
         value.SetInteger(0);
         return 1;
     }
+    std::string where;
+    {
+        TSqlText text;
+        AddKeyConditions(text, keys);
+        if (condition != nullptr && condition[0] != '\0')
+            text.Add(" AND ").Add(condition);
+        where = text.Text();
+    }
+
+    TOwnQuery query;
+    TTempText buffer;
     if (!attribute->shadow) {
         // The database aggregates.
-        if (lock && !LockRowsFirst(query, related->name, attribute, where.Text(), keys)) {
+        if (lock && !LockRowsFirst(query, related->name, attribute, where.c_str(), keys)) {
             SetExpressionError(217, "");
             return 0;
         }
@@ -341,7 +350,7 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
                                       : "SUM(")
                 .Add(attribute->name)
                 .Add(")");
-        sql.Add(" FROM ").Add(related->name).Add(" WHERE ").Add(where.Text());
+        sql.Add(" FROM ").Add(related->name).Add(" WHERE ").Add(where.c_str());
         if (!query.Run(sql, keys)) {
             SetExpressionError(217, "");
             return 0;
@@ -349,23 +358,22 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         TSQLStatement& statement = query.Statement();
         if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0) {
             const char* text = buffer.Buffer();
-            if (counting)
-                SetConverted(value, text, ClassInteger);
-            else if (summing && cls == ClassText)
-                value.SetInteger(0);
-            else
-                SetConverted(value, text, cls);
+            SetConverted(value, text, counting ? ClassInteger : cls);
         }
         statement.CloseCursor();
         return 1;
     }
 
     // A calculated attribute: the rows are read and the attribute is evaluated on each.
-    TSqlText sql;
-    AddRowSelect(sql, related, false);
-    sql.Add(" WHERE ").Add(where.Text());
-    AddLockClause(sql, lock, attribute);
-    if (!query.Run(sql, keys)) {
+    int ran;
+    {
+        TSqlText sql;
+        AddRowSelect(sql, related, false);
+        sql.Add(" WHERE ").Add(where.c_str());
+        AddLockClause(sql, lock, attribute);
+        ran = query.Run(sql, keys);
+    }
+    if (!ran) {
         SetExpressionError(217, "");
         return 0;
     }
@@ -470,18 +478,21 @@ int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& v
     if (AllEmpty(keys))
         return 1;
     const int lock = record->GetLockForUpdate();
-    TSqlText sql;
-    AddRowSelect(sql, related, true);
-    sql.Add(" WHERE ");
-    AddKeyConditions(sql, keys);
-    if (!condition.empty())
-        sql.Add(" AND ").Add(condition.c_str());
-    if (!order.empty())
-        sql.Add(" ORDER BY ").Add(order.c_str());
-    AddLockClause(sql, lock, attribute);
-
     TOwnQuery query;
-    if (!query.Run(sql, keys)) {
+    int ran;
+    {
+        TSqlText sql;
+        AddRowSelect(sql, related, true);
+        sql.Add(" WHERE ");
+        AddKeyConditions(sql, keys);
+        if (!condition.empty())
+            sql.Add(" AND ").Add(condition.c_str());
+        if (!order.empty())
+            sql.Add(" ORDER BY ").Add(order.c_str());
+        AddLockClause(sql, lock, attribute);
+        ran = query.Run(sql, keys);
+    }
+    if (!ran) {
         SetExpressionError(217, query.Message());
         return 0;
     }
@@ -529,16 +540,19 @@ int TExpression::GetCurrentField(TDBRecord* record, TExprNode* node, TExprValue&
         OptionalText(record, first->next->next, order);
 
     const int lock = record != nullptr ? record->GetLockForUpdate() : 0;
-    TSqlText sql;
-    AddRowSelect(sql, entity, true);
-    if (!condition.empty())
-        sql.Add(" WHERE ").Add(condition.c_str());
-    if (!order.empty())
-        sql.Add(" ORDER BY ").Add(order.c_str());
-    AddLockClause(sql, lock, attribute);
-
     TOwnQuery query;
-    if (!query.RunDirect(sql)) {
+    int ran;
+    {
+        TSqlText sql;
+        AddRowSelect(sql, entity, true);
+        if (!condition.empty())
+            sql.Add(" WHERE ").Add(condition.c_str());
+        if (!order.empty())
+            sql.Add(" ORDER BY ").Add(order.c_str());
+        AddLockClause(sql, lock, attribute);
+        ran = query.RunDirect(sql);
+    }
+    if (!ran) {
         SetExpressionError(217, query.Message());
         return 0;
     }

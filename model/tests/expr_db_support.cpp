@@ -109,6 +109,13 @@ std::vector<std::string> OrdersDbTest::Prepared() {
     return out;
 }
 
+std::unique_ptr<TDBRecord> OrdersDbTest::Customer(const char* custNo) {
+    auto customer = MakeRecord("CUSTOMER", {{"CUSTNO", custNo}});
+    customer->Read();
+    EXPECT_EQ(customer->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    return customer;
+}
+
 std::unique_ptr<TDBRecord> OrdersDbTest::Order(const char* orderNo) {
     auto order = MakeRecord("ORDERS", {{"ORDERNO", orderNo}});
     order->Read();

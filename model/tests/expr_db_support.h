@@ -39,7 +39,8 @@ protected:
     void Exec(const std::string& sql);
     // The statements prepared since the last call (the spy's "Preparing: " lines).
     std::vector<std::string> Prepared();
-    // An order or line read from the database by its key.
+    // A customer, order or line read from the database by its key.
+    std::unique_ptr<TDBRecord> Customer(const char* custNo);
     std::unique_ptr<TDBRecord> Order(const char* orderNo);
     std::unique_ptr<TDBRecord> Line(const char* orderNo, const char* lineNo);
 

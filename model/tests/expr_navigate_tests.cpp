@@ -30,7 +30,7 @@ std::string Shown(TExprValue value) {
 class ExprNavigate : public OrdersDbTest {};
 
 struct TEvalCase {
-    const char* entity; // "ORDERS": order 1 (or `key`); "ORDERLINE": line key/1
+    const char* entity; // CUSTOMER or ORDERS by `key`; ORDERLINE: line 1 of order `key`
     const char* key;
     const char* text;
     const char* expected;
@@ -64,6 +64,10 @@ const TEvalCase Cases[] = {
     {"ORDERS", "1", "MIN(LINES:QTYPLUS)", "I:2"},
     {"ORDERS", "3", "AVG(LINES:QTYPLUS)", "R:0.0000"},
     {"ORDERS", "1", "GETPARTIALSUM(LINES:QTYPLUS, 'STATUS = ''OPEN''')", "I:2"},
+    // Nested: each row's calculated attribute reads other rows in turn.
+    {"ORDERS", "1", "MAX(LINES:ORDERSTATUS)", "T:OPEN"},
+    {"CUSTOMER", "C1", "SUM(ORDERS:TOTAL)", "R:35.7500"},
+    {"CUSTOMER", "C2", "MIN(ORDERS:TOTAL) + COUNT(ORDERS:TOTAL)", "R:5.0000"},
     // The first related row.
     {"ORDERS", "1", "GETCHILDFIELD(LINES:PRODUCT, '', 'LINENO DESC')", "T:WHEAT"},
     {"ORDERS", "1", "GETCHILDFIELD(LINES:QTY, 'STATUS = ''SHIPPED''')", "I:2"},
@@ -93,7 +97,10 @@ const TEvalCase Cases[] = {
 
 TEST_P(ExprNavigate, EveryFunctionGivesTheSameValueOnEverySystem) {
     for (const TEvalCase& c : Cases) {
-        auto record = std::string(c.entity) == "ORDERS" ? Order(c.key) : Line(c.key, "1");
+        std::string entity = c.entity;
+        auto record = entity == "ORDERS"     ? Order(c.key)
+                      : entity == "CUSTOMER" ? Customer(c.key)
+                                             : Line(c.key, "1");
         TEvalOutcome outcome = EvaluateOn(record.get(), c.entity, c.text);
         EXPECT_EQ(outcome.ok, 1) << c.text << ": " << outcome.message;
         EXPECT_EQ(outcome.code, 0) << c.text << ": " << outcome.message;
