@@ -5,13 +5,10 @@
 
 namespace {
 
-// An edit (or a subclass of one) answers WM_GETDLGCODE with DLGC_HASSETSEL; the read-only bit means
-// something else in other control classes.
-bool IsReadOnlyEdit(HWND control) {
-    LONG style = GetWindowLongA(control, GWL_STYLE);
-    if (!(style & ES_READONLY))
-        return false;
-    return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+// The read-only edit style's bit, whatever the control's class: the form generator marks its read-only
+// value statics with the same bit so that they are coloured like read-only edits.
+bool HasReadOnlyStyle(HWND control) {
+    return (GetWindowLongA(control, GWL_STYLE) & ES_READONLY) != 0;
 }
 
 HBRUSH Highlight(HDC dc, COLORREF text) {
@@ -31,7 +28,7 @@ HBRUSH DialogCtlColor(HDC dc, HWND control) {
         return Highlight(dc, TITLE_TEXT_COLOUR);
     if (id >= 2211 && id <= 2219)
         return Highlight(dc, GREEN_TEXT_COLOUR);
-    if (IsReadOnlyEdit(control)) {
+    if (HasReadOnlyStyle(control)) {
         SetBkColor(dc, READ_ONLY_COLOUR);
         SetBkMode(dc, TRANSPARENT);
         return ReadOnlyBrush;

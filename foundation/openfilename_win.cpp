@@ -6,8 +6,10 @@
 namespace {
 
 // The filter in the dialog's form: parts separated by null characters, the list ended by two.  Shared by
-// all records, as a file dialog is shown one at a time.
-constexpr size_t FILTER_ROOM = 1024;
+// all records, as a file dialog is shown one at a time.  Up to 255 characters of the filter are kept.
+constexpr size_t FILTER_ROOM = 255 + 2;
+// The longest file name the dialog is offered, however large the caller's buffer.
+constexpr DWORD FILE_NAME_ROOM = 1024;
 char FilterList[FILTER_ROOM];
 
 // Copies the "|"-separated filter, turning every "|" into a null character.  A filter too long for the room
@@ -45,7 +47,7 @@ OPENFILENAMEA* NewOpenFileName(HWND owner, const char* filter, DWORD flags, char
     record->nFilterIndex = 1;
     record->lpstrFile = fileName;
     // Never more than the caller's buffer holds: the dialog writes the chosen name up to this size.
-    record->nMaxFile = fileName ? fileNameSize : 0;
+    record->nMaxFile = !fileName ? 0 : fileNameSize < FILE_NAME_ROOM ? fileNameSize : FILE_NAME_ROOM;
     record->lpstrInitialDir = nullptr;
     record->lpstrTitle = title;
     record->Flags = flags;

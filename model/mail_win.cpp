@@ -419,18 +419,3 @@ int SendMail(const char* recipients, const char* subject, const char* body, cons
     SetCursor(previousCursor);
     return outcome;
 }
-
-const char* MailOutcomeText(int outcome) {
-    switch (outcome) {
-    case MAIL_SENT:
-        return "Message sent!";
-    case MAIL_LOGON_FAILED:
-        return "Could not logon to the current MAPI mail profile!";
-    case MAIL_NO_RECIPIENTS:
-        return "None of the supplied recipients where listed in the MAPI address book.";
-    case MAIL_SEND_FAILED:
-        return "Unable to send the message!";
-    default:
-        return "Mail is not available: MAPI is not installed.";
-    }
-}

@@ -342,6 +342,18 @@ TEST_F(MailTest, AttachmentPathIsMadeAbsoluteUnlessItHasAColon) {
     EXPECT_EQ(fake->FileCount, 0);
 }
 
+// A logon dialog that moves the current folder does not change where the body file and the attachment
+// are found: both go by the folder that was current when SendMail started.
+TEST_F(MailTest, BodyAndAttachmentGoByTheFolderCurrentAtTheStart) {
+    File("notice.txt", "From the start folder.");
+    std::string elsewhere = MakeTestDir("mail-elsewhere");
+    std::ofstream(elsewhere + "\\notice.txt") << "From the logon's folder.";
+    strcpy(fake->LogonMovesTo, elsewhere.c_str());
+    EXPECT_EQ(SendMail("a@x.example", "s", "notice.txt", "notice.txt"), MAIL_SENT);
+    EXPECT_STREQ(fake->NoteText, "From the start folder.");
+    EXPECT_EQ(std::string(fake->FilePath), dir_ + "\\notice.txt");
+}
+
 // Logon failures and names that give nobody: one box each, nothing sent, the outcome says why.
 TEST_F(MailTest, LogonFailureAndNoRecipientsShowTheirBoxAndSendNothing) {
     fake->LogonResult = MAPI_E_LOGON_FAILED;

@@ -139,6 +139,8 @@ void WINAPI MAPIUninitialize() {
 HRESULT WINAPI MAPILogonEx(ULONG_PTR, LPSTR, LPSTR, ULONG flags, LPMAPISESSION* session) {
     ++State.LogonCalls;
     State.LogonFlags = flags;
+    if (State.LogonMovesTo[0])
+        SetCurrentDirectoryA(State.LogonMovesTo);
     *session = nullptr;
     if (FAILED(State.LogonResult))
         return State.LogonResult;

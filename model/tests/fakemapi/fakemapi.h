@@ -27,11 +27,12 @@ struct FakeMapiBookEntry {
 
 struct FakeMapiState {
     // --- how the fake answers (set by the test) ---
-    long LogonResult;         // HRESULT of MAPILogonEx
-    int LogonGivesNoSession;  // succeed but return no session
-    unsigned long SendResult; // result of MAPISendMail
-    int NoSpoolerRow;         // the status table has no spooler row
-    int StatusWrongType;      // OpenEntry gives an object that is not a status object
+    long LogonResult;                  // HRESULT of MAPILogonEx
+    int LogonGivesNoSession;           // succeed but return no session
+    unsigned long SendResult;          // result of MAPISendMail
+    int NoSpoolerRow;                  // the status table has no spooler row
+    int StatusWrongType;               // OpenEntry gives an object that is not a status object
+    char LogonMovesTo[FAKE_MAPI_TEXT]; // a folder the logon makes current, as a profile dialog may
     int BookCount;
     FakeMapiBookEntry Book[FAKE_MAPI_BOOK];
 

@@ -401,7 +401,7 @@ TEST_F(WindowPieces, DialogCtlColorFollowsItsTableInOrder) {
         {"Edit", ES_READONLY, 300, Row::ReadOnly, untouched},
         {"RealEdit", ES_READONLY, 301, Row::ReadOnly, untouched},
         {"Edit", 0, 302, Row::None, untouched},
-        {"Static", SS_REALSIZEIMAGE, 303, Row::None, untouched}, // same bit, but no edit
+        {"Static", ES_READONLY, 303, Row::ReadOnly, untouched}, // a read-only value static of a form
     };
     TRecordingParent parent;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -476,6 +476,12 @@ TEST_F(WindowPieces, NewOpenFileNameTellsTheTrueBufferSizeAndEndsTheFilterWithTw
     EXPECT_EQ(record->lpstrCustomFilter, nullptr);
     EXPECT_EQ(FilterParts(record->lpstrFilter), (std::vector<std::string>{"All Files(*.*)", "*.*"}));
     delete record;
+    // A larger buffer is offered as the 1024 characters the dialog always had.
+    std::vector<char> large(4096);
+    record = NewOpenFileName(nullptr, "All Files(*.*)|*.*||", 0, large.data(),
+                             static_cast<DWORD>(large.size()), "");
+    EXPECT_EQ(record->nMaxFile, 1024u);
+    delete record;
 
     // A long filter first, so that a later short one would show any leftovers of it.
     std::string longFilter;
@@ -500,7 +506,12 @@ TEST_F(WindowPieces, NewOpenFileNameTellsTheTrueBufferSizeAndEndsTheFilterWithTw
             EXPECT_EQ(parts.size() % 2, 0u);
             EXPECT_EQ(parts[parts.size() - 2], "Kind " + std::to_string(parts.size() / 2 - 1));
             EXPECT_EQ(parts.back(), "*.k" + std::to_string(parts.size() / 2 - 1));
-            EXPECT_LT(parts.size(), 600u);
+            // Up to 255 characters of the filter, so nearly that many in whole pairs.
+            size_t kept = 0;
+            for (const std::string& part : parts)
+                kept += part.size() + 1;
+            EXPECT_LE(kept, 255u);
+            EXPECT_GT(kept, 255u - 16);
         } else {
             EXPECT_EQ(parts, row.Parts);
         }
