@@ -412,10 +412,9 @@ int TDBRecList::GetRowCount() {
 
 TDBRecord* TDBRecList::GetRow(int index) {
     SetStatus(0);
-    if (index == rowCount_ && moreRows_ && statement_) {
-        TWaitCursor wait;
-        LoadRow();
-    }
+    // One waiting row: fetched without the wait cursor, which would only flicker for a row that arrives
+    // at once (and costs more than the row itself when rows are read in a loop).
+    if (index == rowCount_ && moreRows_ && statement_) LoadRow();
     if (index < 0 || index >= rowCount_) return nullptr;
     int position = ringSize_ > 0 ? index % ringSize_ : index;
     if (position >= root_->rowCount) return nullptr;

@@ -1,5 +1,7 @@
 // The row store of a record list and the process-wide cache of loaded rows.
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <cstring>
 
 #include "appglobals.h"
@@ -14,6 +16,35 @@ uint64_t RecListCacheClock = 0;
 namespace {
 
 int cacheSlotCount = 0;
+int cacheFreeCount = 0;
+
+// The slots in the order of their admission, so that the oldest is found without scanning the table.
+// An entry whose slot was freed or admitted again since is stale and skipped; the queue is rebuilt from
+// the table when stale entries pile up.  The choice is exactly that of a scan for the smallest stamp.
+struct TAdmission {
+    uint64_t stamp;
+    int slot;
+};
+std::deque<TAdmission> admissions;
+
+bool Live(const TAdmission& a) {
+    const TRowCacheSlot& slot = RecListCache[a.slot];
+    return slot.entry && slot.stamp == a.stamp;
+}
+
+void RebuildAdmissions() {
+    admissions.clear();
+    for (int i = 0; i < cacheSlotCount; ++i)
+        if (RecListCache[i].entry) admissions.push_back({RecListCache[i].stamp, i});
+    std::sort(admissions.begin(), admissions.end(),
+              [](const TAdmission& a, const TAdmission& b) { return a.stamp < b.stamp; });
+}
+
+int OldestSlot() {
+    while (!admissions.empty() && !Live(admissions.front())) admissions.pop_front();
+    if (admissions.empty()) RebuildAdmissions();
+    return admissions.front().slot;
+}
 
 // Records evicted from the cache are deleted a few admissions later, not at once: a caller that holds a
 // row while it asks a list for another one (a comparison, a nested fetch) keeps a valid record even when
@@ -68,6 +99,8 @@ void CreateRecListCache() {
     cacheSlotCount = RecListCacheSize > 0 ? RecListCacheSize : 1;
     RecListCache = static_cast<TRowCacheSlot*>(std::calloc(static_cast<size_t>(cacheSlotCount), sizeof(TRowCacheSlot)));
     RecListCacheClock = 0;
+    cacheFreeCount = cacheSlotCount;
+    admissions.clear();
 }
 
 void FreeRecListCache() {
@@ -75,6 +108,8 @@ void FreeRecListCache() {
     std::free(RecListCache);
     RecListCache = nullptr;
     cacheSlotCount = 0;
+    cacheFreeCount = 0;
+    admissions.clear();
     FreeTempStrings();
 }
 
@@ -188,19 +223,13 @@ void TDBRecList::FreeBlock(TRowBlock* block) {
 
 void TDBRecList::AdmitToCache(TRowEntry* entry) {
     if (!RecListCache) CreateRecListCache();
-    int chosen = 0;
-    if (RecListCache[0].entry) {
-        int candidate = 0;
-        chosen = -1;
-        for (int i = 1; i < cacheSlotCount; ++i) {
-            if (!RecListCache[i].entry) {
-                chosen = i;
-                break;
-            }
-            if (RecListCache[i].stamp < RecListCache[candidate].stamp) candidate = i;
-        }
-        if (chosen < 0) chosen = candidate;
+    // Slot 0 when free, else the first free slot, else the slot admitted longest ago.
+    int chosen = -1;
+    if (cacheFreeCount > 0) {
+        for (int i = 0; i < cacheSlotCount && chosen < 0; ++i)
+            if (!RecListCache[i].entry) chosen = i;
     }
+    if (chosen < 0) chosen = OldestSlot();
     TRowCacheSlot& slot = RecListCache[chosen];
     if (TRowEntry* old = slot.entry) {
         TDBRecord* record = old->record;
@@ -220,13 +249,17 @@ void TDBRecList::AdmitToCache(TRowEntry* entry) {
         old->keyCount = count;
         old->keyValues = kept;
     }
+    if (!slot.entry) --cacheFreeCount;
     slot.stamp = RecListCacheClock++;
     slot.entry = entry;
     entry->cacheSlot = chosen;
+    admissions.push_back({slot.stamp, chosen});
+    if (admissions.size() > 4 * static_cast<size_t>(cacheSlotCount) + 64) RebuildAdmissions();
 }
 
 void TDBRecList::DropFromCache(TRowEntry* entry) {
     if (entry->cacheSlot == -1) return;
     RecListCache[entry->cacheSlot].entry = nullptr;
+    ++cacheFreeCount;
     entry->cacheSlot = -1;
 }
