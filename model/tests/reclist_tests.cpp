@@ -149,6 +149,43 @@ TEST_P(RecordList, EvictedRowsAreReadAgainAndVanishedRowsAreNotShown) {
     EXPECT_EQ(Keys(list.GetRow(2)), "A1/3") << RecordListErrorStatus.GetMessage();
 }
 
+TEST_P(RecordList, WhereClausesTakeTheirPlaceInTheQuery) {
+    Lines(4);
+    // SelectWhere runs its text directly, so the cases are told apart by the rows they find.
+    const std::string select = "SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE";
+    struct Case {
+        const char* clause;
+        const char* expression;
+        std::string sql;
+        int rows;
+    } cases[] = {
+        {"ORDER BY LINE_NO", "", select + " ORDER BY LINE_NO", 4},
+        {"LINE_NO > 2", "", select + " WHERE LINE_NO > 2", 2},
+        {"WHERE LINE_NO = 1", "'LINE_NO = 2'", select + " WHERE LINE_NO = 1", 1},
+        {"", "'LINE_NO < 3'", select + " WHERE LINE_NO < 3", 2},
+        {"", "'WHERE LINE_NO < 2'", select + " WHERE LINE_NO < 2", 1},
+        {"ORDER BY LINE_NO DESC", "'AMOUNT > 15'", select + " WHERE AMOUNT > 15 ORDER BY LINE_NO DESC", 3},
+        {"PRODUCT = 'P1'", "'AMOUNT > 15'", select + " WHERE AMOUNT > 15 AND PRODUCT = 'P1'", 2},
+        {"", "", select, 4},
+    };
+    TDBRecord probe("ORDER_LINE");
+    for (const Case& c : cases) {
+        TDBRecList list("ORDER_LINE");
+        list.SelectWhere(c.clause, c.expression, &probe);
+        list.FetchAll();
+        EXPECT_EQ(list.GetRowCount(), c.rows) << c.sql << ": " << RecordListErrorStatus.GetMessage();
+    }
+    TDBRecList list("ORDER_LINE");
+    list.SetLockForUpdate(1);
+    TDBRecord order("ORDERS");
+    order.SetValue("ORDER_NO", "A1");
+    Prepared();
+    list.SelectRelated("LINES", &order);
+    EXPECT_EQ(Prepared(), Strings{select + " WHERE ORDER_NO=? ORDER BY LINE_NO FOR UPDATE OF "
+                                           "ORDER_NO,LINE_NO,PRODUCT,AMOUNT"});
+    EXPECT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RecordList, KorvelDatabases(), KorvelDatabaseName);
 
 // The store's shape and the cache's order of eviction, without a database: records are added by hand.

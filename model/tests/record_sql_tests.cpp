@@ -11,7 +11,11 @@
 #include "dbrecord.h"
 #include "errstatus.h"
 #include "record_db_fixture.h"
+#include "reclist.h"
 #include "recordfactory.h"
+#include "recordtx.h"
+#include "appglobals.h"
+#include "sqlstatement.h"
 
 namespace {
 
@@ -390,6 +394,100 @@ TEST_P(RecordSql, ParentRowsFollowTheirChildrenOrTheStoreFails) {
     EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Mandatory field not filled out: : Customer");
     EXPECT_EQ(Rows("SELECT LINE_NO FROM ORDER_LINE"), Strings{"1"});
     EXPECT_STREQ(third->GetOldValue("LINE_NO"), "");  // nothing was committed into the cells
+}
+
+TEST_P(RecordSql, TheLockFlagAddsForUpdateClauses) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    auto line = Make("ORDER_LINE");
+    line->SetLockForUpdate(1);
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "1");
+    Prepared();
+    EXPECT_EQ(line->Exists(), 1) << RecordErrorStatus.GetMessage();
+    line->Read();
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    line->Navigate(0);
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    line->SetValue("AMOUNT", "12");
+    line->Update(0, 1);
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    Strings sent = Prepared();
+    auto has = [&](const std::string& text) { return std::find(sent.begin(), sent.end(), text) != sent.end(); };
+    EXPECT_TRUE(has("SELECT ORDER_NO,LINE_NO FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR UPDATE OF "
+                    "ORDER_NO,LINE_NO"));
+    EXPECT_TRUE(has("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR "
+                    "UPDATE OF ORDER_NO,LINE_NO"));
+    EXPECT_TRUE(has("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE ORDER BY ORDER_NO,LINE_NO FOR "
+                    "UPDATE OF ORDER_NO,LINE_NO"));
+    // The row check of a store locks every stored column; the parent checks lock theirs.
+    EXPECT_TRUE(has("SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR "
+                    "UPDATE OF ORDER_NO,LINE_NO,PRODUCT,AMOUNT"));
+    EXPECT_TRUE(has("SELECT CODE FROM PRODUCT WHERE CODE=? FOR UPDATE OF CODE"));
+    // The parent refresh inherits the flag: its one-row list locks the parent's columns.
+    EXPECT_TRUE(has("SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=? FOR UPDATE OF "
+                    "ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE"));
+    EXPECT_EQ(std::stod(Rows("SELECT AMOUNT FROM ORDER_LINE")[0]), 12.0);
+}
+
+TEST_P(RecordSql, ACallerCanMakeSeveralOperationsOneUnit) {
+    Orders();
+    auto insertLine = [&](const char* lineNo) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", "A1");
+        line->SetValue("LINE_NO", lineNo);
+        line->SetValue("PRODUCT", "P1");
+        line->Insert(1);
+        return line->GetStatus();
+    };
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("1"), 0) << RecordErrorStatus.GetMessage();
+        EXPECT_EQ(insertLine("2"), 0) << RecordErrorStatus.GetMessage();
+        // Inside the unit every reader sees its rows: a record read, a list, a connection of other code.
+        auto second = Make("ORDER_LINE");
+        second->SetValue("ORDER_NO", "A1");
+        second->SetValue("LINE_NO", "2");
+        second->Read();
+        EXPECT_EQ(second->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        {
+            TSQLConnection other(SqlEnvironment, 1, DatabaseName);
+            TSQLStatement count(&other);
+            count.ExecDirect("SELECT COUNT(*) FROM ORDER_LINE");
+            ASSERT_EQ(count.Fetch(), 0);
+            EXPECT_EQ(count.GetLong(0), 2);
+        }
+        TDBRecList lines("ORDER_LINE");
+        lines.SelectWhere("", "", nullptr);
+        lines.FetchAll();
+        EXPECT_EQ(lines.GetRowCount(), 2);
+        unit.Rollback();
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM ORDER_LINE").empty());
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("1"), 0);
+        EXPECT_EQ(insertLine("1"), 112);  // refused before writing: the unit stays good
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT LINE_NO FROM ORDER_LINE"), Strings{"1"});
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("2"), 0);
+        auto order = Make("ORDERS");
+        order->SetValue("ORDER_NO", "A1");
+        order->Read();
+        order->SetValue("ORDER_NO", "BAD");
+        order->Update(1, 1);  // the lines take the new key
+        EXPECT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        auto product = Make("PRODUCT");
+        product->SetValue("CODE", "P1");
+        product->Read();
+        product->Delete(0);  // refused: lines use it
+        EXPECT_EQ(product->GetStatus(), 106);
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE ORDER BY LINE_NO"), (Strings{"BAD|1", "BAD|2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RecordSql, KorvelDatabases(), KorvelDatabaseName);
