@@ -208,7 +208,7 @@ void RowStore::SetUp() {
 }
 
 void RowStore::TearDown() {
-    FreeRecListCache();
+    UseRowCache(1024);
     ResetDataModel();
 }
 

@@ -43,7 +43,8 @@ TAttribute* Attr(const char* entity, const char* name) {
 bool RecordDbTest::SumsAvailable() { return sumsAvailable; }
 
 void UseRowCache(int size) {
-    FreeRecListCache();
+    // A new table (CreateRecListCache drops the old one).  FreeRecListCache is for program end only: it
+    // also frees the temporary-buffer pool, whose buffers the statement spy keeps.
     RecListCacheSize = size;
     CreateRecListCache();
 }
@@ -108,7 +109,7 @@ void RecordDbTest::SetUp() {
 void RecordDbTest::TearDown() {
     SqlSpyOn = 0;
     if (!oldFolder_.empty()) std::filesystem::current_path(oldFolder_);
-    FreeRecListCache();
+    UseRowCache(1024);  // releases the rows kept from this test before its model goes
     SqlEnvironment = nullptr;
     env_.reset();
     ResetDataModel();
