@@ -56,6 +56,12 @@ TEST_P(RecordList, RelatedRowsArriveOneRowAhead) {
         EXPECT_EQ(list.GetRowCount(), s.count);
         EXPECT_EQ(list.HasMoreRows(), s.more);
     }
+    // The prepared query runs again: the rows start over.
+    list.Execute();
+    EXPECT_EQ(list.GetRowCount(), 1);
+    EXPECT_EQ(list.HasMoreRows(), 1);
+    EXPECT_EQ(Keys(list.GetRow(2)), "null");  // rows come one at a time
+    EXPECT_EQ(Keys(list.GetRow(1)), "A1/2");
     // From a line to its one order, the other direction of the same pair of relationships.
     TDBRecList orders("ORDERS");
     orders.SelectRelated("ORDERS", list.GetRow(1));
@@ -110,6 +116,49 @@ TEST_P(RecordList, RowLimitAndExampleSearch) {
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Caption, "ORDER_LINE");
     EXPECT_EQ(boxes.Shown()[0].Text.rfind("An error occurring fetching records as follows:\n ", 0), 0u);
+}
+
+TEST_P(RecordList, ExampleValuesQualifyByTypeAndCodeList) {
+    Lines(2);
+    Exec("UPDATE PRODUCT SET GRADE = 'B' WHERE CODE = 'P2'");
+    // GRADE is mandatory with a code list: its first item ("A", shown as "Any") means "no choice made".
+    struct Case {
+        const char* code;
+        const char* grade;
+        int qualify;
+        Strings found;
+    } cases[] = {
+        {"", "", 2, {"P1", "P2"}},    {"", "A", 2, {"P1", "P2"}}, {"", "Any", 2, {"P1", "P2"}},
+        {"", "B", 1, {"P2"}},         {"P", "", 0, {"P1", "P2"}}, {"P1", "B", 0, {}},
+        {"P2", "Best", 0, {}},  // a shown text is no stored code
+    };
+    for (const Case& c : cases) {
+        TDBRecord example("PRODUCT");
+        example.SetValue("CODE", c.code);
+        example.SetValue("GRADE", c.grade);
+        TDBRecList list("PRODUCT");
+        EXPECT_EQ(list.QualifySearch(&example), c.qualify) << c.code << "/" << c.grade;
+        ASSERT_EQ(list.SelectByExample("CODE", &example), 1) << RecordListErrorStatus.GetMessage();
+        list.FetchAll();
+        Strings found;
+        for (int i = 0; i < list.GetRowCount(); ++i) found.push_back(list.GetRow(i)->GetValue("CODE"));
+        EXPECT_EQ(found, c.found) << c.code << "/" << c.grade;
+    }
+    // The grade "B" is compared with "=?", not LIKE; the code with LIKE and a "%" under the length.
+    TDBRecord example("PRODUCT");
+    example.SetValue("CODE", "P");
+    example.SetValue("GRADE", "B");
+    TDBRecList list("PRODUCT");
+    Prepared();
+    list.SelectByExample("", &example);
+    EXPECT_EQ(Prepared(), Strings{"SELECT CODE,NAME,GRADE,ORDERED,PARENT_CODE FROM PRODUCT WHERE CODE LIKE ? AND "
+                                  "GRADE=?"});
+    // A failed query reports the database's message.
+    TDBRecList broken("PRODUCT");
+    Exec("DROP TABLE PRODUCT");
+    EXPECT_EQ(broken.SelectByExample("", &example), 0);
+    EXPECT_EQ(broken.GetStatus(), 151);
+    EXPECT_GT(std::string(RecordListErrorStatus.GetMessage()).size(), std::string("SQL execution error: ").size());
 }
 
 TEST_P(RecordList, SortsInMemoryByCopiedValues) {
