@@ -4,10 +4,11 @@
 //     texts (the list's overhead: a record per row, the row store and the shared cache);
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Run by hand, for example under wine with the test run's ODBC configuration:
-//   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>"]
+//   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size]]
 // Without an argument it uses a SQLite file in the current folder.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
     }
     SqlEnvironment = &environment;
     DatabaseName[0] = '\0';
+    if (argc > 2) RecListCacheSize = std::atoi(argv[2]);  // optional: another cache size
     CreateRecListCache();
     std::printf("database: %s, cache %d rows\n", start.GetDbmsName().c_str(), RecListCacheSize);
 

@@ -17,6 +17,8 @@ namespace {
 
 int cacheSlotCount = 0;
 int cacheFreeCount = 0;
+// Every slot below this index is taken, so the search for the first free slot starts here.
+int cacheFirstFree = 0;
 
 // The slots in the order of their admission, so that the oldest is found without scanning the table.
 // An entry whose slot was freed or admitted again since is stale and skipped; the queue is rebuilt from
@@ -100,6 +102,7 @@ void CreateRecListCache() {
     RecListCache = static_cast<TRowCacheSlot*>(std::calloc(static_cast<size_t>(cacheSlotCount), sizeof(TRowCacheSlot)));
     RecListCacheClock = 0;
     cacheFreeCount = cacheSlotCount;
+    cacheFirstFree = 0;
     admissions.clear();
 }
 
@@ -226,8 +229,9 @@ void TDBRecList::AdmitToCache(TRowEntry* entry) {
     // Slot 0 when free, else the first free slot, else the slot admitted longest ago.
     int chosen = -1;
     if (cacheFreeCount > 0) {
-        for (int i = 0; i < cacheSlotCount && chosen < 0; ++i)
+        for (int i = cacheFirstFree; i < cacheSlotCount && chosen < 0; ++i)
             if (!RecListCache[i].entry) chosen = i;
+        cacheFirstFree = chosen + 1;
     }
     if (chosen < 0) chosen = OldestSlot();
     TRowCacheSlot& slot = RecListCache[chosen];
@@ -261,5 +265,6 @@ void TDBRecList::DropFromCache(TRowEntry* entry) {
     if (entry->cacheSlot == -1) return;
     RecListCache[entry->cacheSlot].entry = nullptr;
     ++cacheFreeCount;
+    if (entry->cacheSlot < cacheFirstFree) cacheFirstFree = entry->cacheSlot;
     entry->cacheSlot = -1;
 }
