@@ -54,7 +54,9 @@ attribute PRICE
 sqltype = NUMERIC(12,2)
 )";
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 size_t WorkingSetKb() {
 #ifdef _WIN32
@@ -80,8 +82,9 @@ bool Run(TSQLConnection* c, const std::string& sql) {
 bool Fill(const char* table, int rows) {
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     Run(&c, std::string("DROP TABLE ") + table);
-    if (!Run(&c, std::string("CREATE TABLE ") + table +
-                     " (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), QTY INTEGER, PRICE NUMERIC(12,2))"))
+    if (!Run(&c,
+             std::string("CREATE TABLE ") + table +
+                 " (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), QTY INTEGER, PRICE NUMERIC(12,2))"))
         return false;
     c.SetAutoCommit(0);
     TSQLStatement s(&c);
@@ -113,10 +116,13 @@ double OpenAndRead50(const char* entity, int runs) {
         list.SelectWhere("ORDER BY ID", "", nullptr);
         long check = 0;
         for (int i = 0; i < 50; ++i)
-            if (TDBRecord* row = list.GetRow(i)) check += std::strlen(row->GetValue(1));
+            if (TDBRecord* row = list.GetRow(i))
+                check += std::strlen(row->GetValue(1));
         double t = Seconds(start);
-        if (check == 0) std::fprintf(stderr, "no rows read\n");
-        if (t < best) best = t;
+        if (check == 0)
+            std::fprintf(stderr, "no rows read\n");
+        if (t < best)
+            best = t;
     }
     return best;
 }
@@ -132,9 +138,11 @@ double PlainOpenAndRead50(const char* table, int runs) {
         TSQLStatement s(&c);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
         for (int i = 0; i < 50 && s.Fetch() == 0; ++i)
-            for (int col = 0; col < 4; ++col) s.GetText(col, text, TEMP_STRING_SIZE);
+            for (int col = 0; col < 4; ++col)
+                s.GetText(col, text, TEMP_STRING_SIZE);
         double t = Seconds(start);
-        if (t < best) best = t;
+        if (t < best)
+            best = t;
     }
     ReleaseTempString(&text);
     return best;
@@ -149,16 +157,19 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
     int i = 0;
     for (;; ++i) {
         TDBRecord* row = list.GetRow(i);
-        if (!row) break;
+        if (!row)
+            break;
         check += std::strlen(row->GetValue(1)) + std::strlen(row->GetValue(3));
         if (i % 10000 == 0) {
             size_t kb = WorkingSetKb();
-            if (kb > *peakKb) *peakKb = kb;
+            if (kb > *peakKb)
+                *peakKb = kb;
         }
     }
     *rows = i;
     double t = Seconds(start);
-    if (check == 0) std::fprintf(stderr, "nothing read\n");
+    if (check == 0)
+        std::fprintf(stderr, "nothing read\n");
     return t;
 }
 
@@ -174,17 +185,19 @@ double ReadAllPlain(const char* table, int* rows) {
     while (s.Fetch() == 0) {
         for (int col = 0; col < 4; ++col) {
             s.GetText(col, text, TEMP_STRING_SIZE);
-            if (col == 1 || col == 3) check += std::strlen(text);
+            if (col == 1 || col == 3)
+                check += std::strlen(text);
         }
         ++n;
     }
     ReleaseTempString(&text);
     *rows = n;
-    if (check == 0) std::fprintf(stderr, "nothing read\n");
+    if (check == 0)
+        std::fprintf(stderr, "nothing read\n");
     return Seconds(start);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=reclist_bench.db;";
@@ -206,16 +219,19 @@ int main(int argc, char** argv) {
     }
     SqlEnvironment = &environment;
     DatabaseName[0] = '\0';
-    if (argc > 2) RecListCacheSize = std::atoi(argv[2]);  // optional: another cache size
+    if (argc > 2)
+        RecListCacheSize = std::atoi(argv[2]); // optional: another cache size
     CreateRecListCache();
     std::printf("database: %s, cache %d rows\n", start.GetDbmsName().c_str(), RecListCacheSize);
 
-    if (!Fill("BENCH_SMALL", 1000) || !Fill("BENCH_BIG", 100000)) return 1;
+    if (!Fill("BENCH_SMALL", 1000) || !Fill("BENCH_BIG", 100000))
+        return 1;
 
     double small50 = OpenAndRead50("BENCH_SMALL", 5), big50 = OpenAndRead50("BENCH_BIG", 5);
-    std::printf("open + first 50 rows:   1,000 rows %.2f ms   100,000 rows %.2f ms   ratio %.2f\n", small50 * 1e3,
-                big50 * 1e3, big50 / small50);
-    double plainSmall50 = PlainOpenAndRead50("BENCH_SMALL", 5), plainBig50 = PlainOpenAndRead50("BENCH_BIG", 5);
+    std::printf("open + first 50 rows:   1,000 rows %.2f ms   100,000 rows %.2f ms   ratio %.2f\n",
+                small50 * 1e3, big50 * 1e3, big50 / small50);
+    double plainSmall50 = PlainOpenAndRead50("BENCH_SMALL", 5),
+           plainBig50 = PlainOpenAndRead50("BENCH_BIG", 5);
     std::printf("  the same, plain statement:   %.2f ms   %.2f ms   ratio %.2f\n", plainSmall50 * 1e3,
                 plainBig50 * 1e3, plainBig50 / plainSmall50);
 
@@ -225,11 +241,13 @@ int main(int argc, char** argv) {
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
     double plain = ReadAllPlain("BENCH_BIG", &plainRows);
     double list = ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak);
-    std::printf("all %d rows:   plain statement loop %.3f s   record list %.3f s   ratio %.2f\n", listRows, plain,
-                list, list / plain);
-    if (plainRows != listRows) std::printf("row counts differ: %d / %d\n", plainRows, listRows);
-    std::printf("process memory: before %zu KB, peak reading 1,000 rows %zu KB, peak reading 100,000 rows %zu KB\n",
-                before, smallPeak, bigPeak);
+    std::printf("all %d rows:   plain statement loop %.3f s   record list %.3f s   ratio %.2f\n", listRows,
+                plain, list, list / plain);
+    if (plainRows != listRows)
+        std::printf("row counts differ: %d / %d\n", plainRows, listRows);
+    std::printf(
+        "process memory: before %zu KB, peak reading 1,000 rows %zu KB, peak reading 100,000 rows %zu KB\n",
+        before, smallPeak, bigPeak);
     FreeRecListCache();
     SqlEnvironment = nullptr;
     return 0;

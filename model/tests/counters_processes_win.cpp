@@ -38,7 +38,8 @@ HANDLE StartWorker(const std::string& output) {
     PROCESS_INFORMATION process{};
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -73,7 +74,8 @@ TEST_P(CounterProcesses, TwoProgramsNeverDrawTheSameCounter) {
     EXPECT_EQ(distinct.size(), drawn.size()) << "a counter was handed out twice";
     EXPECT_EQ(*distinct.begin(), 1);
     EXPECT_EQ(*distinct.rbegin(), 2 * DrawsPerWorker);
-    EXPECT_EQ(Rows("SELECT LINE_COUNT FROM ORDERS"), std::vector<std::string>{std::to_string(2 * DrawsPerWorker)});
+    EXPECT_EQ(Rows("SELECT LINE_COUNT FROM ORDERS"),
+              std::vector<std::string>{std::to_string(2 * DrawsPerWorker)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, CounterProcesses, KorvelDatabases(), KorvelDatabaseName);
@@ -101,4 +103,4 @@ TEST(CounterWorker, DISABLED_Draw) {
     SqlEnvironment = nullptr;
 }
 
-}  // namespace
+} // namespace
