@@ -455,7 +455,9 @@ void TDBRecord::RefreshParents() {
                 TDBRecord* parent = CreateDBRecord(row->GetEntityName());
                 parent->CopyValues(row);
                 parent->SetLockForUpdate(lockForUpdate_);
+                storeFollows_ = 1;
                 parent->RecalculateDerived();
+                storeFollows_ = 0;
                 if (parent->IsOk())
                     parent->Update(0, 1);
                 if (!parent->IsOk())
@@ -507,7 +509,9 @@ void TDBRecord::StoreParents(TDBRecord** collected) {
         TDBRecord* parent = collected[p];
         if (!parent)
             continue;
+        storeFollows_ = 1;
         parent->RecalculateDerived();
+        storeFollows_ = 0;
         if (parent->IsOk())
             parent->Update(0, 1);
         if (!parent->IsOk())

@@ -10,6 +10,7 @@
 #include "sqlapi.h"
 
 int TDBRecord::refreshDepth_ = 0;
+int TDBRecord::storeFollows_ = 0;
 
 namespace {
 constexpr int SQLTYPE_DATE_CODE = 9;

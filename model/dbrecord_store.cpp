@@ -112,7 +112,8 @@ void TDBRecord::RecalculateDerived() {
         if (!EvaluateAttribute(i, a.defaultexpr))
             return;
     }
-    RefreshParents();
+    if (!storeFollows_)
+        RefreshParents();
 }
 
 void TDBRecord::RecalculateShadows() {

@@ -254,7 +254,12 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
         std::string value;
     };
     std::vector<TPair> pairs;
-    if (rel->foreignentity == entity_ || (rel->primaryentity == rel->foreignentity && rel->tomany)) {
+    // The list's rows hold the foreign key when the list is the relationship's foreign side.  Of a
+    // relationship of an entity with itself both sides are the same entity: there only the to-many
+    // direction reaches the rows that hold the key (the to-one direction reaches the one row that the
+    // record's own key values name).
+    bool selfRelationship = rel->primaryentity == rel->foreignentity;
+    if ((rel->foreignentity == entity_ && !selfRelationship) || (selfRelationship && rel->tomany)) {
         for (int i = 0; i < entity_->attributecount; ++i) {
             TAttribute& a = entity_->attributes[i];
             if (a.foreignrel != rel->reverse || !a.foreignrel)

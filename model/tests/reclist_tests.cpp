@@ -154,7 +154,7 @@ TEST_P(RecordList, ExampleValuesQualifyByTypeAndCodeList) {
     Prepared();
     list.SelectByExample("", &example);
     EXPECT_EQ(Prepared(),
-              Strings{"SELECT CODE,NAME,GRADE,ORDERED,PARENT_CODE FROM PRODUCT WHERE CODE LIKE ? AND "
+              Strings{"SELECT CODE,NAME,GRADE,ORDERED,PARTS,PARENT_CODE FROM PRODUCT WHERE CODE LIKE ? AND "
                       "GRADE=?"});
     // A failed query reports the database's message.
     TDBRecList broken("PRODUCT");

@@ -27,7 +27,7 @@ const char* const Tables[] = {
     "QTY INTEGER, PRIMARY KEY (ORDER_NO, LINE_NO, DELIVERY_DATE), CHECK (ORDER_NO <> 'BAD'))",
     "CREATE TABLE PRODUCT (CODE VARCHAR(20) NOT NULL PRIMARY KEY, NAME VARCHAR(30), GRADE CHAR(1) DEFAULT "
     "'A', "
-    "ORDERED NUMERIC(12,2), "
+    "ORDERED NUMERIC(12,2), PARTS INTEGER, "
     "PARENT_CODE VARCHAR(20))",
     "CREATE TABLE RAW (Raw_Material_Name VARCHAR(60) NOT NULL PRIMARY KEY, Total_Qty NUMERIC(12,2))",
     "CREATE TABLE Raw_Material_Location (Raw_Material_Name VARCHAR(60) NOT NULL, Location VARCHAR(10) NOT "
@@ -91,6 +91,8 @@ void RecordDbTest::SetUp() {
     TEntity* line = DataModel.FindEntity("ORDER_LINE");
     line->AddRefreshRelationship(line->FindRelationship("ORDERS"));
     line->AddRefreshRelationship(line->FindRelationship("PRODUCT"));
+    TEntity* product = DataModel.FindEntity("PRODUCT");
+    product->AddRefreshRelationship(product->FindRelationship("PARENTPRODUCT"));
     sumsAvailable = false;
     if (TAttribute* total = Attr("ORDERS", "TOTAL"); total && total->defaultexpr) {
         TDBRecord probe("ORDERS");
@@ -100,7 +102,8 @@ void RecordDbTest::SetUp() {
             total->defaultexpr->Evaluate(&probe, out, total->type, total->precision, total->scale) == 1;
     }
     if (!sumsAvailable) {
-        for (auto [entity, name] : {std::pair{"ORDERS", "TOTAL"}, std::pair{"PRODUCT", "ORDERED"}}) {
+        for (auto [entity, name] :
+             {std::pair{"ORDERS", "TOTAL"}, std::pair{"PRODUCT", "ORDERED"}, std::pair{"PRODUCT", "PARTS"}}) {
             TAttribute* a = Attr(entity, name);
             delete a->defaultexpr;
             a->defaultexpr = new TExpression();

@@ -407,6 +407,34 @@ TEST_P(RecordSql, ParentRowsFollowTheirChildrenOrTheStoreFails) {
     EXPECT_STREQ(third->GetOldValue("LINE_NO"), ""); // nothing was committed into the cells
 }
 
+TEST_P(RecordSql, ACycleInTheDataEndsTheParentRefreshWithAnError) {
+    // Each product is part of the other: refreshing parents would never end.
+    Exec("INSERT INTO PRODUCT (CODE, NAME, PARENT_CODE) VALUES ('C1', 'one', 'C2'), ('C2', 'two', 'C1')");
+    auto product = Make("PRODUCT");
+    product->SetValue("CODE", "C1");
+    product->Read();
+    product->SetValue("NAME", "renamed");
+    product->Update(0, 1);
+    EXPECT_EQ(product->GetStatus(), 109);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade too deep - possible infinite loop: ");
+    EXPECT_EQ(Rows("SELECT NAME FROM PRODUCT ORDER BY CODE"), (Strings{"one", "two"}));
+
+    // A chain of parents is walked once per level.
+    Exec("UPDATE PRODUCT SET PARENT_CODE = NULL WHERE CODE = 'C2'");
+    for (int i = 3; i <= 8; ++i)
+        Exec("INSERT INTO PRODUCT (CODE, PARENT_CODE) VALUES ('C" + std::to_string(i) + "', 'C" +
+             std::to_string(i - 1) + "')");
+    auto leaf = Make("PRODUCT");
+    leaf->SetValue("CODE", "C8");
+    leaf->Read();
+    leaf->SetValue("NAME", "leaf");
+    Prepared();
+    leaf->Update(0, 1);
+    ASSERT_EQ(leaf->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(PreparedStarting("UPDATE PRODUCT").size(), 7u); // C8 itself and its ancestors C7 to C2
+    EXPECT_EQ(Rows("SELECT CODE FROM PRODUCT WHERE PARTS IS NULL"), Strings{"C1"}); // C1 is no ancestor
+}
+
 TEST_P(RecordSql, TheLockFlagAddsForUpdateClauses) {
     Orders();
     Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
