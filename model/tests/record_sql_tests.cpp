@@ -250,6 +250,27 @@ TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     EXPECT_STREQ(order->GetOldValue("ORDER_NO"), "A1");
 }
 
+TEST_P(RecordSql, AKeyCascadeOverARelationshipWithoutItsForeignKeyIsRefused) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    // A broken model: the lines' ORDER_NO still names the order's key but belongs to no relationship.
+    TAttribute* foreign = DataModel.FindEntity("ORDER_LINE")->FindAttribute("ORDER_NO");
+    TRelationship* saved = foreign->foreignrel;
+    foreign->foreignrel = nullptr;
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->SetValue("ORDER_NO", "B1");
+    Prepared();
+    order->Update(1, 1);
+    foreign->foreignrel = saved;
+    EXPECT_EQ(order->GetStatus(), 107);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : LINES");
+    EXPECT_TRUE(PreparedStarting("UPDATE ORDER_LINE").empty());
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"A1"});
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDER_LINE"), Strings{"A1"});
+}
+
 TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
     Orders();
     auto order = Make("ORDERS");
