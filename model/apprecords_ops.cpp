@@ -18,11 +18,12 @@ std::string Quoted(const std::string& text) {
     std::string out;
     for (char c : text) {
         out += c;
-        if (c == '\'') out += '\'';
+        if (c == '\'')
+            out += '\'';
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 void TDBRaw_Material_Location::Delete(int cascade) {
     // Whole texts: a quantity or a name is never cut.
@@ -30,7 +31,8 @@ void TDBRaw_Material_Location::Delete(int cascade) {
     std::string name = GetValue("Raw_Material_Name");
     TRecordTransaction transaction;
     TDBRecord::Delete(cascade);
-    if (!IsOk()) return;  // the delete has ended its own part of the transaction
+    if (!IsOk())
+        return; // the delete has ended its own part of the transaction
     if (std::strtod(quantity.c_str(), nullptr) != 0) {
         TSQLStatement statement(transaction.Connection());
         std::string select = "SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='" + Quoted(name) + "'";
@@ -53,7 +55,8 @@ void TDBRaw_Material_Location::Delete(int cascade) {
                     statement.BindParam(0, SQLTYPE_DECIMAL_CODE, 28, 8, quantity.c_str());
                     statement.Execute();
                 }
-                if (!statement.Succeeded()) {
+                // No row changed (the total became 0 meanwhile) is no failure.
+                if (!statement.Succeeded() && statement.GetReturnCode() != 100) {
                     SetStatusWithName(102, statement.GetErrorMessage());
                     transaction.EndOperation(0, 1);
                     return;
@@ -66,7 +69,15 @@ void TDBRaw_Material_Location::Delete(int cascade) {
         SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
 }
 
-void TDBRaw_Material_Location::InsertWithParentCheck() { TDBRecord::Insert(1); }
-void TDBRaw_Material_Location::UpdateWithParentCheck(int cascade) { TDBRecord::Update(cascade, 1); }
-void TDBRaw_Material_Received::InsertWithParentCheck() { TDBRecord::Insert(1); }
-void TDBRaw_Material_Received::UpdateWithParentCheck(int cascade) { TDBRecord::Update(cascade, 1); }
+void TDBRaw_Material_Location::InsertWithParentCheck() {
+    TDBRecord::Insert(1);
+}
+void TDBRaw_Material_Location::UpdateWithParentCheck(int cascade) {
+    TDBRecord::Update(cascade, 1);
+}
+void TDBRaw_Material_Received::InsertWithParentCheck() {
+    TDBRecord::Insert(1);
+}
+void TDBRaw_Material_Received::UpdateWithParentCheck(int cascade) {
+    TDBRecord::Update(cascade, 1);
+}

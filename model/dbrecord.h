@@ -125,6 +125,10 @@ protected:
     void TakeFailure(TDBRecord* other);
     // How deep parent refreshes are nested (bounded, so that a cycle in the data or the model ends).
     static int refreshDepth_;
+    // Set while a parent is recalculated just before it is stored: its store refreshes its own parents
+    // once its new values are written, so RecalculateDerived leaves that to it (refreshing them first too
+    // would read the parent's old values, and doubles the work at every level of a chain).
+    static int storeFollows_;
 
     int32_t valueCount_;
     TDBValue* values_; // one cell per attribute of the entity

@@ -22,45 +22,53 @@ int keyCascadeDepth = 0;
 
 int IndexOf(TEntity* entity, const TAttribute* attr) {
     for (int i = 0; i < entity->attributecount; ++i)
-        if (&entity->attributes[i] == attr) return i;
+        if (&entity->attributes[i] == attr)
+            return i;
     return -1;
 }
 
 bool LeadsToChildren(TEntity* entity, const TRelationship& rel) {
-    if (rel.primaryentity != entity) return false;
+    if (rel.primaryentity != entity)
+        return false;
     return !(rel.foreignentity == entity && !rel.tomany);
 }
 
 bool IsLeaf(TEntity* entity) {
     for (int r = 0; r < entity->relationshipcount; ++r)
-        if (entity->relationships[r].primaryentity == entity) return false;
+        if (entity->relationships[r].primaryentity == entity)
+            return false;
     return true;
 }
 
 bool InRefreshList(TEntity* entity, const TRelationship* rel) {
     for (int i = 0; i < entity->refreshcount; ++i)
-        if (entity->refreshlist[i] == rel) return true;
+        if (entity->refreshlist[i] == rel)
+            return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
 int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     std::vector<int> foreign;
     int anyValue = 0;
     for (int i = 0; i < entity_->attributecount; ++i) {
-        if (entity_->attributes[i].foreignrel != rel) continue;
+        if (entity_->attributes[i].foreignrel != rel)
+            continue;
         foreign.push_back(i);
-        if (*CurrentValue(i)) anyValue = 1;
+        if (*CurrentValue(i))
+            anyValue = 1;
     }
-    if (!rel->required && !anyValue) return 1;
+    if (!rel->required && !anyValue)
+        return 1;
 
     TWaitCursor wait;
     TSqlText sql;
     auto addNames = [&](const char* separator) {
         for (size_t k = 0; k < foreign.size(); ++k) {
             const TAttribute* pa = entity_->attributes[foreign[k]].primattr;
-            if (k) sql.Add(separator);
+            if (k)
+                sql.Add(separator);
             sql.Add(pa ? pa->name : "");
         }
     };
@@ -69,14 +77,16 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     sql.Add(" FROM ").Add(rel->primaryentity->name).Add(" WHERE ");
     for (size_t k = 0; k < foreign.size(); ++k) {
         const TAttribute* pa = entity_->attributes[foreign[k]].primattr;
-        if (k) sql.Add(" AND ");
+        if (k)
+            sql.Add(" AND ");
         sql.Add(pa ? pa->name : "").Add("=?");
     }
     if (lockForUpdate_) {
         sql.Add(" FOR UPDATE OF ");
         addNames(",");
     }
-    if (!statement_) OpenStatementPair();
+    if (!statement_)
+        OpenStatementPair();
     statement_->Prepare(sql.Text());
     if (!statement_->Succeeded()) {
         SetStatus(102);
@@ -103,7 +113,9 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     return result;
 }
 
-void TDBRecord::Delete(int cascade) { DeleteCascade(cascade, 0, nullptr); }
+void TDBRecord::Delete(int cascade) {
+    DeleteCascade(cascade, 0, nullptr);
+}
 
 void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
     if (depth >= 10) {
@@ -113,7 +125,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
     SetStatus(0);
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
-        if (!a.foreignrel || !InRefreshList(entity_, a.foreignrel)) continue;
+        if (!a.foreignrel || !InRefreshList(entity_, a.foreignrel))
+            continue;
         if (values_[i].GetFlags() == 0) {
             SetStatusWithName(116, a.label);
             return;
@@ -125,7 +138,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
     lockForUpdate_ = lock;
     if (!exists) {
         // A failed existence test is a database error, not a missing row.
-        if (IsOk()) SetStatus(105);
+        if (IsOk())
+            SetStatus(105);
         return;
     }
 
@@ -137,14 +151,17 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
         do {
             for (int r = 0; r < entity_->relationshipcount && IsOk(); ++r) {
                 TRelationship* rel = &entity_->relationships[r];
-                if (!LeadsToChildren(entity_, *rel)) continue;
+                if (!LeadsToChildren(entity_, *rel))
+                    continue;
                 TEntity* child = rel->foreignentity;
-                std::vector<int> foreign;  // the child's attributes that refer to this row
+                std::vector<int> foreign; // the child's attributes that refer to this row
                 for (int j = 0; j < child->attributecount; ++j)
-                    if (rel->reverse && child->attributes[j].foreignrel == rel->reverse) foreign.push_back(j);
+                    if (rel->reverse && child->attributes[j].foreignrel == rel->reverse)
+                        foreign.push_back(j);
                 auto addConditions = [&](TSqlText& sql) {
                     for (size_t k = 0; k < foreign.size(); ++k) {
-                        if (k) sql.Add(" AND ");
+                        if (k)
+                            sql.Add(" AND ");
                         sql.Add(child->attributes[foreign[k]].name).Add("=?");
                     }
                 };
@@ -157,7 +174,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                             return 0;
                         }
                         const TAttribute& pa = entity_->attributes[mine];
-                        statement_->BindParam(static_cast<int>(k), pa.type, pa.precision, pa.scale, CurrentValue(mine));
+                        statement_->BindParam(static_cast<int>(k), pa.type, pa.precision, pa.scale,
+                                              CurrentValue(mine));
                     }
                     return 1;
                 };
@@ -173,7 +191,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                         SetStatus(102);
                         break;
                     }
-                    if (!bindForeign()) break;
+                    if (!bindForeign())
+                        break;
                     statement_->Execute();
                     if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
                         SetStatusWithName(107, rel->name);
@@ -185,14 +204,17 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                 std::vector<int> selected;
                 for (int j = 0; j < child->attributecount; ++j) {
                     const TAttribute& ca = child->attributes[j];
-                    if (ca.shadow) continue;
-                    if (ca.key || (ca.foreignrel && InRefreshList(child, ca.foreignrel))) selected.push_back(j);
+                    if (ca.shadow)
+                        continue;
+                    if (ca.key || (ca.foreignrel && InRefreshList(child, ca.foreignrel)))
+                        selected.push_back(j);
                 }
                 {
                     TSqlText sql;
                     sql.Add("SELECT ");
                     for (size_t k = 0; k < selected.size(); ++k) {
-                        if (k) sql.Add(",");
+                        if (k)
+                            sql.Add(",");
                         sql.Add(child->attributes[selected[k]].name);
                     }
                     sql.Add(" FROM ").Add(child->name).Add(" WHERE ");
@@ -203,7 +225,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     SetStatus(102);
                     break;
                 }
-                if (!bindForeign()) break;
+                if (!bindForeign())
+                    break;
                 statement_->Execute();
                 if (!statement_->Succeeded()) {
                     SetStatusWithName(102, statement_->GetErrorMessage());
@@ -225,7 +248,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     TTempText text;
                     for (;;) {
                         int rc = statement_->Fetch();
-                        if (rc == 100) break;
+                        if (rc == 100)
+                            break;
                         if (rc != 0 && rc != 1) {
                             SetStatusWithName(102, statement_->GetErrorMessage());
                             break;
@@ -239,10 +263,12 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     }
                     statement_->CloseCursor();
                 }
-                if (!IsOk()) break;
+                if (!IsOk())
+                    break;
                 TDBRecord* childRecord = CreateDBRecord(child->name);
                 for (const std::vector<std::string>& row : rows) {
-                    for (size_t k = 0; k < selected.size(); ++k) childRecord->SetValue(selected[k], row[k].c_str());
+                    for (size_t k = 0; k < selected.size(); ++k)
+                        childRecord->SetValue(selected[k], row[k].c_str());
                     childRecord->DeleteCascade(1, depth + 1, rel);
                     if (!childRecord->IsOk()) {
                         if (childRecord->GetStatus() == 109)
@@ -255,7 +281,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                 }
                 delete childRecord;
             }
-            if (!IsOk()) break;
+            if (!IsOk())
+                break;
 
             {
                 TSqlText sql;
@@ -270,7 +297,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
             int marker = 0;
             for (int i = 0; i < entity_->attributecount; ++i) {
                 const TAttribute& a = entity_->attributes[i];
-                if (IsKeyColumn(a)) statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
+                if (IsKeyColumn(a))
+                    statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
             }
             statement_->Execute();
             if (!statement_->Succeeded()) {
@@ -282,7 +310,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
             if (entity_->refreshcount > 0 &&
                 !(entity_->refreshcount == 1 && via && via->reverse == entity_->refreshlist[0])) {
                 RefreshParents();
-                if (!IsOk()) break;
+                if (!IsOk())
+                    break;
             }
             deleted = 1;
         } while (false);
@@ -294,7 +323,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
 }
 
 void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int count, TKeyChange* changes) {
-    const char* relName = childRel && childRel->reverse ? childRel->reverse->name : (childRel ? childRel->name : "");
+    const char* relName =
+        childRel && childRel->reverse ? childRel->reverse->name : (childRel ? childRel->name : "");
     if (keyCascadeDepth >= MaxKeyCascadeDepth) {
         SetStatus(109);
         return;
@@ -306,7 +336,8 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
         changes[c].foreignAttr = nullptr;
         for (int j = 0; j < child->attributecount && !changes[c].foreignAttr; ++j) {
             TAttribute& ca = child->attributes[j];
-            if (ca.foreignrel == childRel && ca.primattr == changes[c].keyAttr) changes[c].foreignAttr = &ca;
+            if (ca.foreignrel == childRel && ca.primattr == changes[c].keyAttr)
+                changes[c].foreignAttr = &ca;
         }
         if (!changes[c].foreignAttr) {
             SetStatusWithName(107, relName);
@@ -316,10 +347,13 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
     {
         TSqlText sql;
         sql.Add("UPDATE ").Add(child->name).Add(" SET ");
-        for (int c = 0; c < count; ++c) sql.Add(c ? "," : "").Add(changes[c].foreignAttr->name).Add("=?");
+        for (int c = 0; c < count; ++c)
+            sql.Add(c ? "," : "").Add(changes[c].foreignAttr->name).Add("=?");
         sql.Add(" WHERE ");
-        for (int c = 0; c < count; ++c) sql.Add(c ? " AND " : "").Add(changes[c].foreignAttr->name).Add("=?");
-        if (!statement_) OpenStatementPair();
+        for (int c = 0; c < count; ++c)
+            sql.Add(c ? " AND " : "").Add(changes[c].foreignAttr->name).Add("=?");
+        if (!statement_)
+            OpenStatementPair();
         statement_->Prepare(sql.Text());
     }
     if (!statement_->Succeeded()) {
@@ -343,30 +377,36 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
     TRecordTransaction::NoteWrite();
     if (child->refreshcount > 0) {
         RefreshParents();
-        if (!IsOk()) return;
+        if (!IsOk())
+            return;
     }
 
     ++keyCascadeDepth;
     for (int r = 0; r < child->relationshipcount; ++r) {
         TRelationship* j = &child->relationships[r];
-        if (!LeadsToChildren(child, *j) || j->nocascade) continue;
+        if (!LeadsToChildren(child, *j) || j->nocascade)
+            continue;
         TEntity* grandchild = j->foreignentity;
         int matched = 1;
         for (int i = 0; i < child->attributecount && matched; ++i) {
             const TAttribute& key = child->attributes[i];
-            if (!IsKeyColumn(key)) continue;
+            if (!IsKeyColumn(key))
+                continue;
             int found = 0;
             for (int g = 0; g < grandchild->attributecount && !found; ++g) {
                 const TAttribute& ga = grandchild->attributes[g];
-                if (ga.key && ga.primattr && NameEqualNoCase(ga.primattr->name, key.name)) found = 1;
+                if (ga.key && ga.primattr && NameEqualNoCase(ga.primattr->name, key.name))
+                    found = 1;
             }
             matched = found;
         }
-        if (!matched) continue;
-        std::vector<int> carried;  // pairs of (child key index, change index)
+        if (!matched)
+            continue;
+        std::vector<int> carried; // pairs of (child key index, change index)
         for (int i = 0; i < child->attributecount; ++i) {
             const TAttribute& key = child->attributes[i];
-            if (!IsKeyColumn(key)) continue;
+            if (!IsKeyColumn(key))
+                continue;
             for (int c = 0; c < count; ++c)
                 if (NameEqualNoCase(changes[c].keyAttr->name, key.name)) {
                     carried.push_back(i);
@@ -375,7 +415,8 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
                 }
         }
         int n = static_cast<int>(carried.size() / 2);
-        if (n == 0) continue;
+        if (n == 0)
+            continue;
         TKeyChange* next = new TKeyChange[n];
         for (int k = 0; k < n; ++k) {
             next[k].keyAttr = &child->attributes[carried[2 * k]];
@@ -385,8 +426,10 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
         int before = status_;
         CascadeKeyUpdate(grandchild, j->reverse, n, next);
         delete[] next;
-        if (status_ != 0 && status_ != 107 && status_ != 109) SetStatusWithName(107, j->name);
-        if (before != 0 && status_ == 0) status_ = before;
+        if (status_ != 0 && status_ != 107 && status_ != 109)
+            SetStatusWithName(107, j->name);
+        if (before != 0 && status_ == 0)
+            status_ = before;
     }
     --keyCascadeDepth;
 }
@@ -412,9 +455,13 @@ void TDBRecord::RefreshParents() {
                 TDBRecord* parent = CreateDBRecord(row->GetEntityName());
                 parent->CopyValues(row);
                 parent->SetLockForUpdate(lockForUpdate_);
+                storeFollows_ = 1;
                 parent->RecalculateDerived();
-                if (parent->IsOk()) parent->Update(0, 1);
-                if (!parent->IsOk()) TakeFailure(parent);
+                storeFollows_ = 0;
+                if (parent->IsOk())
+                    parent->Update(0, 1);
+                if (!parent->IsOk())
+                    TakeFailure(parent);
                 delete parent;
             }
         }
@@ -425,11 +472,13 @@ void TDBRecord::RefreshParents() {
 
 void TDBRecord::CollectParents(TDBRecord*** collected) {
     *collected = nullptr;
-    if (entity_->refreshcount == 0) return;
+    if (entity_->refreshcount == 0)
+        return;
     TDBRecord** slots = new TDBRecord*[entity_->refreshcount];
     TDBRecord* before = CreateDBRecord(entity_->name);
     for (int i = 0; i < entity_->attributecount; ++i)
-        if (!values_[i].IsAlias()) before->SetOldValue(i, KeyOldValue(i));
+        if (!values_[i].IsAlias())
+            before->SetOldValue(i, KeyOldValue(i));
     for (int p = 0; p < entity_->refreshcount; ++p) {
         slots[p] = nullptr;
         TRelationship* rel = entity_->refreshlist[p];
@@ -454,19 +503,27 @@ void TDBRecord::CollectParents(TDBRecord*** collected) {
 }
 
 void TDBRecord::StoreParents(TDBRecord** collected) {
-    if (!collected) return;
+    if (!collected)
+        return;
     for (int p = 0; p < entity_->refreshcount && IsOk(); ++p) {
         TDBRecord* parent = collected[p];
-        if (!parent) continue;
+        if (!parent)
+            continue;
+        storeFollows_ = 1;
         parent->RecalculateDerived();
-        if (parent->IsOk()) parent->Update(0, 1);
-        if (!parent->IsOk()) TakeFailure(parent);
+        storeFollows_ = 0;
+        if (parent->IsOk())
+            parent->Update(0, 1);
+        if (!parent->IsOk())
+            TakeFailure(parent);
     }
 }
 
 void TDBRecord::FreeParents(TDBRecord** collected) {
-    if (!collected) return;
-    for (int p = 0; p < entity_->refreshcount; ++p) delete collected[p];
+    if (!collected)
+        return;
+    for (int p = 0; p < entity_->refreshcount; ++p)
+        delete collected[p];
     delete[] collected;
 }
 
@@ -475,13 +532,16 @@ void TDBRecord::RereadDerived() {
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
         // A calculated attribute is never a column, derived or not.
-        if (a.derived && !(a.shadow && a.realattr == -1)) derived.push_back(i);
+        if (a.derived && !(a.shadow && a.realattr == -1))
+            derived.push_back(i);
     }
-    if (derived.empty()) return;
+    if (derived.empty())
+        return;
     TWaitCursor wait;
     TSqlText sql;
     sql.Add("SELECT ");
-    for (size_t k = 0; k < derived.size(); ++k) sql.Add(k ? "," : "").Add(entity_->attributes[derived[k]].name);
+    for (size_t k = 0; k < derived.size(); ++k)
+        sql.Add(k ? "," : "").Add(entity_->attributes[derived[k]].name);
     sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
     AddKeyConditions(sql, entity_);
     OpenStatementPair();
@@ -494,7 +554,8 @@ void TDBRecord::RereadDerived() {
     int marker = 0;
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
-        if (IsKeyColumn(a)) statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
+        if (IsKeyColumn(a))
+            statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
     }
     statement_->Execute();
     if (!statement_->Succeeded()) {

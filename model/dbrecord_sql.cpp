@@ -10,6 +10,7 @@
 #include "sqlapi.h"
 
 int TDBRecord::refreshDepth_ = 0;
+int TDBRecord::storeFollows_ = 0;
 
 namespace {
 constexpr int SQLTYPE_DATE_CODE = 9;
@@ -23,7 +24,9 @@ void TDBRecord::OpenStatementPair() {
     statement_ = new TSQLStatement(connection);
 }
 
-const char* TDBRecord::CurrentValue(int index) { return values_[index].GetCurrent(); }
+const char* TDBRecord::CurrentValue(int index) {
+    return values_[index].GetCurrent();
+}
 
 const char* TDBRecord::KeyOldValue(int index) {
     const TDBValue& cell = values_[index];
@@ -44,8 +47,10 @@ void TDBRecord::Insert(int checkParents) {
         SetStatus(112);
         return;
     }
-    if (!IsOk()) return;
-    if (!ApplyDerivedValues() || !ApplyStoreDefaults()) return;
+    if (!IsOk())
+        return;
+    if (!ApplyDerivedValues() || !ApplyStoreDefaults())
+        return;
     TWaitCursor wait;
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
@@ -54,66 +59,76 @@ void TDBRecord::Insert(int checkParents) {
             return;
         }
     }
-    if (!Validate()) return;
+    if (!Validate())
+        return;
 
     int attempted = 0;
     {
-    TRecordTransaction transaction;
-    OpenStatementPair();
-    if (checkParents == 1) {
-        for (int r = 0; r < entity_->relationshipcount; ++r) {
-            TRelationship* rel = &entity_->relationships[r];
-            if (rel->foreignentity != entity_) continue;
-            if (rel->primaryentity == entity_ && rel->tomany) continue;
-            if (!CheckRelatedRecord(rel)) {
-                FreeCurrentStatement();
-                transaction.EndOperation(0, IsDatabaseFailure(status_));
-                return;
+        TRecordTransaction transaction;
+        OpenStatementPair();
+        if (checkParents == 1) {
+            for (int r = 0; r < entity_->relationshipcount; ++r) {
+                TRelationship* rel = &entity_->relationships[r];
+                if (rel->foreignentity != entity_)
+                    continue;
+                if (rel->primaryentity == entity_ && rel->tomany)
+                    continue;
+                if (!CheckRelatedRecord(rel)) {
+                    FreeCurrentStatement();
+                    transaction.EndOperation(0, IsDatabaseFailure(status_));
+                    return;
+                }
             }
         }
-    }
 
-    attempted = 1;
-    {
-        TSqlText sql;
-        sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");
-        int n = 0;
-        for (int i = 0; i < entity_->attributecount; ++i) {
-            if (!IsStoredColumn(entity_->attributes[i]) || !*CurrentValue(i)) continue;
-            if (n++) sql.Add(",");
-            sql.Add(entity_->attributes[i].name);
-        }
-        sql.Add(")").Add(" VALUES (");
-        for (int k = 0; k < n; ++k) sql.Add(k ? ",?" : "?");
-        sql.Add(")");
-        statement_->Prepare(sql.Text());
-        if (statement_->Succeeded()) {
-            int k = 0;
+        attempted = 1;
+        {
+            TSqlText sql;
+            sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");
+            int n = 0;
             for (int i = 0; i < entity_->attributecount; ++i) {
-                const TAttribute& a = entity_->attributes[i];
-                if (!IsStoredColumn(a) || !*CurrentValue(i)) continue;
-                statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+                if (!IsStoredColumn(entity_->attributes[i]) || !*CurrentValue(i))
+                    continue;
+                if (n++)
+                    sql.Add(",");
+                sql.Add(entity_->attributes[i].name);
             }
-            statement_->Execute();
+            sql.Add(")").Add(" VALUES (");
+            for (int k = 0; k < n; ++k)
+                sql.Add(k ? ",?" : "?");
+            sql.Add(")");
+            statement_->Prepare(sql.Text());
+            if (statement_->Succeeded()) {
+                int k = 0;
+                for (int i = 0; i < entity_->attributecount; ++i) {
+                    const TAttribute& a = entity_->attributes[i];
+                    if (!IsStoredColumn(a) || !*CurrentValue(i))
+                        continue;
+                    statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+                }
+                statement_->Execute();
+            }
+            if (!statement_->Succeeded()) {
+                SetStatusWithName(104, StatementMessage(statement_));
+            } else {
+                TRecordTransaction::NoteWrite();
+                FreeCurrentStatement();
+                if (entity_->refreshcount > 0)
+                    RefreshParents();
+            }
         }
-        if (!statement_->Succeeded()) {
-            SetStatusWithName(104, StatementMessage(statement_));
-        } else {
-            TRecordTransaction::NoteWrite();
-            FreeCurrentStatement();
-            if (entity_->refreshcount > 0) RefreshParents();
-        }
-    }
-    FreeCurrentStatement();
-    transaction.EndOperation(IsOk(), IsDatabaseFailure(status_));
-    if (IsOk() && transaction.IsOutermost() && !transaction.Commit())
-        SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
+        FreeCurrentStatement();
+        transaction.EndOperation(IsOk(), IsDatabaseFailure(status_));
+        if (IsOk() && transaction.IsOutermost() && !transaction.Commit())
+            SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
     }
     // The cells take the stored values only when the row is there for good (or for the enclosing unit).
     if (IsOk())
         for (int i = 0; i < entity_->attributecount; ++i)
-            if (!entity_->attributes[i].shadow) values_[i].Commit();
-    if (attempted) AfterStore();
+            if (!entity_->attributes[i].shadow)
+                values_[i].Commit();
+    if (attempted)
+        AfterStore();
 }
 
 int TDBRecord::Exists() {
@@ -139,7 +154,8 @@ int TDBRecord::Exists() {
         int k = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
             const TAttribute& a = entity_->attributes[i];
-            if (IsKeyColumn(a)) statement->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+            if (IsKeyColumn(a))
+                statement->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
         }
         statement->Execute();
         if (!statement->Succeeded()) {
@@ -155,26 +171,30 @@ int TDBRecord::Exists() {
         }
     }
     delete statement;
-    if (owned) delete connection;
+    if (owned)
+        delete connection;
     return found;
 }
 
 int TDBRecord::KeysChanged() {
     SetStatus(0);
     for (int i = 0; i < entity_->attributecount; ++i)
-        if (IsKeyColumn(entity_->attributes[i]) && values_[i].IsChanged()) return 1;
+        if (IsKeyColumn(entity_->attributes[i]) && values_[i].IsChanged())
+            return 1;
     return 0;
 }
 
 int TDBRecord::AnyChanged() {
     SetStatus(0);
     for (int i = 0; i < entity_->attributecount; ++i) {
-        if (values_[i].IsChanged()) return 1;
+        if (values_[i].IsChanged())
+            return 1;
         // A correction of letter case alone ("abc" to "ABC") is a change the user wants stored; only for a
         // key is it none (the row keeps its identity).
         const TDBValue& cell = values_[i];
         if (!IsKeyColumn(entity_->attributes[i]) &&
-            (cell.GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) == (TDBValue::OldSet | TDBValue::NewSet) &&
+            (cell.GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) ==
+                (TDBValue::OldSet | TDBValue::NewSet) &&
             std::strcmp(cell.GetOld(), cell.GetNew()) != 0)
             return 1;
     }
@@ -184,9 +204,11 @@ int TDBRecord::AnyChanged() {
 int TDBRecord::SameKeys(TDBRecord* other) {
     SetStatus(0);
     for (int i = 0; i < entity_->attributecount; ++i) {
-        if (!IsKeyColumn(entity_->attributes[i])) continue;
+        if (!IsKeyColumn(entity_->attributes[i]))
+            continue;
         std::string mine = CurrentValue(i);
-        if (mine != other->GetValue(i)) return 0;
+        if (mine != other->GetValue(i))
+            return 0;
     }
     return 1;
 }
@@ -211,7 +233,8 @@ void TDBRecord::Read() {
         int k = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
             const TAttribute& a = entity_->attributes[i];
-            if (IsKeyColumn(a)) statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+            if (IsKeyColumn(a))
+                statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
         }
         statement_->Execute();
         if (!statement_->Succeeded()) {
@@ -222,7 +245,8 @@ void TDBRecord::Read() {
                 TTempText text;
                 int column = 0;
                 for (int i = 0; i < entity_->attributecount; ++i) {
-                    if (!IsStoredColumn(entity_->attributes[i])) continue;
+                    if (!IsStoredColumn(entity_->attributes[i]))
+                        continue;
                     statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
                     values_[i].Clear();
                     values_[i].SetOld(text.Buffer());
@@ -249,26 +273,32 @@ void TDBRecord::Navigate(int direction) {
     int keys[1024];
     int k = 0;
     for (int i = 0; i < entity_->attributecount && k < 1024; ++i)
-        if (IsKeyColumn(entity_->attributes[i])) keys[k++] = i;
+        if (IsKeyColumn(entity_->attributes[i]))
+            keys[k++] = i;
     bool stepping = direction == 1 || direction == 2;
     if (stepping) {
         const char* beyond = direction == 2 ? ">?" : "<?";
         for (int g = 0; g < k; ++g) {
             sql.Add(g == 0 ? " WHERE " : " OR ");
             int n = k - g;
-            if (g < k - 1) sql.Add("(");
+            if (g < k - 1)
+                sql.Add("(");
             for (int c = 0; c < n; ++c) {
-                if (c) sql.Add(" AND ");
+                if (c)
+                    sql.Add(" AND ");
                 sql.Add(entity_->attributes[keys[c]].name).Add(c == n - 1 ? beyond : "=?");
             }
-            if (g < k - 1) sql.Add(")");
+            if (g < k - 1)
+                sql.Add(")");
         }
     }
     sql.Add(" ORDER BY ");
     for (int c = 0; c < k; ++c) {
-        if (c) sql.Add(",");
+        if (c)
+            sql.Add(",");
         sql.Add(entity_->attributes[keys[c]].name);
-        if (direction == 1 || direction == 3) sql.Add(" DESC");
+        if (direction == 1 || direction == 3)
+            sql.Add(" DESC");
     }
     if (lockForUpdate_) {
         sql.Add(" FOR UPDATE OF ");
@@ -298,14 +328,17 @@ void TDBRecord::Navigate(int direction) {
     }
     int rc = statement_->Fetch();
     if (rc == 0 || rc == 1) {
-        for (int i = 0; i < entity_->attributecount; ++i) values_[i].Clear();
+        for (int i = 0; i < entity_->attributecount; ++i)
+            values_[i].Clear();
         TTempText text;
         int column = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
             const TAttribute& a = entity_->attributes[i];
-            if (!IsStoredColumn(a)) continue;
+            if (!IsStoredColumn(a))
+                continue;
             statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
-            if (a.type == SQLTYPE_DATE_CODE && std::strlen(text.Buffer()) > 10) text.Buffer()[10] = '\0';
+            if (a.type == SQLTYPE_DATE_CODE && std::strlen(text.Buffer()) > 10)
+                text.Buffer()[10] = '\0';
             values_[i].SetOld(text.Buffer());
         }
     } else if (rc == 100) {

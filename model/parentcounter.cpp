@@ -16,34 +16,40 @@ constexpr int SQLTYPE_INTEGER_CODE = 4;
 int NextParentCounter(TDBRecord* record, const char* relationshipName, const char* counterName) {
     TEntity* entity = record->GetEntity();
     TRelationship* rel = entity->FindRelationship(relationshipName);
-    if (!rel) return -1;
+    if (!rel)
+        return -1;
     TEntity* parent = rel->withentity;
     TAttribute* counter = parent->FindAttribute(counterName);
-    if (!counter) return -1;
+    if (!counter)
+        return -1;
     // The record must be the child that holds the foreign key: otherwise its values do not name a parent.
-    if (rel->foreignentity != entity) return -1;
+    if (rel->foreignentity != entity)
+        return -1;
 
     struct TPair {
-        TAttribute* column;  // the parent's attribute
+        TAttribute* column; // the parent's attribute
         std::string value;
     };
     std::vector<TPair> pairs;
     TEntity* foreign = rel->foreignentity;
     for (int i = 0; i < foreign->attributecount; ++i) {
         TAttribute& a = foreign->attributes[i];
-        if (a.foreignrel != rel) continue;
+        if (a.foreignrel != rel)
+            continue;
         for (int j = 0; j < parent->attributecount; ++j)
-            if (&parent->attributes[j] == a.primattr) pairs.push_back({a.primattr, record->GetValue(i)});
+            if (&parent->attributes[j] == a.primattr)
+                pairs.push_back({a.primattr, record->GetValue(i)});
     }
 
     auto addConditions = [&](TSqlText& sql) {
         sql.Add(" WHERE ");
-        for (size_t k = 0; k < pairs.size(); ++k) sql.Add(k ? " AND " : "").Add(pairs[k].column->name).Add("=?");
+        for (size_t k = 0; k < pairs.size(); ++k)
+            sql.Add(k ? " AND " : "").Add(pairs[k].column->name).Add("=?");
     };
     auto bindPairs = [&](TSQLStatement& statement, int first) {
         for (size_t k = 0; k < pairs.size(); ++k)
-            statement.BindParam(first + static_cast<int>(k), pairs[k].column->type, pairs[k].column->precision,
-                                pairs[k].column->scale, pairs[k].value.c_str());
+            statement.BindParam(first + static_cast<int>(k), pairs[k].column->type,
+                                pairs[k].column->precision, pairs[k].column->scale, pairs[k].value.c_str());
     };
 
     int result = -1;
@@ -74,11 +80,13 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
                 bindPairs(statement, 0);
                 statement.Execute();
             }
-            if (statement.Succeeded() && statement.Fetch() == 0) result = statement.GetLong(0);
+            if (statement.Succeeded() && statement.Fetch() == 0)
+                result = statement.GetLong(0);
             statement.CloseCursor();
         }
     }
     transaction.EndOperation(result != -1, result == -1);
-    if (result != -1 && transaction.IsOutermost() && !transaction.Commit()) result = -1;
+    if (result != -1 && transaction.IsOutermost() && !transaction.Commit())
+        result = -1;
     return result;
 }

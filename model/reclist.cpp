@@ -29,20 +29,29 @@ TRowBlock* NewRowBlock();
 
 namespace {
 
-constexpr int SQL_CHAR_ = 1, SQL_VARCHAR_ = 12, SQL_DATE_ = 9, SQL_TIME_ = 10, SQL_TIMESTAMP_ = 11, SQL_BIT_ = -7;
+constexpr int SQL_CHAR_ = 1, SQL_VARCHAR_ = 12, SQL_DATE_ = 9, SQL_TIME_ = 10, SQL_TIMESTAMP_ = 11,
+              SQL_BIT_ = -7;
 constexpr unsigned MB_ICONERROR_ = 0x10;
 
-bool IsKeyColumn(const TAttribute& a) { return a.key && a.realattr == -1; }
+bool IsKeyColumn(const TAttribute& a) {
+    return a.key && a.realattr == -1;
+}
 
-bool IsText(int type) { return type == SQL_CHAR_ || type == SQL_VARCHAR_; }
+bool IsText(int type) {
+    return type == SQL_CHAR_ || type == SQL_VARCHAR_;
+}
 
 int EqualNoCase(const char* a, const char* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         char ca = a[i], cb = b[i];
-        if (ca >= 'a' && ca <= 'z') ca = static_cast<char>(ca - 32);
-        if (cb >= 'a' && cb <= 'z') cb = static_cast<char>(cb - 32);
-        if (ca != cb) return 0;
-        if (!ca) return 1;
+        if (ca >= 'a' && ca <= 'z')
+            ca = static_cast<char>(ca - 32);
+        if (cb >= 'a' && cb <= 'z')
+            cb = static_cast<char>(cb - 32);
+        if (ca != cb)
+            return 0;
+        if (!ca)
+            return 1;
     }
     return 1;
 }
@@ -53,7 +62,9 @@ int SameName(const char* a, const char* b) {
 }
 
 // A whole number read from the text's beginning (blanks, a sign, digits; no digits reads as 0).
-long LeadingNumber(const char* text) { return std::strtol(text, nullptr, 10); }
+long LeadingNumber(const char* text) {
+    return std::strtol(text, nullptr, 10);
+}
 
 // Skips a leading "WHERE" and the character after it (a where expression may give either form).
 const char* StripWhere(const char* text) {
@@ -66,26 +77,30 @@ const char* StripWhere(const char* text) {
 
 // Which rule lets an example value into a search: 0 none, 1 "not empty", 2 the code-list/number rule.
 int QualifyingRule(const TAttribute& a, const char* value) {
-    if (a.shadow || a.derived || a.hidden) return 0;
+    if (a.shadow || a.derived || a.hidden)
+        return 0;
     if (a.type == SQL_DATE_ || a.type == SQL_TIME_ || a.type == SQL_TIMESTAMP_ ||
         (!a.codelist && a.type != SQL_BIT_) || !a.mandatoryshown)
         return *value ? 1 : 0;
-    if (!*value) return 0;
+    if (!*value)
+        return 0;
     if (IsText(a.type) && a.codelist) {
         const TCodeListItem* first = a.codelist->itemcount > 0 ? &a.codelist->items[0] : nullptr;
-        if (!first || (std::strcmp(value, first->code) != 0 && std::strcmp(value, first->text) != 0)) return 2;
+        if (!first || (std::strcmp(value, first->code) != 0 && std::strcmp(value, first->text) != 0))
+            return 2;
     }
     return LeadingNumber(value) != 0 ? 2 : 0;
 }
 
-}  // namespace
+} // namespace
 
 TDBRecList::TDBRecList(const char* entityName)
-    : TDBObject(entityName), keyColumnCount_(0), root_(NewRowBlock()), moreRows_(0), rowCount_(0), ringSize_(0),
-      rowLimit_(0), borrowed_(0) {
+    : TDBObject(entityName), keyColumnCount_(0), root_(NewRowBlock()), moreRows_(0), rowCount_(0),
+      ringSize_(0), rowLimit_(0), borrowed_(0) {
     if (entity_)
         for (int i = 0; i < entity_->attributecount; ++i)
-            if (IsKeyColumn(entity_->attributes[i])) ++keyColumnCount_;
+            if (IsKeyColumn(entity_->attributes[i]))
+                ++keyColumnCount_;
 }
 
 TDBRecList::~TDBRecList() {
@@ -96,13 +111,15 @@ TDBRecList::~TDBRecList() {
 }
 
 void TDBRecList::FreePair() {
-    if (borrowed_) TRecordTransaction::UnregisterBorrower(this);
+    if (borrowed_)
+        TRecordTransaction::UnregisterBorrower(this);
     borrowed_ = 0;
     FreeCurrentStatement();
 }
 
 void TDBRecList::DropBorrowedPair() {
-    if (!borrowed_) return;
+    if (!borrowed_)
+        return;
     moreRows_ = 0;
     FreePair();
 }
@@ -153,8 +170,10 @@ namespace {
 void AddColumnList(TSqlText& sql, TEntity* entity) {
     int first = 1;
     for (int i = 0; i < entity->attributecount; ++i) {
-        if (entity->attributes[i].shadow) continue;
-        if (!first) sql.Add(",");
+        if (entity->attributes[i].shadow)
+            continue;
+        if (!first)
+            sql.Add(",");
         sql.Add(entity->attributes[i].name);
         first = 0;
     }
@@ -167,12 +186,13 @@ void AddSelectList(TSqlText& sql, TEntity* entity) {
 }
 
 void AddLockClause(TSqlText& sql, TEntity* entity, int lock) {
-    if (!lock) return;
+    if (!lock)
+        return;
     sql.Add(" FOR UPDATE OF ");
     AddColumnList(sql, entity);
 }
 
-}  // namespace
+} // namespace
 
 void TDBRecList::LoadRow() {
     TDBRecord* record = CreateDBRecord(entity_->name);
@@ -180,17 +200,20 @@ void TDBRecList::LoadRow() {
         TTempText text;
         int column = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
-            if (entity_->attributes[i].shadow) continue;
+            if (entity_->attributes[i].shadow)
+                continue;
             statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
             record->SetOldValue(i, text.Buffer());
         }
     }
     int before = rowCount_;
     InsertRow(-1, record);
-    if (rowCount_ == before) delete record;  // refused by the row limit
+    if (rowCount_ == before)
+        delete record; // refused by the row limit
     statement_->Fetch();
     moreRows_ = statement_->GetReturnCode() == 0 ? 1 : 0;
-    if (!moreRows_) statement_->CloseCursor();
+    if (!moreRows_)
+        statement_->CloseCursor();
 }
 
 void TDBRecList::FirstFetch() {
@@ -227,47 +250,61 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
         return;
     }
     struct TPair {
-        TAttribute* column;  // an attribute of the list's entity
+        TAttribute* column; // an attribute of the list's entity
         std::string value;
     };
     std::vector<TPair> pairs;
-    if (rel->foreignentity == entity_ || (rel->primaryentity == rel->foreignentity && rel->tomany)) {
+    // The list's rows hold the foreign key when the list is the relationship's foreign side.  Of a
+    // relationship of an entity with itself both sides are the same entity: there only the to-many
+    // direction reaches the rows that hold the key (the to-one direction reaches the one row that the
+    // record's own key values name).
+    bool selfRelationship = rel->primaryentity == rel->foreignentity;
+    if ((rel->foreignentity == entity_ && !selfRelationship) || (selfRelationship && rel->tomany)) {
         for (int i = 0; i < entity_->attributecount; ++i) {
             TAttribute& a = entity_->attributes[i];
-            if (a.foreignrel != rel->reverse || !a.foreignrel) continue;
+            if (a.foreignrel != rel->reverse || !a.foreignrel)
+                continue;
             pairs.push_back({&a, a.primattr ? record->GetValue(a.primattr->name) : ""});
         }
     } else {
         TEntity* foreign = rel->foreignentity;
         for (int i = 0; i < foreign->attributecount; ++i) {
             TAttribute& b = foreign->attributes[i];
-            if (b.foreignrel != rel) continue;
+            if (b.foreignrel != rel)
+                continue;
             TAttribute* column = nullptr;
             for (int j = 0; j < entity_->attributecount; ++j)
-                if (&entity_->attributes[j] == b.primattr) column = b.primattr;
-            if (!column) continue;
+                if (&entity_->attributes[j] == b.primattr)
+                    column = b.primattr;
+            if (!column)
+                continue;
             pairs.push_back({column, record->GetValue(i)});
         }
     }
     int anyValue = 0;
     for (const TPair& p : pairs)
-        if (!p.value.empty()) anyValue = 1;
-    if (!anyValue) return;
+        if (!p.value.empty())
+            anyValue = 1;
+    if (!anyValue)
+        return;
 
     OpenPair();
     TSqlText sql;
     AddSelectList(sql, entity_);
     sql.Add(" WHERE ");
     for (size_t i = 0; i < pairs.size(); ++i) {
-        if (i) sql.Add(" AND ");
+        if (i)
+            sql.Add(" AND ");
         sql.Add(pairs[i].column->name).Add("=?");
     }
     if (*rel->whereclause) {
         sql.Add(" AND ");
         const char* condition = EvaluateWhere(recordEntity->name, rel->whereclause, record);
-        if (*condition) sql.Add(StripWhere(condition));
+        if (*condition)
+            sql.Add(StripWhere(condition));
     }
-    if (*rel->orderby) sql.Add(" ORDER BY ").Add(rel->orderby);
+    if (*rel->orderby)
+        sql.Add(" ORDER BY ").Add(rel->orderby);
     AddLockClause(sql, entity_, lockForUpdate_);
 
     TWaitCursor wait;
@@ -290,9 +327,12 @@ int TDBRecList::QualifySearch(TDBRecord* example) {
     int any = 0;
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
-        if (a.shadow || a.derived || a.hidden) continue;
-        if (!QualifyingRule(a, example->GetValue(i))) continue;
-        if (a.indexed) return 0;
+        if (a.shadow || a.derived || a.hidden)
+            continue;
+        if (!QualifyingRule(a, example->GetValue(i)))
+            continue;
+        if (a.indexed)
+            return 0;
         any = 1;
     }
     return any ? 1 : 2;
@@ -310,28 +350,33 @@ int TDBRecList::SelectByExample(const char* orderBy, TDBRecord* example) {
     AddSelectList(sql, entity_);
     for (int i = 0; i < entity_->attributecount; ++i) {
         TAttribute& a = entity_->attributes[i];
-        if (a.shadow || a.derived || a.hidden) continue;
+        if (a.shadow || a.derived || a.hidden)
+            continue;
         std::string value = example->GetValue(i);
         int rule = QualifyingRule(a, value.c_str());
-        if (!rule) continue;
+        if (!rule)
+            continue;
         sql.Add(conditions.empty() ? " WHERE " : " AND ").Add(a.name);
         if (IsText(a.type) && rule == 1) {
             sql.Add(" LIKE ?");
-            if (static_cast<long>(value.size()) < a.length) value += "%";
+            if (static_cast<long>(value.size()) < a.length)
+                value += "%";
         } else {
             sql.Add("=?");
         }
         conditions.push_back({&a, value});
     }
-    if (orderBy && *orderBy) sql.Add(" ORDER BY ").Add(orderBy);
+    if (orderBy && *orderBy)
+        sql.Add(" ORDER BY ").Add(orderBy);
     AddLockClause(sql, entity_, lockForUpdate_);
 
     TWaitCursor wait;
     statement_->Prepare(sql.Text());
     if (statement_->Succeeded()) {
         for (size_t i = 0; i < conditions.size(); ++i)
-            statement_->BindParam(static_cast<int>(i), conditions[i].attr->type, conditions[i].attr->precision,
-                                  conditions[i].attr->scale, conditions[i].value.c_str());
+            statement_->BindParam(static_cast<int>(i), conditions[i].attr->type,
+                                  conditions[i].attr->precision, conditions[i].attr->scale,
+                                  conditions[i].value.c_str());
         statement_->Execute();
     }
     if (!statement_->Succeeded()) {
@@ -388,8 +433,10 @@ void TDBRecList::Execute() {
     SetStatus(0);
     FreeBlock(root_);
     rowCount_ = 0;
-    if (!statement_) return;
-    if (moreRows_) statement_->CloseCursor();
+    if (!statement_)
+        return;
+    if (moreRows_)
+        statement_->CloseCursor();
     TWaitCursor wait;
     statement_->Execute();
     if (!statement_->Succeeded()) {
@@ -412,21 +459,25 @@ int TDBRecList::GetRowCount() {
 
 TDBRecord* TDBRecList::GetRow(int index) {
     SetStatus(0);
-    if (index == rowCount_ && moreRows_ && statement_) {
-        TWaitCursor wait;
+    // One waiting row: fetched without the wait cursor, which would only flicker for a row that arrives
+    // at once (and costs more than the row itself when rows are read in a loop).
+    if (index == rowCount_ && moreRows_ && statement_)
         LoadRow();
-    }
-    if (index < 0 || index >= rowCount_) return nullptr;
+    if (index < 0 || index >= rowCount_)
+        return nullptr;
     int position = ringSize_ > 0 ? index % ringSize_ : index;
-    if (position >= root_->rowCount) return nullptr;
+    if (position >= root_->rowCount)
+        return nullptr;
     TRowEntry* entry = EntryAt(position);
-    if (entry->cacheSlot != -1) return entry->record;
+    if (entry->cacheSlot != -1)
+        return entry->record;
 
     // The row left the cache: read it again by its kept key values.
     TDBRecord* record = CreateDBRecord(entity_->name);
     int k = 0;
     for (int i = 0; i < entity_->attributecount && k < entry->keyCount; ++i)
-        if (IsKeyColumn(entity_->attributes[i])) record->SetOldValue(i, entry->keyValues[k++]);
+        if (IsKeyColumn(entity_->attributes[i]))
+            record->SetOldValue(i, entry->keyValues[k++]);
     record->Read();
     if (!record->IsOk()) {
         // Deleted by another user meanwhile, or unreadable: it is not shown as a row holding only its keys.
@@ -438,7 +489,8 @@ TDBRecord* TDBRecList::GetRow(int index) {
         RecordListErrorStatus.SetText(code, message.c_str());
         return nullptr;
     }
-    for (int i = 0; i < entry->keyCount; ++i) FreeString(&entry->keyValues[i]);
+    for (int i = 0; i < entry->keyCount; ++i)
+        FreeString(&entry->keyValues[i]);
     std::free(entry->keyValues);
     entry->keyValues = nullptr;
     entry->keyCount = 0;
@@ -453,7 +505,8 @@ void TDBRecList::InsertRow(int position, TDBRecord* record) {
         SetStatus(150);
         return;
     }
-    if (position == -1 || position > rowCount_) position = rowCount_;
+    if (position == -1 || position > rowCount_)
+        position = rowCount_;
     if (ringSize_ <= 0 || root_->rowCount < ringSize_)
         InsertEntry(position, record);
     else
@@ -463,38 +516,46 @@ void TDBRecList::InsertRow(int position, TDBRecord* record) {
 
 void TDBRecList::RemoveRow(int index) {
     SetStatus(0);
-    if (index < 0 || index >= rowCount_) return;
+    if (index < 0 || index >= rowCount_)
+        return;
     int position = ringSize_ > 0 ? index % ringSize_ : index;
-    if (position >= root_->rowCount) return;
+    if (position >= root_->rowCount)
+        return;
     RemoveEntry(position);
     --rowCount_;
 }
 
 void TDBRecList::ReplaceRow(int index, TDBRecord* record) {
     SetStatus(0);
-    if (index < 0 || index >= rowCount_) return;
+    if (index < 0 || index >= rowCount_)
+        return;
     int position = ringSize_ > 0 ? index % ringSize_ : index;
-    if (position >= root_->rowCount) return;
+    if (position >= root_->rowCount)
+        return;
     ReplaceEntry(position, record);
 }
 
 void TDBRecList::FetchAll() {
     SetStatus(0);
-    if (!statement_) return;
+    if (!statement_)
+        return;
     {
         TWaitCursor wait;
         while (moreRows_) {
             DispatchWaitingMessages();
-            if (!statement_) break;  // a handler reset or re-queried the list
+            if (!statement_)
+                break; // a handler reset or re-queried the list
             LoadRow();
         }
     }
-    if (statement_) statement_->CloseCursor();
+    if (statement_)
+        statement_->CloseCursor();
 }
 
 void TDBRecList::CloseQuery() {
     SetStatus(0);
-    if (!statement_) return;
+    if (!statement_)
+        return;
     moreRows_ = 0;
     statement_->CloseCursor();
 }
@@ -539,17 +600,21 @@ void TDBRecList::SortInMemory(const char* orderBy) {
         }
         int found = -1;
         for (int i = 0; i < entity_->attributecount && found < 0; ++i)
-            if (SameName(entity_->attributes[i].name, item.c_str())) found = i;
-        if (found < 0) return;
+            if (SameName(entity_->attributes[i].name, item.c_str()))
+                found = i;
+        if (found < 0)
+            return;
         columns.push_back({found, descending});
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     // The compared texts are copied: fetching one row may evict the other from the shared cache.
     auto values = [&](int row) {
         std::vector<std::string> v;
         TDBRecord* record = GetRow(row);
-        for (const TSortColumn& c : columns) v.push_back(record ? record->GetCalculatedValue(c.attr) : "");
+        for (const TSortColumn& c : columns)
+            v.push_back(record ? record->GetCalculatedValue(c.attr) : "");
         return v;
     };
     for (int j = 0; j + 1 < rowCount_; ++j) {
@@ -559,8 +624,10 @@ void TDBRecList::SortInMemory(const char* orderBy) {
             std::vector<std::string> candidate = values(k);
             for (size_t c = 0; c < columns.size(); ++c) {
                 int cmp = std::strcmp(candidate[c].c_str(), bestValues[c].c_str());
-                if (columns[c].descending) cmp = -cmp;
-                if (cmp == 0) continue;
+                if (columns[c].descending)
+                    cmp = -cmp;
+                if (cmp == 0)
+                    continue;
                 if (cmp < 0) {
                     best = k;
                     bestValues = candidate;
@@ -576,7 +643,8 @@ void TDBRecList::SortInMemory(const char* orderBy) {
             TRowEntry* b = EntryAt(pb);
             MoveEntry(a, b);
             // The saved copy of the first entry moves to the second place; the cache follows it.
-            if (saved.cacheSlot != -1) RecListCache[saved.cacheSlot].entry = b;
+            if (saved.cacheSlot != -1)
+                RecListCache[saved.cacheSlot].entry = b;
             *b = saved;
         }
     }

@@ -14,18 +14,18 @@ class TSQLStatement;
 constexpr int ROW_BLOCK_CELLS = 32;
 
 struct TRowEntry {
-    int32_t cacheSlot;   // slot of RecListCache holding this entry, or -1 when evicted
-    TDBRecord* record;   // while loaded: the row's record (owned)
-    int32_t keyCount;    // while evicted: number of kept key values
-    char** keyValues;    // while evicted: the entity's key values at eviction, in attribute order (owned)
+    int32_t cacheSlot; // slot of RecListCache holding this entry, or -1 when evicted
+    TDBRecord* record; // while loaded: the row's record (owned)
+    int32_t keyCount;  // while evicted: number of kept key values
+    char** keyValues;  // while evicted: the entity's key values at eviction, in attribute order (owned)
 };
 
 struct TRowBlock {
-    int32_t rowCount;  // row slots under this block
-    int32_t span;      // row slots one cell stands for: 1 in a leaf, 32 above, 1024 above that ...
+    int32_t rowCount; // row slots under this block
+    int32_t span;     // row slots one cell stands for: 1 in a leaf, 32 above, 1024 above that ...
     union TCell {
-        TRowEntry entry;   // leaf
-        TRowBlock* child;  // above the leaves (owned)
+        TRowEntry entry;  // leaf
+        TRowBlock* child; // above the leaves (owned)
     } cells[ROW_BLOCK_CELLS];
 };
 
@@ -33,7 +33,7 @@ struct TRowCacheSlot {
     // The admission clock is 64 bits wide so that the order of eviction stays by age however long the
     // program runs.
     uint64_t stamp;
-    TRowEntry* entry;  // null when the slot is free
+    TRowEntry* entry; // null when the slot is free
 };
 
 extern TRowCacheSlot* RecListCache;
@@ -109,7 +109,7 @@ private:
     int32_t rowCount_;
     int32_t ringSize_;
     int32_t rowLimit_;
-    int32_t borrowed_;  // the pair's connection belongs to the record operation under way
+    int32_t borrowed_; // the pair's connection belongs to the record operation under way
 };
 
 struct TErrorTableEntry;

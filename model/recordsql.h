@@ -6,9 +6,13 @@
 #include "sqltext.h"
 
 // A stored column: every attribute without the shadow flag.
-inline bool IsStoredColumn(const TAttribute& a) { return !a.shadow; }
+inline bool IsStoredColumn(const TAttribute& a) {
+    return !a.shadow;
+}
 // A key column: the key flag on an attribute that is not an alias of another.
-inline bool IsKeyColumn(const TAttribute& a) { return a.key && a.realattr == -1; }
+inline bool IsKeyColumn(const TAttribute& a) {
+    return a.key && a.realattr == -1;
+}
 
 // The stored columns joined by `separator`.
 void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator);

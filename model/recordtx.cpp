@@ -20,11 +20,12 @@ void ReleaseBorrowers() {
     while (!borrowers.empty()) {
         TDBRecList* list = borrowers.back();
         list->DropBorrowedPair();
-        if (!borrowers.empty() && borrowers.back() == list) borrowers.pop_back();
+        if (!borrowers.empty() && borrowers.back() == list)
+            borrowers.pop_back();
     }
 }
 
-}  // namespace
+} // namespace
 
 TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStart_(activeWrites) {
     if (activeDepth == 0) {
@@ -42,7 +43,8 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
 }
 
 TRecordTransaction::~TRecordTransaction() {
-    if (outermost_ && !done_) Rollback();
+    if (outermost_ && !done_)
+        Rollback();
     --activeDepth;
     if (outermost_) {
         ReleaseBorrowers();
@@ -54,11 +56,15 @@ TRecordTransaction::~TRecordTransaction() {
     }
 }
 
-TSQLConnection* TRecordTransaction::Connection() { return activeConnection; }
+TSQLConnection* TRecordTransaction::Connection() {
+    return activeConnection;
+}
 
 int TRecordTransaction::Commit() {
-    if (!outermost_) return activeDoomed ? 0 : 1;
-    if (done_) return 0;
+    if (!outermost_)
+        return activeDoomed ? 0 : 1;
+    if (done_)
+        return 0;
     done_ = 1;
     if (activeDoomed) {
         SqlRollback(activeConnection);
@@ -76,33 +82,43 @@ void TRecordTransaction::Rollback() {
         activeDoomed = 1;
         return;
     }
-    if (done_) return;
+    if (done_)
+        return;
     done_ = 1;
     SqlRollback(activeConnection);
 }
 
 void TRecordTransaction::EndOperation(int ok, int databaseError) {
-    if (ok) return;
-    if (databaseError || activeWrites != writesAtStart_) activeDoomed = 1;
+    if (ok)
+        return;
+    if (databaseError || activeWrites != writesAtStart_)
+        activeDoomed = 1;
 }
 
 void TRecordTransaction::NoteWrite() {
-    if (activeDepth > 0) ++activeWrites;
+    if (activeDepth > 0)
+        ++activeWrites;
 }
 
-int TRecordTransaction::Active() { return activeDepth > 0 ? 1 : 0; }
+int TRecordTransaction::Active() {
+    return activeDepth > 0 ? 1 : 0;
+}
 
-TSQLConnection* TRecordTransaction::ActiveConnection() { return activeDepth > 0 ? activeConnection : nullptr; }
+TSQLConnection* TRecordTransaction::ActiveConnection() {
+    return activeDepth > 0 ? activeConnection : nullptr;
+}
 
 void TRecordTransaction::RegisterBorrower(TDBRecList* list) {
     for (TDBRecList* known : borrowers)
-        if (known == list) return;
+        if (known == list)
+            return;
     borrowers.push_back(list);
 }
 
 void TRecordTransaction::UnregisterBorrower(TDBRecList* list) {
     for (size_t i = 0; i < borrowers.size(); ++i) {
-        if (borrowers[i] != list) continue;
+        if (borrowers[i] != list)
+            continue;
         borrowers.erase(borrowers.begin() + static_cast<long>(i));
         return;
     }

@@ -1,5 +1,7 @@
 // The row store of a record list and the process-wide cache of loaded rows.
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <cstring>
 
 #include "appglobals.h"
@@ -14,6 +16,40 @@ uint64_t RecListCacheClock = 0;
 namespace {
 
 int cacheSlotCount = 0;
+int cacheFreeCount = 0;
+// Every slot below this index is taken, so the search for the first free slot starts here.
+int cacheFirstFree = 0;
+
+// The slots in the order of their admission, so that the oldest is found without scanning the table.
+// An entry whose slot was freed or admitted again since is stale and skipped; the queue is rebuilt from
+// the table when stale entries pile up.  The choice is exactly that of a scan for the smallest stamp.
+struct TAdmission {
+    uint64_t stamp;
+    int slot;
+};
+std::deque<TAdmission> admissions;
+
+bool Live(const TAdmission& a) {
+    const TRowCacheSlot& slot = RecListCache[a.slot];
+    return slot.entry && slot.stamp == a.stamp;
+}
+
+void RebuildAdmissions() {
+    admissions.clear();
+    for (int i = 0; i < cacheSlotCount; ++i)
+        if (RecListCache[i].entry)
+            admissions.push_back({RecListCache[i].stamp, i});
+    std::sort(admissions.begin(), admissions.end(),
+              [](const TAdmission& a, const TAdmission& b) { return a.stamp < b.stamp; });
+}
+
+int OldestSlot() {
+    while (!admissions.empty() && !Live(admissions.front()))
+        admissions.pop_front();
+    if (admissions.empty())
+        RebuildAdmissions();
+    return admissions.front().slot;
+}
 
 // Records evicted from the cache are deleted a few admissions later, not at once: a caller that holds a
 // row while it asks a list for another one (a comparison, a nested fetch) keeps a valid record even when
@@ -49,7 +85,8 @@ TRowBlock* NewBlock(int span) {
 // Removes the last slot under `block`; a child block left without slots is freed.
 void DropLastRow(TRowBlock* block) {
     --block->rowCount;
-    if (block->span == 1) return;
+    if (block->span == 1)
+        return;
     int childIndex = block->rowCount / block->span;
     TRowBlock* child = block->cells[childIndex].child;
     DropLastRow(child);
@@ -59,15 +96,19 @@ void DropLastRow(TRowBlock* block) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void CreateRecListCache() {
     FreeRetired();
     std::free(RecListCache);
     // A configured size below one would leave nowhere to admit a row: one slot is the least.
     cacheSlotCount = RecListCacheSize > 0 ? RecListCacheSize : 1;
-    RecListCache = static_cast<TRowCacheSlot*>(std::calloc(static_cast<size_t>(cacheSlotCount), sizeof(TRowCacheSlot)));
+    RecListCache =
+        static_cast<TRowCacheSlot*>(std::calloc(static_cast<size_t>(cacheSlotCount), sizeof(TRowCacheSlot)));
     RecListCacheClock = 0;
+    cacheFreeCount = cacheSlotCount;
+    cacheFirstFree = 0;
+    admissions.clear();
 }
 
 void FreeRecListCache() {
@@ -75,10 +116,14 @@ void FreeRecListCache() {
     std::free(RecListCache);
     RecListCache = nullptr;
     cacheSlotCount = 0;
+    cacheFreeCount = 0;
+    admissions.clear();
     FreeTempStrings();
 }
 
-TRowBlock* NewRowBlock() { return NewBlock(1); }
+TRowBlock* NewRowBlock() {
+    return NewBlock(1);
+}
 
 TRowEntry* TDBRecList::EntryAt(int position) {
     TRowBlock* block = root_;
@@ -128,14 +173,16 @@ void TDBRecList::DropLastSlot() {
 }
 
 void TDBRecList::MoveEntry(TRowEntry* destination, TRowEntry* source) {
-    if (source->cacheSlot != -1) RecListCache[source->cacheSlot].entry = destination;
+    if (source->cacheSlot != -1)
+        RecListCache[source->cacheSlot].entry = destination;
     *destination = *source;
 }
 
 void TDBRecList::InsertEntry(int position, TDBRecord* record) {
     int n = root_->rowCount;
     AppendSlot();
-    for (int k = n - 1; k >= position; --k) MoveEntry(EntryAt(k + 1), EntryAt(k));
+    for (int k = n - 1; k >= position; --k)
+        MoveEntry(EntryAt(k + 1), EntryAt(k));
     TRowEntry* entry = EntryAt(position);
     entry->cacheSlot = -1;
     entry->record = record;
@@ -146,7 +193,8 @@ void TDBRecList::InsertEntry(int position, TDBRecord* record) {
 
 void TDBRecList::RemoveEntry(int position) {
     ReleaseEntry(EntryAt(position));
-    for (int b = position + 1; b < root_->rowCount; ++b) MoveEntry(EntryAt(b - 1), EntryAt(b));
+    for (int b = position + 1; b < root_->rowCount; ++b)
+        MoveEntry(EntryAt(b - 1), EntryAt(b));
     DropLastSlot();
 }
 
@@ -159,11 +207,12 @@ void TDBRecList::ReplaceEntry(int position, TDBRecord* record) {
 
 void TDBRecList::ReleaseEntry(TRowEntry* entry) {
     if (entry->cacheSlot == -1) {
-        for (int i = 0; i < entry->keyCount; ++i) FreeString(&entry->keyValues[i]);
+        for (int i = 0; i < entry->keyCount; ++i)
+            FreeString(&entry->keyValues[i]);
         std::free(entry->keyValues);
         entry->keyValues = nullptr;
         entry->keyCount = 0;
-        delete entry->record;  // only set while a reload is under way
+        delete entry->record; // only set while a reload is under way
         entry->record = nullptr;
         return;
     }
@@ -174,7 +223,8 @@ void TDBRecList::ReleaseEntry(TRowEntry* entry) {
 
 void TDBRecList::FreeBlock(TRowBlock* block) {
     if (block->span == 1) {
-        for (int i = 0; i < block->rowCount; ++i) ReleaseEntry(&block->cells[i].entry);
+        for (int i = 0; i < block->rowCount; ++i)
+            ReleaseEntry(&block->cells[i].entry);
     } else if (block->rowCount > 0) {
         for (int i = 0; i <= (block->rowCount - 1) / block->span; ++i) {
             FreeBlock(block->cells[i].child);
@@ -187,31 +237,32 @@ void TDBRecList::FreeBlock(TRowBlock* block) {
 }
 
 void TDBRecList::AdmitToCache(TRowEntry* entry) {
-    if (!RecListCache) CreateRecListCache();
-    int chosen = 0;
-    if (RecListCache[0].entry) {
-        int candidate = 0;
-        chosen = -1;
-        for (int i = 1; i < cacheSlotCount; ++i) {
-            if (!RecListCache[i].entry) {
+    if (!RecListCache)
+        CreateRecListCache();
+    // Slot 0 when free, else the first free slot, else the slot admitted longest ago.
+    int chosen = -1;
+    if (cacheFreeCount > 0) {
+        for (int i = cacheFirstFree; i < cacheSlotCount && chosen < 0; ++i)
+            if (!RecListCache[i].entry)
                 chosen = i;
-                break;
-            }
-            if (RecListCache[i].stamp < RecListCache[candidate].stamp) candidate = i;
-        }
-        if (chosen < 0) chosen = candidate;
+        cacheFirstFree = chosen + 1;
     }
+    if (chosen < 0)
+        chosen = OldestSlot();
     TRowCacheSlot& slot = RecListCache[chosen];
     if (TRowEntry* old = slot.entry) {
         TDBRecord* record = old->record;
         TEntity* entity = record->GetEntity();
         int count = 0;
         for (int i = 0; i < entity->attributecount; ++i)
-            if (entity->attributes[i].key && entity->attributes[i].realattr == -1) ++count;
-        char** kept = count ? static_cast<char**>(std::calloc(static_cast<size_t>(count), sizeof(char*))) : nullptr;
+            if (entity->attributes[i].key && entity->attributes[i].realattr == -1)
+                ++count;
+        char** kept =
+            count ? static_cast<char**>(std::calloc(static_cast<size_t>(count), sizeof(char*))) : nullptr;
         int k = 0;
         for (int i = 0; i < entity->attributecount; ++i) {
-            if (!(entity->attributes[i].key && entity->attributes[i].realattr == -1)) continue;
+            if (!(entity->attributes[i].key && entity->attributes[i].realattr == -1))
+                continue;
             DupString(&kept[k++], record->GetValue(i));
         }
         Retire(record);
@@ -220,13 +271,22 @@ void TDBRecList::AdmitToCache(TRowEntry* entry) {
         old->keyCount = count;
         old->keyValues = kept;
     }
+    if (!slot.entry)
+        --cacheFreeCount;
     slot.stamp = RecListCacheClock++;
     slot.entry = entry;
     entry->cacheSlot = chosen;
+    admissions.push_back({slot.stamp, chosen});
+    if (admissions.size() > 4 * static_cast<size_t>(cacheSlotCount) + 64)
+        RebuildAdmissions();
 }
 
 void TDBRecList::DropFromCache(TRowEntry* entry) {
-    if (entry->cacheSlot == -1) return;
+    if (entry->cacheSlot == -1)
+        return;
     RecListCache[entry->cacheSlot].entry = nullptr;
+    ++cacheFreeCount;
+    if (entry->cacheSlot < cacheFirstFree)
+        cacheFirstFree = entry->cacheSlot;
     entry->cacheSlot = -1;
 }

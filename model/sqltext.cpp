@@ -15,12 +15,15 @@ TSqlText::TSqlText() : buffer_(nullptr), end_(nullptr), overflow_(0) {
     *end_ = '\0';
 }
 
-TSqlText::~TSqlText() { ReleaseTempString(&buffer_); }
+TSqlText::~TSqlText() {
+    ReleaseTempString(&buffer_);
+}
 
 TSqlText& TSqlText::Add(const char* text) {
     size_t room = TEMP_STRING_SIZE - Length();
     size_t n = text ? std::strlen(text) : 0;
-    if (n >= room) overflow_ = 1;
+    if (n >= room)
+        overflow_ = 1;
     end_ = CopyReturnEndN(end_, text ? text : "", room);
     return *this;
 }
@@ -47,11 +50,15 @@ TTempText::TTempText() : buffer_(nullptr) {
     buffer_[0] = '\0';
 }
 
-TTempText::~TTempText() { ReleaseTempString(&buffer_); }
+TTempText::~TTempText() {
+    ReleaseTempString(&buffer_);
+}
 
 #ifdef _WIN32
 TWaitCursor::TWaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-TWaitCursor::~TWaitCursor() { SetCursor(static_cast<HCURSOR>(previous_)); }
+TWaitCursor::~TWaitCursor() {
+    SetCursor(static_cast<HCURSOR>(previous_));
+}
 
 void DispatchWaitingMessages() {
     MSG msg;
@@ -60,9 +67,13 @@ void DispatchWaitingMessages() {
         DispatchMessage(&msg);
     }
 }
-void* FocusWindow() { return GetFocus(); }
+void* FocusWindow() {
+    return GetFocus();
+}
 #else
-void* FocusWindow() { return nullptr; }
+void* FocusWindow() {
+    return nullptr;
+}
 TWaitCursor::TWaitCursor() : previous_(nullptr) {}
 TWaitCursor::~TWaitCursor() {}
 void DispatchWaitingMessages() {}

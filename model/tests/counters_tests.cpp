@@ -20,7 +20,8 @@ using Strings = std::vector<std::string>;
 class Counters : public RecordDbTest {};
 
 TEST_P(Counters, ParentCountersCountFromTheStoredValue) {
-    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER, LINE_COUNT) VALUES ('A1', 'Acme', NULL), ('A2', 'Bolt', 41)");
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER, LINE_COUNT) VALUES ('A1', 'Acme', NULL), ('A2', 'Bolt', "
+         "41)");
     TDBRecord line("ORDER_LINE");
     struct Case {
         const char* order;
@@ -28,9 +29,10 @@ TEST_P(Counters, ParentCountersCountFromTheStoredValue) {
         const char* counter;
         int expected;
     } cases[] = {
-        {"A1", "ORDERS", "LINE_COUNT", 1}, {"A1", "ORDERS", "LINE_COUNT", 2}, {"A2", "ORDERS", "LINE_COUNT", 42},
-        {"A2", "orders", "line_count", 43}, {"A9", "ORDERS", "LINE_COUNT", -1}, {"A1", "NOPE", "LINE_COUNT", -1},
-        {"A1", "ORDERS", "NOPE", -1},        {"A1", "DELIVERIES", "QTY", -1},
+        {"A1", "ORDERS", "LINE_COUNT", 1},  {"A1", "ORDERS", "LINE_COUNT", 2},
+        {"A2", "ORDERS", "LINE_COUNT", 42}, {"A2", "orders", "line_count", 43},
+        {"A9", "ORDERS", "LINE_COUNT", -1}, {"A1", "NOPE", "LINE_COUNT", -1},
+        {"A1", "ORDERS", "NOPE", -1},       {"A1", "DELIVERIES", "QTY", -1},
     };
     for (const Case& c : cases) {
         line.SetValue("ORDER_NO", c.order);
@@ -40,7 +42,7 @@ TEST_P(Counters, ParentCountersCountFromTheStoredValue) {
 }
 
 TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
-    const std::string quoted = "Barley 'malting' grade, second harvest, northern silo";  // longer than 30
+    const std::string quoted = "Barley 'malting' grade, second harvest, northern silo"; // longer than 30
     Exec("INSERT INTO RAW (Raw_Material_Name, Total_Qty) VALUES ('Wheat', 100), ('Oats', 0), ('" +
          std::string("Barley ''malting'' grade, second harvest, northern silo") + "', 1000.25)");
     Exec("INSERT INTO Raw_Material_Location (Raw_Material_Name, Location, Qty_On_Hand) VALUES "
@@ -49,11 +51,11 @@ TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
     struct Case {
         std::string name;
         const char* location;
-        std::string total;  // of the raw material afterwards
+        std::string total; // of the raw material afterwards
         size_t boxes;
     } cases[] = {
-        {"Wheat", "S1", "87.5", 0},  {"Wheat", "S2", "87.5", 0},   {"Oats", "S1", "0", 0},
-        {quoted, "S9", "1000", 0},   {"Rye", "S1", "", 1},  // no Raw row: told, the location still goes
+        {"Wheat", "S1", "87.5", 0}, {"Wheat", "S2", "87.5", 0}, {"Oats", "S1", "0", 0},
+        {quoted, "S9", "1000", 0},  {"Rye", "S1", "", 1}, // no Raw row: told, the location still goes
     };
     for (const Case& c : cases) {
         ScriptedMessageBoxes boxes;
@@ -69,12 +71,13 @@ TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
             EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
         }
         std::vector<std::vector<std::string>> total;
-        ASSERT_TRUE(direct_.Query("SELECT Total_Qty FROM RAW WHERE Raw_Material_Name = '" +
-                                      (c.name == quoted ? std::string("Barley ''malting'' grade, second harvest, "
-                                                                      "northern silo")
-                                                        : c.name) +
-                                      "'",
-                                  &total));
+        ASSERT_TRUE(
+            direct_.Query("SELECT Total_Qty FROM RAW WHERE Raw_Material_Name = '" +
+                              (c.name == quoted ? std::string("Barley ''malting'' grade, second harvest, "
+                                                              "northern silo")
+                                                : c.name) +
+                              "'",
+                          &total));
         if (c.total.empty()) {
             EXPECT_TRUE(total.empty());
         } else {
@@ -87,4 +90,4 @@ TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
 
 INSTANTIATE_TEST_SUITE_P(Db, Counters, KorvelDatabases(), KorvelDatabaseName);
 
-}  // namespace
+} // namespace

@@ -11,7 +11,11 @@
 #include "dbrecord.h"
 #include "errstatus.h"
 #include "record_db_fixture.h"
+#include "reclist.h"
 #include "recordfactory.h"
+#include "recordtx.h"
+#include "appglobals.h"
+#include "sqlstatement.h"
 
 namespace {
 
@@ -23,7 +27,9 @@ protected:
         Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('A1', 'Acme')");
         Exec("INSERT INTO PRODUCT (CODE, NAME) VALUES ('P1', 'Pellets')");
     }
-    std::unique_ptr<TDBRecord> Make(const char* entity) { return std::unique_ptr<TDBRecord>(CreateDBRecord(entity)); }
+    std::unique_ptr<TDBRecord> Make(const char* entity) {
+        return std::unique_ptr<TDBRecord>(CreateDBRecord(entity));
+    }
 };
 
 TEST_P(RecordSql, InsertSendsOnlyFilledColumnsAndCommitsTheCells) {
@@ -38,7 +44,8 @@ TEST_P(RecordSql, InsertSendsOnlyFilledColumnsAndCommitsTheCells) {
     Strings sent = Prepared();
     EXPECT_EQ(sent.front(), "SELECT ORDER_NO,LINE_NO FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?");
     EXPECT_NE(std::find(sent.begin(), sent.end(), "SELECT CODE FROM PRODUCT WHERE CODE=?"), sent.end());
-    EXPECT_NE(std::find(sent.begin(), sent.end(), "INSERT INTO ORDER_LINE (ORDER_NO,LINE_NO,PRODUCT) VALUES (?,?,?)"),
+    EXPECT_NE(std::find(sent.begin(), sent.end(),
+                        "INSERT INTO ORDER_LINE (ORDER_NO,LINE_NO,PRODUCT) VALUES (?,?,?)"),
               sent.end());
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE"), Strings{"A1|1|P1|<NULL>"});
     EXPECT_EQ(line->AnyChanged(), 0);
@@ -95,31 +102,34 @@ TEST_P(RecordSql, ReadAndNavigateWalkACompositeKey) {
     EXPECT_EQ(std::stod(line->GetValue("AMOUNT")), 50.0);
     EXPECT_EQ(line->IsValueChanged("AMOUNT"), 0);
 
-    line->Navigate(2);  // next from (A1, 5): binds A1, 5, A1
+    line->Navigate(2); // next from (A1, 5): binds A1, 5, A1
     ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
     EXPECT_STREQ(line->GetValue("ORDER_NO"), "A2");
     EXPECT_STREQ(line->GetValue("LINE_NO"), "1");
     Strings sent = Prepared();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0], "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?");
-    EXPECT_EQ(sent[1], "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE (ORDER_NO=? AND LINE_NO>?) "
-                       "OR ORDER_NO>? ORDER BY ORDER_NO,LINE_NO");
+    EXPECT_EQ(sent[0],
+              "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?");
+    EXPECT_EQ(sent[1],
+              "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE (ORDER_NO=? AND LINE_NO>?) "
+              "OR ORDER_NO>? ORDER BY ORDER_NO,LINE_NO");
 
     struct Step {
         int direction;
         const char* order;
         const char* lineNo;
         int status;
-    } steps[] = {{2, "A2", "1", 105}, {1, "A1", "5", 0}, {1, "A1", "1", 0}, {1, "A1", "1", 105},
-                 {3, "A2", "1", 0},   {0, "A1", "1", 0}};
+    } steps[] = {{2, "A2", "1", 105}, {1, "A1", "5", 0}, {1, "A1", "1", 0},
+                 {1, "A1", "1", 105}, {3, "A2", "1", 0}, {0, "A1", "1", 0}};
     for (const Step& s : steps) {
         line->Navigate(s.direction);
         EXPECT_EQ(line->GetStatus(), s.status) << "direction " << s.direction;
         EXPECT_STREQ(line->GetValue("ORDER_NO"), s.order);
         EXPECT_STREQ(line->GetValue("LINE_NO"), s.lineNo);
     }
-    EXPECT_EQ(Prepared()[3], "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE (ORDER_NO=? AND LINE_NO<?) "
-                             "OR ORDER_NO<? ORDER BY ORDER_NO DESC,LINE_NO DESC");
+    EXPECT_EQ(Prepared()[3],
+              "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE (ORDER_NO=? AND LINE_NO<?) "
+              "OR ORDER_NO<? ORDER BY ORDER_NO DESC,LINE_NO DESC");
 
     // A row that is not there leaves the values alone.
     line->SetValue("LINE_NO", "9");
@@ -162,7 +172,8 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     Strings updates = PreparedStarting("UPDATE ORDERS");
     ASSERT_FALSE(updates.empty());
     // TOTAL is derived, so it is computed before the store; LINE_COUNT and NOTE are empty.
-    const char* total = DataModel.FindEntity("ORDERS")->FindAttribute("TOTAL")->defaultexpr ? "TOTAL=?" : "TOTAL=null";
+    const char* total =
+        DataModel.FindEntity("ORDERS")->FindAttribute("TOTAL")->defaultexpr ? "TOTAL=?" : "TOTAL=null";
     EXPECT_EQ(updates.front(), std::string("UPDATE ORDERS SET ORDER_NO=?,CUSTOMER=?,") + total +
                                    ",LINE_COUNT=null,NOTE=null WHERE ORDER_NO=?");
     EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER, NOTE FROM ORDERS"), Strings{"A1|Acme Ltd|<NULL>"});
@@ -186,7 +197,8 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
 TEST_P(RecordSql, KeyChangesAreRefusedOverChildrenOrATakenKeyAndCarriedByACascade) {
     Orders();
     Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('A2', 'Bolt')");
-    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, 'P1', 5)");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
+         "'P1', 5)");
     Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 2, '2026-03-01', 3)");
     auto order = Make("ORDERS");
     order->SetValue("ORDER_NO", "A1");
@@ -221,11 +233,12 @@ TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     Orders();
     Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
     Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3)");
-    Strings before[] = {Rows("SELECT * FROM ORDERS"), Rows("SELECT * FROM ORDER_LINE"), Rows("SELECT * FROM DELIVERY")};
+    Strings before[] = {Rows("SELECT * FROM ORDERS"), Rows("SELECT * FROM ORDER_LINE"),
+                        Rows("SELECT * FROM DELIVERY")};
     auto order = Make("ORDERS");
     order->SetValue("ORDER_NO", "A1");
     order->Read();
-    order->SetValue("ORDER_NO", "BAD");  // the deliveries refuse it after orders and lines took it
+    order->SetValue("ORDER_NO", "BAD"); // the deliveries refuse it after orders and lines took it
     order->Update(1, 1);
     EXPECT_EQ(order->GetStatus(), 107);
     EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : DELIVERIES");
@@ -235,6 +248,27 @@ TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     // The record still describes the stored row, so the store can be repeated once the problem is fixed.
     EXPECT_EQ(order->KeysChanged(), 1);
     EXPECT_STREQ(order->GetOldValue("ORDER_NO"), "A1");
+}
+
+TEST_P(RecordSql, AKeyCascadeOverARelationshipWithoutItsForeignKeyIsRefused) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    // A broken model: the lines' ORDER_NO still names the order's key but belongs to no relationship.
+    TAttribute* foreign = DataModel.FindEntity("ORDER_LINE")->FindAttribute("ORDER_NO");
+    TRelationship* saved = foreign->foreignrel;
+    foreign->foreignrel = nullptr;
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->SetValue("ORDER_NO", "B1");
+    Prepared();
+    order->Update(1, 1);
+    foreign->foreignrel = saved;
+    EXPECT_EQ(order->GetStatus(), 107);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : LINES");
+    EXPECT_TRUE(PreparedStarting("UPDATE ORDER_LINE").empty());
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"A1"});
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDER_LINE"), Strings{"A1"});
 }
 
 TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
@@ -262,7 +296,8 @@ TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
 
 TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
     Orders();
-    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, 'P1', 5)");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
+         "'P1', 5)");
     Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3), "
          "('A1', 2, '2026-03-02', 4)");
     auto order = Make("ORDERS");
@@ -293,7 +328,8 @@ TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
 
 TEST_P(RecordSql, ADeleteCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     Orders();
-    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, 'P1', 5)");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
+         "'P1', 5)");
     // The second line's delivery refuses to go, after the first line and its delivery have gone.
     Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3), "
          "('A1', 2, '2026-03-02', 999)");
@@ -389,9 +425,136 @@ TEST_P(RecordSql, ParentRowsFollowTheirChildrenOrTheStoreFails) {
     EXPECT_EQ(third->GetStatus(), 110);
     EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Mandatory field not filled out: : Customer");
     EXPECT_EQ(Rows("SELECT LINE_NO FROM ORDER_LINE"), Strings{"1"});
-    EXPECT_STREQ(third->GetOldValue("LINE_NO"), "");  // nothing was committed into the cells
+    EXPECT_STREQ(third->GetOldValue("LINE_NO"), ""); // nothing was committed into the cells
+}
+
+TEST_P(RecordSql, ACycleInTheDataEndsTheParentRefreshWithAnError) {
+    // Each product is part of the other: refreshing parents would never end.
+    Exec("INSERT INTO PRODUCT (CODE, NAME, PARENT_CODE) VALUES ('C1', 'one', 'C2'), ('C2', 'two', 'C1')");
+    auto product = Make("PRODUCT");
+    product->SetValue("CODE", "C1");
+    product->Read();
+    product->SetValue("NAME", "renamed");
+    product->Update(0, 1);
+    EXPECT_EQ(product->GetStatus(), 109);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade too deep - possible infinite loop: ");
+    EXPECT_EQ(Rows("SELECT NAME FROM PRODUCT ORDER BY CODE"), (Strings{"one", "two"}));
+
+    // A chain of parents is walked once per level.
+    Exec("UPDATE PRODUCT SET PARENT_CODE = NULL WHERE CODE = 'C2'");
+    for (int i = 3; i <= 8; ++i)
+        Exec("INSERT INTO PRODUCT (CODE, PARENT_CODE) VALUES ('C" + std::to_string(i) + "', 'C" +
+             std::to_string(i - 1) + "')");
+    auto leaf = Make("PRODUCT");
+    leaf->SetValue("CODE", "C8");
+    leaf->Read();
+    leaf->SetValue("NAME", "leaf");
+    Prepared();
+    leaf->Update(0, 1);
+    ASSERT_EQ(leaf->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(PreparedStarting("UPDATE PRODUCT").size(), 7u); // C8 itself and its ancestors C7 to C2
+    EXPECT_EQ(Rows("SELECT CODE FROM PRODUCT WHERE PARTS IS NULL"), Strings{"C1"}); // C1 is no ancestor
+}
+
+TEST_P(RecordSql, TheLockFlagAddsForUpdateClauses) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    auto line = Make("ORDER_LINE");
+    line->SetLockForUpdate(1);
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "1");
+    Prepared();
+    EXPECT_EQ(line->Exists(), 1) << RecordErrorStatus.GetMessage();
+    line->Read();
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    line->Navigate(0);
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    line->SetValue("AMOUNT", "12");
+    line->Update(0, 1);
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    Strings sent = Prepared();
+    auto has = [&](const std::string& text) {
+        return std::find(sent.begin(), sent.end(), text) != sent.end();
+    };
+    EXPECT_TRUE(has("SELECT ORDER_NO,LINE_NO FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR UPDATE OF "
+                    "ORDER_NO,LINE_NO"));
+    EXPECT_TRUE(
+        has("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR "
+            "UPDATE OF ORDER_NO,LINE_NO"));
+    EXPECT_TRUE(has("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE ORDER BY ORDER_NO,LINE_NO FOR "
+                    "UPDATE OF ORDER_NO,LINE_NO"));
+    // The row check of a store locks every stored column; the parent checks lock theirs.
+    EXPECT_TRUE(
+        has("SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR "
+            "UPDATE OF ORDER_NO,LINE_NO,PRODUCT,AMOUNT"));
+    EXPECT_TRUE(has("SELECT CODE FROM PRODUCT WHERE CODE=? FOR UPDATE OF CODE"));
+    // The parent refresh inherits the flag: its one-row list locks the parent's columns.
+    EXPECT_TRUE(
+        has("SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=? FOR UPDATE OF "
+            "ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE"));
+    EXPECT_EQ(std::stod(Rows("SELECT AMOUNT FROM ORDER_LINE")[0]), 12.0);
+}
+
+TEST_P(RecordSql, ACallerCanMakeSeveralOperationsOneUnit) {
+    Orders();
+    auto insertLine = [&](const char* lineNo) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", "A1");
+        line->SetValue("LINE_NO", lineNo);
+        line->SetValue("PRODUCT", "P1");
+        line->Insert(1);
+        return line->GetStatus();
+    };
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("1"), 0) << RecordErrorStatus.GetMessage();
+        EXPECT_EQ(insertLine("2"), 0) << RecordErrorStatus.GetMessage();
+        // Inside the unit every reader sees its rows: a record read, a list, a connection of other code.
+        auto second = Make("ORDER_LINE");
+        second->SetValue("ORDER_NO", "A1");
+        second->SetValue("LINE_NO", "2");
+        second->Read();
+        EXPECT_EQ(second->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        {
+            TSQLConnection other(SqlEnvironment, 1, DatabaseName);
+            TSQLStatement count(&other);
+            count.ExecDirect("SELECT COUNT(*) FROM ORDER_LINE");
+            ASSERT_EQ(count.Fetch(), 0);
+            EXPECT_EQ(count.GetLong(0), 2);
+        }
+        TDBRecList lines("ORDER_LINE");
+        lines.SelectWhere("", "", nullptr);
+        lines.FetchAll();
+        EXPECT_EQ(lines.GetRowCount(), 2);
+        unit.Rollback();
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM ORDER_LINE").empty());
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("1"), 0);
+        EXPECT_EQ(insertLine("1"), 112); // refused before writing: the unit stays good
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT LINE_NO FROM ORDER_LINE"), Strings{"1"});
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("2"), 0);
+        auto order = Make("ORDERS");
+        order->SetValue("ORDER_NO", "A1");
+        order->Read();
+        order->SetValue("ORDER_NO", "BAD");
+        order->Update(1, 1); // the lines take the new key
+        EXPECT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        auto product = Make("PRODUCT");
+        product->SetValue("CODE", "P1");
+        product->Read();
+        product->Delete(0); // refused: lines use it
+        EXPECT_EQ(product->GetStatus(), 106);
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE ORDER BY LINE_NO"), (Strings{"BAD|1", "BAD|2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RecordSql, KorvelDatabases(), KorvelDatabaseName);
 
-}  // namespace
+} // namespace
