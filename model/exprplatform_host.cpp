@@ -1,12 +1,11 @@
-// Stand-ins for a build without windows: there is no sound, no window to repaint, no program to start
-// in the Windows way and no mail system.
+// Stand-ins for a build without windows: there is no sound, no window to repaint and no program to
+// start in the Windows way (the mail sender has its own, in mail.cpp).
 #ifndef _WIN32
 
 #include <string>
 
 #include "exprplatform.h"
 #include "extcommand.h"
-#include "mail.h"
 #include "seams.h"
 
 void ExprMessageBeep(int) {}
@@ -20,14 +19,6 @@ int RunExternalCommand(const char* program, const char* a1, const char* a2, cons
         "Could not run the external command " + BuildExternalCommand(program, arguments).CommandLine + ".";
     AppMessageBox(nullptr, text.c_str(), "Execute error!", 0x10 /* MB_ICONERROR */);
     return 0;
-}
-
-int SendMail(const char*, const char*, const char*, const char*) {
-    return MAIL_UNAVAILABLE;
-}
-
-const char* MailOutcomeText(int) {
-    return "Mail is not available: MAPI is not installed.";
 }
 
 #endif
