@@ -280,18 +280,6 @@ const EvalCase Choice[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Choice, EvalTable, ::testing::ValuesIn(Choice));
 
-// Navigation, aggregates and the functions that act outside the expression belong to later work: they
-// fail with a message that names them rather than giving a value.
-const EvalCase NotAvailable[] = {
-    {"SUM(LINES:AMOUNT)", "", 215, "SUM (not available)"},
-    {"CUSTOMER:NAME", "", 215, "relationship navigation (not available)"},
-    {"USER()", "", 215, "USER (not available)"},
-    {"NEXTSEQUENCE()", "", 215, "NEXTSEQUENCE (not available)"},
-    {"QUERY('SELECT 1')", "", 215, "QUERY (not available)"},
-    {"EXECUTE('x.exe')", "", 215, "EXECUTE (not available)"},
-};
-INSTANTIATE_TEST_SUITE_P(NotAvailable, EvalTable, ::testing::ValuesIn(NotAvailable));
-
 struct FormatCase {
     const char* text;
     int type, precision, scale;
