@@ -436,14 +436,13 @@ char* BufFGetS(char* buffer, int n, TBufferedFile* file) {
     }
     int stored = 0;
     bool lineEnded = false;
-    // A pushed-back character counts like any other: an LF given back still ends the line it ended.
+    // A pushed-back character is kept as it was given, even a CR in text mode; an LF given back still
+    // ends the line it ended.
     if (file->PushedBack) {
         file->PushedBack = 0;
         char c = static_cast<char>(file->PushedChar);
-        if (!(file->Mode == MODE_TEXT && c == '\r')) {
-            buffer[stored++] = c;
-            lineEnded = c == '\n';
-        }
+        buffer[stored++] = c;
+        lineEnded = c == '\n';
     }
     while (!lineEnded && stored < n - 2) {
         char byte;

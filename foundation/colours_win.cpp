@@ -14,7 +14,8 @@ TColourBrush::~TColourBrush() {
 }
 
 void RegisterColourBrush(const char* name) {
-    if (!name)
+    // The empty name is the one every free entry holds: it would raise the count without using an entry.
+    if (!name || !*name)
         return;
     for (TColourBrush& entry : ColourBrushes) {
         bool free = !entry.name || !*entry.name;

@@ -157,23 +157,27 @@ char* CopyDoublingQuotesN(char* destination, const char* source, size_t room) {
 }
 
 int SqlLikeMatch(const char* text, const char* pattern) {
-    // "%" recursion is bounded by the pattern's length: each level consumes at least one pattern character.
-    while (*pattern) {
-        if (*pattern == '_') {
-            if (!*text) return 1;
-            ++text;
-            ++pattern;
-        } else if (*pattern == '%') {
+    // Greedy walk that returns to the last "%" on a mismatch: the same answers as trying every split
+    // recursively, in time proportional to text length times pattern length, so a hostile pattern such
+    // as "%a%a%a...b" cannot stall the program.
+    const char* resumePattern = nullptr;  // pattern just after the last "%"
+    const char* resumeText = nullptr;     // text position that "%" currently swallows up to
+    while (*text) {
+        if (*pattern == '%') {
             while (*pattern == '%') ++pattern;
             if (!*pattern) return 0;
-            for (; *text; ++text)
-                if (SqlLikeMatch(text, pattern) == 0) return 0;
-            return 1;
-        } else {
-            if (*text != *pattern) return 1;
-            ++text;
+            resumePattern = pattern;
+            resumeText = text;
+        } else if (*pattern && (*pattern == '_' || *pattern == *text)) {
             ++pattern;
+            ++text;
+        } else if (resumePattern) {
+            pattern = resumePattern;
+            text = ++resumeText;
+        } else {
+            return 1;
         }
     }
-    return *text ? 1 : 0;
+    while (*pattern == '%') ++pattern;
+    return *pattern ? 1 : 0;
 }

@@ -342,12 +342,15 @@ int ParseDateByPicture(const char* text, const char* picture, int& year, int& mo
                 return 0;
             p += 2;
         } else if (StartsWithNoCase(p, "MONTH")) {
-            if (!(month = readMonthName(MonthNames)))
+            // No name read, nothing stored: the month keeps what it had.
+            if (!(value = readMonthName(MonthNames)))
                 return 0;
+            month = value;
             p += 5;
         } else if (StartsWithNoCase(p, "MON")) {
-            if (!(month = readMonthName(ShortMonthNames)))
+            if (!(value = readMonthName(ShortMonthNames)))
                 return 0;
+            month = value;
             p += 3;
         } else if (StartsWithNoCase(p, "DD")) {
             ReadDigits(t, 2, day);

@@ -82,6 +82,12 @@ TSQLEnvironment::~TSQLEnvironment() {
 // ---- TSQLConnection ----
 
 void TSQLConnection::Allocate() {
+    if (!Environment) {
+        // Before the shell has made the environment (or after it is gone) nothing can connect.
+        RecordError("08003", "No database connection has been made");
+        KeepFailure();
+        return;
+    }
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, SqlH(Environment->Handle), &dbc);
     Handle = dbc;
@@ -126,6 +132,8 @@ TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect, cons
 }
 
 void TSQLConnection::Reconnect() {
+    if (!Environment)
+        return;
     bool tried = false;
     if (!Environment->Dsn.empty()) {
         // The environment's own texts: Connect must not take them for a new login.
@@ -208,7 +216,7 @@ int TSQLConnection::Connect(const char* dsn, const char* user, const char* passw
         SQLConnectW(SqlH(Handle), SqlW(d), static_cast<SQLSMALLINT>(d.size()), SqlW(u),
                     static_cast<SQLSMALLINT>(u.size()), SqlW(p), static_cast<SQLSMALLINT>(p.size()));
     Record(rc, SQL_HANDLE_KIND_DBC);
-    if (dsn != Environment->Dsn.c_str()) {
+    if (Environment && dsn != Environment->Dsn.c_str()) {
         Environment->Dsn = dsn;
         Environment->User = user;
         Environment->Password = password;
@@ -216,7 +224,8 @@ int TSQLConnection::Connect(const char* dsn, const char* user, const char* passw
     }
     AutoCommitOff = !(options & 1);
     Connected = 1;
-    Environment->OpenCount++;
+    if (Environment)
+        Environment->OpenCount++;
     if (Succeeded())
         LearnDbms();
     return ReturnCode;
@@ -259,7 +268,7 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
     SQLRETURN rc = SQLDriverConnectW(SqlH(Handle), parent, SqlW(in), static_cast<SQLSMALLINT>(in.size()),
                                      SqlW(completed), 2047, &completedLength, SQL_DRIVER_NOPROMPT);
     Record(rc, SQL_HANDLE_KIND_DBC);
-    if (Succeeded()) {
+    if (Succeeded() && Environment) {
         size_t n = 0;
         while (n < 2047 && completed[n])
             ++n;
@@ -273,7 +282,8 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
         LearnDbms();
     }
     Connected = 1;
-    Environment->OpenCount++;
+    if (Environment)
+        Environment->OpenCount++;
     return ReturnCode;
 }
 
@@ -283,7 +293,8 @@ int TSQLConnection::Disconnect() {
     Record(SQLDisconnect(SqlH(Handle)), SQL_HANDLE_KIND_DBC);
     Connected = 0;
     AutoCommitOff = 0;
-    Environment->OpenCount--;
+    if (Environment)
+        Environment->OpenCount--;
     return ReturnCode;
 }
 

@@ -247,9 +247,10 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
         if (!isNull && !IsDecimalText(clean))
             return RefuseParam(p, marker, "22018", typeText, value);
         p->Text = clean;
-        cType = SQL_C_CHAR;
-        data = p->Text.data();
-        bufferLength = static_cast<SQLLEN>(p->Text.size());
+        // Exact decimal text, so no digit is lost to a binary double on the way.
+        AnsiToSqlWide(p->Text, &p->Wide);
+        data = p->Wide.data();
+        bufferLength = static_cast<SQLLEN>(p->Wide.size() * sizeof(char16_t));
         p->Indicator = bufferLength;
         if (size == 0)
             size = 18;

@@ -3,14 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "appglobals_win.h"
 #include "sqlscript.h"
+#include "windowpieces.h"
 
 namespace {
-
-// The "PROCESSING" dialog (window pieces); none until they are part of the program.
-HWND CreateProcessingDialog(HWND, const char*) {
-    return nullptr;
-}
 
 class TProcessingDialogProgress : public TScriptProgress {
 public:
@@ -27,9 +24,15 @@ private:
 
 void TProcessingDialogProgress::Begin() {
     oldCursor_ = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    dialog_ = CreateProcessingDialog(parent_, "Creating Database Tables...");
-    if (dialog_)
-        SendDlgItemMessageA(dialog_, 102, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    // The same title for every script.
+    static char title[] = "Creating Database Tables...";
+    dialog_ = CreateDialogParamA(AppInstance, "PROCESSING", parent_, ProcessingDlgProc,
+                                 reinterpret_cast<LPARAM>(title));
+    if (!dialog_)
+        return;
+    ShowWindow(dialog_, SW_SHOW);
+    SendDlgItemMessageA(dialog_, IDC_PROCESSING_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    SendDlgItemMessageA(dialog_, IDC_PROCESSING_BAR, PBM_SETPOS, 0, 0);
 }
 
 void TProcessingDialogProgress::Line(const char* line, int percent) {
@@ -39,12 +42,15 @@ void TProcessingDialogProgress::Line(const char* line, int percent) {
         DispatchMessageA(&msg);
     }
     // The dialog's Cancel closes the dialog only; the script runs on without it.
-    if (dialog_ && !IsWindow(dialog_))
+    if (dialog_ && ProcessingCancelled(dialog_)) {
+        if (IsWindow(dialog_))
+            DestroyWindow(dialog_);
         dialog_ = nullptr;
+    }
     if (!dialog_)
         return;
-    SendDlgItemMessageA(dialog_, 102, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
-    SetDlgItemTextA(dialog_, 101, line);
+    SendDlgItemMessageA(dialog_, IDC_PROCESSING_BAR, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    SetDlgItemTextA(dialog_, IDC_PROCESSING_STATUS, line);
     UpdateWindow(dialog_);
 }
 

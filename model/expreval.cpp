@@ -25,12 +25,22 @@ public:
     bool TooDeep() const { return EvaluationDepth > kExprMaxEvalDepth; }
 };
 
-// The comparison rule: as reals when either value is a real, else as integers when either is an integer,
-// else as texts by character codes.  Works on copies: the operands keep their types.  A comparison with
-// an undefined real (NaN) is false for every operator except "<>".
+// With one integer and one text: whether the text counts as a real, being written with a point or too
+// wide for 32 bits.  Read as an integer it would lose its fraction or its magnitude.
+bool TextBesideIntegerIsReal(const TExprValue& a, const TExprValue& b) {
+    TExprValue text = a.GetType() == TExprValue::Text ? a : b;
+    return TExprValue::TextLooksReal(text.AsText());
+}
+
+// The comparison rule: as reals when either value is a real (or a text that counts as one beside an
+// integer), else as integers when either is an integer, else as texts by character codes.  Works on
+// copies: the operands keep their types.  A comparison with an undefined real (NaN) is false for every
+// operator except "<>".
 bool CompareValues(TExprValue a, TExprValue b, int op) {
     int order;
-    if (a.GetType() == TExprValue::Real || b.GetType() == TExprValue::Real) {
+    bool oneInteger = (a.GetType() == TExprValue::Integer) != (b.GetType() == TExprValue::Integer);
+    if (a.GetType() == TExprValue::Real || b.GetType() == TExprValue::Real ||
+        (oneInteger && TextBesideIntegerIsReal(a, b))) {
         double x = a.AsReal(), y = b.AsReal();
         if (std::isnan(x) || std::isnan(y))
             return op == ExprOpNotEqual;
@@ -58,7 +68,8 @@ bool CompareValues(TExprValue a, TExprValue b, int op) {
 }
 
 // Arithmetic is done in integers only when no operand has a fraction: a real makes it real, two texts
-// make it real, and a text beside an integer counts as a real when it is written with a point.
+// make it real, and so does a text beside an integer that counts as a real.  An integer result that does
+// not fit in 32 bits becomes a real.
 bool IntegerArithmetic(const TExprValue& a, const TExprValue& b) {
     if (a.GetType() == TExprValue::Real || b.GetType() == TExprValue::Real)
         return false;
@@ -66,8 +77,7 @@ bool IntegerArithmetic(const TExprValue& a, const TExprValue& b) {
         return true;
     if (a.GetType() == TExprValue::Text && b.GetType() == TExprValue::Text)
         return false;
-    TExprValue text = a.GetType() == TExprValue::Text ? a : b;
-    return !TExprValue::TextLooksReal(text.AsText());
+    return !TextBesideIntegerIsReal(a, b);
 }
 
 } // namespace
@@ -191,8 +201,7 @@ int TExpression::EvaluateOperator(TDBRecord* record, TExprNode* node, TExprValue
         if (!EvaluateNode(record, node->value.child, a))
             return 0;
         if (a.GetType() == TExprValue::Integer)
-            value.SetInteger(op == ExprOpPlus ? a.AsInteger()
-                                              : ExprWrap(-static_cast<int64_t>(a.AsInteger())));
+            value.SetWholeNumber(op == ExprOpPlus ? a.AsInteger() : -static_cast<int64_t>(a.AsInteger()));
         else
             value.SetReal(op == ExprOpPlus ? a.AsReal() : -a.AsReal());
         return 1;
@@ -232,7 +241,7 @@ int TExpression::EvaluateOperator(TDBRecord* record, TExprNode* node, TExprValue
         if (IntegerArithmetic(a, b)) {
             int64_t x = a.AsInteger(), y = b.AsInteger();
             int64_t result = op == ExprOpAdd ? x + y : op == ExprOpSubtract ? x - y : x * y;
-            value.SetInteger(ExprWrap(result));
+            value.SetWholeNumber(result);
         } else {
             double x = a.AsReal(), y = b.AsReal();
             value.SetReal(op == ExprOpAdd ? x + y : op == ExprOpSubtract ? x - y : x * y);
@@ -261,7 +270,7 @@ int TExpression::EvaluateOperator(TDBRecord* record, TExprNode* node, TExprValue
             SetExpressionError(214, "");
             return 0;
         }
-        value.SetInteger(ExprWrap(x / y));
+        value.SetWholeNumber(x / y);
         return 1;
     }
     case ExprOpModulo: {

@@ -66,7 +66,7 @@ int TExpression::NumberFunction(TDBRecord* record, TExprNode* node, TExprValue& 
         if (x.GetType() == TExprValue::Real)
             value.SetReal(std::fabs(x.AsReal()));
         else
-            value.SetInteger(ExprWrap(std::llabs(static_cast<long long>(x.AsInteger()))));
+            value.SetWholeNumber(std::llabs(static_cast<long long>(x.AsInteger())));
         return 1;
     case ExprFnAcos:
         value.SetReal(std::acos(x.AsReal()));

@@ -1,8 +1,6 @@
 // Small helpers shared by the expression language's source files.
 #pragma once
 
-#include <cstdint>
-
 // Names and keywords are compared without regard to the case of the letters A to Z.
 inline char ExprUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -23,9 +21,4 @@ inline bool ExprHasPrefix(const char* text, const char* prefix) {
         if (ExprUpper(*text) != *prefix)
             return false;
     return true;
-}
-
-// 32-bit arithmetic wraps around, without undefined behaviour.
-inline int32_t ExprWrap(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }

@@ -261,7 +261,7 @@ TExprNode* TExpression::MakeAtom() {
     if (token[0] == '\'') {
         DupString(&leaf->value.text, token + 1);
     } else if (IsDigit(token[0])) {
-        if (strchr(token, '.') != nullptr) {
+        if (TExprValue::TextLooksReal(token)) { // a fraction, or too wide for 32 bits
             leaf->kind = ExprKindReal;
             leaf->value.real = TextToReal(token);
         } else {

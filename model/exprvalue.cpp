@@ -103,7 +103,17 @@ int32_t RealToInteger(double value) {
 }
 
 bool TExprValue::TextLooksReal(const char* text) {
-    return strchr(text, '.') != nullptr;
+    if (strchr(text, '.') != nullptr)
+        return true;
+    long long whole = strtoll(text, nullptr, 10);
+    return whole > INT32_MAX || whole < INT32_MIN;
+}
+
+void TExprValue::SetWholeNumber(int64_t value) {
+    if (value > INT32_MAX || value < INT32_MIN)
+        SetReal(static_cast<double>(value));
+    else
+        SetInteger(static_cast<int32_t>(value));
 }
 
 TExprValue::TExprValue() : type_(Text), text_(nullptr), integer_(0), real_(0.0) {

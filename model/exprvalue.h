@@ -33,9 +33,11 @@ public:
     // The text for a destination of this ODBC type, precision and scale (converts in place).
     const char* FormatForSqlType(int sqlType, int precision, int scale);
 
-    // Whether a text reads as a number with a fraction (it holds a point): such a text joins arithmetic
-    // as a real, any other text as an integer.
+    // Whether a text joins arithmetic as a real: it holds a point, or its whole number does not fit in
+    // 32 bits (a NUMERIC column of scale 0 holds wider numbers).  Any other text joins as an integer.
     static bool TextLooksReal(const char* text);
+    // Sets an integer result, or the same number as a real when it does not fit in 32 bits.
+    void SetWholeNumber(int64_t value);
 
 private:
     void FreeText();

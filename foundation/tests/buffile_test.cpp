@@ -42,7 +42,8 @@ TEST_F(BufFileTest, OpenFilesShareTheCommonBuffer) {
     std::vector<TBufferedFile*> files;
     int row = 0;
     for (int i = 1; i <= 16; ++i) {
-        std::string name = "f" + std::to_string(i);
+        std::string name = "f";
+        name += std::to_string(i);
         TBufferedFile* f = BufFOpen(Path(name.c_str()).c_str(), "w");
         ASSERT_NE(f, nullptr) << i;
         files.push_back(f);
@@ -188,6 +189,14 @@ TEST_F(BufFileTest, PushedBackCharacterIsNeverLostOrStale) {
     char line[16];
     EXPECT_STREQ(BufFGetS(line, sizeof line, f), "\n");
     EXPECT_STREQ(BufFGetS(line, sizeof line, f), "cd\n");
+}
+
+TEST_F(BufFileTest, PushedBackCarriageReturnIsKeptInTextMode) {
+    WriteRaw("cr.txt", "ab\r\n");
+    TBufferedFile* f = BufFOpen(Path("cr.txt").c_str(), "r");
+    BufUngetC('\r', f);
+    char line[16];
+    EXPECT_STREQ(BufFGetS(line, sizeof line, f), "\rab\n");
 }
 
 TEST_F(BufFileTest, TellInTextModeCountsAPushedCharacterAsUnread) {

@@ -12,6 +12,7 @@ TEST(ColourBrushes, RegistrationKeepsOneEntryPerNameUpToTheLimit) {
     RegisterColourBrush("#FF0000");
     RegisterColourBrush("#ff0000"); // the same name without regard to case
     RegisterColourBrush("00FF00");
+    RegisterColourBrush(""); // matches a free entry's name: nothing to enter
     ASSERT_EQ(ColourBrushCount, 2);
     EXPECT_STREQ(ColourBrushes[0].name, "#FF0000");
     EXPECT_EQ(ColourBrushes[0].colour, 255u);

@@ -122,4 +122,16 @@ TEST(SqlText, LikeMatchesAsTheDatabaseDoes) {
     for (const Case& c : cases) EXPECT_EQ(SqlLikeMatch(c.text, c.pattern), c.result) << c.text << " LIKE " << c.pattern;
 }
 
+// Patterns with many "%" groups answer at once: a model or a user can type them.
+TEST(SqlText, LikeStaysFastOnPatternsWithManyWildcards) {
+    std::string text(5000, 'a');
+    std::string pattern;
+    for (int i = 0; i < 40; ++i) pattern += "%a";
+    EXPECT_EQ(SqlLikeMatch(text.c_str(), (pattern + "%b").c_str()), 1);
+    EXPECT_EQ(SqlLikeMatch(text.c_str(), (pattern + "%").c_str()), 0);
+    EXPECT_EQ(SqlLikeMatch((text + "b").c_str(), (pattern + "_%b").c_str()), 0);
+    EXPECT_EQ(SqlLikeMatch(text.c_str(), (pattern + "_%b").c_str()), 1);
+    EXPECT_EQ(SqlLikeMatch((text + "xb").c_str(), (pattern + "_b").c_str()), 0);
+}
+
 }  // namespace

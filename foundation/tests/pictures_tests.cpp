@@ -141,7 +141,8 @@ TEST(ParseDateByPicture, ReadsByTheTokensAndStopsAtTheFirstMismatch) {
         {"13.12.2011", "DD/MM/YYYY", 0, 1901, 0, 13, 0, 0, 0},
         {"13/12", "DD/MM/YY", 0, 1901, 12, 13, 0, 0, 0},
         {"13/12/2011", "", 0, 1901, 1, 1, 0, 0, 0},
-        {"13 Dex 2011", "DD MON YYYY", 0, 1901, 0, 13, 0, 0, 0},
+        {"13 Dex 2011", "DD MON YYYY", 0, 1901, 1, 13, 0, 0, 0}, // no name read: the month stays
+        {"13 Dex 2011", "DD MONTH YYYY", 0, 1901, 1, 13, 0, 0, 0},
         {"24:00:00", "HH24:MI:SS", 0, 1901, 1, 1, 24, 0, 0},
         {"10:60", "HH24:MI", 0, 1901, 1, 1, 10, 60, 0},
         {"13:05", "HH12:MI", 0, 1901, 1, 1, 0, 0, 0},

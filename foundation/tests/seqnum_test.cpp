@@ -52,7 +52,8 @@ TEST_P(SeqNumTest, NamesWithQuotesAndTheLockingClause) {
 TEST_P(SeqNumTest, FailuresGiveMinusOne) {
     ASSERT_TRUE(direct_.Exec("DROP TABLE SEQNUM"));
     EXPECT_EQ(NextSequenceNumber("Orders"), -1);
-    SqlEnvironment = nullptr;
+    SqlEnvironment = nullptr; // before the shell made its environment
+    EXPECT_EQ(NextSequenceNumber("Orders"), -1);
     TSQLEnvironment empty; // nothing to reconnect with
     SqlEnvironment = &empty;
     EXPECT_EQ(NextSequenceNumber("Orders"), -1);

@@ -52,6 +52,15 @@ TEST_P(SqlConnectionTest, StatementsOnAConnectionThatFailedCarryItsDiagnostic) {
     EXPECT_EQ(s.Execute(), -1);
 }
 
+TEST_P(SqlConnectionTest, WithoutAnEnvironmentStatementsFailWithAReason) {
+    TSQLConnection c(nullptr, 1, "korvel");
+    EXPECT_TRUE(c.SetupFailed());
+    TSQLStatement s(&c);
+    EXPECT_EQ(s.ExecDirect("SELECT 1"), -1);
+    EXPECT_STREQ(s.GetErrorMessage(), "No database connection has been made");
+    EXPECT_EQ(s.Fetch(), -2);
+}
+
 TEST_P(SqlConnectionTest, TheDatabaseSwitchRunsOnTheConfiguredDatabaseOrFailsTheOperation) {
     // The configured name, in another letter case, is the connection's own database.
     std::string own = Pg() ? PgDatabase() : "korvel";

@@ -121,6 +121,8 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         {"SELECT COUNT(*) FROM nums WHERE made >= '2011-12-05'", "5"},
         {"SELECT n FROM nums WHERE n = 3 FOR UPDATE OF n", "3"},
         {"SELECT 1", "1"},
+        {"SELECT COUNT(*) FROM nums WHERE made < DATEADD(day, -7, GETDATE())", "9"},
+        {"select top 1 isnull(note, '-') from nums where year(made) = 2011 order by n desc", "-"},
     };
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     for (const Row& r : rows) {

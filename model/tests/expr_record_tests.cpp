@@ -55,6 +55,8 @@ TEST_F(ExprOnRecord, ResultIsFormattedForTheReceivingAttribute) {
     record->SetValue("BIG", "123456789012");
     result = EvaluateText("BIG", record.get(), SqlTypeNumeric, 18, 0);
     EXPECT_EQ("123456789012", result.text);
+    result = EvaluateText("BIG + 1", record.get(), SqlTypeNumeric, 18, 0);
+    EXPECT_EQ("123456789013", result.text);
 }
 
 // Calculated values that read each other end with an error inside and never exhaust the stack.

@@ -1,0 +1,20 @@
+// The PIN keypad that guards the forms of protected entities.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+// The security PIN lives in the model's INI file, section [Security], key "PIN"; an administrator changes it
+// there.  Without the key, or with a value that is not a run of 1 to 15 digits, the shipped PIN applies.
+constexpr char SECURITY_PIN_SECTION[] = "Security";
+constexpr char SECURITY_PIN_KEY[] = "PIN";
+constexpr char DEFAULT_SECURITY_PIN[] = "3412";
+constexpr size_t SECURITY_PIN_MAX = 15;
+
+// Reads the security PIN from the given INI file into `pin` (room for SECURITY_PIN_MAX + 1 characters).
+void ReadSecurityPin(const char* iniPath, char* pin);
+
+// Dialog procedure of "ENTERPIN", run modally: ends with 1 when the whole PIN was entered and confirmed,
+// 0 when cancelled.  The PIN is read from the model's INI file (ModelIniPath) when the dialog opens.
+INT_PTR CALLBACK EnterPinDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
