@@ -228,7 +228,7 @@ void TDBRecord::Read() {
     OpenStatementPair();
     statement_->Prepare(sql.Text());
     if (!statement_->Succeeded()) {
-        SetStatusWithName(102, statement_->GetErrorMessage());
+        SetStatus(102);
     } else {
         int k = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
@@ -238,7 +238,7 @@ void TDBRecord::Read() {
         }
         statement_->Execute();
         if (!statement_->Succeeded()) {
-            SetStatusWithName(102, statement_->GetErrorMessage());
+            SetStatus(102);
         } else {
             int rc = statement_->Fetch();
             if (rc == 0 || rc == 1) {
