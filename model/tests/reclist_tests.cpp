@@ -270,7 +270,9 @@ void RowStore::TearDown() {
 
 TDBRecord* Product(int n) {
     TDBRecord* r = CreateDBRecord("PRODUCT");
-    r->SetValue("CODE", ("C" + std::to_string(n)).c_str());
+    std::string code = "C";
+    code += std::to_string(n);
+    r->SetValue("CODE", code.c_str());
     return r;
 }
 
