@@ -1,7 +1,8 @@
 // Record lists at scale.  Prints, for tables of 1,000 and 100,000 rows:
 //   - opening a list over the whole table and reading its first 50 rows (should not grow with the table);
 //   - reading every row through the list against a plain TSQLStatement loop reading the same columns as
-//     texts (the list's overhead: a record per row, the row store and the shared cache);
+//     texts and closing its cursor at the end, as the list does (the list's overhead: a record per row,
+//     the row store and the shared cache); best of three runs of each, taken in turns;
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Run by hand, for example under wine with the test run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size]]
@@ -65,8 +66,14 @@ size_t WorkingSetKb() {
     if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                              sizeof counters))
         return (counters.PrivateUsage ? counters.PrivateUsage : counters.WorkingSetSize) / 1024;
-#endif
     return 0;
+#else
+    // The native build: the resident size from /proc (pages of 4 KB).
+    std::ifstream statm("/proc/self/statm");
+    size_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * 4;
+#endif
 }
 
 bool Run(TSQLConnection* c, const std::string& sql) {
@@ -190,6 +197,7 @@ double ReadAllPlain(const char* table, int* rows) {
         }
         ++n;
     }
+    s.CloseCursor();
     ReleaseTempString(&text);
     *rows = n;
     if (check == 0)
@@ -239,8 +247,15 @@ int main(int argc, char** argv) {
     int listRows = 0, plainRows = 0;
     size_t smallPeak = 0, bigPeak = 0;
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
-    double plain = ReadAllPlain("BENCH_BIG", &plainRows);
-    double list = ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak);
+    double plain = 1e9, list = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        double p = ReadAllPlain("BENCH_BIG", &plainRows);
+        size_t peak = 0;
+        double l = ReadAllThroughList("BENCH_BIG", &listRows, &peak);
+        plain = p < plain ? p : plain;
+        list = l < list ? l : list;
+        bigPeak = peak > bigPeak ? peak : bigPeak;
+    }
     std::printf("all %d rows:   plain statement loop %.3f s   record list %.3f s   ratio %.2f\n", listRows,
                 plain, list, list / plain);
     if (plainRows != listRows)

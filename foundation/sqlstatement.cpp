@@ -308,6 +308,16 @@ int TSQLStatement::GetText(int column, char* buffer, int size) {
     return length;
 }
 
+const char* TSQLStatement::ColumnText(int column, int* length) {
+    int n = ReadWideAnsi(column);
+    if (n <= 0) {
+        *length = n;
+        return "";
+    }
+    *length = static_cast<int>(Ansi.size());
+    return Ansi.c_str();
+}
+
 int TSQLStatement::GetTextByName(const char* name, char* buffer, int size) {
     return GetText(ColumnIndex(name), buffer, size);
 }

@@ -67,6 +67,22 @@ void TDBRecord::Reset() {
         values_[i].Clear();
 }
 
+int TDBRecord::Recycle() {
+    if (!entity_ || valueCount_ != entity_->attributecount)
+        return 0;
+    lockForUpdate_ = 0;
+    FreeCurrentStatement();
+    status_ = 0;
+    for (int i = 0; i < valueCount_; i++) {
+        // A stored attribute's cell is filled again by the loader; any other cell is emptied for good.
+        if (entity_->attributes[i].shadow)
+            values_[i].Clear();
+        else
+            values_[i].ClearKeepingRoom();
+    }
+    return 1;
+}
+
 void TDBRecord::SetStatus(int code) {
     status_ = code;
     if (code == 0)

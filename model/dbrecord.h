@@ -108,6 +108,16 @@ public:
     virtual void BeforeStore();
     virtual void AfterStore();
 
+    // For the row loader of a record list, which fills records of its entity row after row.  Recycle
+    // makes a record that nothing holds any more as good as newly made for its entity (status 0, lock
+    // flag 0, no statement, every cell empty) while the cells keep their text buffers.  LoadOldValue
+    // stores a column's text as the old value of the stored attribute `index`: SetOldValue without the
+    // lookup and without the status reset, which the loader does once per row.  Recycle gives 0, and
+    // changes nothing, when the record's cells no longer match its entity's attributes (a model loaded
+    // anew, as tests do).
+    int Recycle();
+    void LoadOldValue(int index, const char* text, size_t length) { values_[index].SetOld(text, length); }
+
 protected:
     // Status 101 with the attribute's name, or its index in decimal, as the detail.
     void SetUnknownAttribute(TAttrRef attr);

@@ -1,5 +1,7 @@
 #include "dbvalue.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include "heapstr.h"
@@ -14,22 +16,60 @@ void Replace(char** target, const char* text) {
     *target = copy;
 }
 
+// Old-text buffers come in steps of 16 bytes, so that a cell filled again with a text of about the same
+// length (the next row of a list) keeps its buffer.
+size_t RoomFor(size_t length) {
+    return (length + 1 + 15) & ~static_cast<size_t>(15);
+}
+
 } // namespace
 
-TDBValue::TDBValue() : flags_(0), old_(EmptyString), new_(EmptyString), real_(nullptr) {}
+TDBValue::TDBValue() : flags_(0), oldRoom_(0), old_(EmptyString), new_(EmptyString), real_(nullptr) {}
 
-TDBValue::TDBValue(const TDBValue& source) : real_(nullptr) {
+TDBValue::TDBValue(const TDBValue& source) : oldRoom_(0), old_(EmptyString), real_(nullptr) {
     const TDBValue* from = source.Real();
     flags_ = from->flags_;
-    DupString(&old_, from->old_);
+    PutOld(from->old_, std::strlen(from->old_));
     DupString(&new_, from->new_);
 }
 
 TDBValue::~TDBValue() {
     if (IsAlias())
         return;
-    FreeString(&old_);
+    FreeOld();
     FreeString(&new_);
+}
+
+// The old text is the shared empty text or a non-empty heap text whose buffer holds oldRoom_ bytes, so
+// that FreeString and this cell agree on what is owned.
+void TDBValue::FreeOld() {
+    if (oldRoom_)
+        std::free(old_);
+    old_ = EmptyString;
+    oldRoom_ = 0;
+}
+
+void TDBValue::PutOld(const char* text, size_t length) {
+    if (length == 0) {
+        FreeOld();
+        return;
+    }
+    if (oldRoom_ >= length + 1) {
+        std::memmove(old_, text, length); // the text may be part of the old text itself
+        old_[length] = '\0';
+        return;
+    }
+    size_t room = RoomFor(length);
+    char* copy = static_cast<char*>(std::malloc(room));
+    if (!copy) {
+        FatalError("Out of memory", "");
+        std::abort(); // only reached when a test's fatal-exit replacement returns
+    }
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    FreeOld();
+    old_ = copy;
+    oldRoom_ = static_cast<uint32_t>(room);
 }
 
 void TDBValue::Assign(const TDBValue& source) {
@@ -38,7 +78,7 @@ void TDBValue::Assign(const TDBValue& source) {
     if (to == from)
         return;
     to->flags_ = from->flags_;
-    Replace(&to->old_, from->old_);
+    to->PutOld(from->old_, std::strlen(from->old_));
     Replace(&to->new_, from->new_);
 }
 
@@ -46,16 +86,25 @@ void TDBValue::Clear() {
     if (IsAlias())
         return;
     flags_ = 0;
-    Replace(&old_, EmptyString);
+    FreeOld();
     Replace(&new_, EmptyString);
+}
+
+void TDBValue::ClearKeepingRoom() {
+    if (IsAlias())
+        return;
+    flags_ = 0;
+    FreeString(&new_);
+    new_ = EmptyString;
 }
 
 void TDBValue::MakeAlias(TDBValue* real) {
     if (!IsAlias()) {
-        FreeString(&old_);
+        FreeOld();
         FreeString(&new_);
     }
     old_ = new_ = EmptyString;
+    oldRoom_ = 0;
     flags_ = Alias;
     real_ = real;
 }
@@ -65,8 +114,12 @@ int32_t TDBValue::GetFlags() const {
 }
 
 void TDBValue::SetOld(const char* text) {
+    SetOld(text, text ? std::strlen(text) : 0);
+}
+
+void TDBValue::SetOld(const char* text, size_t length) {
     TDBValue* cell = Real();
-    Replace(&cell->old_, text);
+    cell->PutOld(text, length);
     cell->flags_ |= OldSet;
 }
 
@@ -100,8 +153,11 @@ void TDBValue::Commit() {
     TDBValue* cell = Real();
     if (!(cell->flags_ & NewSet))
         return;
-    FreeString(&cell->old_);
-    cell->old_ = cell->new_;
+    cell->FreeOld();
+    if (*cell->new_) {
+        cell->old_ = cell->new_;
+        cell->oldRoom_ = static_cast<uint32_t>(std::strlen(cell->new_) + 1);
+    }
     cell->new_ = EmptyString;
     cell->flags_ = OldSet;
 }

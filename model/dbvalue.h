@@ -2,6 +2,7 @@
 // computed since ("new").  A shadow attribute's cell is an alias that stands for its real attribute's cell.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class TDBValue {
@@ -23,6 +24,8 @@ public:
     void MakeAlias(TDBValue* real);
     int32_t GetFlags() const;
     void SetOld(const char* text);
+    // SetOld with a text of `length` characters that need not end there.
+    void SetOld(const char* text, size_t length);
     void SetNew(const char* text);
     const char* GetOld() const;
     const char* GetNew() const;
@@ -30,12 +33,21 @@ public:
     int IsChanged() const;
     void Commit();
     bool IsAlias() const { return (flags_ & Alias) != 0; }
+    // Flags 0 and no new text, as a cleared cell, but the old text's buffer stays for the next SetOld,
+    // which must follow before the old text is read again.  For a record that is filled again row after
+    // row, so that a row's values do not cost an allocation each.
+    void ClearKeepingRoom();
 
 private:
     TDBValue* Real() { return (flags_ & Alias) ? real_ : this; }
     const TDBValue* Real() const { return (flags_ & Alias) ? real_ : this; }
 
+    // Puts a copy of the text into the old text, in its buffer when the text fits.
+    void PutOld(const char* text, size_t length);
+    void FreeOld();
+
     int32_t flags_;
+    uint32_t oldRoom_; // bytes of the old text's heap buffer; 0 while the old text is the shared empty text
     char* old_;
     char* new_;
     TDBValue* real_; // the real cell of an alias, else null

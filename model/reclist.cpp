@@ -96,7 +96,7 @@ int QualifyingRule(const TAttribute& a, const char* value) {
 
 TDBRecList::TDBRecList(const char* entityName)
     : TDBObject(entityName), keyColumnCount_(0), root_(NewRowBlock()), moreRows_(0), rowCount_(0),
-      ringSize_(0), rowLimit_(0), borrowed_(0) {
+      ringSize_(0), rowLimit_(0), borrowed_(0), plainRows_(MakesPlainRecord(entityName)) {
     if (entity_)
         for (int i = 0; i < entity_->attributecount; ++i)
             if (IsKeyColumn(entity_->attributes[i]))
@@ -195,8 +195,31 @@ void AddLockClause(TSqlText& sql, TEntity* entity, int lock) {
 } // namespace
 
 void TDBRecList::LoadRow() {
-    TDBRecord* record = CreateDBRecord(entity_->name);
-    {
+    TDBRecord* record = nullptr;
+    if (plainRows_) {
+        // A plain record's SetOldValue only clears the status and stores the text in the cell: the texts
+        // go straight from the statement into the cells (cut as a temporary buffer would cut them), and
+        // the status is cleared once.
+        record = ReuseRetiredRecord();
+        if (!record)
+            record = CreateDBRecord(entity_->name);
+        int column = 0;
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            if (entity_->attributes[i].shadow)
+                continue;
+            int length = 0;
+            const char* text = statement_->ColumnText(column++, &length);
+            size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+            if (n > TEMP_STRING_SIZE - 1)
+                n = TEMP_STRING_SIZE - 1;
+            if (const void* end = std::memchr(text, '\0', n))
+                n = static_cast<size_t>(static_cast<const char*>(end) - text);
+            record->LoadOldValue(i, text, n);
+        }
+        if (column > 0)
+            record->SetStatus(0);
+    } else {
+        record = CreateDBRecord(entity_->name);
         TTempText text;
         int column = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
@@ -489,11 +512,7 @@ TDBRecord* TDBRecList::GetRow(int index) {
         RecordListErrorStatus.SetText(code, message.c_str());
         return nullptr;
     }
-    for (int i = 0; i < entry->keyCount; ++i)
-        FreeString(&entry->keyValues[i]);
-    std::free(entry->keyValues);
-    entry->keyValues = nullptr;
-    entry->keyCount = 0;
+    FreeKeptKeys(entry);
     entry->record = record;
     AdmitToCache(entry);
     return record;

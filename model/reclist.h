@@ -17,7 +17,8 @@ struct TRowEntry {
     int32_t cacheSlot; // slot of RecListCache holding this entry, or -1 when evicted
     TDBRecord* record; // while loaded: the row's record (owned)
     int32_t keyCount;  // while evicted: number of kept key values
-    char** keyValues;  // while evicted: the entity's key values at eviction, in attribute order (owned)
+    char** keyValues;  // while evicted: the entity's key values at eviction, in attribute order (owned,
+                       // one block with the texts behind the array: freed as a whole)
 };
 
 struct TRowBlock {
@@ -100,6 +101,12 @@ private:
     void FirstFetch();
     // Reads the statement's current row into a new record, appends it and fetches one row ahead.
     void LoadRow();
+    // A record of the list's entity that the shared cache let go of long enough ago that nobody can
+    // still hold it, made as good as new for the next row; null when there is none.
+    TDBRecord* ReuseRetiredRecord();
+    // An evicted entry's copies of its record's key values, and their release.
+    void KeepKeys(TRowEntry* entry, TDBRecord* record);
+    void FreeKeptKeys(TRowEntry* entry);
     // Evaluates a where expression against `record` into ExpressionResultBuffer ("?" on failure, status 114).
     const char* EvaluateWhere(const char* entityName, const char* text, TDBRecord* record);
 
@@ -110,6 +117,8 @@ private:
     int32_t ringSize_;
     int32_t rowLimit_;
     int32_t borrowed_; // the pair's connection belongs to the record operation under way
+    // The factory makes plain TDBRecords for the entity, so the loader may fill them directly.
+    int32_t plainRows_;
 };
 
 struct TErrorTableEntry;

@@ -1,8 +1,10 @@
 // The row store of a record list and the process-wide cache of loaded rows.
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <cstring>
+#include <deque>
+#include <typeinfo>
+#include <vector>
 
 #include "appglobals.h"
 #include "datamodel.h"
@@ -54,6 +56,8 @@ int OldestSlot() {
 // Records evicted from the cache are deleted a few admissions later, not at once: a caller that holds a
 // row while it asks a list for another one (a comparison, a nested fetch) keeps a valid record even when
 // that second request evicts the first row.  The ring is small, so memory stays bounded by the cache size.
+// The record due to go next may instead be filled with the row being loaded (TDBRecList::LoadRow), at
+// the point where the admission of that row would have deleted it.
 constexpr int RetiredRing = 8;
 TDBRecord* retired[RetiredRing];
 int retiredNext = 0;
@@ -119,6 +123,19 @@ void FreeRecListCache() {
     cacheFreeCount = 0;
     admissions.clear();
     FreeTempStrings();
+}
+
+TDBRecord* TDBRecList::ReuseRetiredRecord() {
+    TDBRecord*& next = retired[retiredNext];
+    if (!next || next->GetEntity() != entity_ || typeid(*next) != typeid(TDBRecord))
+        return nullptr;
+    TDBRecord* record = next;
+    next = nullptr; // the admission of the row retires the record it evicts into this place
+    if (!record->Recycle()) {
+        delete record;
+        return nullptr;
+    }
+    return record;
 }
 
 TRowBlock* NewRowBlock() {
@@ -205,13 +222,51 @@ void TDBRecList::ReplaceEntry(int position, TDBRecord* record) {
     AdmitToCache(entry);
 }
 
+// An evicted row's key values live in one block: the array of text pointers followed by the texts, so
+// that keeping them costs one allocation (an empty value is the shared empty text).
+void TDBRecList::KeepKeys(TRowEntry* entry, TDBRecord* record) {
+    TEntity* entity = record->GetEntity();
+    static std::vector<const char*> values;
+    values.clear();
+    size_t bytes = 0;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        if (!(entity->attributes[i].key && entity->attributes[i].realattr == -1))
+            continue;
+        const char* value = record->GetValue(i);
+        values.push_back(value);
+        if (*value)
+            bytes += std::strlen(value) + 1;
+    }
+    char** kept = nullptr;
+    if (!values.empty()) {
+        kept = static_cast<char**>(std::malloc(values.size() * sizeof(char*) + bytes));
+        if (!kept) {
+            FatalError("Out of memory", "");
+            std::abort();
+        }
+        char* text = reinterpret_cast<char*>(kept + values.size());
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (!*values[k]) {
+                kept[k] = EmptyString;
+                continue;
+            }
+            kept[k] = text;
+            text = CopyReturnEnd(text, values[k]) + 1;
+        }
+    }
+    entry->keyCount = static_cast<int32_t>(values.size());
+    entry->keyValues = kept;
+}
+
+void TDBRecList::FreeKeptKeys(TRowEntry* entry) {
+    std::free(entry->keyValues);
+    entry->keyValues = nullptr;
+    entry->keyCount = 0;
+}
+
 void TDBRecList::ReleaseEntry(TRowEntry* entry) {
     if (entry->cacheSlot == -1) {
-        for (int i = 0; i < entry->keyCount; ++i)
-            FreeString(&entry->keyValues[i]);
-        std::free(entry->keyValues);
-        entry->keyValues = nullptr;
-        entry->keyCount = 0;
+        FreeKeptKeys(entry);
         delete entry->record; // only set while a reload is under way
         entry->record = nullptr;
         return;
@@ -252,24 +307,10 @@ void TDBRecList::AdmitToCache(TRowEntry* entry) {
     TRowCacheSlot& slot = RecListCache[chosen];
     if (TRowEntry* old = slot.entry) {
         TDBRecord* record = old->record;
-        TEntity* entity = record->GetEntity();
-        int count = 0;
-        for (int i = 0; i < entity->attributecount; ++i)
-            if (entity->attributes[i].key && entity->attributes[i].realattr == -1)
-                ++count;
-        char** kept =
-            count ? static_cast<char**>(std::calloc(static_cast<size_t>(count), sizeof(char*))) : nullptr;
-        int k = 0;
-        for (int i = 0; i < entity->attributecount; ++i) {
-            if (!(entity->attributes[i].key && entity->attributes[i].realattr == -1))
-                continue;
-            DupString(&kept[k++], record->GetValue(i));
-        }
+        KeepKeys(old, record);
         Retire(record);
         old->record = nullptr;
         old->cacheSlot = -1;
-        old->keyCount = count;
-        old->keyValues = kept;
     }
     if (!slot.entry)
         --cacheFreeCount;

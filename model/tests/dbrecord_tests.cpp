@@ -53,6 +53,39 @@ TEST(DBValue, CellsMoveFromEmptyToReadToEditedToStored) {
     EXPECT_STREQ(copy.GetCurrent(), "");
 }
 
+TEST(DBValue, ACellReadAgainAndAgainHoldsEachTextWhole) {
+    // Texts growing, shrinking, empty and taken from the cell's own text, one after the other.
+    TDBValue cell;
+    const char* texts[] = {
+        "short", "a much longer text than the first", "mid", "", "x", "sixteen chars ok", "seventeen chars!!",
+        "y"};
+    for (const char* text : texts) {
+        cell.SetOld(text);
+        EXPECT_STREQ(cell.GetOld(), text);
+        EXPECT_EQ(cell.GetFlags(), TDBValue::OldSet);
+    }
+    cell.SetOld("prefix-rest");
+    cell.SetOld(cell.GetOld() + 7);
+    EXPECT_STREQ(cell.GetOld(), "rest");
+    cell.SetOld("abcdef", 3); // a text given with its length
+    EXPECT_STREQ(cell.GetOld(), "abc");
+    cell.SetNew("a new text that the store makes the old one");
+    cell.Commit();
+    EXPECT_STREQ(cell.GetOld(), "a new text that the store makes the old one");
+    cell.SetOld("after");
+    EXPECT_STREQ(cell.GetOld(), "after");
+    TDBValue copy(cell);
+    cell.SetOld("changed");
+    EXPECT_STREQ(copy.GetOld(), "after");
+    copy.Assign(cell);
+    EXPECT_STREQ(copy.GetOld(), "changed");
+    copy.ClearKeepingRoom();
+    EXPECT_EQ(copy.GetFlags(), 0);
+    EXPECT_STREQ(copy.GetNew(), "");
+    copy.SetOld("again");
+    EXPECT_STREQ(copy.GetCurrent(), "again");
+}
+
 TEST(DBValue, AnAliasWorksOnItsRealCell) {
     TDBValue real, alias;
     alias.SetNew("dropped");
