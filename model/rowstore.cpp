@@ -76,6 +76,79 @@ void FreeRetired() {
     retiredNext = 0;
 }
 
+// The kept key values of evicted rows: one block per row, taken from chunks of a pool with a free list
+// per block size, so that evicting a row costs no heap allocation once the pool has grown to the number
+// of rows evicted at once.  When the last block comes back the chunks go too.
+constexpr size_t KeyBlockStep = 16; // block sizes: 16, 32, ... 256 bytes with the header
+constexpr size_t KeyBlockSizes = 16;
+constexpr size_t KeyChunkBytes = 64 * 1024;
+constexpr unsigned char KeyBlockFromHeap = 0xFF; // a larger block, allocated on its own
+struct alignas(8) TKeyBlockHeader {              // keeps the pointer array behind it aligned
+    unsigned char sizeClass;
+};
+struct TFreeKeyBlock {
+    TFreeKeyBlock* next;
+};
+TFreeKeyBlock* freeKeyBlocks[KeyBlockSizes];
+std::vector<char*> keyChunks;
+size_t keyChunkUsed = KeyChunkBytes; // bytes of the last chunk handed out
+long liveKeyBlocks = 0;
+
+void* NewMemory(size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (!p) {
+        FatalError("Out of memory", "");
+        std::abort();
+    }
+    return p;
+}
+
+void* TakeKeyBlock(size_t bytes) {
+    size_t whole = sizeof(TKeyBlockHeader) + bytes;
+    size_t sizeClass = (whole + KeyBlockStep - 1) / KeyBlockStep - 1;
+    TKeyBlockHeader* header;
+    if (sizeClass >= KeyBlockSizes) {
+        header = static_cast<TKeyBlockHeader*>(NewMemory(whole));
+        header->sizeClass = KeyBlockFromHeap;
+    } else if (TFreeKeyBlock* block = freeKeyBlocks[sizeClass]) {
+        freeKeyBlocks[sizeClass] = block->next;
+        header = reinterpret_cast<TKeyBlockHeader*>(block);
+        header->sizeClass = static_cast<unsigned char>(sizeClass);
+    } else {
+        size_t size = (sizeClass + 1) * KeyBlockStep;
+        if (keyChunkUsed + size > KeyChunkBytes) {
+            keyChunks.push_back(static_cast<char*>(NewMemory(KeyChunkBytes)));
+            keyChunkUsed = 0;
+        }
+        header = reinterpret_cast<TKeyBlockHeader*>(keyChunks.back() + keyChunkUsed);
+        keyChunkUsed += size;
+        header->sizeClass = static_cast<unsigned char>(sizeClass);
+    }
+    ++liveKeyBlocks;
+    return header + 1;
+}
+
+void GiveKeyBlock(void* block) {
+    if (!block)
+        return;
+    TKeyBlockHeader* header = static_cast<TKeyBlockHeader*>(block) - 1;
+    if (header->sizeClass == KeyBlockFromHeap) {
+        std::free(header);
+    } else {
+        auto* free = reinterpret_cast<TFreeKeyBlock*>(header);
+        free->next = freeKeyBlocks[header->sizeClass];
+        freeKeyBlocks[header->sizeClass] = free;
+    }
+    if (--liveKeyBlocks == 0) {
+        for (char* chunk : keyChunks)
+            std::free(chunk);
+        keyChunks.clear();
+        keyChunkUsed = KeyChunkBytes;
+        for (TFreeKeyBlock*& list : freeKeyBlocks)
+            list = nullptr;
+    }
+}
+
 TRowBlock* NewBlock(int span) {
     auto* block = static_cast<TRowBlock*>(std::calloc(1, sizeof(TRowBlock)));
     if (!block) {
@@ -222,8 +295,8 @@ void TDBRecList::ReplaceEntry(int position, TDBRecord* record) {
     AdmitToCache(entry);
 }
 
-// An evicted row's key values live in one block: the array of text pointers followed by the texts, so
-// that keeping them costs one allocation (an empty value is the shared empty text).
+// An evicted row's key values live in one block of the pool: the array of text pointers followed by the
+// texts (an empty value is the shared empty text).
 void TDBRecList::KeepKeys(TRowEntry* entry, TDBRecord* record) {
     TEntity* entity = record->GetEntity();
     static std::vector<const char*> values;
@@ -239,11 +312,7 @@ void TDBRecList::KeepKeys(TRowEntry* entry, TDBRecord* record) {
     }
     char** kept = nullptr;
     if (!values.empty()) {
-        kept = static_cast<char**>(std::malloc(values.size() * sizeof(char*) + bytes));
-        if (!kept) {
-            FatalError("Out of memory", "");
-            std::abort();
-        }
+        kept = static_cast<char**>(TakeKeyBlock(values.size() * sizeof(char*) + bytes));
         char* text = reinterpret_cast<char*>(kept + values.size());
         for (size_t k = 0; k < values.size(); ++k) {
             if (!*values[k]) {
@@ -259,7 +328,7 @@ void TDBRecList::KeepKeys(TRowEntry* entry, TDBRecord* record) {
 }
 
 void TDBRecList::FreeKeptKeys(TRowEntry* entry) {
-    std::free(entry->keyValues);
+    GiveKeyBlock(entry->keyValues);
     entry->keyValues = nullptr;
     entry->keyCount = 0;
 }

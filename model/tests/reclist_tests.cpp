@@ -327,4 +327,38 @@ TEST_F(RowStore, EvictionFollowsTheOrderOfAdmission) {
     EXPECT_NE(a.EntryAt(2)->cacheSlot, -1);
 }
 
+TEST_F(RowStore, EvictedRowsKeepTheirKeysWhateverTheirLength) {
+    UseRowCache(1);
+    struct Keys {
+        std::string order, line;
+    } keys[] = {{"A1", "1"}, {"", "2"}, {"B", ""}, {std::string(300, 'L'), "4"}, {"C", std::string(40, '9')}};
+    TDBRecList list("ORDER_LINE");
+    for (const Keys& k : keys) {
+        TDBRecord* r = CreateDBRecord("ORDER_LINE");
+        r->SetOldValue("ORDER_NO", k.order.c_str());
+        r->SetValue("LINE_NO", k.line.c_str()); // the current value is the one kept
+        r->SetValue("AMOUNT", "12.50");
+        list.InsertRow(-1, r);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i + 1 < 5; ++i) {
+            TRowEntry* entry = list.EntryAt(i);
+            ASSERT_EQ(entry->cacheSlot, -1);
+            ASSERT_EQ(entry->keyCount, 2);
+            EXPECT_EQ(entry->keyValues[0], keys[i].order) << i;
+            EXPECT_EQ(entry->keyValues[1], keys[i].line) << i;
+        }
+        // Blocks given back are taken again: rows removed and added anew keep their keys as well.
+        list.RemoveRow(0);
+        TDBRecord* r = CreateDBRecord("ORDER_LINE");
+        r->SetValue("ORDER_NO", keys[0].order.c_str());
+        r->SetValue("LINE_NO", keys[0].line.c_str());
+        list.InsertRow(-1, r);
+        Keys first = keys[0];
+        for (int i = 0; i + 1 < 5; ++i)
+            keys[i] = keys[i + 1];
+        keys[4] = first;
+    }
+}
+
 } // namespace
