@@ -180,7 +180,8 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
     return t;
 }
 
-double ReadAllPlain(const char* table, int* rows) {
+// `closing` gets the time the cursor's close took (the driver lets go of the result there).
+double ReadAllPlain(const char* table, int* rows, double* closing) {
     auto start = Clock::now();
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     TSQLStatement s(&c);
@@ -197,7 +198,9 @@ double ReadAllPlain(const char* table, int* rows) {
         }
         ++n;
     }
+    auto closeStart = Clock::now();
     s.CloseCursor();
+    *closing = Seconds(closeStart);
     ReleaseTempString(&text);
     *rows = n;
     if (check == 0)
@@ -247,9 +250,12 @@ int main(int argc, char** argv) {
     int listRows = 0, plainRows = 0;
     size_t smallPeak = 0, bigPeak = 0;
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
-    double plain = 1e9, list = 1e9;
+    double plain = 1e9, list = 1e9, closing = 0;
     for (int run = 0; run < 3; ++run) {
-        double p = ReadAllPlain("BENCH_BIG", &plainRows);
+        double c = 0;
+        double p = ReadAllPlain("BENCH_BIG", &plainRows, &c);
+        if (p < plain)
+            closing = c;
         size_t peak = 0;
         double l = ReadAllThroughList("BENCH_BIG", &listRows, &peak);
         plain = p < plain ? p : plain;
@@ -258,6 +264,8 @@ int main(int argc, char** argv) {
     }
     std::printf("all %d rows:   plain statement loop %.3f s   record list %.3f s   ratio %.2f\n", listRows,
                 plain, list, list / plain);
+    std::printf("  the plain loop's cursor close took %.3f s of it (without: ratio %.2f)\n", closing,
+                list / (plain - closing));
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);
     std::printf(
