@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "sqlencoding.h"
@@ -155,6 +156,35 @@ private:
             ++k;
         return k;
     }
+    // The last token before k that is not blank or comment, or the token count when there is none.
+    size_t Prev(size_t k) const {
+        while (k > 0) {
+            --k;
+            if (toks_[k].kind != TokKind::Space && toks_[k].kind != TokKind::Comment)
+                return k;
+        }
+        return toks_.size();
+    }
+    bool HasMarker(size_t from, size_t to) const {
+        for (size_t m = from; m < to; ++m)
+            if (IsPunct(m, '?'))
+                return true;
+        return false;
+    }
+    bool IsAnyWord(size_t k, std::initializer_list<const char*> words) const {
+        for (const char* w : words)
+            if (IsWord(k, w))
+                return true;
+        return false;
+    }
+    // A name followed by "(" that stands where a table is named (INSERT INTO Day (a), CREATE TABLE
+    // Year (...), REFERENCES Month (id), CREATE INDEX i ON Day (a), a qualified name) is no function call.
+    bool NamesATable(size_t k) const {
+        size_t p = Prev(k);
+        if (IsAnyWord(p, {"INTO", "TABLE", "REFERENCES"}) || IsPunct(p, '.'))
+            return true;
+        return IsWord(p, "ON") && IsWord(Next(0, toks_.size()), "CREATE");
+    }
     // The ")" that closes the "(" at k, or `end` when it is missing.
     size_t Closing(size_t k, size_t end) const {
         int depth = 0;
@@ -275,7 +305,12 @@ private:
             }
             name = inner;
         }
+        // The check runs as a dollar-quoted body: a "$" of the name goes in as chr(36), so no name can
+        // end that body early.
         std::string lit = Literal(name);
+        const std::string dollar = "' || chr(36) || '";
+        for (size_t at = lit.find('$'); at != std::string::npos; at = lit.find('$', at + dollar.size()))
+            lit.replace(at, 1, dollar);
         *out = "DO $korvel_use$BEGIN IF lower(current_database()) <> lower(" + lit +
                ") THEN RAISE EXCEPTION USING ERRCODE = '3D000', MESSAGE = 'Database ' || " + lit +
                " || ' is not the database of this connection (' || current_database() || ')'; END IF; "
@@ -334,11 +369,15 @@ private:
                 }
                 if (IsWord(n, "TOP")) {
                     size_t v = Next(n + 1, to);
-                    if (v < to && toks_[v].kind == TokKind::Number) {
+                    size_t close = IsPunct(v, '(') ? Closing(v, to) : to;
+                    // LIMIT goes last: a "?" in it would change places with the markers after it, so
+                    // such a TOP is left to fail rather than bind the values to the wrong markers.
+                    if (close < to && HasMarker(v, close) && HasMarker(close + 1, to)) {
+                        ++k;
+                    } else if (v < to && toks_[v].kind == TokKind::Number) {
                         limit = Text(v);
                         k = v + 1;
-                    } else if (IsPunct(v, '(')) {
-                        size_t close = Closing(v, to);
+                    } else if (close < to) {
                         limit = Trimmed(v + 1, close);
                         k = close + 1;
                     } else {
@@ -352,8 +391,12 @@ private:
             if (word == "DELETE") {
                 out += Text(k);
                 size_t n = Next(k + 1, to);
-                if (n < to && (toks_[n].kind == TokKind::Word || toks_[n].kind == TokKind::Ident) &&
-                    !IsWord(n, "FROM"))
+                // Only a DELETE statement: not ON DELETE CASCADE, a trigger's AFTER DELETE or a GRANT.
+                size_t p = Prev(k);
+                bool statement = !IsAnyWord(p, {"ON", "AFTER", "BEFORE", "FOR", "OF", "GRANT", "REVOKE"}) &&
+                                 !IsPunct(p, ',');
+                if (statement && n < to &&
+                    (toks_[n].kind == TokKind::Word || toks_[n].kind == TokKind::Ident) && !IsWord(n, "FROM"))
                     out += " FROM";
                 ++k;
                 continue;
@@ -386,7 +429,7 @@ private:
                 continue;
             }
             size_t open = Next(k + 1, to);
-            if (IsPunct(open, '(')) {
+            if (IsPunct(open, '(') && !NamesATable(k)) {
                 size_t close = Closing(open, to);
                 std::string replaced;
                 if (close < to && Function(word, open, close, &replaced)) {
@@ -474,7 +517,26 @@ private:
         return true;
     }
 
+    // The forms below write the later argument first.  When both arguments hold a "?" marker that
+    // would bind each value to the other's marker, so a one-row derived table then takes the two in
+    // their written order and the form works on its columns.
+    static bool BothMarked(const std::string& a, const std::string& b) {
+        return a.find('?') != std::string::npos && b.find('?') != std::string::npos;
+    }
+    static std::string InWrittenOrder(const std::string& form, const std::string& a, const std::string& b) {
+        return "(SELECT " + form + " FROM (SELECT " + a + " AS korvel_a, " + b +
+               " AS korvel_b) AS korvel_args)";
+    }
+
     bool DateAdd(const std::string& part, const std::string& n, const std::string& value, std::string* out) {
+        if (BothMarked(n, value)) {
+            std::string form;
+            if (!DateAdd(part, "korvel_a", "korvel_b", &form))
+                return false;
+            // A column of the derived table has a type of its own: the count is a whole number.
+            *out = InWrittenOrder(form, "CAST((" + n + ") AS INTEGER)", value);
+            return true;
+        }
         std::string unit = part;
         std::string count = "(" + n + ")";
         if (part == "week") {
@@ -508,6 +570,13 @@ private:
     // once, so a "?" marker in it stays one parameter.  A month count is the distance between the two
     // months' first days divided by the mean month length: the error stays far below half a month.
     bool DateDiff(const std::string& part, const std::string& a, const std::string& b, std::string* out) {
+        if (BothMarked(a, b)) {
+            std::string form;
+            if (!DateDiff(part, "korvel_a", "korvel_b", &form))
+                return false;
+            *out = InWrittenOrder(form, a, b);
+            return true;
+        }
         if (dialect_ == TSqlDialect::Postgres) {
             std::string ta = "CAST(" + a + " AS timestamp)", tb = "CAST(" + b + " AS timestamp)";
             if (part == "day" || part == "doy" || part == "weekday") {
