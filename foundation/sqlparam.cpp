@@ -197,6 +197,7 @@ int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* sqlStat
     char message[SQL_MESSAGE_SIZE];
     std::snprintf(message, sizeof message, "Parameter %d: '%.200s' %s", marker + 1, value, what);
     param->BindError = message;
+    param->BindState = sqlState;
     return RecordError(sqlState, message);
 }
 
@@ -357,6 +358,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
         std::snprintf(message, sizeof message, "Parameter %d: SQL type %d cannot be bound", marker + 1,
                       sqlType);
         p->BindError = message;
+        p->BindState = "HY004";
         return RecordError("HY004", message);
     }
     }
@@ -366,8 +368,10 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
                                     cType, odbcType, size, digits, data, bufferLength,
                                     reinterpret_cast<SQLLEN*>(&p->Indicator));
     Record(rc);
-    if (!Succeeded())
+    if (!Succeeded()) {
         p->BindError = Message[0] ? Message : "Parameter could not be bound";
+        p->BindState = SqlState[0] ? SqlState : "HY000";
+    }
     return ReturnCode;
 }
 

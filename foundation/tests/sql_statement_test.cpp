@@ -129,6 +129,7 @@ TEST_P(SqlStatementTest, ValuesThatAreNoValueOfTheTypeAreRefusedAndNeverRun) {
         EXPECT_NE(message.find("Parameter 1"), std::string::npos) << message;
         EXPECT_EQ(ins.Execute(), -1) << c.value;
         EXPECT_EQ(ins.GetErrorMessage(), message);
+        EXPECT_STREQ(ins.GetSqlState(), c.sqlState) << "the execution reports the refusal again";
     }
     EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM r"), "0");
 
