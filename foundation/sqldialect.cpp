@@ -183,7 +183,8 @@ private:
         size_t p = Prev(k);
         if (IsAnyWord(p, {"INTO", "TABLE", "REFERENCES"}) || IsPunct(p, '.'))
             return true;
-        return IsWord(p, "ON") && IsWord(Next(0, toks_.size()), "CREATE");
+        size_t name = IsWord(p, "ON") ? Prev(p) : toks_.size();
+        return name < toks_.size() && IsWord(Prev(name), "INDEX");
     }
     // The ")" that closes the "(" at k, or `end` when it is missing.
     size_t Closing(size_t k, size_t end) const {

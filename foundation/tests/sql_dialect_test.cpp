@@ -63,9 +63,10 @@ const TDialectCase DialectCases[] = {
     {"INSERT INTO Day (a) VALUES (1)", "INSERT INTO Day (a) VALUES (1)", "INSERT INTO Day (a) VALUES (1)"},
     {"CREATE TABLE Year (a INT)", "CREATE TABLE Year (a INT)", "CREATE TABLE Year (a INT)"},
     {"CREATE INDEX i ON Month (a)", "CREATE INDEX i ON Month (a)", "CREATE INDEX i ON Month (a)"},
-    {"SELECT a FROM t JOIN u ON year(u.d) = t.y",
-     "SELECT a FROM t JOIN u ON CAST(strftime('%Y', u.d) AS INTEGER) = t.y",
-     "SELECT a FROM t JOIN u ON CAST(EXTRACT(year FROM CAST(u.d AS timestamp)) AS INTEGER) = t.y"},
+    {"CREATE VIEW v AS SELECT a FROM t JOIN u ON year(u.d) = t.y",
+     "CREATE VIEW v AS SELECT a FROM t JOIN u ON CAST(strftime('%Y', u.d) AS INTEGER) = t.y",
+     "CREATE VIEW v AS SELECT a FROM t JOIN u ON CAST(EXTRACT(year FROM CAST(u.d AS timestamp)) AS INTEGER) "
+     "= t.y"},
     // A later argument written first takes two markers in their written order.
     {"SELECT DATEDIFF(day, ?, ?)",
      "SELECT (SELECT CAST(julianday(date(korvel_b)) - julianday(date(korvel_a)) AS INTEGER) FROM (SELECT ? "
