@@ -323,6 +323,8 @@ private:
         std::string out;
         std::string limit;
         size_t limitAt = std::string::npos; // where LIMIT goes when a locking clause follows
+        size_t limitSelectAt = 0;           // where the SELECT that has the TOP begins
+        bool compound = false;              // a UNION, EXCEPT or INTERSECT has been passed
         size_t lastEnd = 0;                 // the output's end after its last word, number or bracket
         auto significant = [&](size_t m) {
             return toks_[m].kind != TokKind::Space && toks_[m].kind != TokKind::Comment && !IsPunct(m, ';');
@@ -361,6 +363,7 @@ private:
             }
             std::string word = Upper(k);
             if (word == "SELECT") {
+                size_t selectAt = out.size();
                 out += Text(k);
                 size_t n = Next(k + 1, to);
                 if (IsWord(n, "DISTINCT") || IsWord(n, "ALL")) {
@@ -371,15 +374,21 @@ private:
                 if (IsWord(n, "TOP")) {
                     size_t v = Next(n + 1, to);
                     size_t close = IsPunct(v, '(') ? Closing(v, to) : to;
+                    bool number = v < to && toks_[v].kind == TokKind::Number;
                     // LIMIT goes last: a "?" in it would change places with the markers after it, so
-                    // such a TOP is left to fail rather than bind the values to the wrong markers.
-                    if (close < to && HasMarker(v, close) && HasMarker(close + 1, to)) {
+                    // such a TOP is left to fail rather than bind the values to the wrong markers; so are
+                    // TOP n PERCENT, which LIMIT cannot say, and a TOP after UNION, where LIMIT would
+                    // limit the whole union.
+                    if (compound || (close < to && HasMarker(v, close) && HasMarker(close + 1, to)) ||
+                        ((number || close < to) && IsWord(Next(number ? v + 1 : close + 1, to), "PERCENT"))) {
                         ++k;
-                    } else if (v < to && toks_[v].kind == TokKind::Number) {
+                    } else if (number) {
                         limit = Text(v);
+                        limitSelectAt = selectAt;
                         k = v + 1;
                     } else if (close < to) {
                         limit = Trimmed(v + 1, close);
+                        limitSelectAt = selectAt;
                         k = close + 1;
                     } else {
                         ++k;
@@ -388,6 +397,16 @@ private:
                 }
                 ++k;
                 continue;
+            }
+            if (word == "UNION" || word == "EXCEPT" || word == "INTERSECT") {
+                compound = true;
+                if (!limit.empty()) {
+                    // TOP limits its own SELECT, not the union: that SELECT becomes a derived table.
+                    out.insert(lastEnd, " LIMIT " + limit + ") AS korvel_top");
+                    out.insert(limitSelectAt, "SELECT * FROM (");
+                    limit.clear();
+                    limitAt = std::string::npos;
+                }
             }
             if (word == "DELETE") {
                 out += Text(k);

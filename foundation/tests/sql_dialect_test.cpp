@@ -77,6 +77,13 @@ const TDialectCase DialectCases[] = {
     {"SELECT TOP (?) a FROM t WHERE b = ?", "SELECT TOP (?) a FROM t WHERE b = ?",
      "SELECT TOP (?) a FROM t WHERE b = ?"},
     {"SELECT TOP (?) a FROM t", "SELECT a FROM t LIMIT ?", "SELECT a FROM t LIMIT ?"},
+    // TOP limits its own SELECT of a union; what LIMIT cannot say is left as written.
+    {"SELECT TOP 1 a FROM t UNION SELECT b FROM u",
+     "SELECT * FROM (SELECT a FROM t LIMIT 1) AS korvel_top UNION SELECT b FROM u",
+     "SELECT * FROM (SELECT a FROM t LIMIT 1) AS korvel_top UNION SELECT b FROM u"},
+    {"SELECT a FROM t UNION SELECT TOP 2 b FROM u", "SELECT a FROM t UNION SELECT TOP 2 b FROM u",
+     "SELECT a FROM t UNION SELECT TOP 2 b FROM u"},
+    {"SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t"},
 };
 
 TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
@@ -153,6 +160,7 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         {"SELECT 1", "1"},
         {"SELECT COUNT(*) FROM nums WHERE made < DATEADD(day, -7, GETDATE())", "9"},
         {"select top 1 isnull(note, '-') from nums where year(made) = 2011 order by n desc", "-"},
+        {"SELECT COUNT(*) FROM (SELECT TOP 1 n FROM nums UNION ALL SELECT n FROM nums WHERE n < 3) x", "3"},
     };
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     for (const Row& r : rows) {
