@@ -35,6 +35,7 @@ const TBindCase BindCases[] = {
     {SqlTypeSmallInt, 5, 0, "SMALLINT", "SMALLINT", "32000", "32000"},
     {SqlTypeTinyInt, 3, 0, "TINYINT", "SMALLINT", "200", "200"},
     {SqlTypeBit, 1, 0, "BIT", "SMALLINT", "1", "1"},
+    {SqlTypeBit, 1, 0, "BIT", "BOOLEAN", "1", "1"},
     {SqlTypeDecimal, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "$1250.50", "1250.5"},
     {SqlTypeDecimal, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "", nullptr},
     {SqlTypeNumeric, 8, 0, "NUMERIC(8,0)", "NUMERIC(8,0)", "#12%", "12"},
@@ -46,6 +47,14 @@ const TBindCase BindCases[] = {
     {SqlTypeTime, 8, 0, "TIME", "TIME", "14:30:05", "14:30:05"},
     {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23 14:30:05", "2011-12-23 14:30:05"},
     {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23", "2011-12-23 00:00:00"},
+    // The empty text is no value, whatever the type.
+    {SqlTypeChar, 5, 0, "CHAR(5)", "CHAR(5)", "", nullptr},
+    {SqlTypeSmallInt, 5, 0, "SMALLINT", "SMALLINT", "", nullptr},
+    {SqlTypeBit, 1, 0, "BIT", "SMALLINT", "", nullptr},
+    {SqlTypeNumeric, 8, 0, "NUMERIC(8,0)", "NUMERIC(8,0)", "", nullptr},
+    {SqlTypeFloat, 15, 0, "FLOAT", "FLOAT", "", nullptr},
+    {SqlTypeTime, 8, 0, "TIME", "TIME", "", nullptr},
+    {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "", nullptr},
 };
 
 bool IsNumberType(int t) {
