@@ -549,7 +549,10 @@ private:
     }
 
     bool DateAdd(const std::string& part, const std::string& n, const std::string& value, std::string* out) {
-        if (BothMarked(n, value)) {
+        // SQLite's month arithmetic below writes its arguments more than once, which a marker cannot be.
+        bool months =
+            dialect_ == TSqlDialect::Sqlite && (part == "month" || part == "quarter" || part == "year");
+        if (BothMarked(n, value) || (months && (n + value).find('?') != std::string::npos)) {
             std::string form;
             if (!DateAdd(part, "korvel_a", "korvel_b", &form))
                 return false;

@@ -205,13 +205,15 @@ TEST_P(SqlDialectLive, NamesAndMarkersKeepTheirPlaces) {
         {"SELECT DATEDIFF(day, ?, ?)", "2011-12-23", "2012-01-02", "10"},
         {"SELECT DATEDIFF(month, ?, ?)", "2011-12-31", "2012-01-01", "1"},
         {"SELECT DATEADD(month, ?, ?)", "-1", "2011-03-31", "2011-02-28 00:00:00"},
+        {"SELECT DATEADD(month, -1, ?), ?", "2011-03-31", "x", "2011-02-28 00:00:00"},
     };
     for (const Row& r : rows) {
         TSQLStatement s(&c);
         ASSERT_TRUE(s.Prepare(r.sql) >= 0) << r.sql << ": " << s.GetErrorMessage();
         bool count = r.first[0] == '-';
         ASSERT_TRUE(s.BindParam(0, count ? SqlTypeInteger : SqlTypeDate, 10, 0, r.first) >= 0);
-        ASSERT_TRUE(s.BindParam(1, SqlTypeDate, 10, 0, r.second) >= 0);
+        bool date = r.second[0] >= '0' && r.second[0] <= '9';
+        ASSERT_TRUE(s.BindParam(1, date ? SqlTypeDate : SqlTypeVarchar, 10, 0, r.second) >= 0);
         ASSERT_TRUE(s.Execute() >= 0) << r.sql << ": " << s.GetErrorMessage();
         ASSERT_EQ(s.Fetch(), 0) << r.sql;
         char buf[64];
