@@ -356,6 +356,18 @@ private:
                 ++k;
                 continue;
             }
+            if (t.kind == TokKind::String && dialect_ == TSqlDialect::Postgres && IsWord(Prev(k), "AS")) {
+                // A column alias written as a string ("AS 'Week_No'") is a quoted name in PostgreSQL.
+                std::string text = Text(k), name = "\"";
+                for (size_t i = 1; i + 1 < text.size(); ++i) {
+                    name += text[i] == '"' ? std::string("\"\"") : std::string(1, text[i]);
+                    if (text[i] == '\'')
+                        ++i; // "''" stands for one "'"
+                }
+                out += name + "\"";
+                ++k;
+                continue;
+            }
             if (t.kind != TokKind::Word || dialect_ == TSqlDialect::SqlServer) {
                 out.append(s_ + t.begin, t.end - t.begin);
                 ++k;
@@ -515,7 +527,7 @@ private:
             if (part == "weekday")
                 *out = "(CAST(EXTRACT(DOW FROM " + ts + ") AS INTEGER) + 1)";
             else if (part == "week")
-                return false;
+                return WeekOfYear(value, out);
             else
                 *out = "CAST(EXTRACT(" + part + " FROM " + ts + ") AS INTEGER)";
             return true;
@@ -529,11 +541,30 @@ private:
                           : part == "second"  ? "%S"
                           : part == "weekday" ? "%w"
                                               : nullptr;
+        if (part == "week")
+            return WeekOfYear(value, out);
         if (!fmt)
             return false;
         *out = "CAST(strftime('" + std::string(fmt) + "', " + value + ") AS INTEGER)";
         if (part == "weekday")
             *out = "(" + *out + " + 1)";
+        return true;
+    }
+
+    // SQL Server's week: weeks begin on Sunday and the one holding 1 January is week 1.  The value is
+    // written twice, so a marker in it is left to fail rather than take two parameters.
+    bool WeekOfYear(const std::string& value, std::string* out) {
+        if (value.find('?') != std::string::npos)
+            return false;
+        if (dialect_ == TSqlDialect::Postgres) {
+            std::string ts = "CAST(" + value + " AS timestamp)";
+            *out = "((CAST(EXTRACT(DOY FROM " + ts +
+                   ") AS INTEGER) + CAST(EXTRACT(DOW FROM date_trunc('year', " + ts +
+                   ")) AS INTEGER) - 1) / 7 + 1)";
+        } else {
+            *out = "((CAST(strftime('%j', " + value + ") AS INTEGER) + CAST(strftime('%w', " + value +
+                   ", 'start of year') AS INTEGER) - 1) / 7 + 1)";
+        }
         return true;
     }
 

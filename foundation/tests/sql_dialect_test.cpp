@@ -84,6 +84,9 @@ const TDialectCase DialectCases[] = {
     {"SELECT a FROM t UNION SELECT TOP 2 b FROM u", "SELECT a FROM t UNION SELECT TOP 2 b FROM u",
      "SELECT a FROM t UNION SELECT TOP 2 b FROM u"},
     {"SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t"},
+    // A string as a column alias is a quoted name in PostgreSQL; other strings stay strings.
+    {"SELECT a AS 'it''s', 'AS' FROM t", "SELECT a AS 'it''s', 'AS' FROM t",
+     "SELECT a AS \"it's\", 'AS' FROM t"},
 };
 
 TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
@@ -161,6 +164,9 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         {"SELECT COUNT(*) FROM nums WHERE made < DATEADD(day, -7, GETDATE())", "9"},
         {"select top 1 isnull(note, '-') from nums where year(made) = 2011 order by n desc", "-"},
         {"SELECT COUNT(*) FROM (SELECT TOP 1 n FROM nums UNION ALL SELECT n FROM nums WHERE n < 3) x", "3"},
+        {"SELECT DATEPART(week, '2011-12-23') AS 'Week_No'", "52"},
+        {"SELECT DATEPART(wk, '2011-01-02')", "2"},
+        {"SELECT DATEPART(ww, '2012-12-31')", "53"},
     };
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     for (const Row& r : rows) {
