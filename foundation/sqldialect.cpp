@@ -465,6 +465,9 @@ private:
                 size_t close = Closing(open, to);
                 std::string replaced;
                 if (close < to && Function(word, open, close, &replaced)) {
+                    // SQLite takes a column default that is a function call only in parentheses.
+                    if (dialect_ == TSqlDialect::Sqlite && IsWord(Prev(k), "DEFAULT"))
+                        replaced = "(" + replaced + ")";
                     out += replaced;
                     k = close + 1;
                     continue;

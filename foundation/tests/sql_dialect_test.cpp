@@ -84,6 +84,9 @@ const TDialectCase DialectCases[] = {
     {"SELECT a FROM t UNION SELECT TOP 2 b FROM u", "SELECT a FROM t UNION SELECT TOP 2 b FROM u",
      "SELECT a FROM t UNION SELECT TOP 2 b FROM u"},
     {"SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t"},
+    {"CREATE TABLE d (made DATETIME DEFAULT GETDATE())",
+     "CREATE TABLE d (made DATETIME DEFAULT (datetime('now', 'localtime')))",
+     "CREATE TABLE d (made DATETIME DEFAULT LOCALTIMESTAMP(0))"},
     // A string as a column alias is a quoted name in PostgreSQL; other strings stay strings.
     {"SELECT a AS 'it''s', 'AS' FROM t", "SELECT a AS 'it''s', 'AS' FROM t",
      "SELECT a AS \"it's\", 'AS' FROM t"},
@@ -199,6 +202,9 @@ TEST_P(SqlDialectLive, NamesAndMarkersKeepTheirPlaces) {
     EXPECT_EQ(Run("CREATE TABLE Part (id INTEGER, day_id INTEGER REFERENCES Day (id) ON DELETE CASCADE)"),
               "");
     EXPECT_EQ(Run("INSERT INTO Day (id, d) VALUES (1, '2011-12-23')"), "");
+    EXPECT_EQ(Run("CREATE TABLE Stamped (id INTEGER, made TIMESTAMP DEFAULT GETDATE())"), "");
+    EXPECT_EQ(Run("INSERT INTO Stamped (id) VALUES (1)"), "");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM Stamped WHERE made IS NOT NULL"), "1");
     EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM Day"), "1");
 
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
