@@ -224,8 +224,9 @@ private:
         size_t e = t.find_last_not_of(" \t\r\n");
         return t.substr(b, e - b + 1);
     }
-    // A bracketed identifier has no meaning in PostgreSQL: a plain name loses its brackets (so that it
-    // folds to lower case like the unquoted names of the schema), any other becomes a quoted name.
+    // A bracketed identifier has no meaning in PostgreSQL: it becomes a quoted name.  A plain name is
+    // written in lower case, as the unquoted names of the schema are folded; quoted, it may still be a
+    // word PostgreSQL reserves ([User], [Order]), which is why SQL Server text brackets it.
     std::string Identifier(size_t k) const {
         std::string t = Text(k);
         if (dialect_ != TSqlDialect::Postgres || t[0] != '[')
@@ -240,7 +241,8 @@ private:
         for (char c : name)
             plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (plain)
-            return name;
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         std::string quoted = "\"";
         for (char c : name)
             quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -52,7 +52,10 @@ const TDialectCase DialectCases[] = {
     {"SELECT 'Gr\xfcn' || 'x', 'it''s \x80\xe9'",
      "SELECT ('Gr' || char(252) || 'n') || 'x', ('it''s ' || char(8364, 233))",
      "SELECT 'Gr\xfcn' || 'x', 'it''s \x80\xe9'"},
-    {"SELECT [Order No] FROM [Orders]", "SELECT [Order No] FROM [Orders]", "SELECT \"Order No\" FROM Orders"},
+    {"SELECT [Order No] FROM [Orders]", "SELECT [Order No] FROM [Orders]",
+     "SELECT \"Order No\" FROM \"orders\""},
+    {"SELECT [Order].[User] FROM [Order]", "SELECT [Order].[User] FROM [Order]",
+     "SELECT \"order\".\"user\" FROM \"order\""},
     // DELETE that is no statement keeps its words.
     {"CREATE TABLE c (p INT REFERENCES t (id) ON DELETE CASCADE)",
      "CREATE TABLE c (p INT REFERENCES t (id) ON DELETE CASCADE)",
@@ -202,6 +205,10 @@ TEST_P(SqlDialectLive, NamesAndMarkersKeepTheirPlaces) {
     EXPECT_EQ(Run("CREATE TABLE Part (id INTEGER, day_id INTEGER REFERENCES Day (id) ON DELETE CASCADE)"),
               "");
     EXPECT_EQ(Run("INSERT INTO Day (id, d) VALUES (1, '2011-12-23')"), "");
+    // Brackets let a reserved word name a table or column.
+    EXPECT_EQ(Run("CREATE TABLE [User] ([Order] INTEGER, [Desc] VARCHAR(5))"), "");
+    EXPECT_EQ(Run("INSERT INTO [User] ([Order], [Desc]) VALUES (1, 'x')"), "");
+    EXPECT_EQ(Run("SELECT [User].[Order] FROM [User] WHERE [Desc] = 'x'"), "");
     EXPECT_EQ(Run("CREATE TABLE Stamped (id INTEGER, made TIMESTAMP DEFAULT GETDATE())"), "");
     EXPECT_EQ(Run("INSERT INTO Stamped (id) VALUES (1)"), "");
     EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM Stamped WHERE made IS NOT NULL"), "1");
