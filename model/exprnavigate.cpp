@@ -308,7 +308,7 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     const int op = node->op;
     const bool counting = op == ExprFnCount || op == ExprFnGetPartialCount;
     const bool summing = op == ExprFnAvg || op == ExprFnSum || op == ExprFnGetPartialSum;
-    SetStart(value, counting ? ClassInteger : cls);
+    SetStart(value, cls);
     if (related == nullptr)
         return 0;
 
@@ -317,8 +317,8 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         return 1;
     const int lock = record->GetLockForUpdate();
 
-    if (summing && cls == ClassText) {
-        // The total of a text is the integer 0; not every system would even run the statement.
+    if (summing && cls == ClassText && !attribute->shadow) {
+        // The total of a text column is the integer 0; not every system would even run the statement.
         value.SetInteger(0);
         return 1;
     }
