@@ -188,6 +188,8 @@ TEST_P(ExprNavigate, RefusedStatementsFailWithSqlExecutionProblem) {
         EXPECT_EQ(outcome.message.compare(0, prefix.size(), prefix), 0) << outcome.message;
         if (c.databaseMessage) {
             EXPECT_GT(outcome.message.size(), prefix.size() + 4) << c.text << ": " << outcome.message;
+        } else {
+            EXPECT_EQ(outcome.message, prefix + ": ") << c.text; // the empty detail
         }
     }
     TEvalOutcome text = EvaluateOn(order.get(), "ORDERS", "GETCURRENTSUM('STATUS')");
