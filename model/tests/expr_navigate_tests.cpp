@@ -52,6 +52,8 @@ const TEvalCase Cases[] = {
     {"ORDERS", "3", "SUM(LINES:AMOUNT)", "R:0.0000"}, // no rows: the class's zero
     {"ORDERS", "3", "COUNT(LINES:QTY)", "I:0"},
     {"ORDERS", "3", "MAX(LINES:PRODUCT)", "T:"},
+    {"ORDERS", "3", "SUM(LINES:PRODUCT)", "T:"}, // no value to total: the start value of a text
+    {"ORDERS", "1", "AVG(LINES:PRODUCT)", "I:0"},
     // An order not yet stored has no key: nothing is read, and the value is the class's start value.
     {"ORDERS", "", "COUNT(LINES:PRODUCT)", "T:"},
     {"ORDERS", "", "COUNT(LINES:AMOUNT)", "R:0.0000"},
@@ -175,6 +177,7 @@ TEST_P(ExprNavigate, RefusedStatementsFailWithSqlExecutionProblem) {
         {"GETPARTIALSUM(LINES:AMOUNT, 'NOSUCH = 1')", false},
         {"GETPARTIALCOUNT(LINES:QTYPLUS, 'NOSUCH = 1')", false},
         {"GETPARTIALSUM(LINES:ORDERSTATUS, 'NOSUCH = 1')", false},
+        {"GETPARTIALSUM(LINES:PRODUCT, 'NOSUCH = 1')", false},
         {"GETCHILDFIELD(LINES:PRODUCT, 'NOSUCH = 1')", true},
         {"GETCURRENTFIELD('STATUS', 'NOSUCH = 1')", true},
         {"GETCURRENTCOUNT('NOSUCH = 1')", true},
