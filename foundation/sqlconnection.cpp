@@ -1,5 +1,7 @@
 #include "sqlconnection.h"
 
+#include <cctype>
+
 #include <cstring>
 
 #include "appglobals.h"
@@ -104,8 +106,24 @@ TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect) : En
         Reconnect();
 }
 
+TSQLConnection* TSQLConnection::Shared = nullptr;
+
+void TSQLConnection::ShareForTransaction(TSQLConnection* connection) { Shared = connection; }
+
 TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect, const char* database)
     : Environment(environment) {
+    if (Shared && Shared->Environment == environment && reconnect == 1) {
+        Handle = Shared->Handle;
+        Connected = Shared->Connected;
+        Failed = Shared->Failed;
+        FailedState = Shared->FailedState;
+        FailedMessage = Shared->FailedMessage;
+        Dialect = Shared->Dialect;
+        DbmsName = Shared->DbmsName;
+        CopyDiagnostics(*Shared);
+        Joined = 1;
+        return;
+    }
     Allocate();
     if (reconnect == 1)
         Reconnect();
@@ -155,6 +173,8 @@ void TSQLConnection::SwitchDatabase(const char* database) {
 }
 
 TSQLConnection::~TSQLConnection() {
+    if (Joined)
+        return;  // the handle belongs to the transaction's own connection
     if (Connected) {
         if (AutoCommitOff) {
             // A pooled connection must go back as it came: nothing pending, autocommit on.
@@ -211,6 +231,27 @@ int TSQLConnection::Connect(const char* dsn, const char* user, const char* passw
     return ReturnCode;
 }
 
+namespace {
+// 1 when the connection string has a DRIVER= or a non-empty DSN= attribute.
+bool NamesDriverOrSource(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        size_t eq = item.find('=');
+        if (eq != std::string::npos) {
+            std::string key = item.substr(0, eq);
+            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            while (!key.empty() && key.front() == ' ') key.erase(0, 1);
+            if (key == "DRIVER" || key == "FILEDSN" || (key == "DSN" && eq + 1 < item.size())) return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+}  // namespace
+
 int TSQLConnection::DriverConnect(const char* connectionString, int options) {
     if (!(options & 1))
         SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
@@ -233,7 +274,10 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
             ++n;
         std::string narrow;
         SqlWideToAnsi(completed, n, &narrow);
-        Environment->ConnectionString = narrow.empty() ? std::string(connectionString) : narrow;
+        // A completed string that names neither a driver nor a data source cannot connect again (the
+        // SQLite driver answers "DSN=;Database=..."): the given string is kept instead.
+        Environment->ConnectionString =
+            narrow.empty() || !NamesDriverOrSource(narrow) ? std::string(connectionString) : narrow;
         Environment->Options = options;
         LearnDbms();
     }
@@ -244,6 +288,8 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
 }
 
 int TSQLConnection::Disconnect() {
+    if (Joined)
+        return ReturnCode = 0;
     Record(SQLDisconnect(SqlH(Handle)), SQL_HANDLE_KIND_DBC);
     Connected = 0;
     AutoCommitOff = 0;
@@ -253,24 +299,32 @@ int TSQLConnection::Disconnect() {
 }
 
 int TSQLConnection::Commit() {
+    if (Joined)
+        return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Commit\n");
     return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::Rollback() {
+    if (Joined)
+        return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Rollback\n");
     return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::StartTransaction() {
+    if (Joined)
+        return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Start transaction\n");
     return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::SetAutoCommit(int on) {
+    if (Joined)
+        return ReturnCode = 0;
     SQLRETURN rc = SQLSetConnectAttrW(
         SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
         reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);

@@ -102,6 +102,16 @@ public:
     // 1 when the connect or the database switch of the constructor failed (see above).
     int SetupFailed() const { return Failed; }
 
+    // While a record operation runs its statements as one transaction, every connection made with the
+    // three-argument constructor on the same environment joins that transaction's connection instead of
+    // connecting anew: it sees the operation's uncommitted rows, never waits on the operation's locks,
+    // and its Commit, Rollback, StartTransaction and SetAutoCommit leave the transaction to its owner.
+    // Null ends the sharing.
+    static void ShareForTransaction(TSQLConnection* connection);
+    static TSQLConnection* SharedForTransaction() { return Shared; }
+    // 1 when this object runs on another connection's transaction (see above).
+    int IsJoined() const { return Joined; }
+
 private:
     friend class TSQLStatement;
     void Allocate();
@@ -118,6 +128,8 @@ private:
     std::string DbmsName;
     // The failed connect or switch, lent to every statement run on the connection.
     std::string FailedState, FailedMessage;
+    int Joined = 0;
+    static TSQLConnection* Shared;
 };
 
 // Appends one formatted text to "SQLSPY.LOG" in the current folder (the statement spy); the callers

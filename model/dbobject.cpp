@@ -1,5 +1,7 @@
 #include "dbobject.h"
 
+#include "sqlstatement.h"
+
 #include <strings.h>
 
 #include "datamodel.h"
@@ -21,9 +23,11 @@ TDBObject::~TDBObject() {
 }
 
 void TDBObject::FreeCurrentStatement() {
-    // Only the record's SQL operations hold a statement between their start and end; they free it (and
-    // its connection) themselves before returning, so nothing is left here to release.
+    // The statement first: it belongs to the connection.  A statement that runs on a record operation's
+    // transaction has no connection of its own here (the transaction owns it).
+    delete statement_;
     statement_ = nullptr;
+    delete connection_;
     connection_ = nullptr;
 }
 

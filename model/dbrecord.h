@@ -9,6 +9,20 @@
 #include "errstatus.h"
 
 struct TAttribute;
+struct TRelationship;
+class TExpression;
+
+// One changed key column handed to a key-change cascade.
+struct TKeyChange {
+    TAttribute* keyAttr;      // attribute of the parent entity whose value changed (not owned)
+    TAttribute* foreignAttr;  // matching attribute of the child entity, found by the cascade (not owned)
+    char* oldValue;           // heap string
+    char* newValue;           // heap string
+    TKeyChange();
+    ~TKeyChange();
+    TKeyChange(const TKeyChange&) = delete;
+    TKeyChange& operator=(const TKeyChange&) = delete;
+};
 
 // Designates an attribute of a record's entity either by its index (a number) or by its name (compared
 // without regard to letter case).  An index at or above the entity's attribute count counts as absent.
@@ -42,6 +56,22 @@ public:
     // Status 0, then every cell that is not an alias receives the cell of the same index of `source`, which
     // must be a record of the same entity.
     virtual void CopyValues(TDBRecord* source);
+    // Inserts the row; with `checkParents` 1 the parent rows it refers to must exist.  Outcome: the status.
+    virtual void Insert(int checkParents);
+    // Deletes the row; with `cascade` 1 its child rows go with it, else child rows refuse the delete.
+    virtual void Delete(int cascade);
+    // 1 when a row with the record's current key values exists.
+    virtual int Exists();
+    virtual int KeysChanged();
+    virtual int AnyChanged();
+    // 1 when every key attribute has exactly the same current value in both records.
+    virtual int SameKeys(TDBRecord* other);
+    // Stores the row found by its old key.  `cascade` 1 carries a key change into the child rows.
+    virtual void Update(int cascade, int checkParents);
+    // Reads the row by the current key values.
+    virtual void Read();
+    // Moves to the first (0), previous (1), next (2) or last (3) row in key order.
+    virtual void Navigate(int direction);
     virtual void SetValue(TAttrRef attr, const char* text);
     virtual const char* GetValue(TAttrRef attr);
     virtual void SetOldValue(TAttrRef attr, const char* text);
@@ -49,15 +79,56 @@ public:
     virtual int IsValueChanged(TAttrRef attr);
     // The current value; for a calculated attribute computed from its default expression on first use.
     virtual const char* GetCalculatedValue(TAttrRef attr);
+    // Compiles and evaluates an expression text against this record (result in ExpressionResultBuffer).
+    virtual const char* EvaluateText(const char* text, int type, int precision, int scale);
+    virtual const char* EvaluateExpression(TExpression* expression, int type, int precision, int scale);
+    // Re-reads the derived columns, then recomputes calculated and empty attributes with a default.
+    virtual void Recalculate();
+    virtual void RecalculateDerived();
+    virtual void RecalculateShadows();
     virtual void SetStatusWithName(int code, const char* detail);
     // The index of the attribute in `entity`, or -1.
     virtual int FindAttribute(TEntity* entity, TAttrRef attr);
     // As FindAttribute, but a calculated attribute counts as absent.
     virtual int FindStoredAttribute(TEntity* entity, TAttrRef attr);
+    // 1 when the parent row reached through `rel` exists or need not be checked.
+    virtual int CheckRelatedRecord(TRelationship* rel);
+    virtual void DeleteCascade(int cascade, int depth, TRelationship* via);
+    virtual void CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int count, TKeyChange* changes);
+    virtual int ApplyDerivedValues();
+    virtual int ApplyStoreDefaults();
+    virtual int Validate();
+    // Recomputes and stores the parent rows whose derived values depend on this row.
+    virtual void RefreshParents();
+    virtual void CollectParents(TDBRecord*** collected);
+    virtual void StoreParents(TDBRecord** collected);
+    virtual void FreeParents(TDBRecord** collected);
+    virtual void RereadDerived();
+    // Hooks around a store for derived record classes; nothing in a plain record.
+    virtual void BeforeStore();
+    virtual void AfterStore();
 
 protected:
     // Status 101 with the attribute's name, or its index in decimal, as the detail.
     void SetUnknownAttribute(TAttrRef attr);
+    // The record's statement pair for one operation: a statement on the record operation's transaction
+    // connection, or on a connection of its own.
+    void OpenStatementPair();
+    // Evaluates one attribute's expression into its cell; 0 (status 114, "?" in the cell) on failure.
+    int EvaluateAttribute(int index, TExpression* expression);
+    // The current value of attribute `index` (the real cell for an alias).
+    const char* CurrentValue(int index);
+    // Old value: the old text when one was read, else the current value.
+    const char* KeyOldValue(int index);
+    // A parent refresh or cascade that failed below this record: its status and message become this
+    // record's.
+    void TakeFailure(TDBRecord* other);
+    // How deep parent refreshes are nested (bounded, so that a cycle in the data or the model ends).
+    static int refreshDepth_;
+    // Set while a parent is recalculated just before it is stored: its store refreshes its own parents
+    // once its new values are written, so RecalculateDerived leaves that to it (refreshing them first too
+    // would read the parent's old values, and doubles the work at every level of a chain).
+    static int storeFollows_;
 
     int32_t valueCount_;
     TDBValue* values_; // one cell per attribute of the entity

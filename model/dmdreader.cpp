@@ -266,8 +266,10 @@ int LoadDataModel(TDataModel* model, const char* path) {
     TOpenFile open{BufFOpen(path, "rb")};
     if (!open.file)
         return 0;
+    // The magic alone tells a model file; one that ends inside the rest of its header is a damaged model
+    // file, which the reading below reports.
     char header[DmdHeaderSize];
-    if (BufFRead(header, 1, DmdHeaderSize, open.file) != size_t(DmdHeaderSize) || !IsMagic(header))
+    if (BufFRead(header, 1, DmdHeaderSize, open.file) < size_t(DmdMagicSize) || !IsMagic(header))
         return 0;
     bool loaded = false;
     {

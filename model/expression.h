@@ -221,6 +221,20 @@ private:
     int FormatString(TDBRecord* record, TExprNode* node, TExprValue& value);
     int ModelFunction(TDBRecord* record, TExprNode* node, TExprValue& value);
 
+    // Reading other records through relationships, and the entity's own table, in SQL (exprnavigate.cpp).
+    int Navigate(TDBRecord* record, TExprNode* node, TExprValue& value);
+    int Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value, const char* condition);
+    int PartialAggregate(TDBRecord* record, TExprNode* node, TExprValue& value);
+    int GetChildField(TDBRecord* record, TExprNode* node, TExprValue& value);
+    int GetCurrentField(TDBRecord* record, TExprNode* node, TExprValue& value);
+    int GetCurrentCount(TDBRecord* record, TExprNode* node, TExprValue& value);
+    int GetCurrentSum(TDBRecord* record, TExprNode* node, TExprValue& value);
+    // The functions that act outside the expression (expreffects.cpp).
+    int EffectFunction(TDBRecord* record, TExprNode* node, TExprValue& value);
+    int RunQuery(TDBRecord* record, TExprNode* node, TExprValue& value);
+    // Evaluates an optional argument into `text`; the empty text when it is absent or fails (0).
+    int OptionalText(TDBRecord* record, TExprNode* argument, std::string& text);
+
     TEntity* entity_;
     TExprNode* root_;
     // Compilation state, valid only while Compile runs.

@@ -43,16 +43,32 @@ int TExpression::EvaluateFunction(TDBRecord* record, TExprNode* node, TExprValue
     return ModelFunction(record, node, value);
 }
 
-// Navigation, the aggregates over related records and the functions that act outside the expression
-// (database, mail, programs, the login, colours) are not part of this build: they fail with a message
-// that names them instead of giving a made-up value.
-int TExpression::ModelFunction(TDBRecord*, TExprNode* node, TExprValue& value) {
-    value.Reset();
-    std::string detail = node->op == ExprOpNavigate ? std::string("relationship navigation")
-                                                    : std::string(ExprOperatorTable[node->op].name);
-    detail += " (not available)";
-    SetExpressionError(215, detail.c_str());
-    return 0;
+// Navigation and the functions that read other rows (exprnavigate.cpp), and those that act outside the
+// expression (expreffects.cpp).
+int TExpression::ModelFunction(TDBRecord* record, TExprNode* node, TExprValue& value) {
+    switch (node->op) {
+    case ExprOpNavigate:
+        return Navigate(record, node, value);
+    case ExprFnAvg:
+    case ExprFnCount:
+    case ExprFnMax:
+    case ExprFnMin:
+    case ExprFnSum:
+        return Aggregate(record, node, value, "");
+    case ExprFnGetPartialSum:
+    case ExprFnGetPartialCount:
+        return PartialAggregate(record, node, value);
+    case ExprFnGetChildField:
+        return GetChildField(record, node, value);
+    case ExprFnGetCurrentField:
+        return GetCurrentField(record, node, value);
+    case ExprFnGetCurrentCount:
+        return GetCurrentCount(record, node, value);
+    case ExprFnGetCurrentSum:
+        return GetCurrentSum(record, node, value);
+    default:
+        return EffectFunction(record, node, value);
+    }
 }
 
 int TExpression::NumberFunction(TDBRecord* record, TExprNode* node, TExprValue& value) {

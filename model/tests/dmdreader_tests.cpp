@@ -215,7 +215,7 @@ TEST_F(DmdReader, AllFourMagicsReadAlike) {
         EXPECT_EQ(outcome.result, 0) << magic;
         EXPECT_FALSE(outcome.fatal) << magic;
     }
-    EXPECT_EQ(LoadBytes("PVDM1.").result, 0); // a header cut short
+    EXPECT_EQ(LoadBytes("PVDM").result, 0); // too short to hold a magic
     EXPECT_EQ(LoadBytes("").result, 0);
     TLoadOutcome missing = LoadFile(TestModelPath("no such model"));
     EXPECT_EQ(missing.result, 0);
@@ -265,6 +265,8 @@ TEST_F(DmdReader, DamagedFilesEndWithTheFormatError) {
         std::string bytes;
     } rows[] = {
         {"ends right after the start marker", Header()},
+        {"ends inside the header after the magic", "PVDM1."},
+        {"ends after the header's seventh byte", "WBDM1.x"},
         {"no start marker", "PVDM1.\0\0" + std::string(100, 'x')},
         {"ends inside a tag's text length", Header() + Bytes({0x0A, 0x00})},
         {"ends inside a text", Header() + Bytes({0x0A, 0x00, 0x05}) + "abc"},

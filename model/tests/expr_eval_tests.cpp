@@ -266,6 +266,10 @@ const EvalCase Choice[] = {
     {"INT(2.7)", "2", 0, ""},
     {"INT(-2.7)", "-2", 0, ""},
     {"REAL('3') / 2", "1.5", 0, ""},
+    // A text reads as a number only in decimal notation: a word or hexadecimal is no number.
+    {"'2' + 'Info'", "2", 0, ""},
+    {"REAL('nancy') + REAL('0x10')", "0", 0, ""},
+    {"REAL(' -1.5e2x') + REAL('2e') + REAL('.5')", "-147.5", 0, ""},
     {"CONVERT(2.7, INTEGER)", "2", 0, ""},
     {"CONVERT(2.7, SQL_INTEGER)", "2", 0, ""},
     {"CONVERT(2.7, 'integer')", "2", 0, ""},
@@ -275,18 +279,6 @@ const EvalCase Choice[] = {
     {"CONVERT(1, SQL_WHATEVER)", "", 216, "SQL_WHATEVER"},
 };
 INSTANTIATE_TEST_SUITE_P(Choice, EvalTable, ::testing::ValuesIn(Choice));
-
-// Navigation, aggregates and the functions that act outside the expression belong to later work: they
-// fail with a message that names them rather than giving a value.
-const EvalCase NotAvailable[] = {
-    {"SUM(LINES:AMOUNT)", "", 215, "SUM (not available)"},
-    {"CUSTOMER:NAME", "", 215, "relationship navigation (not available)"},
-    {"USER()", "", 215, "USER (not available)"},
-    {"NEXTSEQUENCE()", "", 215, "NEXTSEQUENCE (not available)"},
-    {"QUERY('SELECT 1')", "", 215, "QUERY (not available)"},
-    {"EXECUTE('x.exe')", "", 215, "EXECUTE (not available)"},
-};
-INSTANTIATE_TEST_SUITE_P(NotAvailable, EvalTable, ::testing::ValuesIn(NotAvailable));
 
 struct FormatCase {
     const char* text;

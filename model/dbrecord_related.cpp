@@ -1,0 +1,576 @@
+// Related records: parent checks, delete with or without children, the key-change cascade, and keeping
+// the derived values of parent rows up to date.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dbrecord.h"
+#include "heapstr.h"
+#include "reclist.h"
+#include "recordfactory.h"
+#include "recordsql.h"
+#include "recordtx.h"
+#include "sqlapi.h"
+
+namespace {
+
+// Parent refreshes climb the chain of parents; a chain this long is a cycle in the data or the model.
+constexpr int MaxRefreshDepth = 16;
+// Key changes travel down chains of relationships; a chain this long is a cycle in the model.
+constexpr int MaxKeyCascadeDepth = 10;
+int keyCascadeDepth = 0;
+
+int IndexOf(TEntity* entity, const TAttribute* attr) {
+    for (int i = 0; i < entity->attributecount; ++i)
+        if (&entity->attributes[i] == attr)
+            return i;
+    return -1;
+}
+
+bool LeadsToChildren(TEntity* entity, const TRelationship& rel) {
+    if (rel.primaryentity != entity)
+        return false;
+    return !(rel.foreignentity == entity && !rel.tomany);
+}
+
+bool IsLeaf(TEntity* entity) {
+    for (int r = 0; r < entity->relationshipcount; ++r)
+        if (entity->relationships[r].primaryentity == entity)
+            return false;
+    return true;
+}
+
+bool InRefreshList(TEntity* entity, const TRelationship* rel) {
+    for (int i = 0; i < entity->refreshcount; ++i)
+        if (entity->refreshlist[i] == rel)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
+    std::vector<int> foreign;
+    int anyValue = 0;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        if (entity_->attributes[i].foreignrel != rel)
+            continue;
+        foreign.push_back(i);
+        if (*CurrentValue(i))
+            anyValue = 1;
+    }
+    if (!rel->required && !anyValue)
+        return 1;
+
+    TWaitCursor wait;
+    TSqlText sql;
+    auto addNames = [&](const char* separator) {
+        for (size_t k = 0; k < foreign.size(); ++k) {
+            const TAttribute* pa = entity_->attributes[foreign[k]].primattr;
+            if (k)
+                sql.Add(separator);
+            sql.Add(pa ? pa->name : "");
+        }
+    };
+    sql.Add("SELECT ");
+    addNames(",");
+    sql.Add(" FROM ").Add(rel->primaryentity->name).Add(" WHERE ");
+    for (size_t k = 0; k < foreign.size(); ++k) {
+        const TAttribute* pa = entity_->attributes[foreign[k]].primattr;
+        if (k)
+            sql.Add(" AND ");
+        sql.Add(pa ? pa->name : "").Add("=?");
+    }
+    if (lockForUpdate_) {
+        sql.Add(" FOR UPDATE OF ");
+        addNames(",");
+    }
+    if (!statement_)
+        OpenStatementPair();
+    statement_->Prepare(sql.Text());
+    if (!statement_->Succeeded()) {
+        SetStatus(102);
+        return 0;
+    }
+    for (size_t k = 0; k < foreign.size(); ++k) {
+        const TAttribute& fa = entity_->attributes[foreign[k]];
+        statement_->BindParam(static_cast<int>(k), fa.type, fa.precision, fa.scale, CurrentValue(foreign[k]));
+    }
+    statement_->Execute();
+    int result = 0;
+    if (!statement_->Succeeded()) {
+        SetStatusWithName(102, statement_->GetErrorMessage());
+    } else {
+        int rc = statement_->Fetch();
+        if (rc == 0 || rc == 1)
+            result = 1;
+        else if (rc == 100)
+            SetStatusWithName(103, rel->name);
+        else
+            SetStatusWithName(102, statement_->GetErrorMessage());
+        statement_->CloseCursor();
+    }
+    return result;
+}
+
+void TDBRecord::Delete(int cascade) {
+    DeleteCascade(cascade, 0, nullptr);
+}
+
+void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
+    if (depth >= 10) {
+        SetStatus(109);
+        return;
+    }
+    SetStatus(0);
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.foreignrel || !InRefreshList(entity_, a.foreignrel))
+            continue;
+        if (values_[i].GetFlags() == 0) {
+            SetStatusWithName(116, a.label);
+            return;
+        }
+    }
+    int lock = lockForUpdate_;
+    lockForUpdate_ = 0;
+    int exists = Exists();
+    lockForUpdate_ = lock;
+    if (!exists) {
+        // A failed existence test is a database error, not a missing row.
+        if (IsOk())
+            SetStatus(105);
+        return;
+    }
+
+    TWaitCursor wait;
+    int deleted = 0;
+    {
+        TRecordTransaction transaction;
+        OpenStatementPair();
+        do {
+            for (int r = 0; r < entity_->relationshipcount && IsOk(); ++r) {
+                TRelationship* rel = &entity_->relationships[r];
+                if (!LeadsToChildren(entity_, *rel))
+                    continue;
+                TEntity* child = rel->foreignentity;
+                std::vector<int> foreign; // the child's attributes that refer to this row
+                for (int j = 0; j < child->attributecount; ++j)
+                    if (rel->reverse && child->attributes[j].foreignrel == rel->reverse)
+                        foreign.push_back(j);
+                auto addConditions = [&](TSqlText& sql) {
+                    for (size_t k = 0; k < foreign.size(); ++k) {
+                        if (k)
+                            sql.Add(" AND ");
+                        sql.Add(child->attributes[foreign[k]].name).Add("=?");
+                    }
+                };
+                auto bindForeign = [&]() {
+                    for (size_t k = 0; k < foreign.size(); ++k) {
+                        int mine = IndexOf(entity_, child->attributes[foreign[k]].primattr);
+                        if (mine < 0) {
+                            FatalError("Inconsistency - primattr index not found", "");
+                            SetStatus(102);
+                            return 0;
+                        }
+                        const TAttribute& pa = entity_->attributes[mine];
+                        statement_->BindParam(static_cast<int>(k), pa.type, pa.precision, pa.scale,
+                                              CurrentValue(mine));
+                    }
+                    return 1;
+                };
+                bool bulk = cascade == 1 && IsLeaf(child) &&
+                            (child->refreshcount == 0 ||
+                             (child->refreshcount == 1 && child->refreshlist[0] == rel->reverse));
+                if (bulk) {
+                    TSqlText sql;
+                    sql.Add("DELETE FROM ").Add(child->name).Add(" WHERE ");
+                    addConditions(sql);
+                    statement_->Prepare(sql.Text());
+                    if (!statement_->Succeeded()) {
+                        SetStatus(102);
+                        break;
+                    }
+                    if (!bindForeign())
+                        break;
+                    statement_->Execute();
+                    if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
+                        SetStatusWithName(107, rel->name);
+                        break;
+                    }
+                    TRecordTransaction::NoteWrite();
+                    continue;
+                }
+                std::vector<int> selected;
+                for (int j = 0; j < child->attributecount; ++j) {
+                    const TAttribute& ca = child->attributes[j];
+                    if (ca.shadow)
+                        continue;
+                    if (ca.key || (ca.foreignrel && InRefreshList(child, ca.foreignrel)))
+                        selected.push_back(j);
+                }
+                {
+                    TSqlText sql;
+                    sql.Add("SELECT ");
+                    for (size_t k = 0; k < selected.size(); ++k) {
+                        if (k)
+                            sql.Add(",");
+                        sql.Add(child->attributes[selected[k]].name);
+                    }
+                    sql.Add(" FROM ").Add(child->name).Add(" WHERE ");
+                    addConditions(sql);
+                    statement_->Prepare(sql.Text());
+                }
+                if (!statement_->Succeeded()) {
+                    SetStatus(102);
+                    break;
+                }
+                if (!bindForeign())
+                    break;
+                statement_->Execute();
+                if (!statement_->Succeeded()) {
+                    SetStatusWithName(102, statement_->GetErrorMessage());
+                    break;
+                }
+                if (cascade == 0) {
+                    int rc = statement_->Fetch();
+                    statement_->CloseCursor();
+                    if (rc == 0 || rc == 1)
+                        SetStatusWithName(106, rel->name);
+                    else if (rc != 100)
+                        SetStatusWithName(102, statement_->GetErrorMessage());
+                    continue;
+                }
+                // The child rows are read before any of them is deleted, so the cursor never walks a
+                // table that is changing under it.
+                std::vector<std::vector<std::string>> rows;
+                {
+                    TTempText text;
+                    for (;;) {
+                        int rc = statement_->Fetch();
+                        if (rc == 100)
+                            break;
+                        if (rc != 0 && rc != 1) {
+                            SetStatusWithName(102, statement_->GetErrorMessage());
+                            break;
+                        }
+                        std::vector<std::string> row;
+                        for (size_t k = 0; k < selected.size(); ++k) {
+                            statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE);
+                            row.push_back(text.Buffer());
+                        }
+                        rows.push_back(row);
+                    }
+                    statement_->CloseCursor();
+                }
+                if (!IsOk())
+                    break;
+                TDBRecord* childRecord = CreateDBRecord(child->name);
+                for (const std::vector<std::string>& row : rows) {
+                    for (size_t k = 0; k < selected.size(); ++k)
+                        childRecord->SetValue(selected[k], row[k].c_str());
+                    childRecord->DeleteCascade(1, depth + 1, rel);
+                    if (!childRecord->IsOk()) {
+                        if (childRecord->GetStatus() == 109)
+                            SetStatus(109);
+                        else
+                            SetStatusWithName(107, rel->name);
+                        break;
+                    }
+                    childRecord->Reset();
+                }
+                delete childRecord;
+            }
+            if (!IsOk())
+                break;
+
+            {
+                TSqlText sql;
+                sql.Add("DELETE FROM ").Add(entity_->name).Add(" WHERE ");
+                AddKeyConditions(sql, entity_);
+                statement_->Prepare(sql.Text());
+            }
+            if (!statement_->Succeeded()) {
+                SetStatus(102);
+                break;
+            }
+            int marker = 0;
+            for (int i = 0; i < entity_->attributecount; ++i) {
+                const TAttribute& a = entity_->attributes[i];
+                if (IsKeyColumn(a))
+                    statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
+            }
+            statement_->Execute();
+            if (!statement_->Succeeded()) {
+                SetStatus(108);
+                break;
+            }
+            TRecordTransaction::NoteWrite();
+            FreeCurrentStatement();
+            if (entity_->refreshcount > 0 &&
+                !(entity_->refreshcount == 1 && via && via->reverse == entity_->refreshlist[0])) {
+                RefreshParents();
+                if (!IsOk())
+                    break;
+            }
+            deleted = 1;
+        } while (false);
+        FreeCurrentStatement();
+        transaction.EndOperation(deleted, IsDatabaseFailure(status_));
+        if (deleted && transaction.IsOutermost() && !transaction.Commit())
+            SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
+    }
+}
+
+void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int count, TKeyChange* changes) {
+    const char* relName =
+        childRel && childRel->reverse ? childRel->reverse->name : (childRel ? childRel->name : "");
+    if (keyCascadeDepth >= MaxKeyCascadeDepth) {
+        SetStatus(109);
+        return;
+    }
+    TWaitCursor wait;
+    // Every changed key column needs its column in the child; a relationship without one cannot carry
+    // the key, and is refused before anything is changed.
+    for (int c = 0; c < count; ++c) {
+        changes[c].foreignAttr = nullptr;
+        for (int j = 0; j < child->attributecount && !changes[c].foreignAttr; ++j) {
+            TAttribute& ca = child->attributes[j];
+            if (ca.foreignrel == childRel && ca.primattr == changes[c].keyAttr)
+                changes[c].foreignAttr = &ca;
+        }
+        if (!changes[c].foreignAttr) {
+            SetStatusWithName(107, relName);
+            return;
+        }
+    }
+    {
+        TSqlText sql;
+        sql.Add("UPDATE ").Add(child->name).Add(" SET ");
+        for (int c = 0; c < count; ++c)
+            sql.Add(c ? "," : "").Add(changes[c].foreignAttr->name).Add("=?");
+        sql.Add(" WHERE ");
+        for (int c = 0; c < count; ++c)
+            sql.Add(c ? " AND " : "").Add(changes[c].foreignAttr->name).Add("=?");
+        if (!statement_)
+            OpenStatementPair();
+        statement_->Prepare(sql.Text());
+    }
+    if (!statement_->Succeeded()) {
+        SetStatusWithName(102, statement_->GetErrorMessage());
+        return;
+    }
+    int marker = 0;
+    for (int c = 0; c < count; ++c) {
+        const TAttribute* fa = changes[c].foreignAttr;
+        statement_->BindParam(marker++, fa->type, fa->precision, fa->scale, changes[c].newValue);
+    }
+    for (int c = 0; c < count; ++c) {
+        const TAttribute* fa = changes[c].foreignAttr;
+        statement_->BindParam(marker++, fa->type, fa->precision, fa->scale, changes[c].oldValue);
+    }
+    statement_->Execute();
+    if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
+        SetStatusWithName(102, statement_->GetErrorMessage());
+        return;
+    }
+    TRecordTransaction::NoteWrite();
+    if (child->refreshcount > 0) {
+        RefreshParents();
+        if (!IsOk())
+            return;
+    }
+
+    ++keyCascadeDepth;
+    for (int r = 0; r < child->relationshipcount; ++r) {
+        TRelationship* j = &child->relationships[r];
+        if (!LeadsToChildren(child, *j) || j->nocascade)
+            continue;
+        TEntity* grandchild = j->foreignentity;
+        int matched = 1;
+        for (int i = 0; i < child->attributecount && matched; ++i) {
+            const TAttribute& key = child->attributes[i];
+            if (!IsKeyColumn(key))
+                continue;
+            int found = 0;
+            for (int g = 0; g < grandchild->attributecount && !found; ++g) {
+                const TAttribute& ga = grandchild->attributes[g];
+                if (ga.key && ga.primattr && NameEqualNoCase(ga.primattr->name, key.name))
+                    found = 1;
+            }
+            matched = found;
+        }
+        if (!matched)
+            continue;
+        std::vector<int> carried; // pairs of (child key index, change index)
+        for (int i = 0; i < child->attributecount; ++i) {
+            const TAttribute& key = child->attributes[i];
+            if (!IsKeyColumn(key))
+                continue;
+            for (int c = 0; c < count; ++c)
+                if (NameEqualNoCase(changes[c].keyAttr->name, key.name)) {
+                    carried.push_back(i);
+                    carried.push_back(c);
+                    break;
+                }
+        }
+        int n = static_cast<int>(carried.size() / 2);
+        if (n == 0)
+            continue;
+        TKeyChange* next = new TKeyChange[n];
+        for (int k = 0; k < n; ++k) {
+            next[k].keyAttr = &child->attributes[carried[2 * k]];
+            DupString(&next[k].oldValue, changes[carried[2 * k + 1]].oldValue);
+            DupString(&next[k].newValue, changes[carried[2 * k + 1]].newValue);
+        }
+        int before = status_;
+        CascadeKeyUpdate(grandchild, j->reverse, n, next);
+        delete[] next;
+        if (status_ != 0 && status_ != 107 && status_ != 109)
+            SetStatusWithName(107, j->name);
+        if (before != 0 && status_ == 0)
+            status_ = before;
+    }
+    --keyCascadeDepth;
+}
+
+void TDBRecord::RefreshParents() {
+    if (refreshDepth_ >= MaxRefreshDepth) {
+        SetStatus(109);
+        return;
+    }
+    ++refreshDepth_;
+    for (int p = 0; p < entity_->refreshcount && IsOk(); ++p) {
+        TRelationship* rel = entity_->refreshlist[p];
+        TDBRecList* list = new TDBRecList(rel->withentity->name);
+        list->SetRowLimit(1);
+        list->SetLockForUpdate(lockForUpdate_);
+        list->SelectRelated(rel->name, this);
+        if (!list->IsOk()) {
+            // The parent could not be looked up: a database error.
+            SetStatusWithName(102, RecordListErrorStatus.GetMessage());
+        } else if (list->GetRowCount() > 0) {
+            TDBRecord* row = list->GetRow(0);
+            if (row) {
+                TDBRecord* parent = CreateDBRecord(row->GetEntityName());
+                parent->CopyValues(row);
+                parent->SetLockForUpdate(lockForUpdate_);
+                storeFollows_ = 1;
+                parent->RecalculateDerived();
+                storeFollows_ = 0;
+                if (parent->IsOk())
+                    parent->Update(0, 1);
+                if (!parent->IsOk())
+                    TakeFailure(parent);
+                delete parent;
+            }
+        }
+        delete list;
+    }
+    --refreshDepth_;
+}
+
+void TDBRecord::CollectParents(TDBRecord*** collected) {
+    *collected = nullptr;
+    if (entity_->refreshcount == 0)
+        return;
+    TDBRecord** slots = new TDBRecord*[entity_->refreshcount];
+    TDBRecord* before = CreateDBRecord(entity_->name);
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (!values_[i].IsAlias())
+            before->SetOldValue(i, KeyOldValue(i));
+    for (int p = 0; p < entity_->refreshcount; ++p) {
+        slots[p] = nullptr;
+        TRelationship* rel = entity_->refreshlist[p];
+        TDBRecList list(rel->withentity->name);
+        list.SetRowLimit(1);
+        list.SetLockForUpdate(lockForUpdate_);
+        list.SelectRelated(rel->name, before);
+        if (!list.IsOk()) {
+            SetStatusWithName(102, RecordListErrorStatus.GetMessage());
+            continue;
+        }
+        if (list.GetRowCount() > 0) {
+            if (TDBRecord* row = list.GetRow(0)) {
+                slots[p] = CreateDBRecord(row->GetEntityName());
+                slots[p]->CopyValues(row);
+                slots[p]->SetLockForUpdate(lockForUpdate_);
+            }
+        }
+    }
+    delete before;
+    *collected = slots;
+}
+
+void TDBRecord::StoreParents(TDBRecord** collected) {
+    if (!collected)
+        return;
+    for (int p = 0; p < entity_->refreshcount && IsOk(); ++p) {
+        TDBRecord* parent = collected[p];
+        if (!parent)
+            continue;
+        storeFollows_ = 1;
+        parent->RecalculateDerived();
+        storeFollows_ = 0;
+        if (parent->IsOk())
+            parent->Update(0, 1);
+        if (!parent->IsOk())
+            TakeFailure(parent);
+    }
+}
+
+void TDBRecord::FreeParents(TDBRecord** collected) {
+    if (!collected)
+        return;
+    for (int p = 0; p < entity_->refreshcount; ++p)
+        delete collected[p];
+    delete[] collected;
+}
+
+void TDBRecord::RereadDerived() {
+    std::vector<int> derived;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        // A calculated attribute is never a column, derived or not.
+        if (a.derived && !(a.shadow && a.realattr == -1))
+            derived.push_back(i);
+    }
+    if (derived.empty())
+        return;
+    TWaitCursor wait;
+    TSqlText sql;
+    sql.Add("SELECT ");
+    for (size_t k = 0; k < derived.size(); ++k)
+        sql.Add(k ? "," : "").Add(entity_->attributes[derived[k]].name);
+    sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
+    AddKeyConditions(sql, entity_);
+    OpenStatementPair();
+    statement_->Prepare(sql.Text());
+    if (!statement_->Succeeded()) {
+        SetStatus(102);
+        FreeCurrentStatement();
+        return;
+    }
+    int marker = 0;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (IsKeyColumn(a))
+            statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
+    }
+    statement_->Execute();
+    if (!statement_->Succeeded()) {
+        SetStatus(102);
+        FreeCurrentStatement();
+        return;
+    }
+    if (statement_->Fetch() == 0) {
+        TTempText text;
+        for (size_t k = 0; k < derived.size(); ++k) {
+            statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE);
+            values_[derived[k]].Clear();
+            values_[derived[k]].SetOld(text.Buffer());
+        }
+    }
+    statement_->CloseCursor();
+    FreeCurrentStatement();
+}

@@ -1,0 +1,351 @@
+// A record's own row: insert, existence test, read by key, navigation in key order, and the comparisons
+// that decide between insert and update.
+#include <cstring>
+#include <string>
+
+#include "dbrecord.h"
+#include "heapstr.h"
+#include "recordsql.h"
+#include "recordtx.h"
+#include "sqlapi.h"
+
+int TDBRecord::refreshDepth_ = 0;
+int TDBRecord::storeFollows_ = 0;
+
+namespace {
+constexpr int SQLTYPE_DATE_CODE = 9;
+}
+
+void TDBRecord::OpenStatementPair() {
+    FreeCurrentStatement();
+    int owned = 1;
+    TSQLConnection* connection = OpenOperationConnection(&owned);
+    connection_ = owned ? connection : nullptr;
+    statement_ = new TSQLStatement(connection);
+}
+
+const char* TDBRecord::CurrentValue(int index) {
+    return values_[index].GetCurrent();
+}
+
+const char* TDBRecord::KeyOldValue(int index) {
+    const TDBValue& cell = values_[index];
+    return (cell.GetFlags() & TDBValue::OldSet) ? cell.GetOld() : cell.GetNew();
+}
+
+void TDBRecord::TakeFailure(TDBRecord* other) {
+    std::string message = RecordErrorStatus.GetMessage();
+    int code = other->GetStatus();
+    status_ = code;
+    RecordErrorStatus.SetText(code, message.c_str());
+}
+
+void TDBRecord::Insert(int checkParents) {
+    SetStatus(0);
+    BeforeStore();
+    if (Exists()) {
+        SetStatus(112);
+        return;
+    }
+    if (!IsOk())
+        return;
+    if (!ApplyDerivedValues() || !ApplyStoreDefaults())
+        return;
+    TWaitCursor wait;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (a.mandatory && !a.shadow && !*CurrentValue(i)) {
+            SetStatusWithName(110, a.label);
+            return;
+        }
+    }
+    if (!Validate())
+        return;
+
+    int attempted = 0;
+    {
+        TRecordTransaction transaction;
+        OpenStatementPair();
+        if (checkParents == 1) {
+            for (int r = 0; r < entity_->relationshipcount; ++r) {
+                TRelationship* rel = &entity_->relationships[r];
+                if (rel->foreignentity != entity_)
+                    continue;
+                if (rel->primaryentity == entity_ && rel->tomany)
+                    continue;
+                if (!CheckRelatedRecord(rel)) {
+                    FreeCurrentStatement();
+                    transaction.EndOperation(0, IsDatabaseFailure(status_));
+                    return;
+                }
+            }
+        }
+
+        attempted = 1;
+        {
+            TSqlText sql;
+            sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");
+            int n = 0;
+            for (int i = 0; i < entity_->attributecount; ++i) {
+                if (!IsStoredColumn(entity_->attributes[i]) || !*CurrentValue(i))
+                    continue;
+                if (n++)
+                    sql.Add(",");
+                sql.Add(entity_->attributes[i].name);
+            }
+            sql.Add(")").Add(" VALUES (");
+            for (int k = 0; k < n; ++k)
+                sql.Add(k ? ",?" : "?");
+            sql.Add(")");
+            statement_->Prepare(sql.Text());
+            if (statement_->Succeeded()) {
+                int k = 0;
+                for (int i = 0; i < entity_->attributecount; ++i) {
+                    const TAttribute& a = entity_->attributes[i];
+                    if (!IsStoredColumn(a) || !*CurrentValue(i))
+                        continue;
+                    statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+                }
+                statement_->Execute();
+            }
+            if (!statement_->Succeeded()) {
+                SetStatusWithName(104, StatementMessage(statement_));
+            } else {
+                TRecordTransaction::NoteWrite();
+                FreeCurrentStatement();
+                if (entity_->refreshcount > 0)
+                    RefreshParents();
+            }
+        }
+        FreeCurrentStatement();
+        transaction.EndOperation(IsOk(), IsDatabaseFailure(status_));
+        if (IsOk() && transaction.IsOutermost() && !transaction.Commit())
+            SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
+    }
+    // The cells take the stored values only when the row is there for good (or for the enclosing unit).
+    if (IsOk())
+        for (int i = 0; i < entity_->attributecount; ++i)
+            if (!entity_->attributes[i].shadow)
+                values_[i].Commit();
+    if (attempted)
+        AfterStore();
+}
+
+int TDBRecord::Exists() {
+    int owned = 1;
+    TSQLConnection* connection = OpenOperationConnection(&owned);
+    TSQLStatement* statement = new TSQLStatement(connection);
+    TWaitCursor wait;
+    SetStatus(0);
+    int found = 0;
+    TSqlText sql;
+    sql.Add("SELECT ");
+    AddKeyColumns(sql, entity_, ",");
+    sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
+    AddKeyConditions(sql, entity_);
+    if (lockForUpdate_) {
+        sql.Add(" FOR UPDATE OF ");
+        AddKeyColumns(sql, entity_, ",");
+    }
+    statement->Prepare(sql.Text());
+    if (!statement->Succeeded()) {
+        SetStatus(102);
+    } else {
+        int k = 0;
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            if (IsKeyColumn(a))
+                statement->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+        }
+        statement->Execute();
+        if (!statement->Succeeded()) {
+            SetStatusWithName(102, statement->GetErrorMessage());
+        } else {
+            int rc = statement->Fetch();
+            if (rc == 0 || rc == 1)
+                found = 1;
+            else if (rc != 100)
+                // A failed fetch is a database error, not a missing row.
+                SetStatusWithName(102, statement->GetErrorMessage());
+            statement->CloseCursor();
+        }
+    }
+    delete statement;
+    if (owned)
+        delete connection;
+    return found;
+}
+
+int TDBRecord::KeysChanged() {
+    SetStatus(0);
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (IsKeyColumn(entity_->attributes[i]) && values_[i].IsChanged())
+            return 1;
+    return 0;
+}
+
+int TDBRecord::AnyChanged() {
+    SetStatus(0);
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        if (values_[i].IsChanged())
+            return 1;
+        // A correction of letter case alone ("abc" to "ABC") is a change the user wants stored; only for a
+        // key is it none (the row keeps its identity).
+        const TDBValue& cell = values_[i];
+        if (!IsKeyColumn(entity_->attributes[i]) &&
+            (cell.GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) ==
+                (TDBValue::OldSet | TDBValue::NewSet) &&
+            std::strcmp(cell.GetOld(), cell.GetNew()) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+int TDBRecord::SameKeys(TDBRecord* other) {
+    SetStatus(0);
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        if (!IsKeyColumn(entity_->attributes[i]))
+            continue;
+        std::string mine = CurrentValue(i);
+        if (mine != other->GetValue(i))
+            return 0;
+    }
+    return 1;
+}
+
+void TDBRecord::Read() {
+    TWaitCursor wait;
+    SetStatus(0);
+    TSqlText sql;
+    sql.Add("SELECT ");
+    AddStoredColumns(sql, entity_, ", ");
+    sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
+    AddKeyConditions(sql, entity_);
+    if (lockForUpdate_) {
+        sql.Add(" FOR UPDATE OF ");
+        AddKeyColumns(sql, entity_, ",");
+    }
+    OpenStatementPair();
+    statement_->Prepare(sql.Text());
+    if (!statement_->Succeeded()) {
+        SetStatus(102);
+    } else {
+        int k = 0;
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            if (IsKeyColumn(a))
+                statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+        }
+        statement_->Execute();
+        if (!statement_->Succeeded()) {
+            SetStatus(102);
+        } else {
+            int rc = statement_->Fetch();
+            if (rc == 0 || rc == 1) {
+                TTempText text;
+                int column = 0;
+                for (int i = 0; i < entity_->attributecount; ++i) {
+                    if (!IsStoredColumn(entity_->attributes[i]))
+                        continue;
+                    statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
+                    values_[i].Clear();
+                    values_[i].SetOld(text.Buffer());
+                }
+            } else if (rc == 100) {
+                SetStatus(105);
+            } else {
+                SetStatusWithName(102, statement_->GetErrorMessage());
+            }
+            statement_->CloseCursor();
+        }
+    }
+    FreeCurrentStatement();
+}
+
+void TDBRecord::Navigate(int direction) {
+    TWaitCursor wait;
+    SetStatus(0);
+    TSqlText sql;
+    sql.Add("SELECT ");
+    AddStoredColumns(sql, entity_, ", ");
+    sql.Add(" FROM ").Add(entity_->name);
+
+    int keys[1024];
+    int k = 0;
+    for (int i = 0; i < entity_->attributecount && k < 1024; ++i)
+        if (IsKeyColumn(entity_->attributes[i]))
+            keys[k++] = i;
+    bool stepping = direction == 1 || direction == 2;
+    if (stepping) {
+        const char* beyond = direction == 2 ? ">?" : "<?";
+        for (int g = 0; g < k; ++g) {
+            sql.Add(g == 0 ? " WHERE " : " OR ");
+            int n = k - g;
+            if (g < k - 1)
+                sql.Add("(");
+            for (int c = 0; c < n; ++c) {
+                if (c)
+                    sql.Add(" AND ");
+                sql.Add(entity_->attributes[keys[c]].name).Add(c == n - 1 ? beyond : "=?");
+            }
+            if (g < k - 1)
+                sql.Add(")");
+        }
+    }
+    sql.Add(" ORDER BY ");
+    for (int c = 0; c < k; ++c) {
+        if (c)
+            sql.Add(",");
+        sql.Add(entity_->attributes[keys[c]].name);
+        if (direction == 1 || direction == 3)
+            sql.Add(" DESC");
+    }
+    if (lockForUpdate_) {
+        sql.Add(" FOR UPDATE OF ");
+        AddKeyColumns(sql, entity_, ",");
+    }
+
+    OpenStatementPair();
+    statement_->Prepare(sql.Text());
+    if (!statement_->Succeeded()) {
+        SetStatus(102);
+        FreeCurrentStatement();
+        return;
+    }
+    if (stepping) {
+        int marker = 0;
+        for (int g = 0; g < k; ++g)
+            for (int c = 0; c < k - g; ++c) {
+                const TAttribute& a = entity_->attributes[keys[c]];
+                statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(keys[c]));
+            }
+    }
+    statement_->Execute();
+    if (!statement_->Succeeded()) {
+        SetStatus(102);
+        FreeCurrentStatement();
+        return;
+    }
+    int rc = statement_->Fetch();
+    if (rc == 0 || rc == 1) {
+        for (int i = 0; i < entity_->attributecount; ++i)
+            values_[i].Clear();
+        TTempText text;
+        int column = 0;
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            if (!IsStoredColumn(a))
+                continue;
+            statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
+            if (a.type == SQLTYPE_DATE_CODE && std::strlen(text.Buffer()) > 10)
+                text.Buffer()[10] = '\0';
+            values_[i].SetOld(text.Buffer());
+        }
+    } else if (rc == 100) {
+        SetStatus(105);
+    } else {
+        SetStatusWithName(102, statement_->GetErrorMessage());
+    }
+    statement_->CloseCursor();
+    FreeCurrentStatement();
+}

@@ -1,0 +1,460 @@
+// Storing an existing row (with key changes) and the evaluation of the attributes' expressions: defaults,
+// defaults at store, derived and calculated values, validation.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "dbrecord.h"
+#include "expression.h"
+#include "heapstr.h"
+#include "recordsql.h"
+#include "recordtx.h"
+#include "sqlapi.h"
+
+namespace {
+constexpr int SQLTYPE_INTEGER_CODE = 4;
+
+// The index of `attr` among the entity's attributes, or -1.
+int IndexOf(TEntity* entity, const TAttribute* attr) {
+    for (int i = 0; i < entity->attributecount; ++i)
+        if (&entity->attributes[i] == attr)
+            return i;
+    return -1;
+}
+
+bool LeadsToChildren(TEntity* entity, const TRelationship& rel) {
+    if (rel.primaryentity != entity)
+        return false;
+    return !(rel.foreignentity == entity && !rel.tomany);
+}
+} // namespace
+
+TKeyChange::TKeyChange()
+    : keyAttr(nullptr), foreignAttr(nullptr), oldValue(EmptyString), newValue(EmptyString) {}
+
+TKeyChange::~TKeyChange() {
+    FreeString(&oldValue);
+    FreeString(&newValue);
+}
+
+int TDBRecord::EvaluateAttribute(int index, TExpression* expression) {
+    const TAttribute& a = entity_->attributes[index];
+    char* out = TakeExpressionResultBuffer();
+    if (expression->Evaluate(this, out, a.type, a.precision, a.scale)) {
+        values_[index].SetNew(out);
+        return 1;
+    }
+    values_[index].SetNew("?");
+    SetStatusWithName(114, a.label);
+    return 0;
+}
+
+int TDBRecord::ApplyDerivedValues() {
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.defaultexpr || !(a.derived || !*CurrentValue(i)))
+            continue;
+        if (!EvaluateAttribute(i, a.defaultexpr))
+            return 0;
+    }
+    return 1;
+}
+
+int TDBRecord::ApplyStoreDefaults() {
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.storeexpr || *CurrentValue(i))
+            continue;
+        if (!EvaluateAttribute(i, a.storeexpr))
+            return 0;
+    }
+    return 1;
+}
+
+int TDBRecord::Validate() {
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.validationexpr)
+            continue;
+        char* out = TakeExpressionResultBuffer();
+        if (!a.validationexpr->Evaluate(this, out, SQLTYPE_INTEGER_CODE, 0, 0)) {
+            SetStatusWithName(114, a.label);
+            return 0;
+        }
+        if (std::strtol(out, nullptr, 10) == 0) {
+            SetStatusWithName(115, a.label);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void TDBRecord::Recalculate() {
+    SetStatus(0);
+    RereadDerived();
+    if (!IsOk())
+        return;
+    TWaitCursor wait;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.defaultexpr || !(a.shadow || !*CurrentValue(i)))
+            continue;
+        if (!EvaluateAttribute(i, a.defaultexpr))
+            return;
+    }
+}
+
+void TDBRecord::RecalculateDerived() {
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.derived || !a.defaultexpr)
+            continue;
+        if (!EvaluateAttribute(i, a.defaultexpr))
+            return;
+    }
+    if (!storeFollows_)
+        RefreshParents();
+}
+
+void TDBRecord::RecalculateShadows() {
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.shadow || !a.defaultexpr)
+            continue;
+        if (!EvaluateAttribute(i, a.defaultexpr))
+            return;
+    }
+}
+
+const char* TDBRecord::EvaluateText(const char* text, int type, int precision, int scale) {
+    SetStatus(0);
+    char* out = TakeExpressionResultBuffer();
+    TExpression* expression = new TExpression();
+    if (!expression->Compile(entity_->name, text)) {
+        delete expression;
+        expression = nullptr;
+    }
+    if (!expression || !expression->Evaluate(this, out, type, precision, scale)) {
+        std::strcpy(out, "?");
+        SetStatusWithName(114, text);
+    }
+    delete expression;
+    return out;
+}
+
+const char* TDBRecord::EvaluateExpression(TExpression* expression, int type, int precision, int scale) {
+    SetStatus(0);
+    char* out = TakeExpressionResultBuffer();
+    if (!expression || !expression->Evaluate(this, out, type, precision, scale)) {
+        std::strcpy(out, "?");
+        SetStatusWithName(114, "");
+    }
+    return out;
+}
+
+void TDBRecord::BeforeStore() {}
+void TDBRecord::AfterStore() {}
+
+namespace {
+
+// Binds the values of the key columns (old or current) from marker `first` on; returns the next marker.
+int BindKey(TSQLStatement* statement, TEntity* entity, int first, const char* (*value)(TDBRecord*, int),
+            TDBRecord* record) {
+    int marker = first;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        const TAttribute& a = entity->attributes[i];
+        if (IsKeyColumn(a))
+            statement->BindParam(marker++, a.type, a.precision, a.scale, value(record, i));
+    }
+    return marker;
+}
+
+} // namespace
+
+void TDBRecord::Update(int cascade, int checkParents) {
+    SetStatus(0);
+    TDBRecord** collected = nullptr;
+    BeforeStore();
+    if (!ApplyDerivedValues() || !ApplyStoreDefaults())
+        return;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (a.mandatory && !a.shadow && !*CurrentValue(i)) {
+            SetStatusWithName(110, a.label);
+            return;
+        }
+    }
+    if (!Validate())
+        return;
+
+    TWaitCursor wait;
+    int stored = 0;
+    {
+        TRecordTransaction transaction;
+        auto oldOf = [](TDBRecord* r, int i) { return r->KeyOldValue(i); };
+        auto currentOf = [](TDBRecord* r, int i) { return r->CurrentValue(i); };
+        OpenStatementPair();
+        do {
+            // The row as it is in the database, found by the key it was read with.
+            {
+                TSqlText sql;
+                sql.Add("SELECT ");
+                AddStoredColumns(sql, entity_, ",");
+                sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
+                AddKeyConditions(sql, entity_);
+                if (lockForUpdate_) {
+                    sql.Add(" FOR UPDATE OF ");
+                    AddStoredColumns(sql, entity_, ",");
+                }
+                statement_->Prepare(sql.Text());
+            }
+            if (!statement_->Succeeded()) {
+                SetStatusWithName(102, statement_->GetErrorMessage());
+                break;
+            }
+            BindKey(statement_, entity_, 0, oldOf, this);
+            statement_->Execute();
+            if (!statement_->Succeeded()) {
+                // A failed query is a database error, not a missing row.
+                SetStatusWithName(102, statement_->GetErrorMessage());
+                break;
+            }
+            int rc = statement_->Fetch();
+            if (rc != 0 && rc != 1) {
+                if (rc == 100)
+                    SetStatusWithName(105, statement_->GetErrorMessage());
+                else
+                    SetStatusWithName(102, statement_->GetErrorMessage());
+                statement_->CloseCursor();
+                break;
+            }
+            statement_->CloseCursor();
+
+            if (checkParents == 1) {
+                int failed = 0;
+                for (int r = 0; r < entity_->relationshipcount && !failed; ++r) {
+                    TRelationship* rel = &entity_->relationships[r];
+                    if (rel->foreignentity != entity_)
+                        continue;
+                    if (rel->primaryentity == entity_ && rel->tomany)
+                        continue;
+                    if (!CheckRelatedRecord(rel))
+                        failed = 1;
+                }
+                if (failed)
+                    break;
+            }
+
+            int keysChanged = KeysChanged();
+            if (keysChanged) {
+                if (cascade == 0) {
+                    for (int r = 0; r < entity_->relationshipcount && IsOk(); ++r) {
+                        TRelationship* rel = &entity_->relationships[r];
+                        if (!LeadsToChildren(entity_, *rel))
+                            continue;
+                        TEntity* child = rel->foreignentity;
+                        TSqlText sql;
+                        sql.Add("SELECT ");
+                        int n = 0;
+                        for (int i = 0; i < child->attributecount; ++i)
+                            if (child->attributes[i].foreignrel == rel->reverse && rel->reverse)
+                                sql.Add(n++ ? "," : "").Add(child->attributes[i].name);
+                        sql.Add(" FROM ").Add(child->name).Add(" WHERE ");
+                        n = 0;
+                        for (int i = 0; i < child->attributecount; ++i)
+                            if (child->attributes[i].foreignrel == rel->reverse && rel->reverse)
+                                sql.Add(n++ ? " AND " : "").Add(child->attributes[i].name).Add("=?");
+                        statement_->Prepare(sql.Text());
+                        if (!statement_->Succeeded()) {
+                            SetStatusWithName(102, statement_->GetErrorMessage());
+                            break;
+                        }
+                        int marker = 0;
+                        for (int i = 0; i < child->attributecount; ++i) {
+                            const TAttribute& fa = child->attributes[i];
+                            if (fa.foreignrel != rel->reverse || !rel->reverse)
+                                continue;
+                            int mine = IndexOf(entity_, fa.primattr);
+                            if (mine < 0) {
+                                FatalError("Inconsistency - primattr not found", "");
+                                SetStatus(102);
+                                break;
+                            }
+                            const TAttribute& pa = entity_->attributes[mine];
+                            statement_->BindParam(marker++, pa.type, pa.precision, pa.scale,
+                                                  KeyOldValue(mine));
+                        }
+                        if (!IsOk())
+                            break;
+                        statement_->Execute();
+                        if (!statement_->Succeeded()) {
+                            SetStatusWithName(102, statement_->GetErrorMessage());
+                            break;
+                        }
+                        int childRc = statement_->Fetch();
+                        statement_->CloseCursor();
+                        if (childRc == 0 || childRc == 1) {
+                            SetStatusWithName(106, rel->name);
+                        } else if (childRc != 100) {
+                            SetStatusWithName(102, statement_->GetErrorMessage());
+                        }
+                    }
+                    if (!IsOk())
+                        break;
+                }
+                {
+                    TSqlText sql;
+                    sql.Add("SELECT ");
+                    AddKeyColumns(sql, entity_, ",");
+                    sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
+                    AddKeyConditions(sql, entity_);
+                    if (lockForUpdate_) {
+                        sql.Add(" FOR UPDATE OF ");
+                        AddKeyColumns(sql, entity_, ",");
+                    }
+                    statement_->Prepare(sql.Text());
+                }
+                if (!statement_->Succeeded()) {
+                    SetStatusWithName(102, statement_->GetErrorMessage());
+                    break;
+                }
+                BindKey(statement_, entity_, 0, currentOf, this);
+                statement_->Execute();
+                if (!statement_->Succeeded()) {
+                    SetStatusWithName(102, statement_->GetErrorMessage());
+                    break;
+                }
+                int newRc = statement_->Fetch();
+                statement_->CloseCursor();
+                if (newRc == 0 || newRc == 1) {
+                    SetStatus(112);
+                    break;
+                }
+                if (newRc != 100) {
+                    SetStatusWithName(102, statement_->GetErrorMessage());
+                    break;
+                }
+            }
+            // The parents the row had before the store: after a key change, or a change of a foreign key
+            // to a parent with derived values, those lose this row and are recalculated too.
+            int parentChanged = keysChanged;
+            for (int i = 0; i < entity_->attributecount && !parentChanged; ++i) {
+                const TAttribute& a = entity_->attributes[i];
+                if (!a.foreignrel || !entity_->HasRefreshRelationship(a.foreignrel))
+                    continue;
+                if ((values_[i].GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) ==
+                        (TDBValue::OldSet | TDBValue::NewSet) &&
+                    std::strcmp(values_[i].GetOld(), values_[i].GetNew()) != 0)
+                    parentChanged = 1;
+            }
+            if (parentChanged) {
+                CollectParents(&collected);
+                if (!IsOk())
+                    break;
+            }
+
+            {
+                TSqlText sql;
+                sql.Add("UPDATE ").Add(entity_->name).Add(" SET ");
+                int n = 0;
+                for (int i = 0; i < entity_->attributecount; ++i) {
+                    if (!IsStoredColumn(entity_->attributes[i]))
+                        continue;
+                    if (n++)
+                        sql.Add(",");
+                    sql.Add(entity_->attributes[i].name).Add(*CurrentValue(i) ? "=?" : "=null");
+                }
+                sql.Add(" WHERE ");
+                AddKeyConditions(sql, entity_);
+                statement_->Prepare(sql.Text());
+            }
+            if (!statement_->Succeeded()) {
+                SetStatusWithName(102, statement_->GetErrorMessage());
+                break;
+            }
+            int marker = 0;
+            for (int i = 0; i < entity_->attributecount; ++i) {
+                const TAttribute& a = entity_->attributes[i];
+                if (!IsStoredColumn(a) || !*CurrentValue(i))
+                    continue;
+                statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
+            }
+            BindKey(statement_, entity_, marker, oldOf, this);
+            statement_->Execute();
+            if (!statement_->Succeeded()) {
+                SetStatusWithName(113, statement_->GetErrorMessage());
+                break;
+            }
+            TRecordTransaction::NoteWrite();
+
+            if (entity_->refreshcount > 0) {
+                RefreshParents();
+                if (!IsOk())
+                    break;
+            }
+
+            if (cascade == 1) {
+                for (int r = 0; r < entity_->relationshipcount && IsOk(); ++r) {
+                    TRelationship* rel = &entity_->relationships[r];
+                    if (!LeadsToChildren(entity_, *rel) || rel->nocascade)
+                        continue;
+                    TEntity* child = rel->foreignentity;
+                    int count = 0, matched = 1;
+                    for (int i = 0; i < entity_->attributecount && matched; ++i) {
+                        if (!IsKeyColumn(entity_->attributes[i]))
+                            continue;
+                        ++count;
+                        int found = 0;
+                        for (int j = 0; j < child->attributecount && !found; ++j) {
+                            const TAttribute& ca = child->attributes[j];
+                            if (ca.key && ca.primattr &&
+                                NameEqualNoCase(ca.primattr->name, entity_->attributes[i].name))
+                                found = 1;
+                        }
+                        matched = found;
+                    }
+                    if (!matched || count == 0)
+                        continue;
+                    TKeyChange* changes = new TKeyChange[count];
+                    int k = 0;
+                    for (int i = 0; i < entity_->attributecount; ++i) {
+                        if (!IsKeyColumn(entity_->attributes[i]))
+                            continue;
+                        changes[k].keyAttr = &entity_->attributes[i];
+                        DupString(&changes[k].oldValue, values_[i].GetOld());
+                        DupString(&changes[k].newValue, CurrentValue(i));
+                        ++k;
+                    }
+                    CascadeKeyUpdate(child, rel->reverse, count, changes);
+                    delete[] changes;
+                }
+                if (!IsOk())
+                    break;
+            }
+
+            StoreParents(collected);
+            if (!IsOk())
+                break;
+            stored = 1;
+        } while (false);
+
+        FreeCurrentStatement();
+        FreeParents(collected);
+        transaction.EndOperation(stored, IsDatabaseFailure(status_));
+        if (stored && transaction.IsOutermost() && !transaction.Commit()) {
+            SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
+            stored = 0;
+        }
+    }
+    if (!stored)
+        return;
+
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (!entity_->attributes[i].shadow)
+            values_[i].Commit();
+    // The row is written: a calculated value that cannot be shown does not make the store a failure (the
+    // cell shows "?").
+    Recalculate();
+    SetStatus(0);
+    AfterStore();
+}

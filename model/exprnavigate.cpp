@@ -1,0 +1,642 @@
+// Expressions that read other rows: the ":" operator along a to-one relationship, the aggregates over a
+// to-many relationship, the first related row, and the first row, count and sum of the entity's own table.
+// Each call builds one statement in SQL Server's dialect (the SQL layer rewrites it for the system it
+// reached), runs it on a connection of its own and turns the answer into a value of the class of the
+// attribute read.  Key values are always bound; conditions and orders written in the model are SQL and
+// go into the text as written.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appglobals.h"
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "errstatus.h"
+#include "exprinternal.h"
+#include "expression.h"
+#include "recordfactory.h"
+#include "recordsql.h"
+#include "sqlapi.h"
+#include "sqltext.h"
+#include "sqltypenames.h"
+
+namespace {
+
+constexpr int kColumnText = 8192;
+
+// The class of a value read from an attribute, by its SQL type.
+enum TValueClass { ClassText, ClassInteger, ClassReal };
+
+TValueClass ClassOf(const TAttribute* attribute) {
+    switch (attribute->type) {
+    case SqlTypeInteger:
+    case SqlTypeSmallInt:
+    case SqlTypeTinyInt:
+    case SqlTypeBit:
+        return ClassInteger;
+    case SqlTypeNumeric:
+    case SqlTypeDecimal:
+        return attribute->scale > 0 ? ClassReal : ClassInteger;
+    case SqlTypeReal:
+    case SqlTypeFloat:
+    case SqlTypeDouble:
+        return ClassReal;
+    default:
+        return ClassText;
+    }
+}
+
+void SetStart(TExprValue& value, TValueClass cls) {
+    if (cls == ClassInteger)
+        value.SetInteger(0);
+    else if (cls == ClassReal)
+        value.SetReal(0.0);
+    else
+        value.SetText("");
+}
+
+// A text read from the database, in the class.  Integers are read by their leading digits, except that a
+// text in exponent form (some drivers write large averages and sums so) is read as the number it is, so
+// that every system gives the same integer.
+void SetConverted(TExprValue& value, const char* text, TValueClass cls) {
+    if (cls == ClassInteger) {
+        if (strpbrk(text, "eE") != nullptr)
+            value.SetInteger(RealToInteger(TextToReal(text)));
+        else
+            value.SetInteger(TextToInteger(text));
+    } else if (cls == ClassReal) {
+        value.SetReal(TextToReal(text));
+    } else {
+        value.SetText(text);
+    }
+}
+
+// One key column of a relationship and the value it must have.
+struct TKeyValue {
+    TAttribute* column;
+    std::string value;
+};
+
+// Child form: the columns of the related entity that refer back to the record through the reverse
+// relationship, with the record's values of the attributes they refer to.
+std::vector<TKeyValue> ChildKeys(TDBRecord* record, TRelationship* relationship) {
+    std::vector<TKeyValue> keys;
+    TEntity* related = relationship->withentity;
+    TRelationship* reverse = relationship->reverse;
+    if (related == nullptr || reverse == nullptr)
+        return keys;
+    for (int i = 0; i < related->attributecount; ++i) {
+        TAttribute& column = related->attributes[i];
+        if (column.foreignrel == reverse)
+            keys.push_back({&column, record->GetValue(column.primattrname)});
+    }
+    return keys;
+}
+
+// Parent form: the record's foreign-key attributes along the relationship, each giving the value of the
+// related attribute it refers to.
+std::vector<TKeyValue> ParentKeys(TDBRecord* record, TRelationship* relationship) {
+    std::vector<TKeyValue> keys;
+    TEntity* holder = relationship->foreignentity;
+    if (holder == nullptr)
+        return keys;
+    for (int i = 0; i < holder->attributecount; ++i) {
+        TAttribute& attribute = holder->attributes[i];
+        if (attribute.foreignrel == relationship && attribute.primattr != nullptr)
+            keys.push_back({attribute.primattr, record->GetValue(i)});
+    }
+    return keys;
+}
+
+// Fetch gave a row (with or without information from the driver).
+bool FetchedRow(TSQLStatement& statement) {
+    int rc = statement.Fetch();
+    return rc == 0 || rc == 1;
+}
+
+bool AllEmpty(const std::vector<TKeyValue>& keys) {
+    for (const TKeyValue& key : keys)
+        if (!key.value.empty())
+            return false;
+    return true;
+}
+
+void AddKeyConditions(TSqlText& sql, const std::vector<TKeyValue>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i)
+        sql.Add(i > 0 ? " AND " : "").Add(keys[i].column->name).Add("=?");
+}
+
+void AddLockClause(TSqlText& sql, int lock, const TAttribute* attribute) {
+    if (lock && attribute != nullptr)
+        sql.Add(" FOR UPDATE OF ").Add(attribute->name);
+}
+
+// One statement on a connection of its own, both freed when the call ends on any path.
+class TOwnQuery {
+public:
+    TOwnQuery() {
+        if (SqlEnvironment != nullptr) {
+            connection_ = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
+            statement_ = std::make_unique<TSQLStatement>(connection_.get());
+        }
+    }
+    ~TOwnQuery() {
+        statement_.reset();
+        connection_.reset();
+    }
+    TOwnQuery(const TOwnQuery&) = delete;
+    TOwnQuery& operator=(const TOwnQuery&) = delete;
+
+    bool Connected() const { return statement_ != nullptr; }
+    TSQLStatement& Statement() { return *statement_; }
+
+    // Prepares the text, binds the key values in order and executes; 1 on success.
+    int Run(const TSqlText& sql, const std::vector<TKeyValue>& keys) {
+        if (!Connected())
+            return 0;
+        statement_->Prepare(sql.Text());
+        if (!statement_->Succeeded())
+            return 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const TAttribute* column = keys[i].column;
+            statement_->BindParam(static_cast<int>(i), column->type, column->precision, column->scale,
+                                  keys[i].value.c_str());
+        }
+        statement_->Execute();
+        return statement_->Succeeded();
+    }
+    int RunDirect(const TSqlText& sql) {
+        if (!Connected())
+            return 0;
+        statement_->ExecDirect(sql.Text());
+        return statement_->Succeeded();
+    }
+    // The diagnostic of the last failure, for the error status.
+    const char* Message() const {
+        return statement_ != nullptr ? statement_->GetErrorMessage() : "no database connection";
+    }
+
+private:
+    std::unique_ptr<TSQLConnection> connection_;
+    std::unique_ptr<TSQLStatement> statement_;
+};
+
+// "SELECT <stored columns> FROM <entity>".
+void AddRowSelect(TSqlText& sql, TEntity* entity, bool top1) {
+    sql.Add(top1 ? "SELECT TOP 1 " : "SELECT ");
+    AddStoredColumns(sql, entity, ",");
+    sql.Add(" FROM ").Add(entity->name);
+}
+
+// Stores the fetched row's columns (the stored attributes, in order) into the record.
+void LoadRow(TSQLStatement& statement, TDBRecord* row, TEntity* entity, char* buffer) {
+    int column = 0;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        if (!IsStoredColumn(entity->attributes[i]))
+            continue;
+        statement.GetText(column++, buffer, kColumnText);
+        row->SetValue(i, buffer);
+    }
+}
+
+// A record of the entity for fetched rows, with the evaluated record's lock flag.
+std::unique_ptr<TDBRecord> MakeRowRecord(TEntity* entity, int lock) {
+    std::unique_ptr<TDBRecord> row(CreateDBRecord(entity->name));
+    if (lock)
+        row->SetLockForUpdate(lock);
+    return row;
+}
+
+// A lock clause cannot stand beside an aggregate on every system (PostgreSQL refuses it), so an aggregate
+// that must lock the rows it reads selects them with the lock first and then aggregates without it; the
+// locks last until the enclosing transaction ends.
+int LockRowsFirst(TOwnQuery& query, const char* table, const TAttribute* attribute, const char* where,
+                  const std::vector<TKeyValue>& keys) {
+    TSqlText sql;
+    sql.Add("SELECT ").Add(attribute->name).Add(" FROM ").Add(table);
+    if (where[0] != '\0')
+        sql.Add(" WHERE ").Add(where);
+    AddLockClause(sql, 1, attribute);
+    int ok = keys.empty() ? query.RunDirect(sql) : query.Run(sql, keys);
+    if (ok) {
+        while (FetchedRow(query.Statement())) {
+        }
+        query.Statement().CloseCursor();
+    }
+    return ok;
+}
+
+} // namespace
+
+int TExpression::OptionalText(TDBRecord* record, TExprNode* argument, std::string& text) {
+    text.clear();
+    if (argument == nullptr)
+        return 0;
+    TExprValue value;
+    if (!EvaluateNode(record, argument, value)) {
+        // A failed optional argument counts as absent: the evaluation goes on and may still succeed.
+        ExpressionErrorStatus.Clear();
+        return 0;
+    }
+    text = value.AsText();
+    return 1;
+}
+
+int TExpression::Navigate(TDBRecord* record, TExprNode* node, TExprValue& value) {
+    value.SetText("");
+    TExprNode* left = node->value.child;
+    TExprNode* right = node->right.child;
+    if (record == nullptr || left == nullptr || left->kind != ExprKindRelation || right == nullptr)
+        return 0;
+    TRelationship* relationship = left->right.relationship;
+    TEntity* related = relationship->withentity;
+    if (related == nullptr)
+        return 0;
+    bool childForm = relationship->foreignentity == related && record->GetEntity() != related;
+    std::vector<TKeyValue> keys =
+        childForm ? ChildKeys(record, relationship) : ParentKeys(record, relationship);
+    if (AllEmpty(keys))
+        return 1;
+
+    const TAttribute* target = right->kind == ExprKindAttribute ? right->right.attribute : nullptr;
+    const int lock = record->GetLockForUpdate();
+    TOwnQuery query;
+    int ran;
+    {
+        // The text's buffer goes back to the pool before the related record is evaluated, which may
+        // run statements of its own.
+        TSqlText sql;
+        AddRowSelect(sql, related, false);
+        sql.Add(" WHERE ");
+        AddKeyConditions(sql, keys);
+        AddLockClause(sql, lock, target);
+        ran = query.Run(sql, keys);
+    }
+    if (!ran) {
+        SetExpressionError(217, "");
+        return 0;
+    }
+    TSQLStatement& statement = query.Statement();
+    if (!FetchedRow(statement))
+        return 1;
+    std::unique_ptr<TDBRecord> row = MakeRowRecord(related, lock);
+    TTempText buffer;
+    LoadRow(statement, row.get(), related, buffer.Buffer());
+    statement.CloseCursor();
+    if (target != nullptr) {
+        value.SetText(row->GetCalculatedValue(right->value.integer));
+        return 1;
+    }
+    // r:s:x goes on from the related record.
+    return EvaluateNode(row.get(), right, value);
+}
+
+int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value, const char* condition) {
+    TExprNode* first = node->right.child;
+    if (record == nullptr || first == nullptr || first->value.child->kind != ExprKindRelation ||
+        first->right.child->kind != ExprKindAttribute)
+        return 0;
+    TRelationship* relationship = first->value.child->right.relationship;
+    TEntity* related = relationship->withentity;
+    const TAttribute* attribute = first->right.child->right.attribute;
+    const int attributeIndex = first->right.child->value.integer;
+    const TValueClass cls = ClassOf(attribute);
+    const int op = node->op;
+    const bool counting = op == ExprFnCount || op == ExprFnGetPartialCount;
+    const bool summing = op == ExprFnAvg || op == ExprFnSum || op == ExprFnGetPartialSum;
+    SetStart(value, cls);
+    if (related == nullptr)
+        return 0;
+
+    std::vector<TKeyValue> keys = ChildKeys(record, relationship);
+    if (AllEmpty(keys))
+        return 1;
+    const int lock = record->GetLockForUpdate();
+
+    // The total of a text is the integer 0 when there is a value to total.  Not every system totals a
+    // text column, so the database counts its values instead.
+    const bool textTotal = summing && cls == ClassText;
+    std::string where;
+    {
+        TSqlText text;
+        AddKeyConditions(text, keys);
+        if (condition != nullptr && condition[0] != '\0')
+            text.Add(" AND ").Add(condition);
+        where = text.Text();
+    }
+
+    TOwnQuery query;
+    TTempText buffer;
+    if (!attribute->shadow) {
+        // The database aggregates.
+        if (lock && !LockRowsFirst(query, related->name, attribute, where.c_str(), keys)) {
+            SetExpressionError(217, "");
+            return 0;
+        }
+        TSqlText sql;
+        sql.Add("SELECT ");
+        if (counting)
+            sql.Add("COUNT(*)");
+        else if (textTotal)
+            sql.Add("COUNT(").Add(attribute->name).Add(")");
+        else
+            sql.Add(op == ExprFnAvg   ? "AVG("
+                    : op == ExprFnMax ? "MAX("
+                    : op == ExprFnMin ? "MIN("
+                                      : "SUM(")
+                .Add(attribute->name)
+                .Add(")");
+        sql.Add(" FROM ").Add(related->name).Add(" WHERE ").Add(where.c_str());
+        if (!query.Run(sql, keys)) {
+            SetExpressionError(217, "");
+            return 0;
+        }
+        TSQLStatement& statement = query.Statement();
+        if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0) {
+            const char* text = buffer.Buffer();
+            if (!textTotal)
+                SetConverted(value, text, counting ? ClassInteger : cls);
+            else if (TextToInteger(text) > 0)
+                value.SetInteger(0);
+        }
+        statement.CloseCursor();
+        return 1;
+    }
+
+    // A calculated attribute: the rows are read and the attribute is evaluated on each.
+    int ran;
+    {
+        TSqlText sql;
+        AddRowSelect(sql, related, false);
+        sql.Add(" WHERE ").Add(where.c_str());
+        AddLockClause(sql, lock, attribute);
+        ran = query.Run(sql, keys);
+    }
+    if (!ran) {
+        SetExpressionError(217, "");
+        return 0;
+    }
+    TSQLStatement& statement = query.Statement();
+    std::unique_ptr<TDBRecord> row = MakeRowRecord(related, lock);
+    int32_t rows = 0, values = 0;
+    int64_t integerTotal = 0;
+    double realTotal = 0.0;
+    TExprValue kept;
+    bool haveKept = false;
+    while (FetchedRow(statement)) {
+        LoadRow(statement, row.get(), related, buffer.Buffer());
+        ++rows;
+        std::string text = row->GetCalculatedValue(attributeIndex);
+        row->Reset();
+        if (text.empty())
+            continue;
+        ++values;
+        if (summing) {
+            if (cls == ClassInteger)
+                integerTotal += TextToInteger(text.c_str());
+            else if (cls == ClassReal)
+                realTotal += TextToReal(text.c_str());
+        } else if (op == ExprFnMax || op == ExprFnMin) {
+            TExprValue candidate;
+            SetConverted(candidate, text.c_str(), cls);
+            bool replace = !haveKept;
+            if (haveKept) {
+                int order;
+                if (cls == ClassInteger)
+                    order = candidate.AsInteger() < kept.AsInteger()
+                                ? -1
+                                : candidate.AsInteger() > kept.AsInteger();
+                else if (cls == ClassReal)
+                    order = candidate.AsReal() < kept.AsReal() ? -1 : candidate.AsReal() > kept.AsReal();
+                else
+                    order = strcmp(candidate.AsText(), kept.AsText());
+                replace = op == ExprFnMax ? order > 0 : order < 0;
+            }
+            if (replace) {
+                kept.Assign(candidate);
+                haveKept = true;
+            }
+        }
+    }
+    statement.CloseCursor();
+    switch (op) {
+    case ExprFnAvg:
+        if (values == 0 || cls == ClassText)
+            value.SetReal(0.0);
+        else
+            value.SetReal((cls == ClassInteger ? static_cast<double>(integerTotal) : realTotal) / values);
+        break;
+    case ExprFnCount:
+    case ExprFnGetPartialCount:
+        value.SetInteger(rows);
+        break;
+    case ExprFnSum:
+    case ExprFnGetPartialSum:
+        if (cls == ClassInteger && integerTotal >= INT32_MIN && integerTotal <= INT32_MAX)
+            value.SetInteger(static_cast<int32_t>(integerTotal));
+        else if (cls == ClassInteger) // a total wider than 32 bits stays a real, as in arithmetic
+            value.SetReal(static_cast<double>(integerTotal));
+        else if (cls == ClassReal)
+            value.SetReal(realTotal);
+        else
+            value.SetInteger(0);
+        break;
+    default: // MAX, MIN
+        if (haveKept)
+            value.Assign(kept);
+        break;
+    }
+    return 1;
+}
+
+int TExpression::PartialAggregate(TDBRecord* record, TExprNode* node, TExprValue& value) {
+    std::string condition;
+    OptionalText(record, node->right.child != nullptr ? node->right.child->next : nullptr, condition);
+    return Aggregate(record, node, value, condition.c_str());
+}
+
+int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& value) {
+    TExprNode* first = node->right.child;
+    if (record == nullptr || first == nullptr || first->value.child->kind != ExprKindRelation ||
+        first->right.child->kind != ExprKindAttribute)
+        return 0;
+    TRelationship* relationship = first->value.child->right.relationship;
+    TEntity* related = relationship->withentity;
+    const TAttribute* attribute = first->right.child->right.attribute;
+    const int attributeIndex = first->right.child->value.integer;
+    const TValueClass cls = ClassOf(attribute);
+    SetStart(value, cls);
+    if (related == nullptr)
+        return 0;
+
+    std::string condition, order;
+    if (OptionalText(record, first->next, condition))
+        OptionalText(record, first->next->next, order);
+
+    std::vector<TKeyValue> keys = ChildKeys(record, relationship);
+    if (AllEmpty(keys))
+        return 1;
+    const int lock = record->GetLockForUpdate();
+    TOwnQuery query;
+    int ran;
+    {
+        TSqlText sql;
+        AddRowSelect(sql, related, true);
+        sql.Add(" WHERE ");
+        AddKeyConditions(sql, keys);
+        if (!condition.empty())
+            sql.Add(" AND ").Add(condition.c_str());
+        if (!order.empty())
+            sql.Add(" ORDER BY ").Add(order.c_str());
+        AddLockClause(sql, lock, attribute);
+        ran = query.Run(sql, keys);
+    }
+    if (!ran) {
+        SetExpressionError(217, query.Message());
+        return 0;
+    }
+    TSQLStatement& statement = query.Statement();
+    if (FetchedRow(statement)) {
+        std::unique_ptr<TDBRecord> row = MakeRowRecord(related, lock);
+        TTempText buffer;
+        LoadRow(statement, row.get(), related, buffer.Buffer());
+        const char* found = row->GetCalculatedValue(attributeIndex);
+        if (found[0] != '\0')
+            SetConverted(value, found, cls);
+    }
+    statement.CloseCursor();
+    return 1;
+}
+
+namespace {
+
+// The attribute of the evaluated record's entity that the first argument names, or null.
+TAttribute* NamedAttribute(TEntity* entity, const TExprValue& name) {
+    if (entity == nullptr)
+        return nullptr;
+    TExprValue copy(name);
+    return entity->FindAttribute(copy.AsText());
+}
+
+} // namespace
+
+int TExpression::GetCurrentField(TDBRecord* record, TExprNode* node, TExprValue& value) {
+    value.SetText("");
+    TExprNode* first = node->right.child;
+    TEntity* entity = record != nullptr ? record->GetEntity() : entity_;
+    TExprValue name;
+    if (!EvaluateNode(record, first, name)) {
+        ExpressionErrorStatus.Clear();
+        return 1;
+    }
+    TAttribute* attribute = NamedAttribute(entity, name);
+    if (attribute == nullptr)
+        return 1;
+    const TValueClass cls = ClassOf(attribute);
+    SetStart(value, cls);
+    std::string condition, order;
+    if (OptionalText(record, first->next, condition))
+        OptionalText(record, first->next->next, order);
+
+    const int lock = record != nullptr ? record->GetLockForUpdate() : 0;
+    TOwnQuery query;
+    int ran;
+    {
+        TSqlText sql;
+        AddRowSelect(sql, entity, true);
+        if (!condition.empty())
+            sql.Add(" WHERE ").Add(condition.c_str());
+        if (!order.empty())
+            sql.Add(" ORDER BY ").Add(order.c_str());
+        AddLockClause(sql, lock, attribute);
+        ran = query.RunDirect(sql);
+    }
+    if (!ran) {
+        SetExpressionError(217, query.Message());
+        return 0;
+    }
+    TSQLStatement& statement = query.Statement();
+    if (FetchedRow(statement)) {
+        std::unique_ptr<TDBRecord> row = MakeRowRecord(entity, lock);
+        TTempText buffer;
+        LoadRow(statement, row.get(), entity, buffer.Buffer());
+        const char* found = row->GetCalculatedValue(attribute->name);
+        if (found[0] != '\0')
+            SetConverted(value, found, cls);
+    }
+    statement.CloseCursor();
+    return 1;
+}
+
+int TExpression::GetCurrentCount(TDBRecord* record, TExprNode* node, TExprValue& value) {
+    value.SetText("");
+    TEntity* entity = record != nullptr ? record->GetEntity() : entity_;
+    TExprValue argument;
+    if (!EvaluateNode(record, node->right.child, argument)) {
+        ExpressionErrorStatus.Clear();
+        return 1;
+    }
+    value.SetInteger(0);
+    TSqlText sql;
+    sql.Add("SELECT COUNT(*) FROM ").Add(entity->name);
+    const char* condition = argument.AsText();
+    if (condition[0] != '\0')
+        sql.Add(" WHERE ").Add(condition);
+    TOwnQuery query;
+    if (!query.RunDirect(sql)) {
+        SetExpressionError(217, query.Message());
+        return 0;
+    }
+    TSQLStatement& statement = query.Statement();
+    if (FetchedRow(statement))
+        value.SetInteger(statement.GetLong(0));
+    statement.CloseCursor();
+    return 1;
+}
+
+int TExpression::GetCurrentSum(TDBRecord* record, TExprNode* node, TExprValue& value) {
+    value.SetText("");
+    TExprNode* first = node->right.child;
+    TEntity* entity = record != nullptr ? record->GetEntity() : entity_;
+    TExprValue name;
+    if (!EvaluateNode(record, first, name)) {
+        ExpressionErrorStatus.Clear();
+        return 1;
+    }
+    TAttribute* attribute = NamedAttribute(entity, name);
+    if (attribute == nullptr)
+        return 1;
+    const TValueClass cls = ClassOf(attribute);
+    if (cls == ClassText) {
+        SetExpressionError(218, "You can only SUM Numeric Types");
+        return 0;
+    }
+    SetStart(value, cls);
+    std::string condition;
+    OptionalText(record, first->next, condition);
+
+    const int lock = record != nullptr ? record->GetLockForUpdate() : 0;
+    TOwnQuery query;
+    if (lock && !LockRowsFirst(query, entity->name, attribute, condition.c_str(), {})) {
+        SetExpressionError(217, query.Message());
+        return 0;
+    }
+    TSqlText sql;
+    sql.Add("SELECT TOP 1 SUM(").Add(attribute->name).Add(") FROM ").Add(entity->name);
+    if (!condition.empty())
+        sql.Add(" WHERE ").Add(condition.c_str());
+    if (!query.RunDirect(sql)) {
+        SetExpressionError(217, query.Message());
+        return 0;
+    }
+    TSQLStatement& statement = query.Statement();
+    TTempText buffer;
+    if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0)
+        SetConverted(value, buffer.Buffer(), cls);
+    statement.CloseCursor();
+    return 1;
+}

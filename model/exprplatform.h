@@ -1,0 +1,9 @@
+// The few effects of expression functions that reach the window system (exprplatform_win.cpp); a build
+// without windows gives them a quiet stand-in (exprplatform_host.cpp).
+#pragma once
+
+// MessageBeep with the sound type.
+void ExprMessageBeep(int type);
+// A field's run-time background colour changed: the colour joins the brush table (when not empty) and the
+// field being edited repaints.
+void ExprBackgroundColourChanged(const char* colour);

@@ -1,0 +1,15 @@
+#include <windows.h>
+
+#include "colours_win.h"
+#include "exprplatform.h"
+
+void ExprMessageBeep(int type) {
+    MessageBeep(static_cast<UINT>(type));
+}
+
+void ExprBackgroundColourChanged(const char* colour) {
+    if (colour[0] != '\0')
+        RegisterColourBrush(colour);
+    if (HWND focus = GetFocus())
+        InvalidateRect(focus, nullptr, TRUE);
+}

@@ -1,0 +1,48 @@
+#include "recordsql.h"
+
+#include <cctype>
+
+void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
+    int first = 1;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        if (!IsStoredColumn(entity->attributes[i]))
+            continue;
+        if (!first)
+            sql.Add(separator);
+        sql.Add(entity->attributes[i].name);
+        first = 0;
+    }
+}
+
+void AddKeyColumns(TSqlText& sql, TEntity* entity, const char* separator) {
+    int first = 1;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        if (!IsKeyColumn(entity->attributes[i]))
+            continue;
+        if (!first)
+            sql.Add(separator);
+        sql.Add(entity->attributes[i].name);
+        first = 0;
+    }
+}
+
+void AddKeyConditions(TSqlText& sql, TEntity* entity) {
+    int first = 1;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        if (!IsKeyColumn(entity->attributes[i]))
+            continue;
+        if (!first)
+            sql.Add(" AND ");
+        sql.Add(entity->attributes[i].name).Add("=?");
+        first = 0;
+    }
+}
+
+int NameEqualNoCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+            return 0;
+        if (!*a)
+            return 1;
+    }
+}

@@ -1,0 +1,138 @@
+#include "recordtx.h"
+
+#include <vector>
+
+#include "appglobals.h"
+#include "reclist.h"
+#include "sqlapi.h"
+
+namespace {
+
+TSQLConnection* activeConnection = nullptr;
+int activeDepth = 0;
+int activeDoomed = 0;
+unsigned long activeWrites = 0;
+
+std::vector<TDBRecList*> borrowers;
+
+void ReleaseBorrowers() {
+    // Each list drops its statement, which unregisters it.
+    while (!borrowers.empty()) {
+        TDBRecList* list = borrowers.back();
+        list->DropBorrowedPair();
+        if (!borrowers.empty() && borrowers.back() == list)
+            borrowers.pop_back();
+    }
+}
+
+} // namespace
+
+TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStart_(activeWrites) {
+    if (activeDepth == 0) {
+        outermost_ = 1;
+        activeDoomed = 0;
+        activeWrites = 0;
+        writesAtStart_ = 0;
+        activeConnection = new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+        SqlBeginTransaction(activeConnection);
+        // Every connection opened by the operation's helpers (expressions over the database, sequence
+        // numbers) runs on this one while the transaction lasts.
+        TSQLConnection::ShareForTransaction(activeConnection);
+    }
+    ++activeDepth;
+}
+
+TRecordTransaction::~TRecordTransaction() {
+    if (outermost_ && !done_)
+        Rollback();
+    --activeDepth;
+    if (outermost_) {
+        ReleaseBorrowers();
+        TSQLConnection::ShareForTransaction(nullptr);
+        SqlEndTransactionMode(activeConnection);
+        delete activeConnection;
+        activeConnection = nullptr;
+        activeDoomed = 0;
+    }
+}
+
+TSQLConnection* TRecordTransaction::Connection() {
+    return activeConnection;
+}
+
+int TRecordTransaction::Commit() {
+    if (!outermost_)
+        return activeDoomed ? 0 : 1;
+    if (done_)
+        return 0;
+    done_ = 1;
+    if (activeDoomed) {
+        SqlRollback(activeConnection);
+        return 0;
+    }
+    if (!SqlCommit(activeConnection)) {
+        SqlRollback(activeConnection);
+        return 0;
+    }
+    return 1;
+}
+
+void TRecordTransaction::Rollback() {
+    if (!outermost_) {
+        activeDoomed = 1;
+        return;
+    }
+    if (done_)
+        return;
+    done_ = 1;
+    SqlRollback(activeConnection);
+}
+
+void TRecordTransaction::EndOperation(int ok, int databaseError) {
+    if (ok)
+        return;
+    if (databaseError || activeWrites != writesAtStart_)
+        activeDoomed = 1;
+}
+
+void TRecordTransaction::NoteWrite() {
+    if (activeDepth > 0)
+        ++activeWrites;
+}
+
+int TRecordTransaction::Active() {
+    return activeDepth > 0 ? 1 : 0;
+}
+
+TSQLConnection* TRecordTransaction::ActiveConnection() {
+    return activeDepth > 0 ? activeConnection : nullptr;
+}
+
+void TRecordTransaction::RegisterBorrower(TDBRecList* list) {
+    for (TDBRecList* known : borrowers)
+        if (known == list)
+            return;
+    borrowers.push_back(list);
+}
+
+void TRecordTransaction::UnregisterBorrower(TDBRecList* list) {
+    for (size_t i = 0; i < borrowers.size(); ++i) {
+        if (borrowers[i] != list)
+            continue;
+        borrowers.erase(borrowers.begin() + static_cast<long>(i));
+        return;
+    }
+}
+
+TSQLConnection* OpenOperationConnection(int* owned) {
+    if (TSQLConnection* shared = TRecordTransaction::ActiveConnection()) {
+        *owned = 0;
+        return shared;
+    }
+    *owned = 1;
+    return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+}
+
+const char* StatementMessage(TSQLStatement* statement) {
+    return statement ? statement->GetErrorMessage() : "";
+}

@@ -1,0 +1,64 @@
+// One record operation's statements run in one transaction on one connection.
+//
+// A store or a delete reaches many rows: the row itself, child rows through a key cascade or a delete
+// cascade, and parent rows whose derived values follow the change.  Run in autocommit on connections of
+// their own, a failure part-way would leave the database half changed (children orphaned, a parent total
+// wrong).  So the outermost record operation opens a TRecordTransaction: one connection with autocommit
+// off; every operation nested in it (existence tests, related-record checks, child records, parent
+// refreshes, one-row lists) makes its statements on that same connection, and the outermost operation
+// commits when it succeeded and rolls back otherwise.
+//
+// A caller that wants several record operations to be one unit (the entity form when the model's
+// `transactions` switch is set) opens its own TRecordTransaction around them and ends it with Commit or
+// Rollback; the record operations inside then only join it.  An operation that fails after it has written
+// something, or on a database error, dooms the enclosing transaction: its Commit then rolls back.
+#pragma once
+
+class TSQLConnection;
+class TSQLStatement;
+class TDBRecList;
+
+class TRecordTransaction {
+public:
+    // Joins the transaction under way, or opens a connection and begins a new one.
+    TRecordTransaction();
+    // The outermost scope rolls back when it was not committed, and frees its connection.
+    ~TRecordTransaction();
+    TRecordTransaction(const TRecordTransaction&) = delete;
+    TRecordTransaction& operator=(const TRecordTransaction&) = delete;
+
+    // The connection (never null; it may have failed to connect, which its statements then report).
+    TSQLConnection* Connection();
+    int IsOutermost() const { return outermost_; }
+    // Outermost: commits (or rolls back when doomed); 1 when committed.  Nested: 1 unless doomed.
+    int Commit();
+    // Outermost: rolls back.  Nested: dooms the transaction so that the outermost one rolls back.
+    void Rollback();
+
+    // Ends one record operation inside the transaction: a failure after a write, or a database error,
+    // dooms it.  `ok` is the operation's outcome, `databaseError` whether a statement failed.
+    void EndOperation(int ok, int databaseError);
+    // Notes that a statement changed the database.
+    static void NoteWrite();
+    // 1 while a transaction is under way.
+    static int Active();
+    // The connection of the transaction under way, or null.
+    static TSQLConnection* ActiveConnection();
+    // A list whose statement runs on the transaction's connection: its pair is dropped when the
+    // transaction ends, because the connection goes with it.
+    static void RegisterBorrower(TDBRecList* list);
+    static void UnregisterBorrower(TDBRecList* list);
+
+private:
+    int outermost_;
+    int done_;
+    unsigned long writesAtStart_;
+};
+
+// A connection for one operation's statement pair: the transaction's connection when one is under way
+// (`*owned` = 0: do not delete it), else a new one from SqlEnvironment on DatabaseName (`*owned` = 1).
+TSQLConnection* OpenOperationConnection(int* owned);
+
+// Statement text helpers shared by the record classes: the diagnostic message of a statement ("" when
+// there is none).
+const char* StatementMessage(TSQLStatement* statement);

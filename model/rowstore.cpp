@@ -1,0 +1,292 @@
+// The row store of a record list and the process-wide cache of loaded rows.
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <cstring>
+
+#include "appglobals.h"
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "heapstr.h"
+#include "reclist.h"
+
+TRowCacheSlot* RecListCache = nullptr;
+uint64_t RecListCacheClock = 0;
+
+namespace {
+
+int cacheSlotCount = 0;
+int cacheFreeCount = 0;
+// Every slot below this index is taken, so the search for the first free slot starts here.
+int cacheFirstFree = 0;
+
+// The slots in the order of their admission, so that the oldest is found without scanning the table.
+// An entry whose slot was freed or admitted again since is stale and skipped; the queue is rebuilt from
+// the table when stale entries pile up.  The choice is exactly that of a scan for the smallest stamp.
+struct TAdmission {
+    uint64_t stamp;
+    int slot;
+};
+std::deque<TAdmission> admissions;
+
+bool Live(const TAdmission& a) {
+    const TRowCacheSlot& slot = RecListCache[a.slot];
+    return slot.entry && slot.stamp == a.stamp;
+}
+
+void RebuildAdmissions() {
+    admissions.clear();
+    for (int i = 0; i < cacheSlotCount; ++i)
+        if (RecListCache[i].entry)
+            admissions.push_back({RecListCache[i].stamp, i});
+    std::sort(admissions.begin(), admissions.end(),
+              [](const TAdmission& a, const TAdmission& b) { return a.stamp < b.stamp; });
+}
+
+int OldestSlot() {
+    while (!admissions.empty() && !Live(admissions.front()))
+        admissions.pop_front();
+    if (admissions.empty())
+        RebuildAdmissions();
+    return admissions.front().slot;
+}
+
+// Records evicted from the cache are deleted a few admissions later, not at once: a caller that holds a
+// row while it asks a list for another one (a comparison, a nested fetch) keeps a valid record even when
+// that second request evicts the first row.  The ring is small, so memory stays bounded by the cache size.
+constexpr int RetiredRing = 8;
+TDBRecord* retired[RetiredRing];
+int retiredNext = 0;
+
+void Retire(TDBRecord* record) {
+    delete retired[retiredNext];
+    retired[retiredNext] = record;
+    retiredNext = (retiredNext + 1) % RetiredRing;
+}
+
+void FreeRetired() {
+    for (TDBRecord*& record : retired) {
+        delete record;
+        record = nullptr;
+    }
+    retiredNext = 0;
+}
+
+TRowBlock* NewBlock(int span) {
+    auto* block = static_cast<TRowBlock*>(std::calloc(1, sizeof(TRowBlock)));
+    if (!block) {
+        FatalError("Out of memory", "");
+        std::abort();
+    }
+    block->span = span;
+    return block;
+}
+
+// Removes the last slot under `block`; a child block left without slots is freed.
+void DropLastRow(TRowBlock* block) {
+    --block->rowCount;
+    if (block->span == 1)
+        return;
+    int childIndex = block->rowCount / block->span;
+    TRowBlock* child = block->cells[childIndex].child;
+    DropLastRow(child);
+    if (child->rowCount == 0) {
+        std::free(child);
+        block->cells[childIndex].child = nullptr;
+    }
+}
+
+} // namespace
+
+void CreateRecListCache() {
+    FreeRetired();
+    std::free(RecListCache);
+    // A configured size below one would leave nowhere to admit a row: one slot is the least.
+    cacheSlotCount = RecListCacheSize > 0 ? RecListCacheSize : 1;
+    RecListCache =
+        static_cast<TRowCacheSlot*>(std::calloc(static_cast<size_t>(cacheSlotCount), sizeof(TRowCacheSlot)));
+    RecListCacheClock = 0;
+    cacheFreeCount = cacheSlotCount;
+    cacheFirstFree = 0;
+    admissions.clear();
+}
+
+void FreeRecListCache() {
+    FreeRetired();
+    std::free(RecListCache);
+    RecListCache = nullptr;
+    cacheSlotCount = 0;
+    cacheFreeCount = 0;
+    admissions.clear();
+    FreeTempStrings();
+}
+
+TRowBlock* NewRowBlock() {
+    return NewBlock(1);
+}
+
+TRowEntry* TDBRecList::EntryAt(int position) {
+    TRowBlock* block = root_;
+    int p = position;
+    while (block->span > 1) {
+        TRowBlock* child = block->cells[p / block->span].child;
+        p %= block->span;
+        block = child;
+    }
+    return &block->cells[p].entry;
+}
+
+void TDBRecList::AppendSlot() {
+    if (root_->rowCount >= root_->span * ROW_BLOCK_CELLS) {
+        TRowBlock* top = NewBlock(root_->span * ROW_BLOCK_CELLS);
+        top->rowCount = root_->rowCount;
+        top->cells[0].child = root_;
+        root_ = top;
+    }
+    TRowBlock* block = root_;
+    for (;;) {
+        if (block->span == 1) {
+            TRowEntry& entry = block->cells[block->rowCount].entry;
+            entry.cacheSlot = -1;
+            entry.record = nullptr;
+            entry.keyCount = 0;
+            entry.keyValues = nullptr;
+            ++block->rowCount;
+            return;
+        }
+        int n = block->rowCount;
+        int childIndex = n / block->span;
+        if (!(n > 0 && childIndex == (n - 1) / block->span))
+            block->cells[childIndex].child = NewBlock(block->span / ROW_BLOCK_CELLS);
+        ++block->rowCount;
+        block = block->cells[childIndex].child;
+    }
+}
+
+void TDBRecList::DropLastSlot() {
+    DropLastRow(root_);
+    if (root_->span > 1 && root_->rowCount <= root_->span) {
+        TRowBlock* old = root_;
+        root_ = old->cells[0].child;
+        std::free(old);
+    }
+}
+
+void TDBRecList::MoveEntry(TRowEntry* destination, TRowEntry* source) {
+    if (source->cacheSlot != -1)
+        RecListCache[source->cacheSlot].entry = destination;
+    *destination = *source;
+}
+
+void TDBRecList::InsertEntry(int position, TDBRecord* record) {
+    int n = root_->rowCount;
+    AppendSlot();
+    for (int k = n - 1; k >= position; --k)
+        MoveEntry(EntryAt(k + 1), EntryAt(k));
+    TRowEntry* entry = EntryAt(position);
+    entry->cacheSlot = -1;
+    entry->record = record;
+    entry->keyCount = 0;
+    entry->keyValues = nullptr;
+    AdmitToCache(entry);
+}
+
+void TDBRecList::RemoveEntry(int position) {
+    ReleaseEntry(EntryAt(position));
+    for (int b = position + 1; b < root_->rowCount; ++b)
+        MoveEntry(EntryAt(b - 1), EntryAt(b));
+    DropLastSlot();
+}
+
+void TDBRecList::ReplaceEntry(int position, TDBRecord* record) {
+    TRowEntry* entry = EntryAt(position);
+    ReleaseEntry(entry);
+    entry->record = record;
+    AdmitToCache(entry);
+}
+
+void TDBRecList::ReleaseEntry(TRowEntry* entry) {
+    if (entry->cacheSlot == -1) {
+        for (int i = 0; i < entry->keyCount; ++i)
+            FreeString(&entry->keyValues[i]);
+        std::free(entry->keyValues);
+        entry->keyValues = nullptr;
+        entry->keyCount = 0;
+        delete entry->record; // only set while a reload is under way
+        entry->record = nullptr;
+        return;
+    }
+    DropFromCache(entry);
+    delete entry->record;
+    entry->record = nullptr;
+}
+
+void TDBRecList::FreeBlock(TRowBlock* block) {
+    if (block->span == 1) {
+        for (int i = 0; i < block->rowCount; ++i)
+            ReleaseEntry(&block->cells[i].entry);
+    } else if (block->rowCount > 0) {
+        for (int i = 0; i <= (block->rowCount - 1) / block->span; ++i) {
+            FreeBlock(block->cells[i].child);
+            std::free(block->cells[i].child);
+            block->cells[i].child = nullptr;
+        }
+    }
+    block->rowCount = 0;
+    block->span = 1;
+}
+
+void TDBRecList::AdmitToCache(TRowEntry* entry) {
+    if (!RecListCache)
+        CreateRecListCache();
+    // Slot 0 when free, else the first free slot, else the slot admitted longest ago.
+    int chosen = -1;
+    if (cacheFreeCount > 0) {
+        for (int i = cacheFirstFree; i < cacheSlotCount && chosen < 0; ++i)
+            if (!RecListCache[i].entry)
+                chosen = i;
+        cacheFirstFree = chosen + 1;
+    }
+    if (chosen < 0)
+        chosen = OldestSlot();
+    TRowCacheSlot& slot = RecListCache[chosen];
+    if (TRowEntry* old = slot.entry) {
+        TDBRecord* record = old->record;
+        TEntity* entity = record->GetEntity();
+        int count = 0;
+        for (int i = 0; i < entity->attributecount; ++i)
+            if (entity->attributes[i].key && entity->attributes[i].realattr == -1)
+                ++count;
+        char** kept =
+            count ? static_cast<char**>(std::calloc(static_cast<size_t>(count), sizeof(char*))) : nullptr;
+        int k = 0;
+        for (int i = 0; i < entity->attributecount; ++i) {
+            if (!(entity->attributes[i].key && entity->attributes[i].realattr == -1))
+                continue;
+            DupString(&kept[k++], record->GetValue(i));
+        }
+        Retire(record);
+        old->record = nullptr;
+        old->cacheSlot = -1;
+        old->keyCount = count;
+        old->keyValues = kept;
+    }
+    if (!slot.entry)
+        --cacheFreeCount;
+    slot.stamp = RecListCacheClock++;
+    slot.entry = entry;
+    entry->cacheSlot = chosen;
+    admissions.push_back({slot.stamp, chosen});
+    if (admissions.size() > 4 * static_cast<size_t>(cacheSlotCount) + 64)
+        RebuildAdmissions();
+}
+
+void TDBRecList::DropFromCache(TRowEntry* entry) {
+    if (entry->cacheSlot == -1)
+        return;
+    RecListCache[entry->cacheSlot].entry = nullptr;
+    ++cacheFreeCount;
+    if (entry->cacheSlot < cacheFirstFree)
+        cacheFirstFree = entry->cacheSlot;
+    entry->cacheSlot = -1;
+}

@@ -1,0 +1,330 @@
+// Record lists over a real database, the row store's shape and the shared row cache.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "errstatus.h"
+#include "reclist.h"
+#include "record_db_fixture.h"
+#include "recordfactory.h"
+#include "seam_recorders.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RecordList : public RecordDbTest {
+protected:
+    void Lines(int count) {
+        Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('A1', 'Acme'), ('A2', 'Bolt')");
+        Exec("INSERT INTO PRODUCT (CODE, NAME) VALUES ('P1', 'Pellets'), ('P2', 'Mash')");
+        std::string sql = "INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ";
+        for (int i = 1; i <= count; ++i)
+            sql += (i > 1 ? ", ('A1', " : "('A1', ") + std::to_string(i) + ", 'P" +
+                   std::to_string(1 + i % 2) + "', " + std::to_string(i * 10) + ")";
+        Exec(sql);
+    }
+    static std::string Keys(TDBRecord* r) {
+        return r ? std::string(r->GetValue("ORDER_NO")) + "/" + r->GetValue("LINE_NO") : "null";
+    }
+};
+
+TEST_P(RecordList, RelatedRowsArriveOneRowAhead) {
+    Lines(3);
+    TDBRecord order("ORDERS");
+    order.SetValue("ORDER_NO", "A1");
+    Prepared();
+    TDBRecList list("ORDER_LINE");
+    list.SelectRelated("LINES", &order);
+    ASSERT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
+    EXPECT_EQ(Prepared(), Strings{"SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? "
+                                  "ORDER BY LINE_NO"});
+    struct Step {
+        int index;
+        std::string row;
+        int count;
+        int more;
+    } steps[] = {{0, "A1/1", 1, 1}, {1, "A1/2", 2, 1}, {2, "A1/3", 3, 0}, {3, "null", 3, 0}};
+    EXPECT_EQ(list.GetRowCount(), 1);
+    EXPECT_EQ(list.HasMoreRows(), 1);
+    for (const Step& s : steps) {
+        EXPECT_EQ(Keys(list.GetRow(s.index)), s.row);
+        EXPECT_EQ(list.GetRowCount(), s.count);
+        EXPECT_EQ(list.HasMoreRows(), s.more);
+    }
+    // The prepared query runs again: the rows start over.
+    list.Execute();
+    EXPECT_EQ(list.GetRowCount(), 1);
+    EXPECT_EQ(list.HasMoreRows(), 1);
+    EXPECT_EQ(Keys(list.GetRow(2)), "null"); // rows come one at a time
+    EXPECT_EQ(Keys(list.GetRow(1)), "A1/2");
+    // From a line to its one order, the other direction of the same pair of relationships.
+    TDBRecList orders("ORDERS");
+    orders.SelectRelated("ORDERS", list.GetRow(1));
+    EXPECT_STREQ(orders.GetRow(0)->GetValue("CUSTOMER"), "Acme");
+
+    // Unknown relationship; empty keys run nothing.
+    list.SelectRelated("NOPE", &order);
+    EXPECT_EQ(list.GetStatus(), 152);
+    EXPECT_STREQ(RecordListErrorStatus.GetMessage(), "Unknown relationship name: : NOPE");
+    TDBRecord empty("ORDERS");
+    Prepared();
+    list.SelectRelated("LINES", &empty);
+    EXPECT_EQ(list.GetStatus(), 0);
+    EXPECT_TRUE(Prepared().empty());
+}
+
+TEST_P(RecordList, RowLimitAndExampleSearch) {
+    Lines(12);
+    TDBRecord order("ORDERS");
+    order.SetValue("ORDER_NO", "A1");
+    TDBRecList limited("ORDER_LINE");
+    limited.SetRowLimit(1);
+    limited.SelectRelated("LINES", &order);
+    EXPECT_EQ(limited.GetRowCount(), 1);
+    EXPECT_EQ(limited.GetRow(1), nullptr);
+    EXPECT_EQ(limited.GetStatus(), 150);
+
+    TDBRecord example("ORDER_LINE");
+    EXPECT_EQ(TDBRecList("ORDER_LINE").QualifySearch(&example), 2);
+    example.SetValue("PRODUCT", "P");
+    example.SetValue("LINE_NO", "1");
+    TDBRecList found("ORDER_LINE");
+    EXPECT_EQ(found.QualifySearch(&example), 1);
+    Prepared();
+    ASSERT_EQ(found.SelectByExample("LINE_NO DESC", &example), 1) << RecordListErrorStatus.GetMessage();
+    EXPECT_EQ(Prepared(),
+              Strings{"SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE LINE_NO=? AND "
+                      "PRODUCT LIKE ? ORDER BY LINE_NO DESC"});
+    found.FetchAll();
+    EXPECT_EQ(found.GetRowCount(), 1); // "P%" and line 1
+    EXPECT_EQ(Keys(found.GetRow(0)), "A1/1");
+
+    TDBRecList where("ORDER_LINE");
+    where.SelectWhere("WHERE AMOUNT > 100 ORDER BY LINE_NO", "", nullptr);
+    where.FetchAll();
+    EXPECT_EQ(where.GetRowCount(), 2);
+    EXPECT_EQ(Keys(where.GetRow(0)), "A1/11");
+
+    ScriptedMessageBoxes boxes;
+    where.Reset();
+    where.SelectWhere("NO_SUCH_COLUMN = 1", "", nullptr);
+    EXPECT_EQ(where.GetStatus(), 151);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "ORDER_LINE");
+    EXPECT_EQ(boxes.Shown()[0].Text.rfind("An error occurring fetching records as follows:\n ", 0), 0u);
+}
+
+TEST_P(RecordList, ExampleValuesQualifyByTypeAndCodeList) {
+    Lines(2);
+    Exec("UPDATE PRODUCT SET GRADE = 'B' WHERE CODE = 'P2'");
+    // GRADE is mandatory with a code list: its first item ("A", shown as "Any") means "no choice made".
+    struct Case {
+        const char* code;
+        const char* grade;
+        int qualify;
+        Strings found;
+    } cases[] = {
+        {"", "", 2, {"P1", "P2"}}, {"", "A", 2, {"P1", "P2"}}, {"", "Any", 2, {"P1", "P2"}},
+        {"", "B", 1, {"P2"}},      {"P", "", 0, {"P1", "P2"}}, {"P1", "B", 0, {}},
+        {"P2", "Best", 0, {}}, // a shown text is no stored code
+    };
+    for (const Case& c : cases) {
+        TDBRecord example("PRODUCT");
+        example.SetValue("CODE", c.code);
+        example.SetValue("GRADE", c.grade);
+        TDBRecList list("PRODUCT");
+        EXPECT_EQ(list.QualifySearch(&example), c.qualify) << c.code << "/" << c.grade;
+        ASSERT_EQ(list.SelectByExample("CODE", &example), 1) << RecordListErrorStatus.GetMessage();
+        list.FetchAll();
+        Strings found;
+        for (int i = 0; i < list.GetRowCount(); ++i)
+            found.push_back(list.GetRow(i)->GetValue("CODE"));
+        EXPECT_EQ(found, c.found) << c.code << "/" << c.grade;
+    }
+    // The grade "B" is compared with "=?", not LIKE; the code with LIKE and a "%" under the length.
+    TDBRecord example("PRODUCT");
+    example.SetValue("CODE", "P");
+    example.SetValue("GRADE", "B");
+    TDBRecList list("PRODUCT");
+    Prepared();
+    list.SelectByExample("", &example);
+    EXPECT_EQ(Prepared(),
+              Strings{"SELECT CODE,NAME,GRADE,ORDERED,PARTS,PARENT_CODE FROM PRODUCT WHERE CODE LIKE ? AND "
+                      "GRADE=?"});
+    // A failed query reports the database's message.
+    TDBRecList broken("PRODUCT");
+    Exec("DROP TABLE PRODUCT");
+    EXPECT_EQ(broken.SelectByExample("", &example), 0);
+    EXPECT_EQ(broken.GetStatus(), 151);
+    EXPECT_GT(std::string(RecordListErrorStatus.GetMessage()).size(),
+              std::string("SQL execution error: ").size());
+}
+
+TEST_P(RecordList, SortsInMemoryByCopiedValues) {
+    Lines(6);
+    UseRowCache(2); // every comparison fetches rows that evict each other
+    TDBRecList list("ORDER_LINE");
+    list.SelectWhere("ORDER BY LINE_NO", "", nullptr);
+    list.FetchAll();
+    ASSERT_EQ(list.GetRowCount(), 6);
+    list.SortInMemory("PRODUCT DESC,AMOUNT");
+    Strings order;
+    for (int i = 0; i < list.GetRowCount(); ++i)
+        order.push_back(Keys(list.GetRow(i)));
+    EXPECT_EQ(order, (Strings{"A1/1", "A1/3", "A1/5", "A1/2", "A1/4", "A1/6"}));
+    list.SortInMemory("PRODUCT, AMOUNT"); // a blank after the comma names no attribute: nothing moves
+    EXPECT_EQ(Keys(list.GetRow(0)), "A1/1");
+}
+
+TEST_P(RecordList, EvictedRowsAreReadAgainAndVanishedRowsAreNotShown) {
+    Lines(5);
+    UseRowCache(2);
+    TDBRecList list("ORDER_LINE");
+    list.SelectWhere("ORDER BY LINE_NO", "", nullptr);
+    list.FetchAll();
+    ASSERT_EQ(list.GetRowCount(), 5);
+    // Rows 0 to 2 left the cache, keeping only their keys.
+    TDBRecord* held = list.GetRow(3);
+    Exec("UPDATE ORDER_LINE SET AMOUNT = 77 WHERE LINE_NO = 1");
+    TDBRecord* first = list.GetRow(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::stod(first->GetValue("AMOUNT")), 77.0);
+    // The row held before the reload is still a valid record, although the reload evicted it.
+    EXPECT_EQ(Keys(held), "A1/4");
+
+    Exec("DELETE FROM ORDER_LINE WHERE LINE_NO = 2");
+    EXPECT_EQ(list.GetRow(1), nullptr);
+    EXPECT_EQ(list.GetStatus(), 105) << RecordListErrorStatus.GetMessage() << " / "
+                                     << env_->GetCompletedConnectionString() << " / "
+                                     << Db().ConnectionString();
+    EXPECT_EQ(Keys(list.GetRow(2)), "A1/3") << RecordListErrorStatus.GetMessage();
+}
+
+TEST_P(RecordList, WhereClausesTakeTheirPlaceInTheQuery) {
+    Lines(4);
+    // SelectWhere runs its text directly, so the cases are told apart by the rows they find.
+    const std::string select = "SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE";
+    struct Case {
+        const char* clause;
+        const char* expression;
+        std::string sql;
+        int rows;
+    } cases[] = {
+        {"ORDER BY LINE_NO", "", select + " ORDER BY LINE_NO", 4},
+        {"LINE_NO > 2", "", select + " WHERE LINE_NO > 2", 2},
+        {"WHERE LINE_NO = 1", "'LINE_NO = 2'", select + " WHERE LINE_NO = 1", 1},
+        {"", "'LINE_NO < 3'", select + " WHERE LINE_NO < 3", 2},
+        {"", "'WHERE LINE_NO < 2'", select + " WHERE LINE_NO < 2", 1},
+        {"ORDER BY LINE_NO DESC", "'AMOUNT > 15'", select + " WHERE AMOUNT > 15 ORDER BY LINE_NO DESC", 3},
+        {"PRODUCT = 'P1'", "'AMOUNT > 15'", select + " WHERE AMOUNT > 15 AND PRODUCT = 'P1'", 2},
+        {"", "", select, 4},
+    };
+    TDBRecord probe("ORDER_LINE");
+    for (const Case& c : cases) {
+        TDBRecList list("ORDER_LINE");
+        list.SelectWhere(c.clause, c.expression, &probe);
+        list.FetchAll();
+        EXPECT_EQ(list.GetRowCount(), c.rows) << c.sql << ": " << RecordListErrorStatus.GetMessage();
+    }
+    TDBRecList list("ORDER_LINE");
+    list.SetLockForUpdate(1);
+    TDBRecord order("ORDERS");
+    order.SetValue("ORDER_NO", "A1");
+    Prepared();
+    list.SelectRelated("LINES", &order);
+    EXPECT_EQ(Prepared(), Strings{select + " WHERE ORDER_NO=? ORDER BY LINE_NO FOR UPDATE OF "
+                                           "ORDER_NO,LINE_NO,PRODUCT,AMOUNT"});
+    EXPECT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, RecordList, KorvelDatabases(), KorvelDatabaseName);
+
+// The store's shape and the cache's order of eviction, without a database: records are added by hand.
+class RowStore : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace
+
+#include "model_fixture.h"
+
+namespace {
+
+void RowStore::SetUp() {
+    TLoadOutcome loaded = LoadFile(TestModelPath("records"));
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    UseRowCache(4096);
+}
+
+void RowStore::TearDown() {
+    UseRowCache(1024);
+    ResetDataModel();
+}
+
+TDBRecord* Product(int n) {
+    TDBRecord* r = CreateDBRecord("PRODUCT");
+    std::string code = "C";
+    code += std::to_string(n);
+    r->SetValue("CODE", code.c_str());
+    return r;
+}
+
+TEST_F(RowStore, BlocksGrowAndShrinkByLevels) {
+    TDBRecList list("PRODUCT");
+    struct Shape {
+        int rows;
+        int span;
+    } grow[] = {{32, 1}, {33, 32}, {1024, 32}, {1025, 1024}};
+    int added = 0;
+    for (const Shape& s : grow) {
+        while (added < s.rows)
+            list.InsertRow(-1, Product(added++));
+        EXPECT_EQ(list.RootBlock()->rowCount, s.rows);
+        EXPECT_EQ(list.RootBlock()->span, s.span) << s.rows;
+    }
+    for (int i = 0; i < 1025; i += 97)
+        EXPECT_STREQ(list.GetRow(i)->GetValue("CODE"), ("C" + std::to_string(i)).c_str());
+    while (list.GetRowCount() > 33)
+        list.RemoveRow(list.GetRowCount() - 1);
+    EXPECT_EQ(list.RootBlock()->span, 32);
+    list.RemoveRow(32);
+    EXPECT_EQ(list.RootBlock()->span, 1);
+    EXPECT_EQ(list.RootBlock()->rowCount, 32);
+
+    TDBRecList forty("PRODUCT");
+    for (int i = 0; i < 40; ++i)
+        forty.InsertRow(-1, Product(i));
+    forty.RemoveRow(0);
+    EXPECT_EQ(forty.RootBlock()->rowCount, 39);
+    EXPECT_EQ(forty.RootBlock()->cells[1].child->rowCount, 7);
+    EXPECT_STREQ(forty.GetRow(0)->GetValue("CODE"), "C1");
+}
+
+TEST_F(RowStore, EvictionFollowsTheOrderOfAdmission) {
+    UseRowCache(2);
+    TDBRecList a("PRODUCT"), b("PRODUCT");
+    a.InsertRow(-1, Product(0));
+    a.InsertRow(-1, Product(1));
+    EXPECT_NE(a.EntryAt(0)->cacheSlot, -1);
+    a.InsertRow(-1, Product(2)); // evicts row 0 (admitted first)
+    EXPECT_EQ(a.EntryAt(0)->cacheSlot, -1);
+    ASSERT_EQ(a.EntryAt(0)->keyCount, 1);
+    EXPECT_STREQ(a.EntryAt(0)->keyValues[0], "C0");
+    a.GetRow(1); // reading a loaded row does not renew it
+    b.InsertRow(-1, Product(10));
+    EXPECT_EQ(a.EntryAt(1)->cacheSlot, -1);
+    EXPECT_NE(a.EntryAt(2)->cacheSlot, -1);
+    // Releasing a loaded entry frees its slot: the next admission evicts nothing.
+    b.RemoveRow(0);
+    b.InsertRow(-1, Product(11));
+    EXPECT_NE(a.EntryAt(2)->cacheSlot, -1);
+}
+
+} // namespace

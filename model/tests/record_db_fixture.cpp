@@ -1,0 +1,173 @@
+#include "record_db_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <sstream>
+
+#include "appglobals.h"
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "model_fixture.h"
+#include "errstatus.h"
+#include "expression.h"
+#include "reclist.h"
+#include "test_env.h"
+
+namespace {
+
+const char* const Tables[] = {
+    "CREATE TABLE ORDERS (ORDER_NO VARCHAR(10) NOT NULL PRIMARY KEY, CUSTOMER VARCHAR(20), "
+    "TOTAL NUMERIC(12,2), LINE_COUNT INTEGER, NOTE VARCHAR(20))",
+    "CREATE TABLE ORDER_LINE (ORDER_NO VARCHAR(10) NOT NULL, LINE_NO INTEGER NOT NULL, PRODUCT VARCHAR(20), "
+    "AMOUNT NUMERIC(12,2), PRIMARY KEY (ORDER_NO, LINE_NO))",
+    // An order number "BAD" is refused here only, so a key cascade can fail at its last level.
+    "CREATE TABLE DELIVERY (ORDER_NO VARCHAR(10) NOT NULL, LINE_NO INTEGER NOT NULL, DELIVERY_DATE DATE NOT "
+    "NULL, "
+    "QTY INTEGER, PRIMARY KEY (ORDER_NO, LINE_NO, DELIVERY_DATE), CHECK (ORDER_NO <> 'BAD'))",
+    "CREATE TABLE PRODUCT (CODE VARCHAR(20) NOT NULL PRIMARY KEY, NAME VARCHAR(30), GRADE CHAR(1) DEFAULT "
+    "'A', "
+    "ORDERED NUMERIC(12,2), PARTS INTEGER, "
+    "PARENT_CODE VARCHAR(20))",
+    "CREATE TABLE RAW (Raw_Material_Name VARCHAR(60) NOT NULL PRIMARY KEY, Total_Qty NUMERIC(12,2))",
+    "CREATE TABLE Raw_Material_Location (Raw_Material_Name VARCHAR(60) NOT NULL, Location VARCHAR(10) NOT "
+    "NULL, "
+    "Qty_On_Hand NUMERIC(12,2), PRIMARY KEY (Raw_Material_Name, Location))",
+};
+
+bool sumsAvailable = false;
+
+TAttribute* Attr(const char* entity, const char* name) {
+    TEntity* e = DataModel.FindEntity(entity);
+    return e ? e->FindAttribute(name) : nullptr;
+}
+
+} // namespace
+
+bool RecordDbTest::SumsAvailable() {
+    return sumsAvailable;
+}
+
+void UseRowCache(int size) {
+    // A new table (CreateRecListCache drops the old one).  FreeRecListCache is for program end only: it
+    // also frees the temporary-buffer pool, whose buffers the statement spy keeps.
+    RecListCacheSize = size;
+    CreateRecListCache();
+}
+
+void RecordDbTest::SetUp() {
+    DatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    TLoadOutcome loaded = LoadFile(TestModelPath("records"));
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+
+    env_ = std::make_unique<TSQLEnvironment>();
+    TSQLConnection start(env_.get());
+    ASSERT_TRUE(start.DriverConnect(Db().ConnectionString().c_str(), 1) >= 0) << start.GetErrorMessage();
+    SqlEnvironment = env_.get();
+    DatabaseName[0] = '\0';
+    ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
+    for (const char* sql : Tables)
+        ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError();
+    if (Pg()) {
+        // Deliveries of quantity 999 cannot be deleted: a delete cascade can fail part-way.
+        ASSERT_TRUE(direct_.Exec("CREATE FUNCTION refuse_delivery() RETURNS trigger AS $$ BEGIN "
+                                 "IF OLD.QTY = 999 THEN RAISE EXCEPTION 'delivery 999 is kept'; END IF; "
+                                 "RETURN OLD; END $$ LANGUAGE plpgsql"))
+            << direct_.LastError();
+        ASSERT_TRUE(direct_.Exec("CREATE TRIGGER keep_delivery BEFORE DELETE ON DELIVERY FOR EACH ROW "
+                                 "EXECUTE FUNCTION refuse_delivery()"))
+            << direct_.LastError();
+    } else {
+        ASSERT_TRUE(direct_.Exec("CREATE TRIGGER keep_delivery BEFORE DELETE ON DELIVERY WHEN OLD.QTY = 999 "
+                                 "BEGIN SELECT RAISE(ABORT, 'delivery 999 is kept'); END"))
+            << direct_.LastError();
+    }
+    UseRowCache(1024);
+
+    // The refresh of parent rows is registered by the derived sums; the aggregate functions that
+    // compute them may not be built yet.
+    TEntity* line = DataModel.FindEntity("ORDER_LINE");
+    line->AddRefreshRelationship(line->FindRelationship("ORDERS"));
+    line->AddRefreshRelationship(line->FindRelationship("PRODUCT"));
+    TEntity* product = DataModel.FindEntity("PRODUCT");
+    product->AddRefreshRelationship(product->FindRelationship("PARENTPRODUCT"));
+    sumsAvailable = false;
+    if (TAttribute* total = Attr("ORDERS", "TOTAL"); total && total->defaultexpr) {
+        TDBRecord probe("ORDERS");
+        probe.SetValue("ORDER_NO", "none");
+        char out[8192];
+        sumsAvailable =
+            total->defaultexpr->Evaluate(&probe, out, total->type, total->precision, total->scale) == 1;
+    }
+    if (!sumsAvailable) {
+        for (auto [entity, name] :
+             {std::pair{"ORDERS", "TOTAL"}, std::pair{"PRODUCT", "ORDERED"}, std::pair{"PRODUCT", "PARTS"}}) {
+            TAttribute* a = Attr(entity, name);
+            delete a->defaultexpr;
+            a->defaultexpr = new TExpression();
+            if (!a->defaultexpr->Compile(entity, "0 + 1"))
+                ADD_FAILURE() << ExpressionErrorStatus.GetMessage();
+        }
+    }
+
+    spyFolder_ = MakeTestDir("spy");
+    oldFolder_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(spyFolder_);
+    SqlSpyOn = 1;
+}
+
+void RecordDbTest::TearDown() {
+    SqlSpyOn = 0;
+    if (!oldFolder_.empty())
+        std::filesystem::current_path(oldFolder_);
+    UseRowCache(1024); // releases the rows kept from this test before its model goes
+    SqlEnvironment = nullptr;
+    env_.reset();
+    ResetDataModel();
+    DatabaseTest::TearDown();
+}
+
+std::vector<std::string> RecordDbTest::Rows(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_TRUE(direct_.Query(sql, &rows)) << direct_.LastError() << " in " << sql;
+    std::vector<std::string> out;
+    for (const auto& row : rows) {
+        std::string joined;
+        for (size_t i = 0; i < row.size(); ++i)
+            joined += (i ? "|" : "") + row[i];
+        out.push_back(joined);
+    }
+    return out;
+}
+
+void RecordDbTest::Exec(const std::string& sql) {
+    ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
+}
+
+std::vector<std::string> RecordDbTest::Prepared() {
+    std::vector<std::string> out;
+    std::string path = "SQLSPY.LOG";
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const std::string tag = "Preparing: ";
+            if (line.compare(0, tag.size(), tag) == 0)
+                out.push_back(line.substr(tag.size()));
+        }
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+    return out;
+}
+
+std::vector<std::string> RecordDbTest::PreparedStarting(const char* prefix) {
+    std::vector<std::string> out;
+    for (const std::string& s : Prepared())
+        if (s.compare(0, std::strlen(prefix), prefix) == 0)
+            out.push_back(s);
+    return out;
+}

@@ -1,0 +1,560 @@
+// A record's own SQL against SQLite and PostgreSQL: the statements sent, the values bound (seen through
+// the rows they reach) and the rows in the database afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "errstatus.h"
+#include "record_db_fixture.h"
+#include "reclist.h"
+#include "recordfactory.h"
+#include "recordtx.h"
+#include "appglobals.h"
+#include "sqlstatement.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RecordSql : public RecordDbTest {
+protected:
+    void Orders() {
+        Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('A1', 'Acme')");
+        Exec("INSERT INTO PRODUCT (CODE, NAME) VALUES ('P1', 'Pellets')");
+    }
+    std::unique_ptr<TDBRecord> Make(const char* entity) {
+        return std::unique_ptr<TDBRecord>(CreateDBRecord(entity));
+    }
+};
+
+TEST_P(RecordSql, InsertSendsOnlyFilledColumnsAndCommitsTheCells) {
+    Orders();
+    Prepared();
+    auto line = Make("ORDER_LINE");
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "1");
+    line->SetValue("PRODUCT", "P1");
+    line->Insert(1);
+    ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    Strings sent = Prepared();
+    EXPECT_EQ(sent.front(), "SELECT ORDER_NO,LINE_NO FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?");
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "SELECT CODE FROM PRODUCT WHERE CODE=?"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(),
+                        "INSERT INTO ORDER_LINE (ORDER_NO,LINE_NO,PRODUCT) VALUES (?,?,?)"),
+              sent.end());
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE"), Strings{"A1|1|P1|<NULL>"});
+    EXPECT_EQ(line->AnyChanged(), 0);
+    EXPECT_EQ(line->KeysChanged(), 0);
+
+    // The same key again: refused before any INSERT is sent.
+    auto again = Make("ORDER_LINE");
+    again->SetValue("ORDER_NO", "A1");
+    again->SetValue("LINE_NO", "1");
+    again->SetValue("PRODUCT", "P1");
+    again->Insert(1);
+    EXPECT_EQ(again->GetStatus(), 112);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Record already exists: ");
+    EXPECT_TRUE(PreparedStarting("INSERT").empty());
+}
+
+TEST_P(RecordSql, InsertRefusesMissingParentsAndMandatoryValues) {
+    Orders();
+    struct Case {
+        const char* order;
+        const char* product;
+        int status;
+        const char* message;
+    } cases[] = {
+        // The required product relationship is checked even when the product is empty.
+        {"A1", "", 103, "No related record for relationship: : PRODUCT"},
+        {"A1", "NOPE", 103, "No related record for relationship: : PRODUCT"},
+        {"ZZ", "P1", 103, "No related record for relationship: : ORDERS"},
+        {"", "P1", 110, "Mandatory field not filled out: : Order"},
+    };
+    for (const Case& c : cases) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", c.order);
+        line->SetValue("LINE_NO", "1");
+        line->SetValue("PRODUCT", c.product);
+        line->Insert(1);
+        EXPECT_EQ(line->GetStatus(), c.status) << c.order << "/" << c.product;
+        EXPECT_STREQ(RecordErrorStatus.GetMessage(), c.message);
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM ORDER_LINE").empty());
+}
+
+TEST_P(RecordSql, ReadAndNavigateWalkACompositeKey) {
+    Orders();
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('A2', 'Bolt')");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), "
+         "('A1', 5, 'P1', 50), ('A2', 1, 'P1', 7)");
+    Prepared();
+    auto line = Make("ORDER_LINE");
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "5");
+    line->Read();
+    ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(std::stod(line->GetValue("AMOUNT")), 50.0);
+    EXPECT_EQ(line->IsValueChanged("AMOUNT"), 0);
+
+    line->Navigate(2); // next from (A1, 5): binds A1, 5, A1
+    ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_STREQ(line->GetValue("ORDER_NO"), "A2");
+    EXPECT_STREQ(line->GetValue("LINE_NO"), "1");
+    Strings sent = Prepared();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0],
+              "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?");
+    EXPECT_EQ(sent[1],
+              "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE (ORDER_NO=? AND LINE_NO>?) "
+              "OR ORDER_NO>? ORDER BY ORDER_NO,LINE_NO");
+
+    struct Step {
+        int direction;
+        const char* order;
+        const char* lineNo;
+        int status;
+    } steps[] = {{2, "A2", "1", 105}, {1, "A1", "5", 0}, {1, "A1", "1", 0},
+                 {1, "A1", "1", 105}, {3, "A2", "1", 0}, {0, "A1", "1", 0}};
+    for (const Step& s : steps) {
+        line->Navigate(s.direction);
+        EXPECT_EQ(line->GetStatus(), s.status) << "direction " << s.direction;
+        EXPECT_STREQ(line->GetValue("ORDER_NO"), s.order);
+        EXPECT_STREQ(line->GetValue("LINE_NO"), s.lineNo);
+    }
+    EXPECT_EQ(Prepared()[3],
+              "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE (ORDER_NO=? AND LINE_NO<?) "
+              "OR ORDER_NO<? ORDER BY ORDER_NO DESC,LINE_NO DESC");
+
+    // A row that is not there leaves the values alone.
+    line->SetValue("LINE_NO", "9");
+    line->Read();
+    EXPECT_EQ(line->GetStatus(), 105);
+    EXPECT_STREQ(line->GetValue("LINE_NO"), "9");
+}
+
+TEST_P(RecordSql, DateKeysTravelAsTenCharacterDates) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT) VALUES ('A1', 1, 'P1')");
+    auto delivery = Make("DELIVERY");
+    delivery->SetValue("ORDER_NO", "A1");
+    delivery->SetValue("LINE_NO", "1");
+    delivery->SetValue("DELIVERY_DATE", "2026-02-28");
+    delivery->SetValue("QTY", "4");
+    delivery->Insert(1);
+    ASSERT_EQ(delivery->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    auto found = Make("DELIVERY");
+    found->Navigate(0);
+    ASSERT_EQ(found->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_STREQ(found->GetValue("DELIVERY_DATE"), "2026-02-28");
+    found->Read();
+    EXPECT_EQ(found->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(found->Exists(), 1);
+    EXPECT_EQ(found->SameKeys(delivery.get()), 1);
+}
+
+TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
+    Orders();
+    Exec("UPDATE ORDERS SET NOTE = 'rush' WHERE ORDER_NO = 'A1'");
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->SetValue("NOTE", "");
+    order->SetValue("CUSTOMER", "Acme Ltd");
+    Prepared();
+    order->Update(0, 1);
+    ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    Strings updates = PreparedStarting("UPDATE ORDERS");
+    ASSERT_FALSE(updates.empty());
+    // TOTAL is derived, so it is computed before the store; LINE_COUNT and NOTE are empty.
+    const char* total =
+        DataModel.FindEntity("ORDERS")->FindAttribute("TOTAL")->defaultexpr ? "TOTAL=?" : "TOTAL=null";
+    EXPECT_EQ(updates.front(), std::string("UPDATE ORDERS SET ORDER_NO=?,CUSTOMER=?,") + total +
+                                   ",LINE_COUNT=null,NOTE=null WHERE ORDER_NO=?");
+    EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER, NOTE FROM ORDERS"), Strings{"A1|Acme Ltd|<NULL>"});
+
+    // A case-only correction of a value is a change that is stored; of a key it is no key change, so the
+    // row is found by its old text and written with the new one.
+    order->SetValue("CUSTOMER", "ACME LTD");
+    EXPECT_EQ(order->AnyChanged(), 1);
+    order->Update(0, 1);
+    ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT CUSTOMER FROM ORDERS"), Strings{"ACME LTD"});
+    order->SetValue("ORDER_NO", "a1");
+    EXPECT_EQ(order->KeysChanged(), 0);
+    Prepared();
+    order->Update(0, 1);
+    ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_TRUE(PreparedStarting("SELECT ORDER_NO FROM ORDERS WHERE ORDER_NO=?").empty());
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
+}
+
+TEST_P(RecordSql, KeyChangesAreRefusedOverChildrenOrATakenKeyAndCarriedByACascade) {
+    Orders();
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('A2', 'Bolt')");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
+         "'P1', 5)");
+    Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 2, '2026-03-01', 3)");
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+
+    order->SetValue("ORDER_NO", "A2");
+    order->Update(1, 1);
+    EXPECT_EQ(order->GetStatus(), 112);
+
+    order->SetValue("ORDER_NO", "B7");
+    Prepared();
+    order->Update(0, 1);
+    EXPECT_EQ(order->GetStatus(), 106);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : LINES");
+    EXPECT_EQ(PreparedStarting("SELECT ORDER_NO FROM ORDER_LINE WHERE ORDER_NO=?").size(), 1u);
+    EXPECT_TRUE(PreparedStarting("UPDATE").empty());
+
+    order->Update(1, 1);
+    ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    Strings updates = PreparedStarting("UPDATE");
+    EXPECT_NE(std::find(updates.begin(), updates.end(), "UPDATE ORDER_LINE SET ORDER_NO=? WHERE ORDER_NO=?"),
+              updates.end());
+    EXPECT_NE(std::find(updates.begin(), updates.end(), "UPDATE DELIVERY SET ORDER_NO=? WHERE ORDER_NO=?"),
+              updates.end());
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS ORDER BY ORDER_NO"), (Strings{"A2", "B7"}));
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE ORDER BY LINE_NO"), (Strings{"B7|1", "B7|2"}));
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO, QTY FROM DELIVERY"), Strings{"B7|2|3"});
+    EXPECT_EQ(order->KeysChanged(), 0);
+}
+
+TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3)");
+    Strings before[] = {Rows("SELECT * FROM ORDERS"), Rows("SELECT * FROM ORDER_LINE"),
+                        Rows("SELECT * FROM DELIVERY")};
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->SetValue("ORDER_NO", "BAD"); // the deliveries refuse it after orders and lines took it
+    order->Update(1, 1);
+    EXPECT_EQ(order->GetStatus(), 107);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : DELIVERIES");
+    EXPECT_EQ(Rows("SELECT * FROM ORDERS"), before[0]);
+    EXPECT_EQ(Rows("SELECT * FROM ORDER_LINE"), before[1]);
+    EXPECT_EQ(Rows("SELECT * FROM DELIVERY"), before[2]);
+    // The record still describes the stored row, so the store can be repeated once the problem is fixed.
+    EXPECT_EQ(order->KeysChanged(), 1);
+    EXPECT_STREQ(order->GetOldValue("ORDER_NO"), "A1");
+}
+
+TEST_P(RecordSql, AKeyCascadeOverARelationshipWithoutItsForeignKeyIsRefused) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    // A broken model: the lines' ORDER_NO still names the order's key but belongs to no relationship.
+    TAttribute* foreign = DataModel.FindEntity("ORDER_LINE")->FindAttribute("ORDER_NO");
+    TRelationship* saved = foreign->foreignrel;
+    foreign->foreignrel = nullptr;
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->SetValue("ORDER_NO", "B1");
+    Prepared();
+    order->Update(1, 1);
+    foreign->foreignrel = saved;
+    EXPECT_EQ(order->GetStatus(), 107);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : LINES");
+    EXPECT_TRUE(PreparedStarting("UPDATE ORDER_LINE").empty());
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"A1"});
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDER_LINE"), Strings{"A1"});
+}
+
+TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
+    Orders();
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    Exec("DROP TABLE ORDERS");
+    struct Case {
+        const char* what;
+        void (*run)(TDBRecord*);
+    } cases[] = {
+        {"insert", [](TDBRecord* r) { r->Insert(0); }},
+        {"read", [](TDBRecord* r) { r->Read(); }},
+        {"update", [](TDBRecord* r) { r->Update(0, 0); }},
+        {"delete", [](TDBRecord* r) { r->Delete(0); }},
+    };
+    for (const Case& c : cases) {
+        c.run(order.get());
+        EXPECT_EQ(order->GetStatus(), 102) << c.what << ": " << RecordErrorStatus.GetMessage();
+    }
+    EXPECT_EQ(order->Exists(), 0);
+    EXPECT_EQ(order->GetStatus(), 102);
+}
+
+TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
+         "'P1', 5)");
+    Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3), "
+         "('A1', 2, '2026-03-02', 4)");
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->Delete(0);
+    EXPECT_EQ(order->GetStatus(), 106);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : LINES");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM ORDER_LINE"), Strings{"2"});
+
+    Prepared();
+    order->Delete(1);
+    ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    Strings deletes = PreparedStarting("DELETE");
+    // Lines have deliveries below them: one by one; deliveries are leaves: one DELETE per line.
+    EXPECT_EQ(deletes, (Strings{"DELETE FROM DELIVERY WHERE ORDER_NO=? AND LINE_NO=?",
+                                "DELETE FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?",
+                                "DELETE FROM DELIVERY WHERE ORDER_NO=? AND LINE_NO=?",
+                                "DELETE FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?",
+                                "DELETE FROM ORDERS WHERE ORDER_NO=?"}));
+    for (const char* table : {"ORDERS", "ORDER_LINE", "DELIVERY"})
+        EXPECT_EQ(Rows(std::string("SELECT COUNT(*) FROM ") + table), Strings{"0"}) << table;
+    EXPECT_EQ(Rows("SELECT CODE FROM PRODUCT"), Strings{"P1"});
+
+    order->Delete(0);
+    EXPECT_EQ(order->GetStatus(), 105);
+}
+
+TEST_P(RecordSql, ADeleteCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
+         "'P1', 5)");
+    // The second line's delivery refuses to go, after the first line and its delivery have gone.
+    Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3), "
+         "('A1', 2, '2026-03-02', 999)");
+    Strings before[] = {Rows("SELECT * FROM ORDERS"), Rows("SELECT * FROM ORDER_LINE ORDER BY LINE_NO"),
+                        Rows("SELECT * FROM DELIVERY ORDER BY LINE_NO")};
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->Delete(1);
+    EXPECT_EQ(order->GetStatus(), 107);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : LINES");
+    EXPECT_EQ(Rows("SELECT * FROM ORDERS"), before[0]);
+    EXPECT_EQ(Rows("SELECT * FROM ORDER_LINE ORDER BY LINE_NO"), before[1]);
+    EXPECT_EQ(Rows("SELECT * FROM DELIVERY ORDER BY LINE_NO"), before[2]);
+}
+
+TEST_P(RecordSql, SelfRelationshipsAreRefusedOrCascadedWithinTenLevels) {
+    // P0 <- P1 <- ... <- P11: each product is part of the one before it.
+    Exec("INSERT INTO PRODUCT (CODE) VALUES ('P0')");
+    for (int i = 1; i <= 11; ++i)
+        Exec("INSERT INTO PRODUCT (CODE, PARENT_CODE) VALUES ('P" + std::to_string(i) + "', 'P" +
+             std::to_string(i - 1) + "')");
+    auto product = Make("PRODUCT");
+    product->SetValue("CODE", "P0");
+    product->Read();
+    product->Delete(0);
+    EXPECT_EQ(product->GetStatus(), 106);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : SUBPRODUCTS");
+    product->Delete(1);
+    EXPECT_EQ(product->GetStatus(), 109);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM PRODUCT"), Strings{"12"});
+
+    auto leaf = Make("PRODUCT");
+    leaf->SetValue("CODE", "P9");
+    leaf->Read();
+    leaf->Delete(1);
+    ASSERT_EQ(leaf->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM PRODUCT"), Strings{"9"});
+}
+
+TEST_P(RecordSql, ParentRowsFollowTheirChildrenOrTheStoreFails) {
+    Orders();
+    Exec("INSERT INTO PRODUCT (CODE, NAME) VALUES ('P2', 'Mash')");
+    Exec("UPDATE ORDERS SET TOTAL = 999");
+    Exec("UPDATE PRODUCT SET ORDERED = 999");
+    // What a derived sum holds afterwards: the sum itself, or the stand-in's 1 that shows it was computed.
+    auto expect = [](double sum) { return SumsAvailable() ? sum : 1.0; };
+    auto number = [&](const std::string& sql) {
+        Strings rows = Rows(sql);
+        return rows.size() == 1 && rows[0] != "<NULL>" ? std::stod(rows[0]) : -1.0;
+    };
+    struct Line {
+        const char* lineNo;
+        const char* product;
+        const char* amount;
+    } lines[] = {{"1", "P1", "10"}, {"2", "P1", "20"}};
+    for (const Line& l : lines) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", "A1");
+        line->SetValue("LINE_NO", l.lineNo);
+        line->SetValue("PRODUCT", l.product);
+        line->SetValue("AMOUNT", l.amount);
+        line->Insert(1);
+        ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    }
+    EXPECT_EQ(number("SELECT TOTAL FROM ORDERS"), expect(30));
+    EXPECT_EQ(number("SELECT ORDERED FROM PRODUCT WHERE CODE = 'P1'"), expect(30));
+
+    // Moving a line to another product (a foreign key that is not part of the key) recomputes both.
+    Exec("UPDATE PRODUCT SET ORDERED = 555");
+    auto second = Make("ORDER_LINE");
+    second->SetValue("ORDER_NO", "A1");
+    second->SetValue("LINE_NO", "2");
+    second->Read();
+    second->SetValue("PRODUCT", "P2");
+    second->Update(0, 1);
+    ASSERT_EQ(second->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(number("SELECT ORDERED FROM PRODUCT WHERE CODE = 'P1'"), expect(10));
+    EXPECT_EQ(number("SELECT ORDERED FROM PRODUCT WHERE CODE = 'P2'"), expect(20));
+
+    second->Delete(0);
+    ASSERT_EQ(second->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(number("SELECT TOTAL FROM ORDERS"), expect(10));
+
+    // A parent that cannot be stored (its customer went missing) fails the child's store as a whole.
+    Exec("UPDATE ORDERS SET CUSTOMER = NULL");
+    auto third = Make("ORDER_LINE");
+    third->SetValue("ORDER_NO", "A1");
+    third->SetValue("LINE_NO", "3");
+    third->SetValue("PRODUCT", "P2");
+    third->SetValue("AMOUNT", "5");
+    third->Insert(1);
+    EXPECT_EQ(third->GetStatus(), 110);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Mandatory field not filled out: : Customer");
+    EXPECT_EQ(Rows("SELECT LINE_NO FROM ORDER_LINE"), Strings{"1"});
+    EXPECT_STREQ(third->GetOldValue("LINE_NO"), ""); // nothing was committed into the cells
+}
+
+TEST_P(RecordSql, ACycleInTheDataEndsTheParentRefreshWithAnError) {
+    // Each product is part of the other: refreshing parents would never end.
+    Exec("INSERT INTO PRODUCT (CODE, NAME, PARENT_CODE) VALUES ('C1', 'one', 'C2'), ('C2', 'two', 'C1')");
+    auto product = Make("PRODUCT");
+    product->SetValue("CODE", "C1");
+    product->Read();
+    product->SetValue("NAME", "renamed");
+    product->Update(0, 1);
+    EXPECT_EQ(product->GetStatus(), 109);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade too deep - possible infinite loop: ");
+    EXPECT_EQ(Rows("SELECT NAME FROM PRODUCT ORDER BY CODE"), (Strings{"one", "two"}));
+
+    // A chain of parents is walked once per level.
+    Exec("UPDATE PRODUCT SET PARENT_CODE = NULL WHERE CODE = 'C2'");
+    for (int i = 3; i <= 8; ++i)
+        Exec("INSERT INTO PRODUCT (CODE, PARENT_CODE) VALUES ('C" + std::to_string(i) + "', 'C" +
+             std::to_string(i - 1) + "')");
+    auto leaf = Make("PRODUCT");
+    leaf->SetValue("CODE", "C8");
+    leaf->Read();
+    leaf->SetValue("NAME", "leaf");
+    Prepared();
+    leaf->Update(0, 1);
+    ASSERT_EQ(leaf->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(PreparedStarting("UPDATE PRODUCT").size(), 7u); // C8 itself and its ancestors C7 to C2
+    EXPECT_EQ(Rows("SELECT CODE FROM PRODUCT WHERE PARTS IS NULL"), Strings{"C1"}); // C1 is no ancestor
+}
+
+TEST_P(RecordSql, TheLockFlagAddsForUpdateClauses) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    auto line = Make("ORDER_LINE");
+    line->SetLockForUpdate(1);
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "1");
+    Prepared();
+    EXPECT_EQ(line->Exists(), 1) << RecordErrorStatus.GetMessage();
+    line->Read();
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    line->Navigate(0);
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    line->SetValue("AMOUNT", "12");
+    line->Update(0, 1);
+    EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    Strings sent = Prepared();
+    auto has = [&](const std::string& text) {
+        return std::find(sent.begin(), sent.end(), text) != sent.end();
+    };
+    EXPECT_TRUE(has("SELECT ORDER_NO,LINE_NO FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR UPDATE OF "
+                    "ORDER_NO,LINE_NO"));
+    EXPECT_TRUE(
+        has("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR "
+            "UPDATE OF ORDER_NO,LINE_NO"));
+    EXPECT_TRUE(has("SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE ORDER BY ORDER_NO,LINE_NO FOR "
+                    "UPDATE OF ORDER_NO,LINE_NO"));
+    // The row check of a store locks every stored column; the parent checks lock theirs.
+    EXPECT_TRUE(
+        has("SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR "
+            "UPDATE OF ORDER_NO,LINE_NO,PRODUCT,AMOUNT"));
+    EXPECT_TRUE(has("SELECT CODE FROM PRODUCT WHERE CODE=? FOR UPDATE OF CODE"));
+    // The parent refresh inherits the flag: its one-row list locks the parent's columns.
+    EXPECT_TRUE(
+        has("SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=? FOR UPDATE OF "
+            "ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE"));
+    EXPECT_EQ(std::stod(Rows("SELECT AMOUNT FROM ORDER_LINE")[0]), 12.0);
+}
+
+TEST_P(RecordSql, ACallerCanMakeSeveralOperationsOneUnit) {
+    Orders();
+    auto insertLine = [&](const char* lineNo) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", "A1");
+        line->SetValue("LINE_NO", lineNo);
+        line->SetValue("PRODUCT", "P1");
+        line->Insert(1);
+        return line->GetStatus();
+    };
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("1"), 0) << RecordErrorStatus.GetMessage();
+        EXPECT_EQ(insertLine("2"), 0) << RecordErrorStatus.GetMessage();
+        // Inside the unit every reader sees its rows: a record read, a list, a connection of other code.
+        auto second = Make("ORDER_LINE");
+        second->SetValue("ORDER_NO", "A1");
+        second->SetValue("LINE_NO", "2");
+        second->Read();
+        EXPECT_EQ(second->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        {
+            TSQLConnection other(SqlEnvironment, 1, DatabaseName);
+            TSQLStatement count(&other);
+            count.ExecDirect("SELECT COUNT(*) FROM ORDER_LINE");
+            ASSERT_EQ(count.Fetch(), 0);
+            EXPECT_EQ(count.GetLong(0), 2);
+        }
+        TDBRecList lines("ORDER_LINE");
+        lines.SelectWhere("", "", nullptr);
+        lines.FetchAll();
+        EXPECT_EQ(lines.GetRowCount(), 2);
+        unit.Rollback();
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM ORDER_LINE").empty());
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("1"), 0);
+        EXPECT_EQ(insertLine("1"), 112); // refused before writing: the unit stays good
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT LINE_NO FROM ORDER_LINE"), Strings{"1"});
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(insertLine("2"), 0);
+        auto order = Make("ORDERS");
+        order->SetValue("ORDER_NO", "A1");
+        order->Read();
+        order->SetValue("ORDER_NO", "BAD");
+        order->Update(1, 1); // the lines take the new key
+        EXPECT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        auto product = Make("PRODUCT");
+        product->SetValue("CODE", "P1");
+        product->Read();
+        product->Delete(0); // refused: lines use it
+        EXPECT_EQ(product->GetStatus(), 106);
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE ORDER BY LINE_NO"), (Strings{"BAD|1", "BAD|2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, RecordSql, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
