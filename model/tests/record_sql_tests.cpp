@@ -294,6 +294,49 @@ TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
     EXPECT_EQ(order->GetStatus(), 102);
 }
 
+TEST_P(RecordSql, AFailedParentOrChildQueryIsAnSqlErrorWithoutDetail) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3)");
+    struct Case {
+        const char* what;
+        const char* drop; // a table taken away first, or null
+        void (*run)(TDBRecord*);
+    } cases[] = {
+        // The parent check's query cannot run: a line number that is no number.
+        {"parent check", nullptr,
+         [](TDBRecord*) {
+             auto delivery = std::unique_ptr<TDBRecord>(CreateDBRecord("DELIVERY"));
+             delivery->SetValue("ORDER_NO", "A1");
+             delivery->SetValue("LINE_NO", "1");
+             delivery->SetValue("DELIVERY_DATE", "2026-03-01");
+             delivery->Read();
+             delivery->SetValue("LINE_NO", "one");
+             delivery->Update(0, 1);
+             EXPECT_EQ(delivery->GetStatus(), 102);
+         }},
+        {"child check", "DROP TABLE DELIVERY", [](TDBRecord* line) { line->Delete(0); }},
+        {"parent check on insert", "DROP TABLE PRODUCT",
+         [](TDBRecord* line) {
+             line->SetValue("LINE_NO", "2");
+             line->Insert(1);
+         }},
+    };
+    auto line = Make("ORDER_LINE");
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "1");
+    line->Read();
+    for (const Case& c : cases) {
+        if (c.drop)
+            Exec(c.drop);
+        c.run(line.get());
+        if (c.drop)
+            EXPECT_EQ(line->GetStatus(), 102) << c.what;
+        EXPECT_STREQ(RecordErrorStatus.GetMessage(), "SQL execution error: ") << c.what;
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE"), Strings{"A1|1"});
+}
+
 TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
     Orders();
     Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
