@@ -88,6 +88,24 @@ TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Raw_Material_Location"), Strings{"0"});
 }
 
+TEST_P(Counters, ATotalThatCannotBeReadIsToldAndTheLocationStillGoes) {
+    // The failed query must not take the location's delete down with it (PostgreSQL ends a transaction
+    // at its first failed statement unless the driver rolls back only that statement).
+    Exec("INSERT INTO Raw_Material_Location (Raw_Material_Name, Location, Qty_On_Hand) VALUES ('Wheat', "
+         "'S1', 12.5)");
+    Exec("DROP TABLE RAW");
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<TDBRecord> location(CreateDBRecord("raw_material_location"));
+    location->SetValue("Raw_Material_Name", "Wheat");
+    location->SetValue("Location", "S1");
+    location->Read();
+    location->Delete(0);
+    EXPECT_EQ(location->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Raw_Material_Location"), Strings{"0"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, Counters, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
