@@ -11,6 +11,7 @@
 #include "parentcounter.h"
 #include "record_db_fixture.h"
 #include "recordfactory.h"
+#include "recordtx.h"
 #include "seam_recorders.h"
 
 namespace {
@@ -39,6 +40,17 @@ TEST_P(Counters, ParentCountersCountFromTheStoredValue) {
         EXPECT_EQ(NextParentCounter(&line, c.rel, c.counter), c.expected) << c.order << " " << c.rel;
     }
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_COUNT FROM ORDERS ORDER BY ORDER_NO"), (Strings{"A1|2", "A2|43"}));
+
+    // Inside a unit of work, a parent that is not there gives -1 and leaves the unit good.
+    {
+        TRecordTransaction unit;
+        line.SetValue("ORDER_NO", "A1");
+        EXPECT_EQ(NextParentCounter(&line, "ORDERS", "LINE_COUNT"), 3);
+        line.SetValue("ORDER_NO", "A9");
+        EXPECT_EQ(NextParentCounter(&line, "ORDERS", "LINE_COUNT"), -1);
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT LINE_COUNT FROM ORDERS WHERE ORDER_NO = 'A1'"), Strings{"3"});
 }
 
 TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
