@@ -169,7 +169,17 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     Prepared();
     order->Update(0, 1);
     ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
-    Strings updates = PreparedStarting("UPDATE ORDERS");
+    Strings sent = Prepared();
+    auto has = [&](const std::string& text) {
+        return std::find(sent.begin(), sent.end(), text) != sent.end();
+    };
+    // The row check by the old key, and the derived columns read back after the store.
+    EXPECT_TRUE(has("SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=?"));
+    EXPECT_TRUE(has("SELECT TOTAL FROM ORDERS WHERE ORDER_NO=?"));
+    Strings updates;
+    for (const std::string& text : sent)
+        if (text.rfind("UPDATE ORDERS", 0) == 0)
+            updates.push_back(text);
     ASSERT_FALSE(updates.empty());
     // TOTAL is derived, so it is computed before the store; LINE_COUNT and NOTE are empty.
     const char* total =
@@ -346,9 +356,13 @@ TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
     auto order = Make("ORDERS");
     order->SetValue("ORDER_NO", "A1");
     order->Read();
+    Prepared();
     order->Delete(0);
     EXPECT_EQ(order->GetStatus(), 106);
     EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : LINES");
+    // The children's keys and their foreign keys to parents with derived values.
+    EXPECT_EQ(PreparedStarting("SELECT ORDER_NO,LINE_NO,PRODUCT FROM ORDER_LINE WHERE ORDER_NO=?").size(),
+              1u);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM ORDER_LINE"), Strings{"2"});
 
     Prepared();
