@@ -281,6 +281,26 @@ TEST_P(RecordSql, AKeyCascadeOverARelationshipWithoutItsForeignKeyIsRefused) {
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDER_LINE"), Strings{"A1"});
 }
 
+TEST_P(RecordSql, AKeyCascadeAroundACycleInTheModelEndsInAnError) {
+    Exec("INSERT INTO PRODUCT (CODE, NAME, GRADE) VALUES ('P1', 'Pellets', 'A')");
+    // A broken model: the product's own key is also its foreign key to its parent product, so a key change
+    // of a product would be carried into its sub-products, theirs, and so on without end.
+    TAttribute* code = DataModel.FindEntity("PRODUCT")->FindAttribute("CODE");
+    TRelationship* parent = DataModel.FindEntity("PRODUCT")->FindRelationship("PARENTPRODUCT");
+    code->foreignrel = parent;
+    code->primattr = code;
+    auto product = Make("PRODUCT");
+    product->SetValue("CODE", "P1");
+    product->Read();
+    product->SetValue("CODE", "P9");
+    product->Update(1, 0);
+    code->foreignrel = nullptr;
+    code->primattr = nullptr;
+    EXPECT_EQ(product->GetStatus(), 109);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade too deep - possible infinite loop: ");
+    EXPECT_EQ(Rows("SELECT CODE FROM PRODUCT"), Strings{"P1"});
+}
+
 TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
     Orders();
     auto order = Make("ORDERS");
