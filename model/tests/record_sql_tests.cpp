@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"
+#include "expression.h"
 #include "record_db_fixture.h"
 #include "reclist.h"
 #include "recordfactory.h"
@@ -202,6 +204,29 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
     EXPECT_TRUE(PreparedStarting("SELECT ORDER_NO FROM ORDERS WHERE ORDER_NO=?").empty());
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
+}
+
+TEST_P(RecordSql, AStoreWhoseRowWasWrittenIsNotReportedAsFailed) {
+    Orders();
+    // NOTE made a calculation that fails whenever it is computed again, as after the store.
+    TAttribute* note = DataModel.FindEntity("ORDERS")->FindAttribute("NOTE");
+    TExpression failing;
+    ASSERT_TRUE(failing.Compile("ORDERS", "LINE_COUNT / 0"));
+    auto saved = std::make_tuple(note->shadow, note->realattr, note->defaultexpr);
+    note->shadow = 1;
+    note->realattr = -1;
+    note->defaultexpr = &failing;
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    EXPECT_STREQ(order->GetCalculatedValue("NOTE"), "?");
+    order->SetValue("CUSTOMER", "Acme Ltd");
+    order->Update(0, 1);
+    int status = order->GetStatus();
+    std::tie(note->shadow, note->realattr, note->defaultexpr) = saved;
+    EXPECT_EQ(status, 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT CUSTOMER FROM ORDERS"), Strings{"Acme Ltd"});
+    EXPECT_EQ(order->AnyChanged(), 0);
 }
 
 TEST_P(RecordSql, KeyChangesAreRefusedOverChildrenOrATakenKeyAndCarriedByACascade) {
