@@ -385,8 +385,9 @@ TEST_P(RecordSql, AFailedParentOrChildQueryIsAnSqlErrorWithoutDetail) {
         if (c.drop)
             Exec(c.drop);
         c.run(line.get());
-        if (c.drop)
+        if (c.drop) {
             EXPECT_EQ(line->GetStatus(), 102) << c.what;
+        }
         EXPECT_STREQ(RecordErrorStatus.GetMessage(), "SQL execution error: ") << c.what;
     }
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE"), Strings{"A1|1"});
