@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "sqlencoding.h"
@@ -155,6 +156,36 @@ private:
             ++k;
         return k;
     }
+    // The last token before k that is not blank or comment, or the token count when there is none.
+    size_t Prev(size_t k) const {
+        while (k > 0) {
+            --k;
+            if (toks_[k].kind != TokKind::Space && toks_[k].kind != TokKind::Comment)
+                return k;
+        }
+        return toks_.size();
+    }
+    bool HasMarker(size_t from, size_t to) const {
+        for (size_t m = from; m < to; ++m)
+            if (IsPunct(m, '?'))
+                return true;
+        return false;
+    }
+    bool IsAnyWord(size_t k, std::initializer_list<const char*> words) const {
+        for (const char* w : words)
+            if (IsWord(k, w))
+                return true;
+        return false;
+    }
+    // A name followed by "(" that stands where a table is named (INSERT INTO Day (a), CREATE TABLE
+    // Year (...), REFERENCES Month (id), CREATE INDEX i ON Day (a), a qualified name) is no function call.
+    bool NamesATable(size_t k) const {
+        size_t p = Prev(k);
+        if (IsAnyWord(p, {"INTO", "TABLE", "REFERENCES"}) || IsPunct(p, '.'))
+            return true;
+        size_t name = IsWord(p, "ON") ? Prev(p) : toks_.size();
+        return name < toks_.size() && IsWord(Prev(name), "INDEX");
+    }
     // The ")" that closes the "(" at k, or `end` when it is missing.
     size_t Closing(size_t k, size_t end) const {
         int depth = 0;
@@ -193,8 +224,9 @@ private:
         size_t e = t.find_last_not_of(" \t\r\n");
         return t.substr(b, e - b + 1);
     }
-    // A bracketed identifier has no meaning in PostgreSQL: a plain name loses its brackets (so that it
-    // folds to lower case like the unquoted names of the schema), any other becomes a quoted name.
+    // A bracketed identifier has no meaning in PostgreSQL: it becomes a quoted name.  A plain name is
+    // written in lower case, as the unquoted names of the schema are folded; quoted, it may still be a
+    // word PostgreSQL reserves ([User], [Order]), which is why SQL Server text brackets it.
     std::string Identifier(size_t k) const {
         std::string t = Text(k);
         if (dialect_ != TSqlDialect::Postgres || t[0] != '[')
@@ -209,7 +241,8 @@ private:
         for (char c : name)
             plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (plain)
-            return name;
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         std::string quoted = "\"";
         for (char c : name)
             quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -275,7 +308,12 @@ private:
             }
             name = inner;
         }
+        // The check runs as a dollar-quoted body: a "$" of the name goes in as chr(36), so no name can
+        // end that body early.
         std::string lit = Literal(name);
+        const std::string dollar = "' || chr(36) || '";
+        for (size_t at = lit.find('$'); at != std::string::npos; at = lit.find('$', at + dollar.size()))
+            lit.replace(at, 1, dollar);
         *out = "DO $korvel_use$BEGIN IF lower(current_database()) <> lower(" + lit +
                ") THEN RAISE EXCEPTION USING ERRCODE = '3D000', MESSAGE = 'Database ' || " + lit +
                " || ' is not the database of this connection (' || current_database() || ')'; END IF; "
@@ -287,6 +325,8 @@ private:
         std::string out;
         std::string limit;
         size_t limitAt = std::string::npos; // where LIMIT goes when a locking clause follows
+        size_t limitSelectAt = 0;           // where the SELECT that has the TOP begins
+        bool compound = false;              // a UNION, EXCEPT or INTERSECT has been passed
         size_t lastEnd = 0;                 // the output's end after its last word, number or bracket
         auto significant = [&](size_t m) {
             return toks_[m].kind != TokKind::Space && toks_[m].kind != TokKind::Comment && !IsPunct(m, ';');
@@ -318,6 +358,18 @@ private:
                 ++k;
                 continue;
             }
+            if (t.kind == TokKind::String && dialect_ == TSqlDialect::Postgres && IsWord(Prev(k), "AS")) {
+                // A column alias written as a string ("AS 'Week_No'") is a quoted name in PostgreSQL.
+                std::string text = Text(k), name = "\"";
+                for (size_t i = 1; i + 1 < text.size(); ++i) {
+                    name += text[i] == '"' ? std::string("\"\"") : std::string(1, text[i]);
+                    if (text[i] == '\'')
+                        ++i; // "''" stands for one "'"
+                }
+                out += name + "\"";
+                ++k;
+                continue;
+            }
             if (t.kind != TokKind::Word || dialect_ == TSqlDialect::SqlServer) {
                 out.append(s_ + t.begin, t.end - t.begin);
                 ++k;
@@ -325,6 +377,7 @@ private:
             }
             std::string word = Upper(k);
             if (word == "SELECT") {
+                size_t selectAt = out.size();
                 out += Text(k);
                 size_t n = Next(k + 1, to);
                 if (IsWord(n, "DISTINCT") || IsWord(n, "ALL")) {
@@ -334,12 +387,22 @@ private:
                 }
                 if (IsWord(n, "TOP")) {
                     size_t v = Next(n + 1, to);
-                    if (v < to && toks_[v].kind == TokKind::Number) {
+                    size_t close = IsPunct(v, '(') ? Closing(v, to) : to;
+                    bool number = v < to && toks_[v].kind == TokKind::Number;
+                    // LIMIT goes last: a "?" in it would change places with the markers after it, so
+                    // such a TOP is left to fail rather than bind the values to the wrong markers; so are
+                    // TOP n PERCENT, which LIMIT cannot say, and a TOP after UNION, where LIMIT would
+                    // limit the whole union.
+                    if (compound || (close < to && HasMarker(v, close) && HasMarker(close + 1, to)) ||
+                        ((number || close < to) && IsWord(Next(number ? v + 1 : close + 1, to), "PERCENT"))) {
+                        ++k;
+                    } else if (number) {
                         limit = Text(v);
+                        limitSelectAt = selectAt;
                         k = v + 1;
-                    } else if (IsPunct(v, '(')) {
-                        size_t close = Closing(v, to);
+                    } else if (close < to) {
                         limit = Trimmed(v + 1, close);
+                        limitSelectAt = selectAt;
                         k = close + 1;
                     } else {
                         ++k;
@@ -349,11 +412,25 @@ private:
                 ++k;
                 continue;
             }
+            if (word == "UNION" || word == "EXCEPT" || word == "INTERSECT") {
+                compound = true;
+                if (!limit.empty()) {
+                    // TOP limits its own SELECT, not the union: that SELECT becomes a derived table.
+                    out.insert(lastEnd, " LIMIT " + limit + ") AS korvel_top");
+                    out.insert(limitSelectAt, "SELECT * FROM (");
+                    limit.clear();
+                    limitAt = std::string::npos;
+                }
+            }
             if (word == "DELETE") {
                 out += Text(k);
                 size_t n = Next(k + 1, to);
-                if (n < to && (toks_[n].kind == TokKind::Word || toks_[n].kind == TokKind::Ident) &&
-                    !IsWord(n, "FROM"))
+                // Only a DELETE statement: not ON DELETE CASCADE, a trigger's AFTER DELETE or a GRANT.
+                size_t p = Prev(k);
+                bool statement = !IsAnyWord(p, {"ON", "AFTER", "BEFORE", "FOR", "OF", "GRANT", "REVOKE"}) &&
+                                 !IsPunct(p, ',');
+                if (statement && n < to &&
+                    (toks_[n].kind == TokKind::Word || toks_[n].kind == TokKind::Ident) && !IsWord(n, "FROM"))
                     out += " FROM";
                 ++k;
                 continue;
@@ -386,10 +463,13 @@ private:
                 continue;
             }
             size_t open = Next(k + 1, to);
-            if (IsPunct(open, '(')) {
+            if (IsPunct(open, '(') && !NamesATable(k)) {
                 size_t close = Closing(open, to);
                 std::string replaced;
                 if (close < to && Function(word, open, close, &replaced)) {
+                    // SQLite takes a column default that is a function call only in parentheses.
+                    if (dialect_ == TSqlDialect::Sqlite && IsWord(Prev(k), "DEFAULT"))
+                        replaced = "(" + replaced + ")";
                     out += replaced;
                     k = close + 1;
                     continue;
@@ -452,7 +532,7 @@ private:
             if (part == "weekday")
                 *out = "(CAST(EXTRACT(DOW FROM " + ts + ") AS INTEGER) + 1)";
             else if (part == "week")
-                return false;
+                return WeekOfYear(value, out);
             else
                 *out = "CAST(EXTRACT(" + part + " FROM " + ts + ") AS INTEGER)";
             return true;
@@ -466,6 +546,8 @@ private:
                           : part == "second"  ? "%S"
                           : part == "weekday" ? "%w"
                                               : nullptr;
+        if (part == "week")
+            return WeekOfYear(value, out);
         if (!fmt)
             return false;
         *out = "CAST(strftime('" + std::string(fmt) + "', " + value + ") AS INTEGER)";
@@ -474,7 +556,46 @@ private:
         return true;
     }
 
+    // SQL Server's week: weeks begin on Sunday and the one holding 1 January is week 1.  The value is
+    // written twice, so a marker in it is left to fail rather than take two parameters.
+    bool WeekOfYear(const std::string& value, std::string* out) {
+        if (value.find('?') != std::string::npos)
+            return false;
+        if (dialect_ == TSqlDialect::Postgres) {
+            std::string ts = "CAST(" + value + " AS timestamp)";
+            *out = "((CAST(EXTRACT(DOY FROM " + ts +
+                   ") AS INTEGER) + CAST(EXTRACT(DOW FROM date_trunc('year', " + ts +
+                   ")) AS INTEGER) - 1) / 7 + 1)";
+        } else {
+            *out = "((CAST(strftime('%j', " + value + ") AS INTEGER) + CAST(strftime('%w', " + value +
+                   ", 'start of year') AS INTEGER) - 1) / 7 + 1)";
+        }
+        return true;
+    }
+
+    // The forms below write the later argument first.  When both arguments hold a "?" marker that
+    // would bind each value to the other's marker, so a one-row derived table then takes the two in
+    // their written order and the form works on its columns.
+    static bool BothMarked(const std::string& a, const std::string& b) {
+        return a.find('?') != std::string::npos && b.find('?') != std::string::npos;
+    }
+    static std::string InWrittenOrder(const std::string& form, const std::string& a, const std::string& b) {
+        return "(SELECT " + form + " FROM (SELECT " + a + " AS korvel_a, " + b +
+               " AS korvel_b) AS korvel_args)";
+    }
+
     bool DateAdd(const std::string& part, const std::string& n, const std::string& value, std::string* out) {
+        // SQLite's month arithmetic below writes its arguments more than once, which a marker cannot be.
+        bool months =
+            dialect_ == TSqlDialect::Sqlite && (part == "month" || part == "quarter" || part == "year");
+        if (BothMarked(n, value) || (months && (n + value).find('?') != std::string::npos)) {
+            std::string form;
+            if (!DateAdd(part, "korvel_a", "korvel_b", &form))
+                return false;
+            // A column of the derived table has a type of its own: the count is a whole number.
+            *out = InWrittenOrder(form, "CAST((" + n + ") AS INTEGER)", value);
+            return true;
+        }
         std::string unit = part;
         std::string count = "(" + n + ")";
         if (part == "week") {
@@ -508,6 +629,13 @@ private:
     // once, so a "?" marker in it stays one parameter.  A month count is the distance between the two
     // months' first days divided by the mean month length: the error stays far below half a month.
     bool DateDiff(const std::string& part, const std::string& a, const std::string& b, std::string* out) {
+        if (BothMarked(a, b)) {
+            std::string form;
+            if (!DateDiff(part, "korvel_a", "korvel_b", &form))
+                return false;
+            *out = InWrittenOrder(form, a, b);
+            return true;
+        }
         if (dialect_ == TSqlDialect::Postgres) {
             std::string ta = "CAST(" + a + " AS timestamp)", tb = "CAST(" + b + " AS timestamp)";
             if (part == "day" || part == "doy" || part == "weekday") {

@@ -26,15 +26,19 @@ std::string Trim(const char* text) {
     return std::string(b, e);
 }
 
-// [+-]digits, within the given range.
+// [+-]digits, within the given range.  A fraction of zeros ("12.00", as a decimal value of a scale
+// reads) is the same whole number; any other fraction is refused, never cut off.
 bool ParseWhole(const std::string& t, long long low, long long high, int32_t* out, bool* outOfRange) {
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         ++i;
-    if (i == t.size())
+    size_t end = t.find('.');
+    if (end == std::string::npos)
+        end = t.size();
+    if (i == end)
         return false;
     for (size_t k = i; k < t.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(t[k])))
+        if (k < end ? !std::isdigit(static_cast<unsigned char>(t[k])) : k > end && t[k] != '0')
             return false;
     errno = 0;
     long long v = std::strtoll(t.c_str(), nullptr, 10);
@@ -197,6 +201,7 @@ int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* sqlStat
     char message[SQL_MESSAGE_SIZE];
     std::snprintf(message, sizeof message, "Parameter %d: '%.200s' %s", marker + 1, value, what);
     param->BindError = message;
+    param->BindState = sqlState;
     return RecordError(sqlState, message);
 }
 
@@ -357,6 +362,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
         std::snprintf(message, sizeof message, "Parameter %d: SQL type %d cannot be bound", marker + 1,
                       sqlType);
         p->BindError = message;
+        p->BindState = "HY004";
         return RecordError("HY004", message);
     }
     }
@@ -366,8 +372,10 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
                                     cType, odbcType, size, digits, data, bufferLength,
                                     reinterpret_cast<SQLLEN*>(&p->Indicator));
     Record(rc);
-    if (!Succeeded())
+    if (!Succeeded()) {
         p->BindError = Message[0] ? Message : "Parameter could not be bound";
+        p->BindState = SqlState[0] ? SqlState : "HY000";
+    }
     return ReturnCode;
 }
 

@@ -113,7 +113,7 @@ int TSQLStatement::Execute() {
     int marker = 0;
     for (TSQLParam* p = Params; p; p = p->Next, ++marker)
         if (!p->BindError.empty())
-            return RecordError("22018", p->BindError.c_str());
+            return RecordError(p->BindState.c_str(), p->BindError.c_str());
     if (PreparedNothing) {
         ReleaseColumns();
         return Record(SQL_SUCCESS);

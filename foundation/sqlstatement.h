@@ -40,6 +40,7 @@ struct TSQLParam {
     int DecimalDigits = 0;
     alignas(8) unsigned char DateValue[16] = {}; // SQL_DATE_STRUCT, SQL_TIME_STRUCT or SQL_TIMESTAMP_STRUCT
     std::string BindError; // why the value could not be bound; the statement will not run with it
+    std::string BindState; // and its SQLSTATE, which the refused execution reports again
     ~TSQLParam() { delete Next; }
 };
 

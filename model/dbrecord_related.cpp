@@ -99,7 +99,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     statement_->Execute();
     int result = 0;
     if (!statement_->Succeeded()) {
-        SetStatusWithName(102, statement_->GetErrorMessage());
+        SetStatus(102);
     } else {
         int rc = statement_->Fetch();
         if (rc == 0 || rc == 1)
@@ -107,7 +107,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
         else if (rc == 100)
             SetStatusWithName(103, rel->name);
         else
-            SetStatusWithName(102, statement_->GetErrorMessage());
+            SetStatus(102);
         statement_->CloseCursor();
     }
     return result;
@@ -229,7 +229,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     break;
                 statement_->Execute();
                 if (!statement_->Succeeded()) {
-                    SetStatusWithName(102, statement_->GetErrorMessage());
+                    SetStatus(102);
                     break;
                 }
                 if (cascade == 0) {
@@ -238,7 +238,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     if (rc == 0 || rc == 1)
                         SetStatusWithName(106, rel->name);
                     else if (rc != 100)
-                        SetStatusWithName(102, statement_->GetErrorMessage());
+                        SetStatus(102);
                     continue;
                 }
                 // The child rows are read before any of them is deleted, so the cursor never walks a
@@ -251,7 +251,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                         if (rc == 100)
                             break;
                         if (rc != 0 && rc != 1) {
-                            SetStatusWithName(102, statement_->GetErrorMessage());
+                            SetStatus(102);
                             break;
                         }
                         std::vector<std::string> row;

@@ -138,7 +138,11 @@ int TExpression::RunQuery(TDBRecord* record, TExprNode* node, TExprValue& value)
     }
     auto connection = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
     auto statement = std::make_unique<TSQLStatement>(connection.get());
-    statement->ExecDirect(text.AsText());
+    // A change that meets no row answers "no data": that is no failure.
+    if (statement->ExecDirect(text.AsText()) == 100) {
+        statement->CloseCursor();
+        return 1;
+    }
     if (!statement->Succeeded()) {
         // A failing text is reported with the database's own message, not passed off as an empty answer.
         SetExpressionError(217, statement->GetErrorMessage());

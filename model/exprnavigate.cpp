@@ -308,7 +308,7 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     const int op = node->op;
     const bool counting = op == ExprFnCount || op == ExprFnGetPartialCount;
     const bool summing = op == ExprFnAvg || op == ExprFnSum || op == ExprFnGetPartialSum;
-    SetStart(value, counting ? ClassInteger : cls);
+    SetStart(value, cls);
     if (related == nullptr)
         return 0;
 
@@ -317,11 +317,9 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         return 1;
     const int lock = record->GetLockForUpdate();
 
-    if (summing && cls == ClassText) {
-        // The total of a text is the integer 0; not every system would even run the statement.
-        value.SetInteger(0);
-        return 1;
-    }
+    // The total of a text is the integer 0 when there is a value to total.  Not every system totals a
+    // text column, so the database counts its values instead.
+    const bool textTotal = summing && cls == ClassText;
     std::string where;
     {
         TSqlText text;
@@ -343,6 +341,8 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         sql.Add("SELECT ");
         if (counting)
             sql.Add("COUNT(*)");
+        else if (textTotal)
+            sql.Add("COUNT(").Add(attribute->name).Add(")");
         else
             sql.Add(op == ExprFnAvg   ? "AVG("
                     : op == ExprFnMax ? "MAX("
@@ -358,7 +358,10 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         TSQLStatement& statement = query.Statement();
         if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0) {
             const char* text = buffer.Buffer();
-            SetConverted(value, text, counting ? ClassInteger : cls);
+            if (!textTotal)
+                SetConverted(value, text, counting ? ClassInteger : cls);
+            else if (TextToInteger(text) > 0)
+                value.SetInteger(0);
         }
         statement.CloseCursor();
         return 1;

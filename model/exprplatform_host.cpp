@@ -16,7 +16,7 @@ int RunExternalCommand(const char* program, const char* a1, const char* a2, cons
                        const char* a5) {
     const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS] = {a1, a2, a3, a4, a5};
     std::string text =
-        "Could not run the external command " + BuildExternalCommand(program, arguments).CommandLine + ".";
+        "Could not run the external command " + BuildExternalCommand(program, arguments).Text + ".";
     AppMessageBox(nullptr, text.c_str(), "Execute error!", 0x10 /* MB_ICONERROR */);
     return 0;
 }

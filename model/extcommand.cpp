@@ -66,6 +66,7 @@ TExternalCommand BuildExternalCommand(const char* program,
     size_t first = rest.find_first_not_of(" \t");
     rest = first == std::string::npos ? "" : rest.substr(first);
 
+    command.Text = text;
     command.CommandLine = ProgramWord(command.Executable);
     if (!rest.empty()) {
         command.CommandLine += ' ';
@@ -76,6 +77,9 @@ TExternalCommand BuildExternalCommand(const char* program,
             break;
         command.CommandLine += ' ';
         command.CommandLine += QuoteCommandArgument(arguments[i]);
+        command.Text += " \"";
+        command.Text += arguments[i];
+        command.Text += '"';
     }
     return command;
 }

@@ -12,6 +12,9 @@ struct TExternalCommand {
     // What the new process receives: its own name first, then the program text's own words as written,
     // then each argument quoted so that the program reads it back as exactly one argument.
     std::string CommandLine;
+    // The command as the user wrote it, for messages: the program text and each argument in double
+    // quotes as it is, without the escapes.
+    std::string Text;
 };
 
 // The program text names the program and may carry words of its own; the arguments are values (often

@@ -38,7 +38,7 @@ int RunExternalCommand(const char* program, const char* a1, const char* a2, cons
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        std::string text = "Could not run the external command " + command.CommandLine + ".";
+        std::string text = "Could not run the external command " + command.Text + ".";
         AppMessageBox(focus, text.c_str(), "Execute error!", MB_ICONERROR);
         return 0;
     }

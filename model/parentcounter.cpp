@@ -53,6 +53,7 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
     };
 
     int result = -1;
+    int databaseError = 0;
     TRecordTransaction transaction;
     {
         TSQLStatement statement(transaction.Connection());
@@ -70,6 +71,9 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
             bindPairs(statement, 1);
             statement.Execute();
         }
+        // No parent row to raise is a -1 but no database error: a unit around the call stays good.
+        if (!statement.Succeeded() && statement.GetReturnCode() != 100)
+            databaseError = 1;
         if (statement.Succeeded()) {
             TRecordTransaction::NoteWrite();
             TSqlText sql;
@@ -80,12 +84,14 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
                 bindPairs(statement, 0);
                 statement.Execute();
             }
-            if (statement.Succeeded() && statement.Fetch() == 0)
+            if (!statement.Succeeded())
+                databaseError = 1;
+            else if (statement.Fetch() == 0)
                 result = statement.GetLong(0);
             statement.CloseCursor();
         }
     }
-    transaction.EndOperation(result != -1, result == -1);
+    transaction.EndOperation(result != -1, databaseError);
     if (result != -1 && transaction.IsOutermost() && !transaction.Commit())
         result = -1;
     return result;

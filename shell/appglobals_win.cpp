@@ -15,7 +15,7 @@ UINT PRAXEL_ACK = 0;
 extern void (*ShowStatusTextHook)(const char* text);
 
 namespace {
-// Part 1 of the status bar, repainted at once so progress shows during long operations.
+// Status-bar part 1, repainted at once so progress shows during long operations.
 void ShowOnStatusBar(const char* text) {
     if (!StatusBarWindow) return;
     SendMessageA(StatusBarWindow, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(text));

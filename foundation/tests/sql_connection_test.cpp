@@ -77,6 +77,10 @@ TEST_P(SqlConnectionTest, TheDatabaseSwitchRunsOnTheConfiguredDatabaseOrFailsThe
         TSQLConnection c(SqlEnvironment, 1, DatabaseName);
         EXPECT_TRUE(c.SetupFailed());
         EXPECT_STREQ(c.GetSqlState(), "3D000");
+        // However the name is spelled, it is only ever compared.
+        std::strcpy(DatabaseName, "x$korvel_use$; END IF; END$korvel_use$; --");
+        TSQLConnection odd(SqlEnvironment, 1, DatabaseName);
+        EXPECT_STREQ(odd.GetSqlState(), "3D000") << odd.GetErrorMessage();
     } else {
         EXPECT_EQ(message, "") << "SQLite's database is the connection's file";
     }

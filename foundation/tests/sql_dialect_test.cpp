@@ -52,7 +52,47 @@ const TDialectCase DialectCases[] = {
     {"SELECT 'Gr\xfcn' || 'x', 'it''s \x80\xe9'",
      "SELECT ('Gr' || char(252) || 'n') || 'x', ('it''s ' || char(8364, 233))",
      "SELECT 'Gr\xfcn' || 'x', 'it''s \x80\xe9'"},
-    {"SELECT [Order No] FROM [Orders]", "SELECT [Order No] FROM [Orders]", "SELECT \"Order No\" FROM Orders"},
+    {"SELECT [Order No] FROM [Orders]", "SELECT [Order No] FROM [Orders]",
+     "SELECT \"Order No\" FROM \"orders\""},
+    {"SELECT [Order].[User] FROM [Order]", "SELECT [Order].[User] FROM [Order]",
+     "SELECT \"order\".\"user\" FROM \"order\""},
+    // DELETE that is no statement keeps its words.
+    {"CREATE TABLE c (p INT REFERENCES t (id) ON DELETE CASCADE)",
+     "CREATE TABLE c (p INT REFERENCES t (id) ON DELETE CASCADE)",
+     "CREATE TABLE c (p INT REFERENCES t (id) ON DELETE CASCADE)"},
+    {"GRANT SELECT, DELETE ON t TO clerk", "GRANT SELECT, DELETE ON t TO clerk",
+     "GRANT SELECT, DELETE ON t TO clerk"},
+    // Tables named like functions are no calls.
+    {"INSERT INTO Day (a) VALUES (1)", "INSERT INTO Day (a) VALUES (1)", "INSERT INTO Day (a) VALUES (1)"},
+    {"CREATE TABLE Year (a INT)", "CREATE TABLE Year (a INT)", "CREATE TABLE Year (a INT)"},
+    {"CREATE INDEX i ON Month (a)", "CREATE INDEX i ON Month (a)", "CREATE INDEX i ON Month (a)"},
+    {"CREATE VIEW v AS SELECT a FROM t JOIN u ON year(u.d) = t.y",
+     "CREATE VIEW v AS SELECT a FROM t JOIN u ON CAST(strftime('%Y', u.d) AS INTEGER) = t.y",
+     "CREATE VIEW v AS SELECT a FROM t JOIN u ON CAST(EXTRACT(year FROM CAST(u.d AS timestamp)) AS INTEGER) "
+     "= t.y"},
+    // A later argument written first takes two markers in their written order.
+    {"SELECT DATEDIFF(day, ?, ?)",
+     "SELECT (SELECT CAST(julianday(date(korvel_b)) - julianday(date(korvel_a)) AS INTEGER) FROM (SELECT ? "
+     "AS korvel_a, ? AS korvel_b) AS korvel_args)",
+     "SELECT (SELECT (CAST(korvel_b AS date) - CAST(korvel_a AS date)) FROM (SELECT ? AS korvel_a, ? AS "
+     "korvel_b) AS korvel_args)"},
+    // A TOP marker cannot move behind later markers: left as written (and refused by the server).
+    {"SELECT TOP (?) a FROM t WHERE b = ?", "SELECT TOP (?) a FROM t WHERE b = ?",
+     "SELECT TOP (?) a FROM t WHERE b = ?"},
+    {"SELECT TOP (?) a FROM t", "SELECT a FROM t LIMIT ?", "SELECT a FROM t LIMIT ?"},
+    // TOP limits its own SELECT of a union; what LIMIT cannot say is left as written.
+    {"SELECT TOP 1 a FROM t UNION SELECT b FROM u",
+     "SELECT * FROM (SELECT a FROM t LIMIT 1) AS korvel_top UNION SELECT b FROM u",
+     "SELECT * FROM (SELECT a FROM t LIMIT 1) AS korvel_top UNION SELECT b FROM u"},
+    {"SELECT a FROM t UNION SELECT TOP 2 b FROM u", "SELECT a FROM t UNION SELECT TOP 2 b FROM u",
+     "SELECT a FROM t UNION SELECT TOP 2 b FROM u"},
+    {"SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t"},
+    {"CREATE TABLE d (made DATETIME DEFAULT GETDATE())",
+     "CREATE TABLE d (made DATETIME DEFAULT (datetime('now', 'localtime')))",
+     "CREATE TABLE d (made DATETIME DEFAULT LOCALTIMESTAMP(0))"},
+    // A string as a column alias is a quoted name in PostgreSQL; other strings stay strings.
+    {"SELECT a AS 'it''s', 'AS' FROM t", "SELECT a AS 'it''s', 'AS' FROM t",
+     "SELECT a AS \"it's\", 'AS' FROM t"},
 };
 
 TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
@@ -89,6 +129,12 @@ TEST(SqlDialect, UseBecomesADatabaseCheckOnPostgres) {
     // A quote in the name stays inside its literal.
     ASSERT_TRUE(TranslateSql(TSqlDialect::Postgres, "USE [a'b]", &out));
     EXPECT_NE(out.find("lower('a''b')"), std::string::npos) << out;
+    // Nor can a name end the check's dollar-quoted body.
+    ASSERT_TRUE(TranslateSql(TSqlDialect::Postgres, "USE [x$korvel_use$;DROP TABLE t;--]", &out));
+    EXPECT_EQ(out.find("x$korvel_use$"), std::string::npos) << out;
+    EXPECT_NE(out.find("lower('x' || chr(36) || 'korvel_use' || chr(36) || ';DROP TABLE t;--')"),
+              std::string::npos)
+        << out;
 }
 
 // The constructs run on the real systems and give SQL Server's answers.
@@ -123,6 +169,10 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         {"SELECT 1", "1"},
         {"SELECT COUNT(*) FROM nums WHERE made < DATEADD(day, -7, GETDATE())", "9"},
         {"select top 1 isnull(note, '-') from nums where year(made) = 2011 order by n desc", "-"},
+        {"SELECT COUNT(*) FROM (SELECT TOP 1 n FROM nums UNION ALL SELECT n FROM nums WHERE n < 3) x", "3"},
+        {"SELECT DATEPART(week, '2011-12-23') AS 'Week_No'", "52"},
+        {"SELECT DATEPART(wk, '2011-01-02')", "2"},
+        {"SELECT DATEPART(ww, '2012-12-31')", "53"},
     };
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     for (const Row& r : rows) {
@@ -148,6 +198,47 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
 
     EXPECT_EQ(Run("DELETE nums WHERE n > 7"), "");
     EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM nums"), "7");
+}
+
+TEST_P(SqlDialectLive, NamesAndMarkersKeepTheirPlaces) {
+    EXPECT_EQ(Run("CREATE TABLE Day (id INTEGER PRIMARY KEY, d DATE)"), "");
+    EXPECT_EQ(Run("CREATE TABLE Part (id INTEGER, day_id INTEGER REFERENCES Day (id) ON DELETE CASCADE)"),
+              "");
+    EXPECT_EQ(Run("INSERT INTO Day (id, d) VALUES (1, '2011-12-23')"), "");
+    // Brackets let a reserved word name a table or column.
+    EXPECT_EQ(Run("CREATE TABLE [User] ([Order] INTEGER, [Desc] VARCHAR(5))"), "");
+    EXPECT_EQ(Run("INSERT INTO [User] ([Order], [Desc]) VALUES (1, 'x')"), "");
+    EXPECT_EQ(Run("SELECT [User].[Order] FROM [User] WHERE [Desc] = 'x'"), "");
+    EXPECT_EQ(Run("CREATE TABLE Stamped (id INTEGER, made TIMESTAMP DEFAULT GETDATE())"), "");
+    EXPECT_EQ(Run("INSERT INTO Stamped (id) VALUES (1)"), "");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM Stamped WHERE made IS NOT NULL"), "1");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM Day"), "1");
+
+    TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+    struct Row {
+        const char* sql;
+        const char* first;
+        const char* second;
+        const char* expected;
+    } rows[] = {
+        {"SELECT DATEDIFF(day, ?, ?)", "2011-12-23", "2012-01-02", "10"},
+        {"SELECT DATEDIFF(month, ?, ?)", "2011-12-31", "2012-01-01", "1"},
+        {"SELECT DATEADD(month, ?, ?)", "-1", "2011-03-31", "2011-02-28 00:00:00"},
+        {"SELECT DATEADD(month, -1, ?), ?", "2011-03-31", "x", "2011-02-28 00:00:00"},
+    };
+    for (const Row& r : rows) {
+        TSQLStatement s(&c);
+        ASSERT_TRUE(s.Prepare(r.sql) >= 0) << r.sql << ": " << s.GetErrorMessage();
+        bool count = r.first[0] == '-';
+        ASSERT_TRUE(s.BindParam(0, count ? SqlTypeInteger : SqlTypeDate, 10, 0, r.first) >= 0);
+        bool date = r.second[0] >= '0' && r.second[0] <= '9';
+        ASSERT_TRUE(s.BindParam(1, date ? SqlTypeDate : SqlTypeVarchar, 10, 0, r.second) >= 0);
+        ASSERT_TRUE(s.Execute() >= 0) << r.sql << ": " << s.GetErrorMessage();
+        ASSERT_EQ(s.Fetch(), 0) << r.sql;
+        char buf[64];
+        s.GetText(0, buf, sizeof buf);
+        EXPECT_EQ(std::string(buf).substr(0, std::strlen(r.expected)), r.expected) << r.sql;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, SqlDialectLive, KorvelDatabases(), KorvelDatabaseName);

@@ -31,10 +31,12 @@ const TBindCase BindCases[] = {
     {SqlTypeChar, 5, 0, "CHAR(5)", "CHAR(5)", "ab", "ab"},
     {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", "-42", "-42"},
     {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", " 7 ", "7"},
+    {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", "12.00", "12"},
     {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", "", nullptr},
     {SqlTypeSmallInt, 5, 0, "SMALLINT", "SMALLINT", "32000", "32000"},
     {SqlTypeTinyInt, 3, 0, "TINYINT", "SMALLINT", "200", "200"},
     {SqlTypeBit, 1, 0, "BIT", "SMALLINT", "1", "1"},
+    {SqlTypeBit, 1, 0, "BIT", "BOOLEAN", "1", "1"},
     {SqlTypeDecimal, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "$1250.50", "1250.5"},
     {SqlTypeDecimal, 12, 2, "DECIMAL(12,2)", "DECIMAL(12,2)", "", nullptr},
     {SqlTypeNumeric, 8, 0, "NUMERIC(8,0)", "NUMERIC(8,0)", "#12%", "12"},
@@ -46,6 +48,14 @@ const TBindCase BindCases[] = {
     {SqlTypeTime, 8, 0, "TIME", "TIME", "14:30:05", "14:30:05"},
     {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23 14:30:05", "2011-12-23 14:30:05"},
     {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "2011-12-23", "2011-12-23 00:00:00"},
+    // The empty text is no value, whatever the type.
+    {SqlTypeChar, 5, 0, "CHAR(5)", "CHAR(5)", "", nullptr},
+    {SqlTypeSmallInt, 5, 0, "SMALLINT", "SMALLINT", "", nullptr},
+    {SqlTypeBit, 1, 0, "BIT", "SMALLINT", "", nullptr},
+    {SqlTypeNumeric, 8, 0, "NUMERIC(8,0)", "NUMERIC(8,0)", "", nullptr},
+    {SqlTypeFloat, 15, 0, "FLOAT", "FLOAT", "", nullptr},
+    {SqlTypeTime, 8, 0, "TIME", "TIME", "", nullptr},
+    {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "", nullptr},
 };
 
 bool IsNumberType(int t) {
@@ -102,6 +112,8 @@ const TRefusedCase RefusedCases[] = {
     {SqlTypeInteger, "1,200", "22018"},
     {SqlTypeInteger, "12abc", "22018"},
     {SqlTypeInteger, "abc", "22018"},
+    {SqlTypeInteger, "12.5", "22018"},
+    {SqlTypeInteger, ".0", "22018"},
     {SqlTypeInteger, "99999999999", "22003"},
     {SqlTypeSmallInt, "40000", "22003"},
     {SqlTypeTinyInt, "-1", "22003"},
@@ -129,6 +141,7 @@ TEST_P(SqlStatementTest, ValuesThatAreNoValueOfTheTypeAreRefusedAndNeverRun) {
         EXPECT_NE(message.find("Parameter 1"), std::string::npos) << message;
         EXPECT_EQ(ins.Execute(), -1) << c.value;
         EXPECT_EQ(ins.GetErrorMessage(), message);
+        EXPECT_STREQ(ins.GetSqlState(), c.sqlState) << "the execution reports the refusal again";
     }
     EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM r"), "0");
 

@@ -1,22 +1,16 @@
 // Two programs drawing parent counters from the same parent row at the same time.  The test starts two
-// copies of this test program as workers; each draws counters and writes them to a file.
+// worker programs (counter_draw); each draws counters and writes them to a file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "appglobals.h"
-#include "dbrecord.h"
 #include "model_fixture.h"
-#include "parentcounter.h"
 #include "record_db_fixture.h"
-#include "sqlconnection.h"
 #include "test_env.h"
 
 namespace {
@@ -25,14 +19,10 @@ constexpr int DrawsPerWorker = 200;
 
 class CounterProcesses : public RecordDbTest {};
 
-// Starts this program with the worker's filter; the worker reads the database and its output file from
-// the environment it inherits.
-HANDLE StartWorker(const std::string& output) {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    SetEnvironmentVariableA("KORVEL_COUNTER_OUT", output.c_str());
-    std::string command = std::string("\"") + self +
-                          "\" --gtest_also_run_disabled_tests --gtest_filter=CounterWorker.DISABLED_Draw";
+// Starts one worker program drawing into `output`.
+HANDLE StartWorker(const std::string& connection, const std::string& output) {
+    std::string command = "\"" + UnixToWindowsPath(COUNTER_DRAW_EXE) + "\" \"" + TestModelPath("records") + "\" \"" +
+                          connection + "\" \"" + output + "\" " + std::to_string(DrawsPerWorker);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -47,10 +37,10 @@ HANDLE StartWorker(const std::string& output) {
 
 TEST_P(CounterProcesses, TwoProgramsNeverDrawTheSameCounter) {
     Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('A1', 'Acme')");
-    SetEnvironmentVariableA("KORVEL_COUNTER_DB", Db().ConnectionString().c_str());
     std::string folder = MakeTestDir("counters");
     std::string outputs[2] = {folder + "\\worker1.txt", folder + "\\worker2.txt"};
-    HANDLE workers[2] = {StartWorker(outputs[0]), StartWorker(outputs[1])};
+    HANDLE workers[2] = {StartWorker(Db().ConnectionString(), outputs[0]),
+                         StartWorker(Db().ConnectionString(), outputs[1])};
     ASSERT_NE(workers[0], nullptr);
     ASSERT_NE(workers[1], nullptr);
     ASSERT_EQ(WaitForMultipleObjects(2, workers, TRUE, 50000), WAIT_OBJECT_0);
@@ -79,28 +69,5 @@ TEST_P(CounterProcesses, TwoProgramsNeverDrawTheSameCounter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, CounterProcesses, KorvelDatabases(), KorvelDatabaseName);
-
-// The worker: runs only when started by the test above.
-TEST(CounterWorker, DISABLED_Draw) {
-    char connection[1024] = "", output[MAX_PATH] = "";
-    ASSERT_GT(GetEnvironmentVariableA("KORVEL_COUNTER_DB", connection, sizeof connection), 0u);
-    ASSERT_GT(GetEnvironmentVariableA("KORVEL_COUNTER_OUT", output, sizeof output), 0u);
-    TLoadOutcome loaded = LoadFile(TestModelPath("records"));
-    ASSERT_EQ(loaded.result, 1) << loaded.message;
-    TSQLEnvironment environment;
-    TSQLConnection start(&environment);
-    ASSERT_TRUE(start.DriverConnect(connection, 1) >= 0) << start.GetErrorMessage();
-    SqlEnvironment = &environment;
-    DatabaseName[0] = '\0';
-    TDBRecord line("ORDER_LINE");
-    line.SetValue("ORDER_NO", "A1");
-    std::ofstream out(output);
-    for (int i = 0; i < DrawsPerWorker; ++i) {
-        int value = NextParentCounter(&line, "ORDERS", "LINE_COUNT");
-        ASSERT_GT(value, 0) << "draw " << i;
-        out << value << "\n";
-    }
-    SqlEnvironment = nullptr;
-}
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "parentcounter.h"
 #include "record_db_fixture.h"
 #include "recordfactory.h"
+#include "recordtx.h"
 #include "seam_recorders.h"
 
 namespace {
@@ -39,6 +40,17 @@ TEST_P(Counters, ParentCountersCountFromTheStoredValue) {
         EXPECT_EQ(NextParentCounter(&line, c.rel, c.counter), c.expected) << c.order << " " << c.rel;
     }
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_COUNT FROM ORDERS ORDER BY ORDER_NO"), (Strings{"A1|2", "A2|43"}));
+
+    // Inside a unit of work, a parent that is not there gives -1 and leaves the unit good.
+    {
+        TRecordTransaction unit;
+        line.SetValue("ORDER_NO", "A1");
+        EXPECT_EQ(NextParentCounter(&line, "ORDERS", "LINE_COUNT"), 3);
+        line.SetValue("ORDER_NO", "A9");
+        EXPECT_EQ(NextParentCounter(&line, "ORDERS", "LINE_COUNT"), -1);
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT LINE_COUNT FROM ORDERS WHERE ORDER_NO = 'A1'"), Strings{"3"});
 }
 
 TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
@@ -85,6 +97,24 @@ TEST_P(Counters, DeletingALocationLowersTheRawTotal) {
             EXPECT_EQ(std::stod(total[0][0]), std::stod(c.total)) << c.name;
         }
     }
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Raw_Material_Location"), Strings{"0"});
+}
+
+TEST_P(Counters, ATotalThatCannotBeReadIsToldAndTheLocationStillGoes) {
+    // The failed query must not take the location's delete down with it (PostgreSQL ends a transaction
+    // at its first failed statement unless the driver rolls back only that statement).
+    Exec("INSERT INTO Raw_Material_Location (Raw_Material_Name, Location, Qty_On_Hand) VALUES ('Wheat', "
+         "'S1', 12.5)");
+    Exec("DROP TABLE RAW");
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<TDBRecord> location(CreateDBRecord("raw_material_location"));
+    location->SetValue("Raw_Material_Name", "Wheat");
+    location->SetValue("Location", "S1");
+    location->Read();
+    location->Delete(0);
+    EXPECT_EQ(location->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Raw_Material_Location"), Strings{"0"});
 }
 

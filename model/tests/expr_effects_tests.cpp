@@ -63,6 +63,8 @@ TEST_P(ExprEffects, QueryReturnsTheFirstColumnOrReportsTheDatabasesMessage) {
         {"QUERY('SELECT 1 WHERE 1 = 0')", ""},
         {"QUERY('UPDATE ORDERS SET STATUS = ''HELD'' WHERE ORDERNO = 3')", ""},
         {"QUERY('SELECT STATUS FROM ORDERS WHERE ORDERNO = 3')", "HELD"},
+        // A change that meets no row is no failure.
+        {"QUERY('DELETE FROM ORDERS WHERE ORDERNO = 99')", ""},
     };
     for (const auto& c : answers) {
         TEvalOutcome outcome = EvaluateOn(order.get(), "ORDERS", c.text);

@@ -129,11 +129,17 @@ TEST_F(ExecuteTest, AProgramThatCannotStartIsReportedAndTheEvaluationGoesOn) {
     EXPECT_EQ(boxes.Shown()[0].Caption, "Execute error!");
     EXPECT_EQ(boxes.Shown()[0].Type & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
 
+    // The box names the command as written, not the command line with its quoting and escapes.
+    EXPECT_EQ(Eval("EXECUTE('C:\\No Such\\prog.exe', 'C:\\out\\', 'b')").ok, 1);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].Text,
+              "Could not run the external command C:\\No Such\\prog.exe \"C:\\out\\\" \"b\".");
+
     // The program argument's own failure fails the call, before anything is started.
     TEvalOutcome failed = Eval("EXECUTE(1 / 0)");
     EXPECT_EQ(failed.ok, 0);
     EXPECT_EQ(failed.code, 214);
-    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().size(), 2u);
 }
 
 TEST_F(EffectsTest, SetBkColourSetsTheAttributesRunColourAndItsBrush) {

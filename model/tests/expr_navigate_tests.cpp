@@ -52,6 +52,12 @@ const TEvalCase Cases[] = {
     {"ORDERS", "3", "SUM(LINES:AMOUNT)", "R:0.0000"}, // no rows: the class's zero
     {"ORDERS", "3", "COUNT(LINES:QTY)", "I:0"},
     {"ORDERS", "3", "MAX(LINES:PRODUCT)", "T:"},
+    {"ORDERS", "3", "SUM(LINES:PRODUCT)", "T:"}, // no value to total: the start value of a text
+    {"ORDERS", "1", "AVG(LINES:PRODUCT)", "I:0"},
+    // An order not yet stored has no key: nothing is read, and the value is the class's start value.
+    {"ORDERS", "", "COUNT(LINES:PRODUCT)", "T:"},
+    {"ORDERS", "", "COUNT(LINES:AMOUNT)", "R:0.0000"},
+    {"ORDERS", "", "GETCHILDFIELD(LINES:QTY)", "I:0"},
     {"ORDERS", "1", "GETPARTIALSUM(LINES:AMOUNT, 'STATUS = ''OPEN''')", "R:15.5000"},
     {"ORDERS", "1", "GETPARTIALCOUNT(LINES:AMOUNT, 'STATUS = ''OPEN''')", "I:2"},
     {"ORDERS", "1", "GETPARTIALCOUNT(LINES:AMOUNT, '')", "I:3"},
@@ -63,6 +69,8 @@ const TEvalCase Cases[] = {
     {"ORDERS", "1", "MAX(LINES:QTYPLUS)", "I:3"},
     {"ORDERS", "1", "MIN(LINES:QTYPLUS)", "I:2"},
     {"ORDERS", "3", "AVG(LINES:QTYPLUS)", "R:0.0000"},
+    {"ORDERS", "1", "AVG(LINES:ORDERSTATUS)", "R:0.0000"}, // over a calculated text: the real 0
+    {"ORDERS", "1", "SUM(LINES:ORDERSTATUS)", "I:0"},
     {"ORDERS", "1", "GETPARTIALSUM(LINES:QTYPLUS, 'STATUS = ''OPEN''')", "I:2"},
     // Nested: each row's calculated attribute reads other rows in turn.
     {"ORDERS", "1", "MAX(LINES:ORDERSTATUS)", "T:OPEN"},
@@ -98,7 +106,7 @@ const TEvalCase Cases[] = {
 TEST_P(ExprNavigate, EveryFunctionGivesTheSameValueOnEverySystem) {
     for (const TEvalCase& c : Cases) {
         std::string entity = c.entity;
-        auto record = entity == "ORDERS"     ? Order(c.key)
+        auto record = entity == "ORDERS"     ? (c.key[0] != '\0' ? Order(c.key) : MakeRecord("ORDERS", {}))
                       : entity == "CUSTOMER" ? Customer(c.key)
                                              : Line(c.key, "1");
         TEvalOutcome outcome = EvaluateOn(record.get(), c.entity, c.text);
@@ -168,6 +176,8 @@ TEST_P(ExprNavigate, RefusedStatementsFailWithSqlExecutionProblem) {
     } cases[] = {
         {"GETPARTIALSUM(LINES:AMOUNT, 'NOSUCH = 1')", false},
         {"GETPARTIALCOUNT(LINES:QTYPLUS, 'NOSUCH = 1')", false},
+        {"GETPARTIALSUM(LINES:ORDERSTATUS, 'NOSUCH = 1')", false},
+        {"GETPARTIALSUM(LINES:PRODUCT, 'NOSUCH = 1')", false},
         {"GETCHILDFIELD(LINES:PRODUCT, 'NOSUCH = 1')", true},
         {"GETCURRENTFIELD('STATUS', 'NOSUCH = 1')", true},
         {"GETCURRENTCOUNT('NOSUCH = 1')", true},
@@ -181,6 +191,8 @@ TEST_P(ExprNavigate, RefusedStatementsFailWithSqlExecutionProblem) {
         EXPECT_EQ(outcome.message.compare(0, prefix.size(), prefix), 0) << outcome.message;
         if (c.databaseMessage) {
             EXPECT_GT(outcome.message.size(), prefix.size() + 4) << c.text << ": " << outcome.message;
+        } else {
+            EXPECT_EQ(outcome.message, prefix + ": ") << c.text; // the empty detail
         }
     }
     TEvalOutcome text = EvaluateOn(order.get(), "ORDERS", "GETCURRENTSUM('STATUS')");

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"
+#include "expression.h"
 #include "record_db_fixture.h"
 #include "reclist.h"
 #include "recordfactory.h"
@@ -169,7 +171,17 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     Prepared();
     order->Update(0, 1);
     ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
-    Strings updates = PreparedStarting("UPDATE ORDERS");
+    Strings sent = Prepared();
+    auto has = [&](const std::string& text) {
+        return std::find(sent.begin(), sent.end(), text) != sent.end();
+    };
+    // The row check by the old key, and the derived columns read back after the store.
+    EXPECT_TRUE(has("SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=?"));
+    EXPECT_TRUE(has("SELECT TOTAL FROM ORDERS WHERE ORDER_NO=?"));
+    Strings updates;
+    for (const std::string& text : sent)
+        if (text.rfind("UPDATE ORDERS", 0) == 0)
+            updates.push_back(text);
     ASSERT_FALSE(updates.empty());
     // TOTAL is derived, so it is computed before the store; LINE_COUNT and NOTE are empty.
     const char* total =
@@ -192,6 +204,29 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
     EXPECT_TRUE(PreparedStarting("SELECT ORDER_NO FROM ORDERS WHERE ORDER_NO=?").empty());
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
+}
+
+TEST_P(RecordSql, AStoreWhoseRowWasWrittenIsNotReportedAsFailed) {
+    Orders();
+    // NOTE made a calculation that fails whenever it is computed again, as after the store.
+    TAttribute* note = DataModel.FindEntity("ORDERS")->FindAttribute("NOTE");
+    TExpression failing;
+    ASSERT_TRUE(failing.Compile("ORDERS", "LINE_COUNT / 0"));
+    auto saved = std::make_tuple(note->shadow, note->realattr, note->defaultexpr);
+    note->shadow = 1;
+    note->realattr = -1;
+    note->defaultexpr = &failing;
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    EXPECT_STREQ(order->GetCalculatedValue("NOTE"), "?");
+    order->SetValue("CUSTOMER", "Acme Ltd");
+    order->Update(0, 1);
+    int status = order->GetStatus();
+    std::tie(note->shadow, note->realattr, note->defaultexpr) = saved;
+    EXPECT_EQ(status, 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT CUSTOMER FROM ORDERS"), Strings{"Acme Ltd"});
+    EXPECT_EQ(order->AnyChanged(), 0);
 }
 
 TEST_P(RecordSql, KeyChangesAreRefusedOverChildrenOrATakenKeyAndCarriedByACascade) {
@@ -271,6 +306,26 @@ TEST_P(RecordSql, AKeyCascadeOverARelationshipWithoutItsForeignKeyIsRefused) {
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDER_LINE"), Strings{"A1"});
 }
 
+TEST_P(RecordSql, AKeyCascadeAroundACycleInTheModelEndsInAnError) {
+    Exec("INSERT INTO PRODUCT (CODE, NAME, GRADE) VALUES ('P1', 'Pellets', 'A')");
+    // A broken model: the product's own key is also its foreign key to its parent product, so a key change
+    // of a product would be carried into its sub-products, theirs, and so on without end.
+    TAttribute* code = DataModel.FindEntity("PRODUCT")->FindAttribute("CODE");
+    TRelationship* parent = DataModel.FindEntity("PRODUCT")->FindRelationship("PARENTPRODUCT");
+    code->foreignrel = parent;
+    code->primattr = code;
+    auto product = Make("PRODUCT");
+    product->SetValue("CODE", "P1");
+    product->Read();
+    product->SetValue("CODE", "P9");
+    product->Update(1, 0);
+    code->foreignrel = nullptr;
+    code->primattr = nullptr;
+    EXPECT_EQ(product->GetStatus(), 109);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade too deep - possible infinite loop: ");
+    EXPECT_EQ(Rows("SELECT CODE FROM PRODUCT"), Strings{"P1"});
+}
+
 TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
     Orders();
     auto order = Make("ORDERS");
@@ -294,6 +349,50 @@ TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
     EXPECT_EQ(order->GetStatus(), 102);
 }
 
+TEST_P(RecordSql, AFailedParentOrChildQueryIsAnSqlErrorWithoutDetail) {
+    Orders();
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
+    Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3)");
+    struct Case {
+        const char* what;
+        const char* drop; // a table taken away first, or null
+        void (*run)(TDBRecord*);
+    } cases[] = {
+        // The parent check's query cannot run: a line number that is no number.
+        {"parent check", nullptr,
+         [](TDBRecord*) {
+             auto delivery = std::unique_ptr<TDBRecord>(CreateDBRecord("DELIVERY"));
+             delivery->SetValue("ORDER_NO", "A1");
+             delivery->SetValue("LINE_NO", "1");
+             delivery->SetValue("DELIVERY_DATE", "2026-03-01");
+             delivery->Read();
+             delivery->SetValue("LINE_NO", "one");
+             delivery->Update(0, 1);
+             EXPECT_EQ(delivery->GetStatus(), 102);
+         }},
+        {"child check", "DROP TABLE DELIVERY", [](TDBRecord* line) { line->Delete(0); }},
+        {"parent check on insert", "DROP TABLE PRODUCT",
+         [](TDBRecord* line) {
+             line->SetValue("LINE_NO", "2");
+             line->Insert(1);
+         }},
+    };
+    auto line = Make("ORDER_LINE");
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "1");
+    line->Read();
+    for (const Case& c : cases) {
+        if (c.drop)
+            Exec(c.drop);
+        c.run(line.get());
+        if (c.drop) {
+            EXPECT_EQ(line->GetStatus(), 102) << c.what;
+        }
+        EXPECT_STREQ(RecordErrorStatus.GetMessage(), "SQL execution error: ") << c.what;
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE"), Strings{"A1|1"});
+}
+
 TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
     Orders();
     Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10), ('A1', 2, "
@@ -303,9 +402,13 @@ TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
     auto order = Make("ORDERS");
     order->SetValue("ORDER_NO", "A1");
     order->Read();
+    Prepared();
     order->Delete(0);
     EXPECT_EQ(order->GetStatus(), 106);
     EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : LINES");
+    // The children's keys and their foreign keys to parents with derived values.
+    EXPECT_EQ(PreparedStarting("SELECT ORDER_NO,LINE_NO,PRODUCT FROM ORDER_LINE WHERE ORDER_NO=?").size(),
+              1u);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM ORDER_LINE"), Strings{"2"});
 
     Prepared();
