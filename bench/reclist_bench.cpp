@@ -7,6 +7,11 @@
 // Run by hand, for example under wine with the test run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size]]
 // Without an argument it uses a SQLite file in the current folder.
+// The SQLite driver reads a whole result at execute unless its lazy fetch is on, so by default the first
+// 50 rows cost as much as the table, through the list and the plain statement alike; measure the list's
+// own behaviour with "DRIVER={SQLite3};Database=reclist_bench.db;StepAPI=1;JournalMode=WAL;" (the
+// PostgreSQL driver's counterpart is "UseDeclareFetch=1;Fetch=100;").  Lazy fetch is not the default
+// anywhere: without WAL a list's open cursor would lock out every other connection's writes.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
