@@ -200,7 +200,9 @@ void TDBRecList::LoadRow() {
         // A plain record's SetOldValue only clears the status and stores the text in the cell: the texts
         // go straight from the statement into the cells (cut as a temporary buffer would cut them), and
         // the status is cleared once.
-        record = ReuseRetiredRecord();
+        // A row that a ring or the row limit would not simply append takes a new record.
+        if (ringSize_ <= 0 && (rowLimit_ <= 0 || rowCount_ < rowLimit_))
+            record = ReuseRetiredRecord();
         if (!record)
             record = CreateDBRecord(entity_->name);
         int column = 0;

@@ -102,7 +102,8 @@ private:
     // Reads the statement's current row into a new record, appends it and fetches one row ahead.
     void LoadRow();
     // A record of the list's entity that the shared cache let go of long enough ago that nobody can
-    // still hold it, made as good as new for the next row; null when there is none.
+    // still hold it, made as good as new for the next row, which must then be appended (admitted); null
+    // when there is none.
     TDBRecord* ReuseRetiredRecord();
     // An evicted entry's copies of its record's key values, and their release.
     void KeepKeys(TRowEntry* entry, TDBRecord* record);

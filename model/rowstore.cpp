@@ -199,6 +199,10 @@ void FreeRecListCache() {
 }
 
 TDBRecord* TDBRecList::ReuseRetiredRecord() {
+    // Only when the table is full, so that admitting the row evicts another and would delete the record
+    // now (the caller makes sure the row is admitted).
+    if (!RecListCache || cacheFreeCount > 0)
+        return nullptr;
     TDBRecord*& next = retired[retiredNext];
     if (!next || next->GetEntity() != entity_ || typeid(*next) != typeid(TDBRecord))
         return nullptr;

@@ -53,10 +53,16 @@ TEST_P(ListRows, EveryRowThroughASmallCacheIsAsRead) {
     list.SelectWhere("WHERE ORDERNO = 9 ORDER BY LINENO", "", nullptr);
     ASSERT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
     // Twice over: the first pass fetches the rows, the second reads the evicted ones again by their keys.
+    std::vector<TDBRecord*> handedOut(40);
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < 40; ++i) {
             TDBRecord* row = list.GetRow(i);
             ASSERT_NE(row, nullptr) << "row " << i << ": " << RecordListErrorStatus.GetMessage();
+            // A row a caller still holds while the next few rows come in stays the row it was.
+            handedOut[i] = row;
+            if (i >= 4) {
+                EXPECT_EQ(handedOut[i - 4]->GetValue("LINENO"), expected[i - 4][1]) << "held row " << i - 4;
+            }
             for (int c = 0; c < 7; ++c) {
                 EXPECT_EQ(row->GetValue(Columns[c]), expected[i][c]) << "row " << i << " " << Columns[c];
                 EXPECT_EQ(row->GetOldValue(Columns[c]), expected[i][c]) << "row " << i << " " << Columns[c];
