@@ -1,14 +1,8 @@
 #include "expr_db_support.h"
 
-#include <filesystem>
-#include <fstream>
-
-#include "appglobals.h"
 #include "errstatus.h"
 #include "expression.h"
-#include "model_fixture.h"
 #include "recordfactory.h"
-#include "test_env.h"
 
 TEvalOutcome EvaluateOn(TDBRecord* record, const char* entity, const char* text) {
     TEvalOutcome outcome;
@@ -61,52 +55,10 @@ void OrdersDbTest::SetUp() {
     DatabaseTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    TLoadOutcome loaded = LoadFile(TestModelPath("orders"));
-    ASSERT_EQ(loaded.result, 1) << loaded.message;
-
-    env_ = std::make_unique<TSQLEnvironment>();
-    TSQLConnection start(env_.get());
-    ASSERT_TRUE(start.DriverConnect(Db().ConnectionString().c_str(), 1) >= 0) << start.GetErrorMessage();
-    SqlEnvironment = env_.get();
-    DatabaseName[0] = '\0';
-    ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
-    for (const char* sql : Tables)
-        ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
-
-    oldFolder_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(MakeTestDir("exprdb"));
-    SqlSpyOn = 1;
-}
-
-void OrdersDbTest::TearDown() {
-    SqlSpyOn = 0;
-    if (!oldFolder_.empty())
-        std::filesystem::current_path(oldFolder_);
-    SqlEnvironment = nullptr;
-    env_.reset();
-    ResetDataModel();
-    DatabaseTest::TearDown();
-}
-
-void OrdersDbTest::Exec(const std::string& sql) {
-    ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
-}
-
-std::vector<std::string> OrdersDbTest::Prepared() {
-    std::vector<std::string> out;
-    {
-        std::ifstream in("SQLSPY.LOG", std::ios::binary);
-        std::string line;
-        const std::string tag = "Preparing: ";
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.compare(0, tag.size(), tag) == 0)
-                out.push_back(line.substr(tag.size()));
-        }
-    }
-    std::ofstream("SQLSPY.LOG", std::ios::binary | std::ios::trunc);
-    return out;
+    StartModelDb("orders", Tables);
+    if (HasFatalFailure())
+        return;
+    StartSpy("exprdb");
 }
 
 std::unique_ptr<TDBRecord> OrdersDbTest::Customer(const char* custNo) {

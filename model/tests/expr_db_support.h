@@ -2,7 +2,7 @@
 #pragma once
 
 // First: on Windows it brings windows.h, whose macros must rename every later use alike.
-#include "odbc_direct.h"
+#include "model_db_fixture.h"
 
 #include <memory>
 #include <string>
@@ -11,8 +11,6 @@
 
 #include "dbrecord.h"
 #include "exprvalue.h"
-#include "sqlconnection.h"
-#include "test_db.h"
 
 // What one evaluation gave: its result (1/0), the value and the expression error status afterwards.
 struct TEvalOutcome {
@@ -31,20 +29,12 @@ std::unique_ptr<TDBRecord> MakeRecord(const char* entity,
 
 // The "orders" model loaded, the SQL layer set up as the shell does at start-up, the model's tables
 // made and filled with a few customers, orders, lines and a note; the statement spy is on.
-class OrdersDbTest : public DatabaseTest {
+class OrdersDbTest : public ModelDbTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    void Exec(const std::string& sql);
-    // The statements prepared since the last call (the spy's "Preparing: " lines).
-    std::vector<std::string> Prepared();
     // A customer, order or line read from the database by its key.
     std::unique_ptr<TDBRecord> Customer(const char* custNo);
     std::unique_ptr<TDBRecord> Order(const char* orderNo);
     std::unique_ptr<TDBRecord> Line(const char* orderNo, const char* lineNo);
-
-    std::unique_ptr<TSQLEnvironment> env_;
-    TestOdbc direct_;
-    std::string oldFolder_;
 };

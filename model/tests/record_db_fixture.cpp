@@ -1,18 +1,14 @@
 #include "record_db_fixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <cstring>
 #include <sstream>
 
 #include "appglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
-#include "model_fixture.h"
 #include "errstatus.h"
 #include "expression.h"
 #include "reclist.h"
-#include "test_env.h"
 
 namespace {
 
@@ -59,17 +55,9 @@ void RecordDbTest::SetUp() {
     DatabaseTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
-    TLoadOutcome loaded = LoadFile(TestModelPath("records"));
-    ASSERT_EQ(loaded.result, 1) << loaded.message;
-
-    env_ = std::make_unique<TSQLEnvironment>();
-    TSQLConnection start(env_.get());
-    ASSERT_TRUE(start.DriverConnect(Db().ConnectionString().c_str(), 1) >= 0) << start.GetErrorMessage();
-    SqlEnvironment = env_.get();
-    DatabaseName[0] = '\0';
-    ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
-    for (const char* sql : Tables)
-        ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError();
+    StartModelDb("records", Tables);
+    if (HasFatalFailure())
+        return;
     if (Pg()) {
         // Deliveries of quantity 999 cannot be deleted: a delete cascade can fail part-way.
         ASSERT_TRUE(direct_.Exec("CREATE FUNCTION refuse_delivery() RETURNS trigger AS $$ BEGIN "
@@ -112,21 +100,12 @@ void RecordDbTest::SetUp() {
         }
     }
 
-    spyFolder_ = MakeTestDir("spy");
-    oldFolder_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(spyFolder_);
-    SqlSpyOn = 1;
+    StartSpy("spy");
 }
 
 void RecordDbTest::TearDown() {
-    SqlSpyOn = 0;
-    if (!oldFolder_.empty())
-        std::filesystem::current_path(oldFolder_);
     UseRowCache(1024); // releases the rows kept from this test before its model goes
-    SqlEnvironment = nullptr;
-    env_.reset();
-    ResetDataModel();
-    DatabaseTest::TearDown();
+    ModelDbTest::TearDown();
 }
 
 std::vector<std::string> RecordDbTest::Rows(const std::string& sql) {
@@ -139,28 +118,6 @@ std::vector<std::string> RecordDbTest::Rows(const std::string& sql) {
             joined += (i ? "|" : "") + row[i];
         out.push_back(joined);
     }
-    return out;
-}
-
-void RecordDbTest::Exec(const std::string& sql) {
-    ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
-}
-
-std::vector<std::string> RecordDbTest::Prepared() {
-    std::vector<std::string> out;
-    std::string path = "SQLSPY.LOG";
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const std::string tag = "Preparing: ";
-            if (line.compare(0, tag.size(), tag) == 0)
-                out.push_back(line.substr(tag.size()));
-        }
-    }
-    std::ofstream(path, std::ios::binary | std::ios::trunc);
     return out;
 }
 

@@ -1,0 +1,60 @@
+#include "model_db_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "appglobals.h"
+#include "model_fixture.h"
+#include "test_env.h"
+
+void ModelDbTest::StartModelDb(const char* stem, std::span<const char* const> tables) {
+    TLoadOutcome loaded = LoadFile(TestModelPath(stem));
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+
+    env_ = std::make_unique<TSQLEnvironment>();
+    TSQLConnection start(env_.get());
+    ASSERT_TRUE(start.DriverConnect(Db().ConnectionString().c_str(), 1) >= 0) << start.GetErrorMessage();
+    SqlEnvironment = env_.get();
+    DatabaseName[0] = '\0';
+    ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
+    for (const char* sql : tables)
+        ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
+}
+
+void ModelDbTest::StartSpy(const char* hint) {
+    std::string folder = MakeTestDir(hint);
+    oldFolder_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder);
+    SqlSpyOn = 1;
+}
+
+void ModelDbTest::TearDown() {
+    SqlSpyOn = 0;
+    if (!oldFolder_.empty())
+        std::filesystem::current_path(oldFolder_);
+    SqlEnvironment = nullptr;
+    env_.reset();
+    ResetDataModel();
+    DatabaseTest::TearDown();
+}
+
+void ModelDbTest::Exec(const std::string& sql) {
+    ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
+}
+
+std::vector<std::string> ModelDbTest::Prepared() {
+    std::vector<std::string> out;
+    {
+        std::ifstream in("SQLSPY.LOG", std::ios::binary);
+        std::string line;
+        const std::string tag = "Preparing: ";
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.compare(0, tag.size(), tag) == 0)
+                out.push_back(line.substr(tag.size()));
+        }
+    }
+    std::ofstream("SQLSPY.LOG", std::ios::binary | std::ios::trunc);
+    return out;
+}
