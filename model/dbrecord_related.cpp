@@ -20,19 +20,6 @@ constexpr int MaxRefreshDepth = 16;
 constexpr int MaxKeyCascadeDepth = 10;
 int keyCascadeDepth = 0;
 
-int IndexOf(TEntity* entity, const TAttribute* attr) {
-    for (int i = 0; i < entity->attributecount; ++i)
-        if (&entity->attributes[i] == attr)
-            return i;
-    return -1;
-}
-
-bool LeadsToChildren(TEntity* entity, const TRelationship& rel) {
-    if (rel.primaryentity != entity)
-        return false;
-    return !(rel.foreignentity == entity && !rel.tomany);
-}
-
 bool IsLeaf(TEntity* entity) {
     for (int r = 0; r < entity->relationshipcount; ++r)
         if (entity->relationships[r].primaryentity == entity)
@@ -294,12 +281,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                 SetStatus(102);
                 break;
             }
-            int marker = 0;
-            for (int i = 0; i < entity_->attributecount; ++i) {
-                const TAttribute& a = entity_->attributes[i];
-                if (IsKeyColumn(a))
-                    statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
-            }
+            BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
             statement_->Execute();
             if (!statement_->Succeeded()) {
                 SetStatus(108);
@@ -551,12 +533,7 @@ void TDBRecord::RereadDerived() {
         FreeCurrentStatement();
         return;
     }
-    int marker = 0;
-    for (int i = 0; i < entity_->attributecount; ++i) {
-        const TAttribute& a = entity_->attributes[i];
-        if (IsKeyColumn(a))
-            statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
-    }
+    BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
     statement_->Execute();
     if (!statement_->Succeeded()) {
         SetStatus(102);

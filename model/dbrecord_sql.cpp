@@ -151,12 +151,7 @@ int TDBRecord::Exists() {
     if (!statement->Succeeded()) {
         SetStatus(102);
     } else {
-        int k = 0;
-        for (int i = 0; i < entity_->attributecount; ++i) {
-            const TAttribute& a = entity_->attributes[i];
-            if (IsKeyColumn(a))
-                statement->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
-        }
+        BindKey(statement, entity_, 0, this, &TDBRecord::CurrentValue);
         statement->Execute();
         if (!statement->Succeeded()) {
             SetStatusWithName(102, statement->GetErrorMessage());
@@ -230,12 +225,7 @@ void TDBRecord::Read() {
     if (!statement_->Succeeded()) {
         SetStatus(102);
     } else {
-        int k = 0;
-        for (int i = 0; i < entity_->attributecount; ++i) {
-            const TAttribute& a = entity_->attributes[i];
-            if (IsKeyColumn(a))
-                statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
-        }
+        BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
         statement_->Execute();
         if (!statement_->Succeeded()) {
             SetStatus(102);

@@ -13,20 +13,6 @@
 
 namespace {
 constexpr int SQLTYPE_INTEGER_CODE = 4;
-
-// The index of `attr` among the entity's attributes, or -1.
-int IndexOf(TEntity* entity, const TAttribute* attr) {
-    for (int i = 0; i < entity->attributecount; ++i)
-        if (&entity->attributes[i] == attr)
-            return i;
-    return -1;
-}
-
-bool LeadsToChildren(TEntity* entity, const TRelationship& rel) {
-    if (rel.primaryentity != entity)
-        return false;
-    return !(rel.foreignentity == entity && !rel.tomany);
-}
 } // namespace
 
 TKeyChange::TKeyChange()
@@ -155,22 +141,6 @@ const char* TDBRecord::EvaluateExpression(TExpression* expression, int type, int
 void TDBRecord::BeforeStore() {}
 void TDBRecord::AfterStore() {}
 
-namespace {
-
-// Binds the values of the key columns (old or current) from marker `first` on; returns the next marker.
-int BindKey(TSQLStatement* statement, TEntity* entity, int first, const char* (*value)(TDBRecord*, int),
-            TDBRecord* record) {
-    int marker = first;
-    for (int i = 0; i < entity->attributecount; ++i) {
-        const TAttribute& a = entity->attributes[i];
-        if (IsKeyColumn(a))
-            statement->BindParam(marker++, a.type, a.precision, a.scale, value(record, i));
-    }
-    return marker;
-}
-
-} // namespace
-
 void TDBRecord::Update(int cascade, int checkParents) {
     SetStatus(0);
     TDBRecord** collected = nullptr;
@@ -191,8 +161,6 @@ void TDBRecord::Update(int cascade, int checkParents) {
     int stored = 0;
     {
         TRecordTransaction transaction;
-        auto oldOf = [](TDBRecord* r, int i) { return r->KeyOldValue(i); };
-        auto currentOf = [](TDBRecord* r, int i) { return r->CurrentValue(i); };
         OpenStatementPair();
         do {
             // The row as it is in the database, found by the key it was read with.
@@ -212,7 +180,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                 SetStatusWithName(102, statement_->GetErrorMessage());
                 break;
             }
-            BindKey(statement_, entity_, 0, oldOf, this);
+            BindKey(statement_, entity_, 0, this, &TDBRecord::KeyOldValue);
             statement_->Execute();
             if (!statement_->Succeeded()) {
                 // A failed query is a database error, not a missing row.
@@ -318,7 +286,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                     SetStatusWithName(102, statement_->GetErrorMessage());
                     break;
                 }
-                BindKey(statement_, entity_, 0, currentOf, this);
+                BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
                 statement_->Execute();
                 if (!statement_->Succeeded()) {
                     SetStatusWithName(102, statement_->GetErrorMessage());
@@ -379,7 +347,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                     continue;
                 statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
             }
-            BindKey(statement_, entity_, marker, oldOf, this);
+            BindKey(statement_, entity_, marker, this, &TDBRecord::KeyOldValue);
             statement_->Execute();
             if (!statement_->Succeeded()) {
                 SetStatusWithName(113, statement_->GetErrorMessage());

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "sqlapi.h"
+
 void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
     int first = 1;
     for (int i = 0; i < entity->attributecount; ++i) {
@@ -45,4 +47,28 @@ int NameEqualNoCase(const char* a, const char* b) {
         if (!*a)
             return 1;
     }
+}
+
+int IndexOf(TEntity* entity, const TAttribute* attr) {
+    for (int i = 0; i < entity->attributecount; ++i)
+        if (&entity->attributes[i] == attr)
+            return i;
+    return -1;
+}
+
+bool LeadsToChildren(TEntity* entity, const TRelationship& rel) {
+    if (rel.primaryentity != entity)
+        return false;
+    return !(rel.foreignentity == entity && !rel.tomany);
+}
+
+int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* record,
+            const char* (TDBRecord::*value)(int)) {
+    int marker = first;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        const TAttribute& a = entity->attributes[i];
+        if (IsKeyColumn(a))
+            statement->BindParam(marker++, a.type, a.precision, a.scale, (record->*value)(i));
+    }
+    return marker;
 }

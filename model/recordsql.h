@@ -3,6 +3,7 @@
 #pragma once
 
 #include "datamodel.h"
+#include "dbrecord.h"
 #include "sqltext.h"
 
 // A stored column: every attribute without the shadow flag.
@@ -22,6 +23,18 @@ void AddKeyColumns(TSqlText& sql, TEntity* entity, const char* separator);
 void AddKeyConditions(TSqlText& sql, TEntity* entity);
 // Names compared without regard to letter case.
 int NameEqualNoCase(const char* a, const char* b);
+
+class TSQLStatement;
+
+// The index of `attr` among the entity's attributes, or -1.
+int IndexOf(TEntity* entity, const TAttribute* attr);
+// Whether the relationship runs from the entity to rows that depend on it (a one-to-one relationship of
+// the entity with itself names its parent instead).
+bool LeadsToChildren(TEntity* entity, const TRelationship& rel);
+// Binds the record's key values (old or current, as the getter `value` gives them) from marker `first`
+// on; returns the next marker.
+int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* record,
+            const char* (TDBRecord::*value)(int));
 
 // Statuses that mean a statement failed at the database.
 inline bool IsDatabaseFailure(int status) {
