@@ -9,10 +9,10 @@
 #include "seams.h"
 #include "sqlapi.h"
 #include "sqltext.h"
+#include "sqltypenames.h"
 
 namespace {
 constexpr unsigned MB_ICONERROR_ = 0x10;
-constexpr int SQLTYPE_DECIMAL_CODE = 3;
 
 std::string Quoted(const std::string& text) {
     std::string out;
@@ -52,7 +52,7 @@ void TDBRaw_Material_Location::Delete(int cascade) {
                                      Quoted(name) + "' AND Total_Qty<>0";
                 statement.Prepare(update.c_str());
                 if (statement.Succeeded()) {
-                    statement.BindParam(0, SQLTYPE_DECIMAL_CODE, 28, 8, quantity.c_str());
+                    statement.BindParam(0, SqlTypeDecimal, 28, 8, quantity.c_str());
                     statement.Execute();
                 }
                 // No row changed (the total became 0 meanwhile) is no failure.

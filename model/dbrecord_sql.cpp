@@ -8,13 +8,10 @@
 #include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"
+#include "sqltypenames.h"
 
 int TDBRecord::refreshDepth_ = 0;
 int TDBRecord::storeFollows_ = 0;
-
-namespace {
-constexpr int SQLTYPE_DATE_CODE = 9;
-}
 
 void TDBRecord::OpenStatementPair() {
     FreeCurrentStatement();
@@ -327,7 +324,7 @@ void TDBRecord::Navigate(int direction) {
             if (!IsStoredColumn(a))
                 continue;
             statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
-            if (a.type == SQLTYPE_DATE_CODE && std::strlen(text.Buffer()) > 10)
+            if (a.type == SqlTypeDate && std::strlen(text.Buffer()) > 10)
                 text.Buffer()[10] = '\0';
             values_[i].SetOld(text.Buffer());
         }

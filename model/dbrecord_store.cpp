@@ -10,10 +10,7 @@
 #include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"
-
-namespace {
-constexpr int SQLTYPE_INTEGER_CODE = 4;
-} // namespace
+#include "sqltypenames.h"
 
 TKeyChange::TKeyChange()
     : keyAttr(nullptr), foreignAttr(nullptr), oldValue(EmptyString), newValue(EmptyString) {}
@@ -63,7 +60,7 @@ int TDBRecord::Validate() {
         if (!a.validationexpr)
             continue;
         char* out = TakeExpressionResultBuffer();
-        if (!a.validationexpr->Evaluate(this, out, SQLTYPE_INTEGER_CODE, 0, 0)) {
+        if (!a.validationexpr->Evaluate(this, out, SqlTypeInteger, 0, 0)) {
             SetStatusWithName(114, a.label);
             return 0;
         }

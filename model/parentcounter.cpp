@@ -8,10 +8,7 @@
 #include "recordtx.h"
 #include "sqlapi.h"
 #include "sqltext.h"
-
-namespace {
-constexpr int SQLTYPE_INTEGER_CODE = 4;
-}
+#include "sqltypenames.h"
 
 int NextParentCounter(TDBRecord* record, const char* relationshipName, const char* counterName) {
     TEntity* entity = record->GetEntity();
@@ -67,7 +64,7 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
             statement.Prepare(sql.Text());
         }
         if (statement.Succeeded()) {
-            statement.BindParam(0, SQLTYPE_INTEGER_CODE, 0, 0, "1");
+            statement.BindParam(0, SqlTypeInteger, 0, 0, "1");
             bindPairs(statement, 1);
             statement.Execute();
         }

@@ -13,10 +13,12 @@
 #include "expression.h"
 #include "heapstr.h"
 #include "recordfactory.h"
+#include "recordsql.h"
 #include "recordtx.h"
 #include "seams.h"
 #include "sqlapi.h"
 #include "sqltext.h"
+#include "sqltypenames.h"
 
 const TErrorTableEntry RecListErrorTable[] = {
     {150, "Record limit exceeded"},
@@ -29,16 +31,10 @@ TRowBlock* NewRowBlock();
 
 namespace {
 
-constexpr int SQL_CHAR_ = 1, SQL_VARCHAR_ = 12, SQL_DATE_ = 9, SQL_TIME_ = 10, SQL_TIMESTAMP_ = 11,
-              SQL_BIT_ = -7;
 constexpr unsigned MB_ICONERROR_ = 0x10;
 
-bool IsKeyColumn(const TAttribute& a) {
-    return a.key && a.realattr == -1;
-}
-
 bool IsText(int type) {
-    return type == SQL_CHAR_ || type == SQL_VARCHAR_;
+    return type == SqlTypeChar || type == SqlTypeVarchar;
 }
 
 int EqualNoCase(const char* a, const char* b, size_t n) {
@@ -79,8 +75,8 @@ const char* StripWhere(const char* text) {
 int QualifyingRule(const TAttribute& a, const char* value) {
     if (a.shadow || a.derived || a.hidden)
         return 0;
-    if (a.type == SQL_DATE_ || a.type == SQL_TIME_ || a.type == SQL_TIMESTAMP_ ||
-        (!a.codelist && a.type != SQL_BIT_) || !a.mandatoryshown)
+    if (a.type == SqlTypeDate || a.type == SqlTypeTime || a.type == SqlTypeTimestamp ||
+        (!a.codelist && a.type != SqlTypeBit) || !a.mandatoryshown)
         return *value ? 1 : 0;
     if (!*value)
         return 0;
@@ -258,7 +254,7 @@ const char* TDBRecList::EvaluateWhere(const char* entityName, const char* text, 
         delete expression;
         expression = nullptr;
     }
-    if (!expression || !expression->Evaluate(record, out, SQL_VARCHAR_, 8192, 0)) {
+    if (!expression || !expression->Evaluate(record, out, SqlTypeVarchar, 8192, 0)) {
         std::strcpy(out, "?");
         SetStatusWithName(114, "?");
     }
