@@ -11,6 +11,10 @@
 
 TDataModel DataModel;
 
+bool SameModelName(const char* a, const char* b) {
+    return strcasecmp(a, b) == 0;
+}
+
 namespace {
 
 void EmptyTexts(std::initializer_list<char**> texts) {
@@ -21,10 +25,6 @@ void EmptyTexts(std::initializer_list<char**> texts) {
 void FreeTexts(std::initializer_list<char**> texts) {
     for (char** text : texts)
         FreeString(text);
-}
-
-bool SameName(const char* a, const char* b) {
-    return strcasecmp(a, b) == 0;
 }
 
 // Room for `count` links, grown in steps of 10 when the array is full.
@@ -133,14 +133,14 @@ TEntity::~TEntity() {
 
 TAttribute* TEntity::FindAttribute(const char* name) {
     for (int i = 0; i < attributecount; i++)
-        if (SameName(attributes[i].name, name))
+        if (SameModelName(attributes[i].name, name))
             return &attributes[i];
     return nullptr;
 }
 
 TRelationship* TEntity::FindRelationship(const char* name) {
     for (int i = 0; i < relationshipcount; i++)
-        if (SameName(relationships[i].name, name))
+        if (SameModelName(relationships[i].name, name))
             return &relationships[i];
     return nullptr;
 }
@@ -174,7 +174,8 @@ int TEntity::ResetAfterStore() {
     const size_t prefixLength = sizeof prefix - 1;
     for (int i = 0; i < DataModel.optioncount; i++) {
         const TModelOption& option = DataModel.options[i];
-        if (strncasecmp(option.name, prefix, prefixLength) == 0 && SameName(option.name + prefixLength, name))
+        if (strncasecmp(option.name, prefix, prefixLength) == 0 &&
+            SameModelName(option.name + prefixLength, name))
             return option.value[0] == 'y' || option.value[0] == 'Y';
     }
     return 0;
@@ -203,21 +204,21 @@ TDataModel::~TDataModel() {
 
 TEntity* TDataModel::FindEntity(const char* name) {
     for (int i = 0; i < entitycount; i++)
-        if (SameName(entities[i].name, name))
+        if (SameModelName(entities[i].name, name))
             return &entities[i];
     return nullptr;
 }
 
 TCodeList* TDataModel::FindCodeList(const char* name) {
     for (int i = 0; i < codelistcount; i++)
-        if (SameName(codelists[i].name, name))
+        if (SameModelName(codelists[i].name, name))
             return &codelists[i];
     return nullptr;
 }
 
 TModelOption* TDataModel::FindOption(const char* name) {
     for (int i = 0; i < optioncount; i++)
-        if (SameName(options[i].name, name))
+        if (SameModelName(options[i].name, name))
             return &options[i];
     return nullptr;
 }

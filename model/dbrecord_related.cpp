@@ -377,7 +377,7 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
             int found = 0;
             for (int g = 0; g < grandchild->attributecount && !found; ++g) {
                 const TAttribute& ga = grandchild->attributes[g];
-                if (ga.key && ga.primattr && NameEqualNoCase(ga.primattr->name, key.name))
+                if (ga.key && ga.primattr && SameModelName(ga.primattr->name, key.name))
                     found = 1;
             }
             matched = found;
@@ -390,7 +390,7 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
             if (!IsKeyColumn(key))
                 continue;
             for (int c = 0; c < count; ++c)
-                if (NameEqualNoCase(changes[c].keyAttr->name, key.name)) {
+                if (SameModelName(changes[c].keyAttr->name, key.name)) {
                     carried.push_back(i);
                     carried.push_back(c);
                     break;

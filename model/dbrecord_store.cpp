@@ -373,7 +373,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                         for (int j = 0; j < child->attributecount && !found; ++j) {
                             const TAttribute& ca = child->attributes[j];
                             if (ca.key && ca.primattr &&
-                                NameEqualNoCase(ca.primattr->name, entity_->attributes[i].name))
+                                SameModelName(ca.primattr->name, entity_->attributes[i].name))
                                 found = 1;
                         }
                         matched = found;

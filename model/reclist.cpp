@@ -52,11 +52,6 @@ int EqualNoCase(const char* a, const char* b, size_t n) {
     return 1;
 }
 
-int SameName(const char* a, const char* b) {
-    size_t n = std::strlen(a);
-    return n == std::strlen(b) && EqualNoCase(a, b, n);
-}
-
 // A whole number read from the text's beginning (blanks, a sign, digits; no digits reads as 0).
 long LeadingNumber(const char* text) {
     return std::strtol(text, nullptr, 10);
@@ -617,7 +612,7 @@ void TDBRecList::SortInMemory(const char* orderBy) {
         }
         int found = -1;
         for (int i = 0; i < entity_->attributecount && found < 0; ++i)
-            if (SameName(entity_->attributes[i].name, item.c_str()))
+            if (SameModelName(entity_->attributes[i].name, item.c_str()))
                 found = i;
         if (found < 0)
             return;

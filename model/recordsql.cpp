@@ -1,7 +1,5 @@
 #include "recordsql.h"
 
-#include <cctype>
-
 #include "sqlapi.h"
 
 void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
@@ -37,15 +35,6 @@ void AddKeyConditions(TSqlText& sql, TEntity* entity) {
             sql.Add(" AND ");
         sql.Add(entity->attributes[i].name).Add("=?");
         first = 0;
-    }
-}
-
-int NameEqualNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-            return 0;
-        if (!*a)
-            return 1;
     }
 }
 

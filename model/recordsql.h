@@ -21,8 +21,6 @@ void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator);
 void AddKeyColumns(TSqlText& sql, TEntity* entity, const char* separator);
 // "K1=? AND K2=?".
 void AddKeyConditions(TSqlText& sql, TEntity* entity);
-// Names compared without regard to letter case.
-int NameEqualNoCase(const char* a, const char* b);
 
 class TSQLStatement;
 
