@@ -236,7 +236,7 @@ int Deliver(const char* names, const char* subject, const char* body, const char
     char* attachmentPath = nullptr;
     MapiFileDesc file{};
     if (attachment[0]) {
-        DupString(&attachmentPath, strchr(attachment, ':') ? attachment : AbsolutePath(attachment, folder));
+        DupString(&attachmentPath, AbsolutePath(attachment, folder)); // a name with ":" stays as it is
         file.nPosition = static_cast<ULONG>(-1);
         file.lpszPathName = attachmentPath;
     }
