@@ -52,7 +52,7 @@ const char* const Tables[] = {
 } // namespace
 
 void OrdersDbTest::SetUp() {
-    DatabaseTest::SetUp();
+    SqlLayerTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
     StartModelDb("orders", Tables);

@@ -10,13 +10,6 @@
 void ModelDbTest::StartModelDb(const char* stem, std::span<const char* const> tables) {
     TLoadOutcome loaded = LoadFile(TestModelPath(stem));
     ASSERT_EQ(loaded.result, 1) << loaded.message;
-
-    env_ = std::make_unique<TSQLEnvironment>();
-    TSQLConnection start(env_.get());
-    ASSERT_TRUE(start.DriverConnect(Db().ConnectionString().c_str(), 1) >= 0) << start.GetErrorMessage();
-    SqlEnvironment = env_.get();
-    DatabaseName[0] = '\0';
-    ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
     for (const char* sql : tables)
         ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
 }
@@ -32,10 +25,8 @@ void ModelDbTest::TearDown() {
     SqlSpyOn = 0;
     if (!oldFolder_.empty())
         std::filesystem::current_path(oldFolder_);
-    SqlEnvironment = nullptr;
-    env_.reset();
     ResetDataModel();
-    DatabaseTest::TearDown();
+    SqlLayerTest::TearDown();
 }
 
 void ModelDbTest::Exec(const std::string& sql) {

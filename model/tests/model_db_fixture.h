@@ -3,33 +3,26 @@
 #pragma once
 
 // First: on Windows it brings windows.h, whose macros must rename every later use alike.
-#include "odbc_direct.h"
+#include "sql_fixture.h"
 // windows.h names a function GetMessage, which would rename the error status's getter.
 #undef GetMessage
 
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "sqlconnection.h"
-#include "test_db.h"
-
-class ModelDbTest : public DatabaseTest {
+class ModelDbTest : public SqlLayerTest {
 protected:
-    // Loads the test model `stem`, sets up the SQL layer and runs `tables` through plain ODBC; the caller
-    // stops when HasFatalFailure().
+    // Loads the test model `stem` and runs `tables` through plain ODBC; the caller stops when
+    // HasFatalFailure().
     void StartModelDb(const char* stem, std::span<const char* const> tables);
     // Turns the statement spy on in a new scratch folder named after `hint`, which becomes current.
     void StartSpy(const char* hint);
     void TearDown() override;
-    bool Pg() const { return GetParam() == TestDbKind::Postgres; }
 
     void Exec(const std::string& sql);
     // The statements the product prepared since the last call (the spy's "Preparing: " lines).
     std::vector<std::string> Prepared();
 
-    std::unique_ptr<TSQLEnvironment> env_;
-    TestOdbc direct_; // plain ODBC for set-up and cross-checks
     std::string oldFolder_;
 };

@@ -52,7 +52,7 @@ void UseRowCache(int size) {
 }
 
 void RecordDbTest::SetUp() {
-    DatabaseTest::SetUp();
+    SqlLayerTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
         return;
     StartModelDb("records", Tables);
