@@ -11,8 +11,6 @@ TFilePool FilePool;
 
 namespace {
 
-constexpr unsigned MB_ICONERROR_ = 0x10;
-constexpr unsigned MB_SYSTEMMODAL_ = 0x1000;
 constexpr int GUARD_SIZE = 4;
 constexpr int PRINTF_BUFFER_SIZE = 8000;
 constexpr uint8_t MODE_BINARY = 1;
@@ -36,7 +34,7 @@ void CheckGuards() {
         return;
     if (std::memcmp(buffer, "ABCD", GUARD_SIZE) != 0 ||
         std::memcmp(buffer + GUARD_SIZE + BUF_FILE_POOL_SIZE, "WXYZ", GUARD_SIZE) != 0)
-        AppMessageBox(nullptr, "QRN File buffer overflow", "MEMORY ERROR", MB_SYSTEMMODAL_ | MB_ICONERROR_);
+        AppMessageBox(nullptr, "QRN File buffer overflow", "MEMORY ERROR", AppBoxSystemModal | AppBoxIconError);
 }
 
 uint32_t ShareSizeFor(int openFiles) {

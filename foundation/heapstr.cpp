@@ -17,7 +17,6 @@ struct TTempStringSlot {
 
 TTempStringSlot TTempStringPool[TEMP_STRING_SLOTS];
 
-constexpr unsigned MB_OK_ = 0x0, MB_ICONHAND_ = 0x10, MB_ICONEXCLAMATION_ = 0x30;
 
 void JoinMessage(char* out, const char* first, const char* second) {
     // 199 characters and the terminator.
@@ -45,14 +44,14 @@ char* const EmptyString = emptyText;
 void FatalError(const char* first, const char* second) {
     char message[200];
     JoinMessage(message, first, second);
-    AppMessageBox(nullptr, message, "ERROR", MB_OK_ | MB_ICONHAND_);
+    AppMessageBox(nullptr, message, "ERROR", AppBoxOk | AppBoxIconError);
     AppFatalExit(1);
 }
 
 int ShowWarning(const char* first, const char* second) {
     char message[200];
     JoinMessage(message, first, second);
-    return AppMessageBox(nullptr, message, "WARNING", MB_OK_ | MB_ICONEXCLAMATION_);
+    return AppMessageBox(nullptr, message, "WARNING", AppBoxOk | AppBoxIconWarning);
 }
 
 void DupString(char** target, const char* text) {

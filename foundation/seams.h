@@ -22,6 +22,12 @@ using AppShellOpenFn = bool (*)(void* owner, const char* file);
 using AppLocalTimeFn = void (*)(TAppTime* now);
 using AppFatalExitFn = void (*)(int exitCode);
 
+// The Win32 MB_* flags that portable code passes to AppMessageBox (windows.h is not included here).
+constexpr unsigned AppBoxOk = 0x0;
+constexpr unsigned AppBoxIconError = 0x10;     // MB_ICONERROR, MB_ICONHAND, MB_ICONSTOP
+constexpr unsigned AppBoxIconWarning = 0x30;   // MB_ICONWARNING, MB_ICONEXCLAMATION
+constexpr unsigned AppBoxSystemModal = 0x1000;
+
 // MessageBox with the Win32 MB_* type flags; returns IDOK, IDYES, IDNO, IDCANCEL ...
 int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
 // The shell's "open" verb on a file or address; true when the shell accepted it.

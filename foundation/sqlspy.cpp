@@ -12,7 +12,6 @@
 
 namespace {
 char* spyBuffer = nullptr; // one pool buffer, kept for the rest of the run
-constexpr unsigned MB_ICONERROR_ = 0x10;
 } // namespace
 
 int SqlSpyPrintf(const char* format, ...) {
@@ -36,7 +35,7 @@ int SqlSpyPrintf(const char* format, ...) {
     // Text mode: every LF goes to the file as CR LF.
     TBufferedFile* f = BufFOpen("SQLSPY.LOG", "a");
     if (!f) {
-        AppMessageBox(nullptr, "Could not SQLSPY.LOG file", "QRNSQL Spy", MB_ICONERROR_);
+        AppMessageBox(nullptr, "Could not SQLSPY.LOG file", "QRNSQL Spy", AppBoxIconError);
         return n;
     }
     BufFPutS(text, f);

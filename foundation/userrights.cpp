@@ -9,7 +9,6 @@
 #include "sqlstatement.h"
 
 namespace {
-constexpr unsigned MB_OK_ = 0x0, MB_ICONWARNING_ = 0x30;
 
 bool IsYes(TSQLStatement* st, int column) {
     char value[8];
@@ -50,7 +49,7 @@ int GetUserRights(void* owner, const char* tableName, const char* userId, int wa
     if (!found && warn)
         AppMessageBox(
             owner, "No User Rights have been allocated for this User.\n\nSave and Delete will be disabled.",
-            "Security Warning", MB_ICONWARNING_ | MB_OK_);
+            "Security Warning", AppBoxIconWarning | AppBoxOk);
     return found ? rights : 0;
 }
 
@@ -70,7 +69,7 @@ const char* ShowErrorMessageText(void* owner, TErrorNumberSource source, int sho
         }
         st.CloseCursor();
         if (show)
-            AppMessageBox(owner, result, "Error Message", MB_OK_);
+            AppMessageBox(owner, result, "Error Message", AppBoxOk);
     }
     return show ? "0" : result;
 }

@@ -12,7 +12,6 @@
 #include "sqltypenames.h"
 
 namespace {
-constexpr unsigned MB_ICONERROR_ = 0x10;
 
 std::string Quoted(const std::string& text) {
     std::string out;
@@ -40,7 +39,7 @@ void TDBRaw_Material_Location::Delete(int cascade) {
         int rc = statement.Succeeded() ? statement.Fetch() : -1;
         if (rc != 0 && rc != 1) {
             // The location row stays deleted; the total cannot be followed.
-            AppMessageBox(FocusWindow(), statement.GetErrorMessage(), "SQL Error", MB_ICONERROR_);
+            AppMessageBox(FocusWindow(), statement.GetErrorMessage(), "SQL Error", AppBoxIconError);
         } else {
             TTempText total;
             statement.GetText(0, total.Buffer(), TEMP_STRING_SIZE);

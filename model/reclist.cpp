@@ -31,7 +31,6 @@ TRowBlock* NewRowBlock();
 
 namespace {
 
-constexpr unsigned MB_ICONERROR_ = 0x10;
 
 bool IsText(int type) {
     return type == SqlTypeChar || type == SqlTypeVarchar;
@@ -437,7 +436,7 @@ void TDBRecList::SelectWhere(const char* clause, const char* whereExpression, TD
         char text[700];
         std::snprintf(text, sizeof text, "An error occurring fetching records as follows:\n %s",
                       StatementMessage(statement_));
-        AppMessageBox(nullptr, text, entity_->name, MB_ICONERROR_);
+        AppMessageBox(nullptr, text, entity_->name, AppBoxIconError);
         FailPair();
         SetStatus(151);
         return;

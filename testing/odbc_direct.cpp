@@ -1,34 +1,20 @@
 #include "odbc_direct.h"
 
+#include "sqlencoding.h"
+
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16 units");
 
+// The product's own conversion, so tests exchange text with drivers exactly as the program does.
 std::u16string AnsiToWide(const std::string& text) {
-#ifdef _WIN32
-    if (text.empty()) return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::u16string out(static_cast<size_t>(n), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), reinterpret_cast<wchar_t*>(out.data()), n);
-    return out;
-#else
     std::u16string out;
-    for (unsigned char c : text) out += static_cast<char16_t>(c);
+    AnsiToSqlWide(text, &out);
     return out;
-#endif
 }
 
 std::string WideToAnsi(const std::u16string& text) {
-#ifdef _WIN32
-    if (text.empty()) return {};
-    const wchar_t* w = reinterpret_cast<const wchar_t*>(text.data());
-    int n = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-#else
     std::string out;
-    for (char16_t c : text) out += c < 256 ? static_cast<char>(c) : '?';
+    SqlWideToAnsi(text.data(), text.size(), &out);
     return out;
-#endif
 }
 
 static SQLWCHAR* W(std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
