@@ -44,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DisplayDateToIso(t);
     IsoToDisplayDate(t);
     AddToIsoDate(t, static_cast<int8_t>(data[0]), data[0] % 13, data[0] % 3);
+    if (size >= 13) {
+        // Any amounts, as an expression's ADDTODATE may pass: the input's last twelve bytes.
+        int32_t amounts[3];
+        std::memcpy(amounts, data + size - 12, sizeof amounts);
+        AddToIsoDate(t, amounts[0], amounts[1], amounts[2]);
+    }
     DatePictureToPickerFormat(p);
     FormatToday(buffer.data(), buffer.size(), p);
     return 0;
