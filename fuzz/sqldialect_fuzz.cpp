@@ -9,13 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallFuzzSeams();
-    std::unique_ptr<char[]> sql(new char[size + 1]);
-    std::memcpy(sql.get(), data, size);
+    // Exactly the statement's bytes, so that a read one past its length is caught.
+    std::unique_ptr<char[]> sql(new char[size]);
+    if (size > 0)
+        std::memcpy(sql.get(), data, size);
     for (TSqlDialect dialect : {TSqlDialect::SqlServer, TSqlDialect::Sqlite, TSqlDialect::Postgres}) {
         std::string out;
         TranslateSql(dialect, sql.get(), size, &out);
     }
-    sql[size] = '\0';
-    SqlDialectFromDbmsName(sql.get());
+    SqlDialectFromDbmsName(FuzzText(data, size).c_str());
     return 0;
 }

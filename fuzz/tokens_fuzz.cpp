@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int start = 0, steps = 0; start <= length + 1 && steps < 1000; steps++)
         start = CopyQuotedToken(token.data(), token.size(), source, separator, start) + 1;
 
+    CopyToken(token.data(), token.size(), source, separator, length + data[1]);
+    CopyQuotedToken(token.data(), token.size(), source, separator, length + data[1]);
+
     std::vector<char> edited(first.begin(), first.end());
     edited.push_back('\0');
     StripQuotes(edited.data());
