@@ -1,6 +1,6 @@
 // The expression compiler and evaluator on any text, against the small orders model: compiled on an
-// entity chosen by the first byte, then evaluated without a record and on a filled ORDERS record, for a
-// receiving type chosen by the second byte.
+// entity chosen by the first byte, then evaluated without a record and on a filled record, for a receiving
+// type chosen by the second byte.
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -40,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* entity = entities[data[0] % 4];
     const auto& target = targets[data[1] % (sizeof targets / sizeof targets[0])];
     std::string text = FuzzText(data + 2, size - 2);
+    // After a \x01 come the record's own values, as a damaged or unusual row would hold them.
+    std::string values;
+    if (size_t mark = text.find('\x01'); mark != std::string::npos) {
+        values = text.substr(mark + 1);
+        text.resize(mark);
+    }
 
     try {
         TExpression expression;
@@ -54,6 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             record->SetValue("NOTE", "abc");
             record->SetValue("ORDERDATE", "2024-02-29");
             record->SetValue("BIG", "123456789012");
+        }
+        if (!values.empty()) {
+            static const char* const names[] = {"QTY", "PRICE", "NOTE", "ORDERDATE", "BIG"};
+            size_t from = 0;
+            for (const char* name : names) {
+                size_t end = values.find('\x01', from);
+                record->SetValue(name, values.substr(from, end - from).c_str());
+                if (end == std::string::npos)
+                    break;
+                from = end + 1;
+            }
         }
         expression.Evaluate(record.get(), output.data(), target.type, target.precision, target.scale);
     } catch (const FuzzFatalExit&) {
