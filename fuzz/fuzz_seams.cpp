@@ -5,16 +5,22 @@
 namespace {
 
 int QuietMessageBox(void*, const char*, const char*, unsigned) {
-    return 1;  // IDOK
+    return 1; // IDOK
 }
 
-bool NoShellOpen(void*, const char*) { return false; }
+bool NoShellOpen(void*, const char*) {
+    return false;
+}
 
-void FixedTime(TAppTime* now) { *now = TAppTime{2024, 2, 29, 13, 45, 30, 250, 4}; }
+void FixedTime(TAppTime* now) {
+    *now = TAppTime{2024, 2, 29, 13, 45, 30, 250, 4};
+}
 
-void LeaveInput(int exitCode) { throw FuzzFatalExit{exitCode}; }
+void LeaveInput(int exitCode) {
+    throw FuzzFatalExit{exitCode};
+}
 
-}  // namespace
+} // namespace
 
 void InstallFuzzSeams() {
     static bool installed = false;
