@@ -134,6 +134,11 @@ private:
     TSqlDialect dialect_;
     const char* s_;
     std::vector<Tok> toks_;
+    // Brackets and function calls are translated by recursion, one level per nesting.  Past this depth,
+    // far beyond what any server accepts, the text goes on as written, so that no statement can use up
+    // the stack; the server then rejects it as nested too deeply.
+    static constexpr int MaxNesting = 200;
+    int nesting_ = 0;
 
     std::string Text(size_t k) const {
         return std::string(s_ + toks_[k].begin, toks_[k].end - toks_[k].begin);
@@ -322,6 +327,16 @@ private:
     }
 
     std::string Range(size_t from, size_t to) {
+        if (nesting_ >= MaxNesting)
+            return from < to ? std::string(s_ + toks_[from].begin, toks_[to - 1].end - toks_[from].begin)
+                             : std::string();
+        ++nesting_;
+        std::string out = TranslateRange(from, to);
+        --nesting_;
+        return out;
+    }
+
+    std::string TranslateRange(size_t from, size_t to) {
         std::string out;
         std::string limit;
         size_t limitAt = std::string::npos; // where LIMIT goes when a locking clause follows

@@ -13,6 +13,11 @@ struct TDialectCase {
     const char* postgres;
 };
 
+// Brackets nested far beyond any server's limit: the translation stops going deeper and sends the rest as
+// written, instead of running out of stack.
+const std::string DeeplyNested =
+    "SELECT a FROM t WHERE " + std::string(50000, '(') + "GETDATE()" + std::string(50000, ')');
+
 const TDialectCase DialectCases[] = {
     {"SELECT TOP 5 a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 5",
      "SELECT a FROM t ORDER BY a LIMIT 5"},
@@ -93,6 +98,7 @@ const TDialectCase DialectCases[] = {
     // A string as a column alias is a quoted name in PostgreSQL; other strings stay strings.
     {"SELECT a AS 'it''s', 'AS' FROM t", "SELECT a AS 'it''s', 'AS' FROM t",
      "SELECT a AS \"it's\", 'AS' FROM t"},
+    {DeeplyNested.c_str(), DeeplyNested.c_str(), DeeplyNested.c_str()},
 };
 
 TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
