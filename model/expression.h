@@ -8,9 +8,9 @@
 
 #include "exprvalue.h"
 
-class TEntity;
-class TAttribute;
-class TRelationship;
+struct TEntity;
+struct TAttribute;
+struct TRelationship;
 class TDBRecord;
 struct TErrorTableEntry;
 

@@ -75,6 +75,6 @@ void* FocusWindow() {
     return nullptr;
 }
 TWaitCursor::TWaitCursor() : previous_(nullptr) {}
-TWaitCursor::~TWaitCursor() {}
+TWaitCursor::~TWaitCursor() { (void)previous_; }  // no cursor to put back without a window system
 void DispatchWaitingMessages() {}
 #endif

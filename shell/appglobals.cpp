@@ -57,10 +57,14 @@ unsigned Info_Messages_Color = 0xFF00FF;
 void (*ShowStatusTextHook)(const char* text) = nullptr;
 
 void SetStatusText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(statusText, sizeof(statusText), format ? format : "", args);
-    va_end(args);
+    if (!format) {
+        statusText[0] = '\0';
+    } else {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(statusText, sizeof(statusText), format, args);
+        va_end(args);
+    }
     if (ShowStatusTextHook) ShowStatusTextHook(statusText);
 }
 
