@@ -328,34 +328,29 @@ int TSQLStatement::GetStringByName(const char* name, char** heapString) {
     return length;
 }
 
-short TSQLStatement::GetShort(int column) {
-    SQLSMALLINT value = 0;
+template <typename T> T TSQLStatement::GetFixed(int column, short cType) {
+    T value = 0;
     SQLLEN indicator = 0;
-    Record(
-        SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_SSHORT, &value, 0, &indicator));
+    Record(SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), cType, &value, 0, &indicator));
     return Succeeded() && indicator != SQL_NULL_DATA ? value : 0;
+}
+
+short TSQLStatement::GetShort(int column) {
+    return GetFixed<SQLSMALLINT>(column, SQL_C_SSHORT);
 }
 short TSQLStatement::GetShortByName(const char* name) {
     return GetShort(ColumnIndex(name));
 }
 
 int TSQLStatement::GetLong(int column) {
-    SQLINTEGER value = 0;
-    SQLLEN indicator = 0;
-    Record(
-        SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_SLONG, &value, 0, &indicator));
-    return Succeeded() && indicator != SQL_NULL_DATA ? static_cast<int>(value) : 0;
+    return static_cast<int>(GetFixed<SQLINTEGER>(column, SQL_C_SLONG));
 }
 int TSQLStatement::GetLongByName(const char* name) {
     return GetLong(ColumnIndex(name));
 }
 
 double TSQLStatement::GetDouble(int column) {
-    SQLDOUBLE value = 0;
-    SQLLEN indicator = 0;
-    Record(
-        SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_DOUBLE, &value, 0, &indicator));
-    return Succeeded() && indicator != SQL_NULL_DATA ? value : 0.0;
+    return GetFixed<SQLDOUBLE>(column, SQL_C_DOUBLE);
 }
 double TSQLStatement::GetDoubleByName(const char* name) {
     return GetDouble(ColumnIndex(name));

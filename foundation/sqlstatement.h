@@ -107,6 +107,8 @@ private:
     // SQL_VALUE_NULL or SQL_VALUE_FAILED.
     int ReadWide(int column);
     int ReadWideAnsi(int column);
+    // A fixed-size value of C type `cType` (SQL_C_SSHORT, SQL_C_SLONG, SQL_C_DOUBLE); 0 when NULL or failed.
+    template <typename T> T GetFixed(int column, short cType);
     TSQLParam* ParamNode(int marker);
     int RefuseParam(TSQLParam* param, int marker, const char* sqlState, const char* what, const char* value);
 
