@@ -40,7 +40,11 @@ INT_PTR TEditDlg::OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
 INT_PTR TEditDlg::OnClose(HWND window, UINT, WPARAM, LPARAM) {
     SetStatusText("%s", "");
     WindowManager.RestoreFocus(window);
-    DestroyWindow(window);
+    // A form run modally must end its modal loop; destroying the window under it would not.
+    if (WindowManager.IsModal(window))
+        EndDialog(window, 0);
+    else
+        DestroyWindow(window);
     return 0;
 }
 
