@@ -26,8 +26,8 @@
 #include <psapi.h>
 #endif
 
-#include "appglobals.h"
 #include "bench_rounds.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "dmdfile.h"

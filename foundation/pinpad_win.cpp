@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "appglobals_win.h"
+#include "foundationglobals_win.h"
 #include "windowpieces.h"
 
 namespace {
