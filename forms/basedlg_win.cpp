@@ -1,6 +1,7 @@
 #include "basedlg.h"
 
-#include "shellservices.h"
+#include "foundationglobals_win.h"
+#include "formsglobals.h"
 #include "windowmanager.h"
 #include "windowpieces.h"
 

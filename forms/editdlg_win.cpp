@@ -2,7 +2,8 @@
 
 #include "dbrecord.h"
 #include "datamodel.h"
-#include "shellservices.h"
+#include "foundationglobals_win.h"
+#include "formsglobals.h"
 #include "windowmanager.h"
 
 TEditDlg::TEditDlg(TDBRecord* record, int32_t loaded) : TEditDlg(record, nullptr, nullptr, nullptr, loaded) {}

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "shellservices.h"
+#include "foundationglobals_win.h"
+#include "formsglobals.h"
 #include "windowmanager.h"
 
 namespace {

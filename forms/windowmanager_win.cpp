@@ -9,7 +9,8 @@
 #include "formgen.h"
 #include "pinpad.h"
 #include "seams.h"
-#include "shellservices.h"
+#include "foundationglobals_win.h"
+#include "formsglobals.h"
 #include "tabpages.h"
 
 TWindowManager WindowManager;

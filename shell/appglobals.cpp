@@ -1,40 +1,13 @@
 #include "appglobals.h"
 
-#include <cstdarg>
-#include <cstdio>
-
-#include "heapstr.h"
-
-namespace {
-char datePicture[] = "DD/MM/YY";
-char timePicture[] = "HH24:MI:SS";
-char timestampPicture[] = "DD/MM/YY:HH24:MI:SS";
-char statusText[200];
-}  // namespace
-
-char* DefaultDatePicture = datePicture;
-char* DefaultTimePicture = timePicture;
-char* DefaultTimestampPicture = timestampPicture;
-
-TSQLEnvironment* SqlEnvironment = nullptr;
-char DatabaseName[64];
 char ConnectUser[32];
 char ConnectPassword[32];
-int SqlSpyOn = 0;
 
-int FIELD_HELP = 1;
 int ODBC_LOGIN = 0;
-int USE_FOR_UPDATE_CLAUSE = 0;
 int DISABLE_RESET_AFTER_STORE = 0;
-int RecListCacheSize = 1024;
-
-TCurrentUser CurrentUser = {EmptyString, EmptyString, EmptyString, EmptyString, EmptyString, EmptyString};
 
 char ModelFolder[MAX_PATH_TEXT];
-char ModelIniPath[MAX_PATH_TEXT];
 char ModelFileName[MAX_PATH_TEXT] = "korvel.dmd";
-char HelpFileName[MAX_PATH_TEXT];
-int HelpContext = 101;
 
 TPraxelSettings PraxelSettings = {"PRAXELW.EXE", "", "32", 1, 1};
 
@@ -52,20 +25,3 @@ int Mandatory_Fields_Coloring = 1;
 unsigned Special_Fields_Color = 0xFF0000;
 unsigned Error_Messages_Color = 0xFF;
 unsigned Info_Messages_Color = 0xFF00FF;
-
-// Shows the status text on screen; the Windows build sets it, a native build has no status bar.
-void (*ShowStatusTextHook)(const char* text) = nullptr;
-
-void SetStatusText(const char* format, ...) {
-    if (!format) {
-        statusText[0] = '\0';
-    } else {
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(statusText, sizeof(statusText), format, args);
-        va_end(args);
-    }
-    if (ShowStatusTextHook) ShowStatusTextHook(statusText);
-}
-
-const char* GetStatusText() { return statusText; }

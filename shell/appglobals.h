@@ -1,48 +1,23 @@
-// Process-wide values that the application shell owns and sets up at start-up, read by the lower
-// layers (records, forms, the SQL layer, pictures).  Start values are those a program has before the
-// model and the INI file are applied.  This header stays free of windows.h so portable code can use it;
-// the window handles and brushes are in appglobals_win.h.
+// Process-wide values that the application shell owns and sets up at start-up.  The values the lower
+// layers read are declared and defined in their own layers (foundationglobals.h, modelglobals.h,
+// formsglobals.h) and reach the shell through this header; the shell sets them all.  Start values are those a program has
+// before the model and the INI file are applied.  This header stays free of windows.h so portable code
+// can use it; the window handles and brushes are in appglobals_win.h.
 #pragma once
 
-class TSQLEnvironment;
+#include "foundationglobals.h"
+#include "formsglobals.h"
+#include "modelglobals.h"
 
-constexpr int MAX_PATH_TEXT = 260;
-
-// Pictures of attributes without a picture of their own; the shell replaces them from the model
-// options and the INI file (heap copies).
-extern char* DefaultDatePicture;       // "DD/MM/YY"
-extern char* DefaultTimePicture;       // "HH24:MI:SS"
-extern char* DefaultTimestampPicture;  // "DD/MM/YY:HH24:MI:SS"
-
-extern TSQLEnvironment* SqlEnvironment;  // made at start-up, one per process
-extern char DatabaseName[64];            // "USE %s" target; empty: the data source's default database
 extern char ConnectUser[32];
 extern char ConnectPassword[32];
-extern int SqlSpyOn;  // statement spy switch, off at start
 
-// Switches from the model options.
-extern int FIELD_HELP;                 // 1
+// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's).
 extern int ODBC_LOGIN;                 // 0
-extern int USE_FOR_UPDATE_CLAUSE;      // 0
 extern int DISABLE_RESET_AFTER_STORE;  // 0
-extern int RecListCacheSize;           // 1024
-
-// The logged-in user; every text starts as the shared empty text.
-struct TCurrentUser {
-    char* User_Id;
-    char* Staff_Name;
-    char* Start_Up_File;
-    char* User_Status;
-    char* INI_File;
-    char* on_exit_run;
-};
-extern TCurrentUser CurrentUser;
 
 extern char ModelFolder[MAX_PATH_TEXT];
-extern char ModelIniPath[MAX_PATH_TEXT];
 extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
-extern char HelpFileName[MAX_PATH_TEXT];
-extern int HelpContext;  // 101
 
 // [PRAXEL] of the model's INI file, and [Run] Show.
 struct TPraxelSettings {
@@ -70,12 +45,3 @@ extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
 extern unsigned Error_Messages_Color;     // 0xFF
 extern unsigned Info_Messages_Color;      // 0xFF00FF
 
-// Formats a message (printf style, cut to 199 characters) into the status text and shows it in part 1
-// of the main window's status bar.  Texts from the model are passed as arguments, never as the format.
-void SetStatusText(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-// The status text last set.
-const char* GetStatusText();

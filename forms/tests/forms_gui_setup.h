@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "shellservices.h"
+#include "foundationglobals_win.h"
+#include "formsglobals.h"
 #include "windowpieces.h"
 
 inline void SetUpFormsWindows() {

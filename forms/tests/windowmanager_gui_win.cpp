@@ -304,9 +304,6 @@ TEST_F(WindowManagerTest, AFormThatCannotOpenIsDeletedWithItsRecordAndLeavesTheT
     EXPECT_FALSE(WindowManager.FindDialog(nullptr));
 }
 
-// The shell's status text (defined by the shell, which the test program links).
-const char* GetStatusText();
-
 TEST_F(WindowManagerTest, TheBaseProcedureRoutesHelpColoursAndClosing) {
     TCountedDlg* dialog = New();
     HWND window = Open(dialog, MainWindow);
