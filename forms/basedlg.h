@@ -1,12 +1,16 @@
 // The base of every dialog that carries program state (entity form, view, lookup, find, expand, record
 // export, and the shell's errors, parameter, preferences and colour dialogs).  The object keeps its kind and
-// the dialog procedure that serves its window; the procedure finds the object through the window manager
-// (windowmanager.h) and calls one virtual handler per message.
+// the dialog procedure that serves its window.  It is a dialog host (dialoghost_win.h): the host keeps the
+// object on the window and decodes the messages; this class registers the window in the window manager's
+// table (windowmanager.h) on WM_INITDIALOG, routes each message to one virtual handler, and unregisters the
+// window on WM_DESTROY, deleting the object then when the dialog kind goes with its window.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+
+#include "dialoghost_win.h"
 
 // Dialog kinds; other code tells windows apart by them.
 enum : int32_t {
@@ -24,13 +28,11 @@ enum : int32_t {
 // The message line of every form and list dialog.
 constexpr int IDC_MESSAGE_LINE = 140;
 
-class TBaseDlg {
+class TBaseDlg : public korvel::TDialogHost {
 public:
     TBaseDlg();
-    TBaseDlg(const TBaseDlg&) = delete;
-    TBaseDlg& operator=(const TBaseDlg&) = delete;
 
-    virtual ~TBaseDlg();
+    ~TBaseDlg() override;
     virtual void Reserved1();
     virtual int32_t GetKind();
     // Message handlers: (window, message, word parameter, long parameter) -> what the procedure returns.
@@ -52,19 +54,32 @@ public:
     virtual INT_PTR OnButtonHelpOff(HWND window, UINT message, WPARAM wParam, LPARAM lParam); // 0
 
     DLGPROC GetDialogProc() const { return dialogProc_; }
+    // The parameter an opening hands to OnInitDialog as its long parameter (a modal run's initialisation
+    // parameter; 0 otherwise).  The window's creation parameter is the object itself, for the host.
+    void SetInitParam(LPARAM param) { initParam_ = param; }
 
 protected:
+    // Whether the object goes with its modeless window (deleted after WM_DESTROY); a modal dialog's object
+    // always belongs to the code that ran it.  No for the base, yes for the entity form and list dialogs.
+    virtual bool DeletedWithWindow() { return false; }
+
     int32_t kind_;
     DLGPROC dialogProc_;
+
+private:
+    // The host's typed messages, routed to the handlers above.
+    INT_PTR OnInitDialog(LPARAM) final;
+    bool OnCommand(int id, int code, HWND control) final;
+    HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) final;
+    void OnDestroy() final;
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) final;
+
+    LPARAM initParam_ = 0;
 };
 
-// The dialog procedure of a TBaseDlg: registers the window on WM_INITDIALOG, routes each message to the
-// object's handler, and unregisters the window on WM_DESTROY.  It never deletes the object.
+// The dialog procedure of a TBaseDlg (and, forwarding to the same host, of its subclasses): the window's
+// creation parameter is the object.
 INT_PTR CALLBACK BaseDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Routes one message to the object's handler as BaseDlgProc does (the subclasses' procedures use it for
-// the messages they do not handle themselves); 0 for messages without a handler.
-INT_PTR RouteBaseDlgMessage(TBaseDlg* dialog, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The colours of a static control in any managed dialog: message line red on the button face, read-only
 // values light yellow, other statics dark blue.  Returns the brush.

@@ -112,43 +112,55 @@ HBRUSH BaseCtlColorStatic(HDC dc, HWND control) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-INT_PTR RouteBaseDlgMessage(TBaseDlg* dialog, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR TBaseDlg::OnInitDialog(LPARAM) {
+    HWND window = Window();
+    WindowManager.RegisterWindow(window);
+    return OnInitDialog(window, WM_INITDIALOG, 0, initParam_);
+}
+
+bool TBaseDlg::OnCommand(int id, int code, HWND control) {
+    HWND window = Window();
+    WPARAM wParam = MAKEWPARAM(id, code);
+    LPARAM lParam = reinterpret_cast<LPARAM>(control);
+    if (FIELD_HELP && IsHelpOnCode(static_cast<WORD>(code)))
+        return OnButtonHelpOn(window, WM_COMMAND, wParam, lParam) != 0;
+    if (FIELD_HELP && IsHelpOffCode(static_cast<WORD>(code)))
+        return OnButtonHelpOff(window, WM_COMMAND, wParam, lParam) != 0;
+    if (id == IDOK)
+        return OnOK(window, WM_COMMAND, wParam, lParam) != 0;
+    if (id == IDCANCEL)
+        return OnCancel(window, WM_COMMAND, wParam, lParam) != 0;
+    return false;
+}
+
+HBRUSH TBaseDlg::OnCtlColor(UINT message, HDC dc, HWND control) {
+    if (message != WM_CTLCOLORSTATIC)
+        return nullptr;
+    return reinterpret_cast<HBRUSH>(
+        OnCtlColorStatic(Window(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+}
+
+void TBaseDlg::OnDestroy() {
+    HWND window = Window();
+    OnDestroy(window, WM_DESTROY, 0, 0);
+    bool modal = WindowManager.IsModal(window) != 0;
+    WindowManager.UnregisterWindow(window);
+    // Nothing of the object is used after this: the host leaves a destroyed object alone.
+    if (!modal && DeletedWithWindow())
+        delete this;
+}
+
+INT_PTR TBaseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return dialog->OnInitDialog(window, message, wParam, lParam);
     case WM_ACTIVATE:
-        return dialog->OnActivate(window, message, wParam, lParam);
+        return OnActivate(Window(), message, wParam, lParam);
     case WM_CLOSE:
-        return dialog->OnClose(window, message, wParam, lParam);
-    case WM_CTLCOLORSTATIC:
-        return dialog->OnCtlColorStatic(window, message, wParam, lParam);
-    case WM_COMMAND: {
-        WORD code = HIWORD(wParam), id = LOWORD(wParam);
-        if (FIELD_HELP && IsHelpOnCode(code))
-            return dialog->OnButtonHelpOn(window, message, wParam, lParam);
-        if (FIELD_HELP && IsHelpOffCode(code))
-            return dialog->OnButtonHelpOff(window, message, wParam, lParam);
-        if (id == IDOK)
-            return dialog->OnOK(window, message, wParam, lParam);
-        if (id == IDCANCEL)
-            return dialog->OnCancel(window, message, wParam, lParam);
-        return 0;
-    }
+        return OnClose(Window(), message, wParam, lParam);
     default:
         return 0;
     }
 }
 
 INT_PTR CALLBACK BaseDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG)
-        WindowManager.RegisterWindow(window);
-    TBaseDlg* dialog = WindowManager.FindDialog(window);
-    if (!dialog)
-        return 0;
-    if (message == WM_DESTROY) {
-        INT_PTR result = dialog->OnDestroy(window, message, wParam, lParam);
-        WindowManager.UnregisterWindow(window);
-        return result;
-    }
-    return RouteBaseDlgMessage(dialog, window, message, wParam, lParam);
+    return korvel::TDialogHost::Proc(window, message, wParam, lParam);
 }

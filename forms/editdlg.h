@@ -35,6 +35,9 @@ public:
     virtual TRelationship* GetParentRelationship();
 
 protected:
+    // A modeless form goes with its window.
+    bool DeletedWithWindow() override { return true; }
+
     int32_t currentPage_ = -1;
     TDBRecord* record_;
     TEntity* entity_;
@@ -52,3 +55,5 @@ TEditDlg* CreateEditDlg(TDBRecord* record, int32_t loaded);
 // The dialog procedure of entity forms (the same for every entity).
 DLGPROC SelectEditDlgProc(const char* entityName);
 INT_PTR CALLBACK EditDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The procedure of each page window of a multi-page form.
+INT_PTR CALLBACK EditPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

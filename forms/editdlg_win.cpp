@@ -4,6 +4,7 @@
 #include "datamodel.h"
 #include "foundationglobals_win.h"
 #include "formsglobals.h"
+#include "tabpages.h"
 #include "windowmanager.h"
 
 TEditDlg::TEditDlg(TDBRecord* record, int32_t loaded) : TEditDlg(record, nullptr, nullptr, nullptr, loaded) {}
@@ -25,14 +26,18 @@ void TEditDlg::Reserved1() {
     TBaseDlg::Reserved1();
 }
 
-INT_PTR TEditDlg::OnInitDialog(HWND, UINT, WPARAM, LPARAM) {
+INT_PTR TEditDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
     storeState_ = loaded_ ? 0 : 2;
     found_ = 0;
+    if (entity_->highestpage > 0 && CreateFormPages(window, entity_, EditPageProc))
+        ShowSelectedPage(this, window, 0);
     return 1;
 }
 
 INT_PTR TEditDlg::OnDestroy(HWND window, UINT, WPARAM, LPARAM) {
     WindowManager.CloseOwnedDialogs(window);
+    // The page container lives as long as the form window.
+    delete TabPagesOf(window);
     delete record_;
     record_ = nullptr;
     return 0;
@@ -70,19 +75,13 @@ DLGPROC SelectEditDlgProc(const char*) {
 }
 
 INT_PTR CALLBACK EditDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG)
-        WindowManager.RegisterWindow(window);
-    auto* form = static_cast<TEditDlg*>(WindowManager.FindDialog(window));
-    if (!form)
-        return 0;
-    if (message == WM_DESTROY) {
-        INT_PTR result = form->OnDestroy(window, message, wParam, lParam);
-        // A modal form belongs to the code that ran it; a modeless one goes with its window.
-        bool modal = WindowManager.IsModal(window) != 0;
-        WindowManager.UnregisterWindow(window);
-        if (!modal)
-            delete form;
-        return result;
+    return korvel::TDialogHost::Proc(window, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK EditPageProc(HWND window, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        PlacePageWindow(window);
+        return 1;
     }
-    return RouteBaseDlgMessage(form, window, message, wParam, lParam);
+    return 0;
 }

@@ -26,4 +26,6 @@ void SetStatusText(const char* format, ...) {
         ShowStatusTextHook(statusText);
 }
 
-const char* GetStatusText() { return statusText; }
+const char* GetStatusText() {
+    return statusText;
+}

@@ -11,6 +11,7 @@
 #include "formoptions.h"
 
 class TBaseDlg;
+struct TEntity;
 
 struct TTabPages {
     HWND tabControl = nullptr;
@@ -61,6 +62,17 @@ private:
 TTabPages* TabPagesOf(HWND window);
 // Gives the window the container as its user data.
 void AttachTabPages(HWND window, TTabPages* pages);
+
+// Sets up the pages of a multi-page entity's form window: a container over the tab control 21000 with one
+// tab per page (its caption from the model's "PAGE:" option), the page templates "Edit_<entity>__<n>" locked
+// for the form's life, every page served by `pageProc`, and the page rectangle: the largest page, widened to
+// the tab control's window size at one dialog unit from the corner (the tab control is sized to it) and
+// narrowed again to the display area.  The container becomes the user data of the form and of its tab
+// control.  Returns null when the form has no tab control.  The form deletes it when its window goes.
+TTabPages* CreateFormPages(HWND formWindow, const TEntity* entity, DLGPROC pageProc);
+// What a page procedure does on WM_INITDIALOG: places the page at the container's page rectangle (size
+// unchanged) and gives it the container as user data.
+void PlacePageWindow(HWND page);
 
 // The tab control's selection-change handler: hides the current page, shows the selected one (made when
 // needed), and with `focus` gives it the focus.

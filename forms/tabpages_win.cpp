@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
+#include "datamodel.h"
+#include "formgen.h"
 #include "foundationglobals_win.h"
+#include "pagecaption.h"
 #include "formsglobals.h"
 #include "windowmanager.h"
 
@@ -166,6 +170,54 @@ void ShowSelectedPage(TBaseDlg*, HWND formWindow, int focus) {
     Show(window, true);
     if (focus)
         SetFocus(window);
+}
+
+TTabPages* CreateFormPages(HWND formWindow, const TEntity* entity, DLGPROC pageProc) {
+    HWND tab = GetDlgItem(formWindow, IDC_TAB_CONTROL);
+    if (!tab)
+        return nullptr;
+    auto* pages = new TTabPages(tab, entity->highestpage + 1);
+    pages->formWindow = formWindow;
+    AttachTabPages(formWindow, pages);
+    AttachTabPages(tab, pages);
+    int width = 0, height = 0;
+    for (int n = 0; n < pages->pageCount; n++) {
+        std::string caption = PageCaption(entity, n);
+        TCITEMA item{};
+        item.mask = TCIF_TEXT | TCIF_IMAGE;
+        item.pszText = caption.data();
+        item.iImage = -1;
+        SendMessageA(tab, TCM_INSERTITEMA, n, reinterpret_cast<LPARAM>(&item));
+        std::string name = std::string("Edit_") + entity->name + "__" + std::to_string(n);
+        if (HGLOBAL page = FindFormTemplate(name.c_str())) {
+            const auto* header = static_cast<const DLGTEMPLATE*>(GlobalLock(page));
+            width = std::max(width, static_cast<int>(header->cx));
+            height = std::max(height, static_cast<int>(header->cy));
+            pages->pageTemplates[n] = page;
+        }
+        pages->pageProcs[n] = pageProc;
+    }
+    RECT area{0, 0, width, height};
+    MapDialogRect(formWindow, &area);
+    TabCtrl_AdjustRect(tab, TRUE, &area);
+    RECT unit{0, 0, 1, 1};
+    MapDialogRect(formWindow, &unit);
+    OffsetRect(&area, unit.right - area.left, unit.bottom - area.top);
+    RECT display = area;
+    TabCtrl_AdjustRect(tab, FALSE, &display);
+    pages->pageRect = display;
+    SetWindowPos(tab, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return pages;
+}
+
+void PlacePageWindow(HWND page) {
+    TTabPages* pages = TabPagesOf(GetParent(page));
+    if (!pages)
+        return;
+    SetWindowPos(page, nullptr, pages->pageRect.left, pages->pageRect.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    AttachTabPages(page, pages);
 }
 
 const DLGTEMPLATE* LoadDialogResource(const char* name) {

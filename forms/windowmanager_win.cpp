@@ -35,6 +35,13 @@ struct TWindowManager::TOpening {
     TOpening& operator=(const TOpening&) = delete;
 };
 
+namespace {
+// The creation parameter of every managed dialog: the object, which the dialog host attaches to the window.
+LPARAM Host(TBaseDlg* dialog) {
+    return reinterpret_cast<LPARAM>(static_cast<korvel::TDialogHost*>(dialog));
+}
+} // namespace
+
 HWND TWindowManager::OwnerFor(HWND parent) {
     if (TTabPages* pages = TabPagesOf(parent))
         return pages->formWindow;
@@ -70,10 +77,12 @@ HWND TWindowManager::OpenModeless(TBaseDlg* dialog, const char* resourceName, HG
     HWND window;
     if (dialogTemplate) {
         auto* locked = static_cast<const DLGTEMPLATE*>(GlobalLock(dialogTemplate));
-        window = CreateDialogIndirectParamA(AppInstance, locked, MainWindow, dialog->GetDialogProc(), 0);
+        window = CreateDialogIndirectParamA(AppInstance, locked, MainWindow, dialog->GetDialogProc(),
+                                            Host(dialog));
         GlobalUnlock(dialogTemplate);
     } else {
-        window = CreateDialogParamA(AppInstance, resourceName, MainWindow, dialog->GetDialogProc(), 0);
+        window =
+            CreateDialogParamA(AppInstance, resourceName, MainWindow, dialog->GetDialogProc(), Host(dialog));
     }
     if (registered)
         *registered = opening.Registered() ? 1 : 0;
@@ -93,7 +102,11 @@ INT_PTR TWindowManager::DoModal(TBaseDlg* dialog, const char* resourceName, HWND
     TOpening opening(this, parent, 1, key, dialog);
     if (opening.slot < 0)
         return 0;
-    return DialogBoxParamA(AppInstance, resourceName, parent, dialog->GetDialogProc(), initParam);
+    dialog->SetInitParam(initParam);
+    INT_PTR result =
+        DialogBoxParamA(AppInstance, resourceName, parent, dialog->GetDialogProc(), Host(dialog));
+    dialog->SetInitParam(0);
+    return result;
 }
 
 INT_PTR TWindowManager::DoModalIndirect(TBaseDlg* dialog, HGLOBAL dialogTemplate, HWND parent, int key) {
@@ -101,7 +114,8 @@ INT_PTR TWindowManager::DoModalIndirect(TBaseDlg* dialog, HGLOBAL dialogTemplate
     if (opening.slot < 0 || !dialogTemplate)
         return 0;
     auto* locked = static_cast<const DLGTEMPLATE*>(GlobalLock(dialogTemplate));
-    INT_PTR result = DialogBoxIndirectParamA(AppInstance, locked, parent, dialog->GetDialogProc(), 0);
+    INT_PTR result =
+        DialogBoxIndirectParamA(AppInstance, locked, parent, dialog->GetDialogProc(), Host(dialog));
     GlobalUnlock(dialogTemplate);
     return result;
 }
