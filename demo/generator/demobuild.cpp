@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "sqlconnection.h"
 #include "sqlscript.h"
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "demobuild.h"
 #include "sqlconnection.h"
 
