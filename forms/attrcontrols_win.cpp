@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "asciitext.h"
 #include "attrkind.h"
 #include "datamodel.h"
 #include "dlgtemplate.h"
@@ -127,7 +128,7 @@ void PlainValueControl(const TAttribute* attr, int height, int* classIndex, DWOR
         *style |= ES_UPPERCASE;
     else if (HasPictureFlag(attr->picture, '.'))
         *style |= ES_LOWERCASE;
-    else if (SameModelName(attr->picture, "@PASSWORD"))
+    else if (SameNoCase(attr->picture, "@PASSWORD"))
         *style |= ES_PASSWORD | ES_UPPERCASE;
 }
 
@@ -177,7 +178,7 @@ int EmitAttributeControls(HGLOBAL tpl, uint16_t* size, int* x, int* rowTop, int 
             Y = attr->labely - s.Label_Y_Off;
         }
         T = Y + s.Label_Y_Off;
-        bool sunken = derivedOrShadow && SameModelName(attr->picture, "@L");
+        bool sunken = derivedOrShadow && SameNoCase(attr->picture, "@L");
         ok &= Add(tpl, size, FCC_STATIC, sunken ? "" : attr->label, IDC_ATTR_LABEL + index, X, T, lw, h,
                   WS_GROUP | (sunken ? SS_SUNKEN : SS_RIGHT));
         X += lw;

@@ -1,3 +1,4 @@
+#include "asciitext.h"
 #include "attrkind.h"
 
 #include "datamodel.h"
@@ -48,5 +49,5 @@ bool HasLabel(const TAttribute* attr) {
 }
 bool IsHiddenDisplayAttribute(const TAttribute* attr) {
     return IsDisplayOnlyAttribute(attr) &&
-           (SameModelName(attr->picture, "NOSHOW") || SameModelName(attr->picture, "@L"));
+           (SameNoCase(attr->picture, "NOSHOW") || SameNoCase(attr->picture, "@L"));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asciitext.h"
 #include "attrkind.h"
 #include "datamodel.h"
 #include "dlgtemplate.h"
@@ -369,7 +370,7 @@ int GenerateFormTemplates() {
 
 HGLOBAL FindFormTemplate(const char* name) {
     for (const TFormTemplate& t : FormTemplates)
-        if (SameModelName(t.Name.c_str(), name))
+        if (SameNoCase(t.Name.c_str(), name))
             return t.Handle;
     return nullptr;
 }

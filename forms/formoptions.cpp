@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "asciitext.h"
 #include "attrkind.h"
 #include "datamodel.h"
 #include "screendesign.h"
@@ -14,10 +15,7 @@ namespace {
 
 // The option name's part after `prefix` (compared without regard to case), or null.
 const char* AfterPrefix(const char* name, const char* prefix) {
-    size_t n = std::strlen(prefix);
-    if (std::strlen(name) < n || !SameModelName(std::string(name, n).c_str(), prefix))
-        return nullptr;
-    return name + n;
+    return StartsWithNoCase(name, prefix) ? name + std::strlen(prefix) : nullptr;
 }
 
 std::string Cut(std::string text) {
@@ -39,7 +37,7 @@ void FormPosition(const TDataModel* model, const TEntity* entity, int page, int*
     for (int o = 0; o < model->optioncount; o++) {
         const TModelOption& option = model->options[o];
         const char* rest = AfterPrefix(option.name, "XY:");
-        if (!rest || !SameModelName(rest, entity->name))
+        if (!rest || !SameNoCase(rest, entity->name))
             continue;
         const char* value = option.value;
         if (value[0] != '\0' && value[0] != ',')
@@ -56,7 +54,7 @@ std::string PageTemplateTitle(const TDataModel* model, const TEntity* entity, in
     std::string name = std::string("PAGE:") + entity->name + ":" + std::to_string(page);
     for (int o = 0; o < model->optioncount; o++) {
         const TModelOption& option = model->options[o];
-        if (!SameModelName(option.name, name.c_str()))
+        if (!SameNoCase(option.name, name.c_str()))
             continue;
         std::string text;
         for (const char* p = option.value; *p; p++)
@@ -77,7 +75,8 @@ std::vector<TRunButton> EntityRunButtons(const TDataModel* model, const TEntity*
         const char* colon = std::strchr(rest, ':');
         if (!colon)
             continue;
-        if (!SameModelName(Cut(std::string(rest, colon - rest)).c_str(), entity->name))
+        if (!SameNoCase(std::string_view(Cut(std::string(rest, colon - rest))),
+                        std::string_view(entity->name)))
             continue;
         char* end = nullptr;
         long number = std::strtol(colon + 1, &end, 10);
