@@ -10,7 +10,7 @@ char datePicture[] = "DD/MM/YY";
 char timePicture[] = "HH24:MI:SS";
 char timestampPicture[] = "DD/MM/YY:HH24:MI:SS";
 char statusText[200];
-} // namespace
+}  // namespace
 
 char* DefaultDatePicture = datePicture;
 char* DefaultTimePicture = timePicture;
@@ -65,10 +65,7 @@ void SetStatusText(const char* format, ...) {
         std::vsnprintf(statusText, sizeof(statusText), format, args);
         va_end(args);
     }
-    if (ShowStatusTextHook)
-        ShowStatusTextHook(statusText);
+    if (ShowStatusTextHook) ShowStatusTextHook(statusText);
 }
 
-const char* GetStatusText() {
-    return statusText;
-}
+const char* GetStatusText() { return statusText; }

@@ -10,22 +10,22 @@ constexpr int MAX_PATH_TEXT = 260;
 
 // Pictures of attributes without a picture of their own; the shell replaces them from the model
 // options and the INI file (heap copies).
-extern char* DefaultDatePicture;      // "DD/MM/YY"
-extern char* DefaultTimePicture;      // "HH24:MI:SS"
-extern char* DefaultTimestampPicture; // "DD/MM/YY:HH24:MI:SS"
+extern char* DefaultDatePicture;       // "DD/MM/YY"
+extern char* DefaultTimePicture;       // "HH24:MI:SS"
+extern char* DefaultTimestampPicture;  // "DD/MM/YY:HH24:MI:SS"
 
-extern TSQLEnvironment* SqlEnvironment; // made at start-up, one per process
-extern char DatabaseName[64];           // "USE %s" target; empty: the data source's default database
+extern TSQLEnvironment* SqlEnvironment;  // made at start-up, one per process
+extern char DatabaseName[64];            // "USE %s" target; empty: the data source's default database
 extern char ConnectUser[32];
 extern char ConnectPassword[32];
-extern int SqlSpyOn; // statement spy switch, off at start
+extern int SqlSpyOn;  // statement spy switch, off at start
 
 // Switches from the model options.
-extern int FIELD_HELP;                // 1
-extern int ODBC_LOGIN;                // 0
-extern int USE_FOR_UPDATE_CLAUSE;     // 0
-extern int DISABLE_RESET_AFTER_STORE; // 0
-extern int RecListCacheSize;          // 1024
+extern int FIELD_HELP;                 // 1
+extern int ODBC_LOGIN;                 // 0
+extern int USE_FOR_UPDATE_CLAUSE;      // 0
+extern int DISABLE_RESET_AFTER_STORE;  // 0
+extern int RecListCacheSize;           // 1024
 
 // The logged-in user; every text starts as the shared empty text.
 struct TCurrentUser {
@@ -40,35 +40,35 @@ extern TCurrentUser CurrentUser;
 
 extern char ModelFolder[MAX_PATH_TEXT];
 extern char ModelIniPath[MAX_PATH_TEXT];
-extern char ModelFileName[MAX_PATH_TEXT]; // "korvel.dmd"
+extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
 extern char HelpFileName[MAX_PATH_TEXT];
-extern int HelpContext; // 101
+extern int HelpContext;  // 101
 
 // [PRAXEL] of the model's INI file, and [Run] Show.
 struct TPraxelSettings {
-    char Filename[MAX_PATH_TEXT]; // "PRAXELW.EXE"
-    char Options[MAX_PATH_TEXT];  // ""
-    char Version[16];             // "32"
-    int Show;                     // 1
-    int RunShow;                  // 1: show state of programs started by "RUN "
+    char Filename[MAX_PATH_TEXT];  // "PRAXELW.EXE"
+    char Options[MAX_PATH_TEXT];   // ""
+    char Version[16];              // "32"
+    int Show;                      // 1
+    int RunShow;                   // 1: show state of programs started by "RUN "
 };
 extern TPraxelSettings PraxelSettings;
 
 // Preferences: [Preferences] of the model's INI file, overridden by the user's stored preferences.
-extern int Auto_Close;                   // 0
-extern int Warn_On_Find;                 // 0
-extern int If_Keys_Are_Changed;          // 2
-extern int Auto_Find;                    // 0
-extern int Auto_Recalc;                  // 0
-extern int Allow_Cascaded_Updates;       // 0
-extern int Prompt_Before_Update;         // 0
-extern int Prompt_Before_Delete;         // 0
-extern int Skip_List_Box_If_Single_Find; // 0
-extern int Skip_List_Box_If_Single_View; // 0
-extern int Mandatory_Fields_Coloring;    // 1
-extern unsigned Special_Fields_Color;    // 0xFF0000 (red in the low byte)
-extern unsigned Error_Messages_Color;    // 0xFF
-extern unsigned Info_Messages_Color;     // 0xFF00FF
+extern int Auto_Close;                    // 0
+extern int Warn_On_Find;                  // 0
+extern int If_Keys_Are_Changed;           // 2
+extern int Auto_Find;                     // 0
+extern int Auto_Recalc;                   // 0
+extern int Allow_Cascaded_Updates;        // 0
+extern int Prompt_Before_Update;          // 0
+extern int Prompt_Before_Delete;          // 0
+extern int Skip_List_Box_If_Single_Find;  // 0
+extern int Skip_List_Box_If_Single_View;  // 0
+extern int Mandatory_Fields_Coloring;     // 1
+extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
+extern unsigned Error_Messages_Color;     // 0xFF
+extern unsigned Info_Messages_Color;      // 0xFF00FF
 
 // Formats a message (printf style, cut to 199 characters) into the status text and shows it in part 1
 // of the main window's status bar.  Texts from the model are passed as arguments, never as the format.

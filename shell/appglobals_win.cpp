@@ -17,8 +17,7 @@ extern void (*ShowStatusTextHook)(const char* text);
 namespace {
 // Status-bar part 1, repainted at once so progress shows during long operations.
 void ShowOnStatusBar(const char* text) {
-    if (!StatusBarWindow)
-        return;
+    if (!StatusBarWindow) return;
     SendMessageA(StatusBarWindow, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(text));
     UpdateWindow(StatusBarWindow);
 }
@@ -26,4 +25,4 @@ void ShowOnStatusBar(const char* text) {
 struct InstallStatusBarHook {
     InstallStatusBarHook() { ShowStatusTextHook = ShowOnStatusBar; }
 } installStatusBarHook;
-} // namespace
+}  // namespace

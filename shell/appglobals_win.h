@@ -7,11 +7,11 @@
 #include "appglobals.h"
 
 extern HWND MainWindow;
-extern HWND StatusBarWindow; // part 1 shows SetStatusText
+extern HWND StatusBarWindow;  // part 1 shows SetStatusText
 extern HINSTANCE AppInstance;
 extern PRINTDLGA PrintSettings;
-extern HBRUSH ReadOnlyBrush;      // solid 0x80FFFF, made at start-up
-extern COLORREF WindowTextColour; // COLOR_WINDOWTEXT, read at start-up
+extern HBRUSH ReadOnlyBrush;       // solid 0x80FFFF, made at start-up
+extern COLORREF WindowTextColour;  // COLOR_WINDOWTEXT, read at start-up
 extern UINT PRAXEL_RUN;
 extern UINT PRAXEL_ISBUSY;
 extern UINT PRAXEL_ACK;
