@@ -8,10 +8,6 @@ TMenuItem* MenuItems = nullptr;
 int MenuItemCount = 0;
 TToolButton* ToolButtons = nullptr;
 int ToolButtonCount = 0;
-TPopupButton* PopupButtons = nullptr;
-int PopupButtonCount = 0;
-TPopupItem* PopupItems = nullptr;
-int PopupItemCount = 0;
 
 void FreeMenuTitlesAndItems() {
     for (int i = 0; i < MenuItemCount; ++i) {
@@ -36,20 +32,4 @@ void FreeToolButtons() {
     delete[] ToolButtons;
     ToolButtons = nullptr;
     ToolButtonCount = 0;
-}
-
-void FreePopupButtonsAndItems() {
-    for (int i = 0; i < PopupItemCount; ++i) {
-        FreeString(&PopupItems[i].text);
-        FreeString(&PopupItems[i].command);
-    }
-    for (int i = 0; i < PopupButtonCount; ++i) {
-        FreeString(&PopupButtons[i].name);
-        FreeString(&PopupButtons[i].bitmap);
-    }
-    delete[] PopupItems;
-    delete[] PopupButtons;
-    PopupItems = nullptr;
-    PopupButtons = nullptr;
-    PopupItemCount = PopupButtonCount = 0;
 }

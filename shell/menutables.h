@@ -1,11 +1,12 @@
-// The menu file's five tables: drop-down titles, menu items, tool buttons, popup-menu buttons and their
-// items.  The shell fills them from the menu file at start-up and at every login (menus_win.cpp); the
-// entity forms read the popup-menu buttons and items for the "MENU " command of their RUN buttons.
-// Texts are heap copies (the shared empty text when empty); windows and menus are Win32 handles kept as
-// void* so that portable code can read the tables.
+// The menu file's tables: drop-down titles, menu items and tool buttons here, the popup-menu buttons and
+// their items in the forms' popupmenus.h (the forms read them).  The shell fills them from the menu file
+// at start-up and at every login (menus_win.cpp).  Texts are heap copies (the shared empty text when
+// empty); windows and menus are Win32 handles kept as void* so that portable code can read the tables.
 #pragma once
 
 #include <cstdint>
+
+#include "popupmenus.h"
 
 struct TMenuTitle {
     char* title; // may hold "&" before the access key
@@ -27,29 +28,12 @@ struct TToolButton {
     void* window; // command id 3000 + index
 };
 
-struct TPopupButton {
-    char* name;
-    char* bitmap;
-    int32_t x, y, width, height;
-    void* window; // command id 4000 + index
-};
-
-struct TPopupItem {
-    char* text;           // beginning with "-": a separator
-    char* command;        // empty: a heading
-    TPopupButton* button; // none: listed by no button
-};
-
 extern TMenuTitle* MenuTitles;
 extern int MenuTitleCount;
 extern TMenuItem* MenuItems;
 extern int MenuItemCount;
 extern TToolButton* ToolButtons;
 extern int ToolButtonCount;
-extern TPopupButton* PopupButtons;
-extern int PopupButtonCount;
-extern TPopupItem* PopupItems;
-extern int PopupItemCount;
 
 constexpr int TOOL_BUTTON_ID = 3000;
 constexpr int POPUP_BUTTON_ID = 4000;
@@ -57,4 +41,3 @@ constexpr int POPUP_BUTTON_ID = 4000;
 // Frees the tables' texts and arrays and leaves them empty (windows and menus are not destroyed).
 void FreeMenuTitlesAndItems();
 void FreeToolButtons();
-void FreePopupButtonsAndItems();
