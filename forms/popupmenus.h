@@ -10,13 +10,13 @@ struct TPopupButton {
     char* name;
     char* bitmap;
     int32_t x, y, width, height;
-    void* window;  // command id 4000 + index
+    void* window; // command id 4000 + index
 };
 
 struct TPopupItem {
-    char* text;            // beginning with "-": a separator
-    char* command;         // empty: a heading
-    TPopupButton* button;  // none: listed by no button
+    char* text;           // beginning with "-": a separator
+    char* command;        // empty: a heading
+    TPopupButton* button; // none: listed by no button
 };
 
 extern TPopupButton* PopupButtons;

@@ -36,7 +36,6 @@ bool CreateWindows(HINSTANCE instance, int show) {
     AppInstance = instance;
     INITCOMMONCONTROLSEX controls = {sizeof(controls), 0x5FF};
     InitCommonControlsEx(&controls);
-    SetStatusText("%s", "");
     if (!RegisterWindowClasses(instance))
         return false;
     if (!RegisterProgramMessages()) {
@@ -208,6 +207,8 @@ int KorvelMain(HINSTANCE instance, int show) {
 }
 
 void ReleaseProgram() {
+    if (SplashWindow)
+        DestroyWindow(SplashWindow);
     delete SqlEnvironment;
     SqlEnvironment = nullptr;
     DataModel.Clear();

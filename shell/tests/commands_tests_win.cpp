@@ -87,16 +87,16 @@ TEST_F(CommandsTest, EachCommandReachesItsLauncherWithItsTextAsWritten) {
     struct Case {
         const char* command;
         intptr_t result;
-        const char* call;  // the one launcher call, or "" for none
+        const char* call; // the one launcher call, or "" for none
     } cases[] = {
         {"edit supplier", 1, "form SUPPLIER"},
-        {"EDIT Raw", 1, ""},  // unknown entity: its own box
+        {"EDIT Raw", 1, ""}, // unknown entity: its own box
         {"VIEW SUPPLIER", 1, "view SUPPLIER <ORDER BY NAME>"},
         {"View supplier ", 1, "view SUPPLIER <ORDER BY NAME>"},
         {"VIEW SUPPLIER Name LIKE 'Gr%'", 1, "view SUPPLIER <Name LIKE 'Gr%'>"},
         {"VIEW MATERIAL   [] Description = 'Oats'", 1, "view MATERIAL <Description = 'Oats'>"},
         {"RUN notepad.exe C:\\Notes\\Plant.txt", 42, "start 5 <notepad.exe C:\\Notes\\Plant.txt>"},
-        {"run Notepad orders.tpl", 42, "start 5 <Notepad orders.tpl>"},  // a keyword before a template
+        {"run Notepad orders.tpl", 42, "start 5 <Notepad orders.tpl>"}, // a keyword before a template
         {"DUMP", 1, "dump dialog"},
         {"dump *", 1, "dump all"},
         {"DUMP Supplier", 1, "dump SUPPLIER"},
@@ -135,8 +135,8 @@ TEST_F(CommandsTest, FailuresShowTheirBoxes) {
         const char* caption;
         unsigned icon;
     } cases[] = {
-        {"EDIT Hopper", 1, "Unknown table Hopper, please check your configuration file.", "Error: Unknown Table",
-         AppBoxIconError},
+        {"EDIT Hopper", 1, "Unknown table Hopper, please check your configuration file.",
+         "Error: Unknown Table", AppBoxIconError},
         {"VIEW hopper where x", 1, "Unknown table hopper, please check your configuration file.",
          "Error: Unknown Table", AppBoxIconError},
         {"DUMP Hopper", 1, "Table Hopper does not exist!", "Dump", AppBoxIconWarning},
@@ -160,14 +160,14 @@ TEST_F(CommandsTest, FailuresShowTheirBoxes) {
     EXPECT_EQ(RunCommand(nullptr, "PRAXEL stock.tpt"), 2);
     EXPECT_EQ(boxes.LastText(), "PRAXEL could not be run");
     EXPECT_EQ(boxes.Shown().back().Caption, "Cannot run command");
-    reportResult = 0;  // no report library
+    reportResult = 0; // no report library
     EXPECT_EQ(RunCommand(nullptr, "FUNCTION StockOnHand"), 0);
     EXPECT_EQ(boxes.LastText(), "Could not execute custom function");
     EXPECT_EQ(boxes.Shown().back().Caption, "Function");
     CommandLaunchers.RunReport = nullptr;
-    EXPECT_EQ(RunCustomFunction(nullptr, "RunScript"), 1);  // the script dialog needs no library
+    EXPECT_EQ(RunCustomFunction(nullptr, "RunScript"), 1); // the script dialog needs no library
     EXPECT_EQ(RunCustomFunction(nullptr, "StockOnHand"), 0);
-    promptResult = 0;  // a cancelled prompt: nothing more happens, and no box
+    promptResult = 0; // a cancelled prompt: nothing more happens, and no box
     size_t shown = boxes.Shown().size();
     calls.clear();
     EXPECT_EQ(RunCommand(nullptr, "VIEW MATERIAL [Kind] Description = :Kind"), 1);
@@ -184,7 +184,7 @@ TEST_F(CommandsTest, ShellOpensTheFileAsWritten) {
     }
     ShellOpenRecorder refused(false);
     intptr_t result = RunCommand(nullptr, "SHELL missing.doc");
-    EXPECT_TRUE(result > 0 && result < 32);  // its own box, so the caller adds none
+    EXPECT_TRUE(result > 0 && result < 32); // its own box, so the caller adds none
     EXPECT_EQ(boxes.LastText(), "Could not open external file");
     EXPECT_EQ(boxes.Shown().back().Caption, "Shell");
 }
@@ -202,7 +202,7 @@ TEST_F(CommandsTest, PraxelCommandLines) {
     RunCommand(nullptr, "PRAXEL Stock.tpt");
     EXPECT_EQ(calls.back(), "start 3 <PRAXELW.EXE /Q /D milldb /U clerk " + model + "\\reports\\Stock.tpt>");
     lstrcpynA(ConnectPassword, "pw", sizeof(ConnectPassword));
-    RunCommand(nullptr, "orders.TPL");  // no keyword: the whole text is the template
+    RunCommand(nullptr, "orders.TPL"); // no keyword: the whole text is the template
     EXPECT_EQ(calls.back(), "start 3 <PRAXELW.EXE /Q /D milldb /U clerk /p pw orders.TPL>");
     // A value with a blank stays one argument.
     lstrcpynA(ConnectPassword, "two words", sizeof(ConnectPassword));

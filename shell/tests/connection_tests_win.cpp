@@ -21,25 +21,50 @@ TEST(ConnectionString, EachFormOfTheStartupString) {
         bool nativeClient;
         const char* expected;
     } cases[] = {
-        {{"(local)", "", "", 1}, "KORVEL", "sa", "", false,
+        {{"(local)", "", "", 1},
+         "KORVEL",
+         "sa",
+         "",
+         false,
          "DRIVER={SQL Server};SERVER=(local);DATABASE=KORVEL;Trusted_Connection=Yes;"},
-        {{"PLANT1", "", "", 1}, "KORVEL", "sa", "", true,
+        {{"PLANT1", "", "", 1},
+         "KORVEL",
+         "sa",
+         "",
+         true,
          "DRIVER={SQL Native Client};SERVER=PLANT1;DATABASE=KORVEL;Trusted_Connection=Yes;"},
-        {{"PLANT1", "", "", 0}, "mill.db", "clerk", "s3cret", false,
+        {{"PLANT1", "", "", 0},
+         "mill.db",
+         "clerk",
+         "s3cret",
+         false,
          "DRIVER={SQL Server};SERVER=PLANT1;DATABASE=mill.db;UID=clerk;PWD=s3cret;"},
         // A password cannot add a keyword: ";" and "}" stay inside its braces.
-        {{"PLANT1", "", "", 0}, "", "clerk", "a;DATABASE=master", false,
+        {{"PLANT1", "", "", 0},
+         "",
+         "clerk",
+         "a;DATABASE=master",
+         false,
          "DRIVER={SQL Server};SERVER=PLANT1;UID=clerk;PWD={a;DATABASE=master};"},
-        {{"PLANT1", "", "", 0}, "", "clerk", "x}};UID=sa", false,
+        {{"PLANT1", "", "", 0},
+         "",
+         "clerk",
+         "x}};UID=sa",
+         false,
          "DRIVER={SQL Server};SERVER=PLANT1;UID=clerk;PWD={x}}}};UID=sa};"},
-        {{"PLANT1", "", "", 0}, "", "o{d", " lead", false,
+        {{"PLANT1", "", "", 0},
+         "",
+         "o{d",
+         " lead",
+         false,
          "DRIVER={SQL Server};SERVER=PLANT1;UID={o{d};PWD={ lead};"},
         // A data source names everything else itself; no ";" at the end.
         {{"", "Plant DSN", "", 1}, "", "clerk", "pw", false, "DSN=Plant DSN;UID=clerk;PWD=pw"},
         {{"", "Plant", "", 0}, "", "clerk", "p;w", false, "DSN=Plant;UID=clerk;PWD={p;w}"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildConnectionString(c.network, c.database, c.user, c.password, c.nativeClient), c.expected);
+        EXPECT_EQ(BuildConnectionString(c.network, c.database, c.user, c.password, c.nativeClient),
+                  c.expected);
 }
 
 class NetworkSettingsTest : public ::testing::Test {
@@ -66,7 +91,8 @@ TEST_F(NetworkSettingsTest, DefaultsAndTheDefaultUserSetting) {
 
     // Not trusted, an empty Username: the default user, itself a setting.
     Read("[Network]\nTrusted Connection=N\nUsername=\n");
-    EXPECT_EQ(StartupConnectionString(false), "DRIVER={SQL Server};SERVER=(local);DATABASE=MILL;UID=sa;PWD=;");
+    EXPECT_EQ(StartupConnectionString(false),
+              "DRIVER={SQL Server};SERVER=(local);DATABASE=MILL;UID=sa;PWD=;");
     Read("[Network]\nTrusted Connection=no\nUsername=\nDefault Username=plantadmin\n");
     EXPECT_STREQ(ConnectUser, "plantadmin");
 

@@ -78,7 +78,7 @@ TEST_F(MenusTest, TheFilesOwnMenusWithOrWithoutTheBuiltInOnes) {
     EXPECT_EQ(std::vector<std::string>(items.begin() + 5, items.begin() + 12),
               (std::vector<std::string>{
                   "&Plant|Suppliers|edit supplier|200",
-                  "&Plant|||900",  // no command: a separator in the menu bar
+                  "&Plant|||900", // no command: a separator in the menu bar
                   "&Tools|Notes|RUN notepad.exe a,b.txt|800",
                   "&Tools|Spy|SqlSpy|104",
                   "-|no comma here||901",
@@ -87,16 +87,19 @@ TEST_F(MenusTest, TheFilesOwnMenusWithOrWithoutTheBuiltInOnes) {
               }));
 
     // An item that brings its own exit leaves the built-in File and Help menus out.
-    Load("[Menus]\nMenu0=&Plant\n[Menu Items]\nItem0=&Plant,Suppliers,EDIT SUPPLIER\nItem1=&Plant,Quit,exit\n");
+    Load("[Menus]\nMenu0=&Plant\n[Menu Items]\nItem0=&Plant,Suppliers,EDIT "
+         "SUPPLIER\nItem1=&Plant,Quit,exit\n");
     EXPECT_EQ(Titles(), (std::vector<std::string>{"&Plant"}));
-    EXPECT_EQ(Items(), (std::vector<std::string>{"&Plant|Suppliers|EDIT SUPPLIER|200", "&Plant|Quit|exit|100"}));
+    EXPECT_EQ(Items(),
+              (std::vector<std::string>{"&Plant|Suppliers|EDIT SUPPLIER|200", "&Plant|Quit|exit|100"}));
 }
 
 TEST_F(MenusTest, ATitleOrButtonTheFileLacksIsReportedAndLeftOut) {
     ScriptedMessageBoxes boxes;
     FatalExitRecorder fatal(false);
     Load("[Menus]\nMenu0=&Plant\n[Menu Items]\nItem0=&Plnat,Suppliers,EDIT SUPPLIER\n"
-         "Item1=&Plant,Materials,EDIT MATERIAL\n[Popup Menu]\nItem0=More\n[Popup Item]\nItem0=Mroe,x,VIEW SUPPLIER\n"
+         "Item1=&Plant,Materials,EDIT MATERIAL\n[Popup Menu]\nItem0=More\n[Popup Item]\nItem0=Mroe,x,VIEW "
+         "SUPPLIER\n"
          "Item1=More,y,VIEW MATERIAL\n");
     EXPECT_EQ(fatal.Count(), 0);
     ASSERT_EQ(boxes.Shown().size(), 2u);
@@ -110,7 +113,8 @@ TEST_F(MenusTest, ATitleOrButtonTheFileLacksIsReportedAndLeftOut) {
 }
 
 TEST_F(MenusTest, ToolButtonsMoveOnByTheirSizeAndAnEighth) {
-    Load("[Toolbar]\nItem0=First,10,5,32,32,,EDIT SUPPLIER\nItem1=Second,-1,-1,32,32,,EDIT MATERIAL, with comma\n"
+    Load("[Toolbar]\nItem0=First,10,5,32,32,,EDIT SUPPLIER\nItem1=Second,-1,-1,32,32,,EDIT MATERIAL, with "
+         "comma\n"
          "Item2=Third,-1,-1,32,32,pic,RUN x\nItem3=Lone\n");
     ASSERT_EQ(ToolButtonCount, 4);
     struct Expect {
@@ -121,7 +125,7 @@ TEST_F(MenusTest, ToolButtonsMoveOnByTheirSizeAndAnEighth) {
         {10, 5, 32, 33, false, "EDIT SUPPLIER"},
         {46, 41, 32, 33, false, "EDIT MATERIAL, with comma"},
         {82, 77, 32, 33, true, "RUN x"},
-        {0, 0, 32, 33, false, ""},  // a caption alone: defaults, and x, y of 0 set the running position
+        {0, 0, 32, 33, false, ""}, // a caption alone: defaults, and x, y of 0 set the running position
     };
     for (int i = 0; i < 4; ++i) {
         HWND button = static_cast<HWND>(ToolButtons[i].window);
@@ -133,7 +137,8 @@ TEST_F(MenusTest, ToolButtonsMoveOnByTheirSizeAndAnEighth) {
         EXPECT_EQ(r.top, expected[i].y) << i;
         EXPECT_EQ(r.right - r.left, expected[i].width) << i;
         EXPECT_EQ(r.bottom - r.top, expected[i].height) << i;
-        EXPECT_EQ((GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW, expected[i].ownerDrawn) << i;
+        EXPECT_EQ((GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW, expected[i].ownerDrawn)
+            << i;
         EXPECT_EQ(GetDlgCtrlID(button), TOOL_BUTTON_ID + i);
         EXPECT_STREQ(ToolButtons[i].command, expected[i].command);
     }
@@ -149,8 +154,8 @@ TEST_F(MenusTest, PopupButtonsAndTheirItems) {
     EXPECT_EQ(GetDlgCtrlID(static_cast<HWND>(PopupButtons[1].window)), POPUP_BUTTON_ID + 1);
     ASSERT_EQ(PopupItemCount, 5);
     EXPECT_EQ(PopupItems[0].button, &PopupButtons[0]);
-    EXPECT_STREQ(PopupItems[0].command, "");  // a heading
-    EXPECT_STREQ(PopupItems[2].text, "-");    // a separator
+    EXPECT_STREQ(PopupItems[0].command, ""); // a heading
+    EXPECT_STREQ(PopupItems[2].text, "-");   // a separator
     EXPECT_EQ(PopupItems[3].button, &PopupButtons[1]);
     EXPECT_STREQ(PopupItems[4].command, "FUNCTION Stock,Report");
 }
@@ -169,7 +174,7 @@ TEST_F(MenusTest, TheMenuBarHasOneDropDownPerTitle) {
     EXPECT_EQ(GetMenuItemID(plant, 0), 200u);
     EXPECT_TRUE(GetMenuState(plant, 1, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(GetMenuItemID(plant, 2), 201u);
-    EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 0)), 5);  // the built-in File menu
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 0)), 5); // the built-in File menu
     DestroyMenu(bar);
 }
 
@@ -177,10 +182,10 @@ TEST(MenuCommandIds, CountersRunOnPastTheirRange) {
     TMenuIdCounters counters;
     for (int i = 0; i < 200; ++i)
         MenuCommandId("EDIT X", &counters);
-    EXPECT_EQ(MenuCommandId("Edit Y", &counters), 400);  // the 201st EDIT item
-    EXPECT_EQ(MenuCommandId("VIEW Y", &counters), 400);  // ... which the first VIEW item shares
+    EXPECT_EQ(MenuCommandId("Edit Y", &counters), 400); // the 201st EDIT item
+    EXPECT_EQ(MenuCommandId("VIEW Y", &counters), 400); // ... which the first VIEW item shares
     EXPECT_EQ(MenuCommandId("logout", &counters), 108);
-    EXPECT_EQ(MenuCommandId("LOGOUT ", &counters), 900);  // names compare whole
+    EXPECT_EQ(MenuCommandId("LOGOUT ", &counters), 900); // names compare whole
     EXPECT_EQ(MenuCommandId("DUMP *", &counters), 901);
 }
 

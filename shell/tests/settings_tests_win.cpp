@@ -53,16 +53,17 @@ TEST_F(SettingsTest, FieldHelpChoosesTheTemplateNamesAndOptionNamesCompareExactl
         {"", 1},
         {Option("FIELD_HELP", "No"), 0},
         {Option("FIELD_HELP", "yes"), 1},
-        {Option("FIELD_HELP", ""), 1},         // an empty value leaves it on
-        {Option("field_help", "No"), 1},       // not the option's name
-        {Option("FIELD_HELP", "No") + Option("FIELD_HELP", "1"), 1},  // the last one wins
+        {Option("FIELD_HELP", ""), 1},                               // an empty value leaves it on
+        {Option("field_help", "No"), 1},                             // not the option's name
+        {Option("FIELD_HELP", "No") + Option("FIELD_HELP", "1"), 1}, // the last one wins
     };
     for (const Case& c : cases) {
         Apply(c.options);
         EXPECT_EQ(FIELD_HELP, c.fieldHelp) << c.options;
         EXPECT_EQ(FormSettings.FieldHelpButtons, c.fieldHelp) << c.options;
         EXPECT_STREQ(TemplateNames.About, c.fieldHelp ? "AboutDlgS" : "AboutDlg") << c.options;
-        EXPECT_STREQ(TemplateNames.Colours, c.fieldHelp ? "ChangeColorsDlgS" : "ChangeColorsDlg") << c.options;
+        EXPECT_STREQ(TemplateNames.Colours, c.fieldHelp ? "ChangeColorsDlgS" : "ChangeColorsDlg")
+            << c.options;
         EXPECT_STREQ(TemplateNames.Login, "LoginDlg") << c.options;
     }
 }
@@ -74,7 +75,7 @@ TEST_F(SettingsTest, SwitchesAndPicturesFromOptions) {
     EXPECT_EQ(ODBC_LOGIN, 1);
     EXPECT_EQ(USE_FOR_UPDATE_CLAUSE, 1);
     EXPECT_EQ(DISABLE_RESET_AFTER_STORE, 0);
-    EXPECT_STREQ(DefaultDatePicture, "DD/MM/YY");  // an empty DATE_FORMAT keeps the picture
+    EXPECT_STREQ(DefaultDatePicture, "DD/MM/YY"); // an empty DATE_FORMAT keeps the picture
     EXPECT_STREQ(DefaultTimePicture, "HH:MI");
     EXPECT_STREQ(FormSettings.FontName, "Arial");
     EXPECT_EQ(FormSettings.FontSize, 10);
@@ -86,14 +87,14 @@ TEST_F(SettingsTest, TheIniOverridesTheModelOption) {
     EXPECT_EQ(RecListCacheSize, 500);
     ReadIniSettings(Ini("[General]\nRecList_Cache_Size=2000\n").c_str());
     EXPECT_EQ(RecListCacheSize, 2000);
-    EXPECT_STREQ(DefaultDatePicture, "YYYY-MM-DD");  // no INI key: the option's value stays
+    EXPECT_STREQ(DefaultDatePicture, "YYYY-MM-DD"); // no INI key: the option's value stays
     ReadIniSettings(Ini("[General]\nDate_Format=DD.MM.YYYY\n").c_str());
     EXPECT_STREQ(DefaultDatePicture, "DD.MM.YYYY");
 }
 
 TEST_F(SettingsTest, CacheSizeAndTimeOutHaveFloors) {
     struct Case {
-        const char* option;  // RECLIST_CACHE_SIZE, or null
+        const char* option; // RECLIST_CACHE_SIZE, or null
         const char* ini;
         int cache;
         int timeOut;
@@ -125,10 +126,10 @@ TEST_F(SettingsTest, PraxelRunAndScreenDesignKeys) {
     EXPECT_STREQ(PraxelSettings.Version, "16");
     EXPECT_EQ(PraxelSettings.RunShow, 7);
     EXPECT_STREQ(ScreenDesignKeys[0].Key, "Init_Dlg_X");
-    EXPECT_EQ(FormSettings.ScreenDesign[0], 0);  // 0 is a value like any other
+    EXPECT_EQ(FormSettings.ScreenDesign[0], 0); // 0 is a value like any other
     EXPECT_STREQ(ScreenDesignKeys[SCREEN_DESIGN_KEY_COUNT - 1].Key, "Inter_VCR_Butt_Gap");
     EXPECT_EQ(FormSettings.ScreenDesign[SCREEN_DESIGN_KEY_COUNT - 1], 9);
-    EXPECT_EQ(FormSettings.ScreenDesign[1], 20);  // Init_Dlg_Y: not in the file, its default
+    EXPECT_EQ(FormSettings.ScreenDesign[1], 20); // Init_Dlg_Y: not in the file, its default
 }
 
 } // namespace

@@ -12,6 +12,10 @@ std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 // A new scratch folder holding the fixture's files and "korvel.dmd" written from "mill.txt".
 std::string MakeMillFolder(const std::string& hint);
+// Writes the data-model file of a model text (fails the test when the text is wrong).
+bool WriteModelFile(const std::string& text, const std::string& path);
+// Where a test saves a picture of a window for people to look at: build/screenshots/<name>.
+std::string ScreenshotPath(const std::string& name);
 // Loads a model text into the program's data model (new and empty first); false when it did not load.
 bool LoadModelText(const std::string& text);
 bool LoadMillModel();

@@ -30,9 +30,7 @@ void WriteText(const std::string& path, const std::string& text) {
     out << text;
 }
 
-namespace {
-
-bool WriteModel(const std::string& text, const std::string& path) {
+bool WriteModelFile(const std::string& text, const std::string& path) {
     std::string bytes, error;
     if (!ModelTextToDmd(text, "model", &bytes, &error)) {
         ADD_FAILURE() << error;
@@ -42,13 +40,19 @@ bool WriteModel(const std::string& text, const std::string& path) {
     return true;
 }
 
-} // namespace
+std::string ScreenshotPath(const std::string& name) {
+    std::string build = EnvValue("KORVEL_BUILD_DIR");
+    std::string dir = build.empty() ? TestTmpWindows() : UnixToWindowsPath(build + "/../screenshots");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir + "\\" + name;
+}
 
 std::string MakeMillFolder(const std::string& hint) {
     std::string dir = MakeTestDir(hint);
     for (const char* name : {"korvel.sql", "utables.sql", "menu.ini", "MILL.INI"})
         std::filesystem::copy_file(FixtureDir() + "\\" + name, dir + "\\" + name);
-    WriteModel(ReadText(FixtureDir() + "\\mill.txt"), dir + "\\korvel.dmd");
+    WriteModelFile(ReadText(FixtureDir() + "\\mill.txt"), dir + "\\korvel.dmd");
     return dir;
 }
 
@@ -56,7 +60,7 @@ bool LoadModelText(const std::string& text) {
     DataModel.~TDataModel();
     new (&DataModel) TDataModel();
     std::string path = MakeTestDir("model") + "\\korvel.dmd";
-    if (!WriteModel(text, path))
+    if (!WriteModelFile(text, path))
         return false;
     return LoadDataModel(&DataModel, path.c_str()) != 0;
 }
