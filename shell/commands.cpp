@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "appglobals.h"
+#include "asciitext.h"
 #include "datamodel.h"
 #include "extcommand.h"
 #include "paths.h"
@@ -20,14 +20,10 @@ constexpr unsigned BoxWarning = AppBoxIconWarning;
 constexpr intptr_t SHELL_OPENED = 33;    // as the shell's own result: above 32 when it opened the file
 constexpr intptr_t SHELL_NOT_OPENED = 2; // ... and a small error number when not (its box is shown here)
 
-bool StartsWith(const char* text, const char* prefix) {
-    return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 bool ContainsNoCase(const char* text, const char* part) {
     size_t n = std::strlen(part);
     for (const char* p = text; *p; ++p)
-        if (!strncasecmp(p, part, n))
+        if (SameNoCase(p, part, n))
             return true;
     return false;
 }
@@ -178,7 +174,7 @@ const TCommandRoute Routes[] = {
 
 std::string PraxelCommandLine(const char* templatePath) {
     std::string line = std::string(PraxelSettings.Filename) + " " + PraxelSettings.Options + " /D ";
-    if (!strcasecmp(PraxelSettings.Version, "16")) {
+    if (SameNoCase(PraxelSettings.Version, "16")) {
         line += Argument(ModelFileName) + " ";
     } else {
         line += Argument(DataModel.database) + " /U " + Argument(ConnectUser) + " ";
@@ -192,7 +188,7 @@ intptr_t RunCommand(void* window, const char* command) {
     if (!command)
         return 0;
     for (const TCommandRoute& route : Routes)
-        if (StartsWith(command, route.Keyword))
+        if (StartsWithNoCase(command, route.Keyword))
             return route.Run(window, command, command + std::strlen(route.Keyword));
     // Without a keyword, a text that names a template runs it: keywords come first, so that
     // "RUN notepad orders.tpl" stays a program start.
@@ -202,7 +198,7 @@ intptr_t RunCommand(void* window, const char* command) {
 }
 
 int RunCustomFunction(void* window, const char* name) {
-    if (!strcasecmp(name, "RunScript"))
+    if (SameNoCase(name, "RunScript"))
         return CommandLaunchers.RunScriptDialog ? CommandLaunchers.RunScriptDialog(window) : 0;
     return CommandLaunchers.RunReport ? CommandLaunchers.RunReport(window, name) : 0;
 }

@@ -75,7 +75,7 @@ void DrawPictureButton(const DRAWITEMSTRUCT* draw) {
     if (id >= TOOL_BUTTON_ID && id < TOOL_BUTTON_ID + ToolButtonCount)
         name = ToolButtons[id - TOOL_BUTTON_ID].bitmap;
     else if (id >= POPUP_BUTTON_ID && id < POPUP_BUTTON_ID + PopupButtonCount)
-        name = PopupButtons[id - POPUP_BUTTON_ID].bitmap;
+        name = PopupButtons[id - POPUP_BUTTON_ID].BitmapName;
     HBITMAP bitmap = name && *name ? LoadBitmapByName(name) : nullptr;
     if (!bitmap)
         return;
@@ -126,21 +126,21 @@ void TrackPopupButton(HWND window, int index) {
     OpenPopupMenu = CreatePopupMenu();
     for (int i = 0; i < PopupItemCount; ++i) {
         const TPopupItem& item = PopupItems[i];
-        if (item.button != button)
+        if (item.Button != button)
             continue;
-        if (item.text[0] == '-')
+        if (item.Text[0] == '-')
             AppendMenuA(OpenPopupMenu, MF_SEPARATOR, 0, nullptr);
-        else if (!item.command[0])
-            AppendMenuA(OpenPopupMenu, MF_OWNERDRAW | MF_DISABLED, 0, item.text);
+        else if (!item.Command[0])
+            AppendMenuA(OpenPopupMenu, MF_OWNERDRAW | MF_DISABLED, 0, item.Text);
         else
-            AppendMenuA(OpenPopupMenu, MF_STRING, static_cast<UINT_PTR>(i + 1), item.text);
+            AppendMenuA(OpenPopupMenu, MF_STRING, static_cast<UINT_PTR>(i + 1), item.Text);
     }
     RECT r{};
-    GetWindowRect(static_cast<HWND>(button->window), &r);
+    GetWindowRect(button->Window, &r);
     int chosen = TrackPopupMenu(OpenPopupMenu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, r.left, r.top,
                                 0, window, nullptr);
     if (chosen > 0 && chosen <= PopupItemCount)
-        Run(window, PopupItems[chosen - 1].command);
+        Run(window, PopupItems[chosen - 1].Command);
     DestroyMenu(OpenPopupMenu);
     OpenPopupMenu = nullptr;
 }
@@ -269,7 +269,7 @@ void OnMenuSelect(HWND window, UINT item, UINT flags, HMENU menu) {
             return;
         }
         const TPopupItem& popupItem = PopupItems[item - 1];
-        help = StatusHelpFor(popupItem.command, popupItem.text, static_cast<int>(item), true);
+        help = StatusHelpFor(popupItem.Command, popupItem.Text, static_cast<int>(item), true);
     } else {
         TMenuItem* menuItem = FindMenuItem(static_cast<int>(item));
         if (!menuItem)

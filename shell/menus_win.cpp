@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appglobals_win.h"
+#include "asciitext.h"
 #include "datamodel.h"
 #include "heapstr.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 constexpr DWORD VALUE_SIZE = 8192; // values are read up to 8191 characters
 const char UNKNOWN_TITLE[] = "Unknown menu title in .INI file: ";
-
-bool StartsWith(const char* text, const char* prefix) {
-    return _strnicmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 // The values of <prefix>0, <prefix>1, ... up to the first empty one.
 std::vector<std::string> ReadNumbered(const char* file, const char* section, const char* prefix) {
@@ -60,14 +57,14 @@ char* Dup(const std::string& text) {
 
 TMenuTitle* FindTitle(const std::string& title) {
     for (int i = 0; i < MenuTitleCount; ++i)
-        if (!_stricmp(MenuTitles[i].title, title.c_str()))
+        if (SameNoCase(MenuTitles[i].title, title.c_str()))
             return &MenuTitles[i];
     return nullptr;
 }
 
 TPopupButton* FindPopupButton(const std::string& name) {
     for (int i = 0; i < PopupButtonCount; ++i)
-        if (!_stricmp(PopupButtons[i].name, name.c_str()))
+        if (SameNoCase(PopupButtons[i].Name, name.c_str()))
             return &PopupButtons[i];
     return nullptr;
 }
@@ -149,7 +146,7 @@ void LoadTitlesAndItems(const char* file) {
     std::vector<std::string> items = ReadNumbered(file, "Menu Items", "Item");
     bool ownExit = false;
     for (const std::string& v : items)
-        if (v.size() > 5 && !_stricmp(v.c_str() + v.size() - 5, ",EXIT"))
+        if (v.size() > 5 && SameNoCase(v.c_str() + v.size() - 5, ",EXIT"))
             ownExit = true;
     bool defaults = titles.empty() || items.empty();
     bool builtIn = defaults || !ownExit;
@@ -254,13 +251,13 @@ void LoadPopupButtons(const char* file) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         TButtonFields f = ReadButtonFields(buttons[i], false);
         TPopupButton& b = PopupButtons[i];
-        b.name = Dup(f.caption);
-        b.bitmap = Dup(f.bitmap);
-        b.x = f.x;
-        b.y = f.y;
-        b.width = f.width;
-        b.height = f.height;
-        b.window = CreateButton(f, &place, POPUP_BUTTON_ID + static_cast<int>(i));
+        b.Name = Dup(f.caption);
+        b.BitmapName = Dup(f.bitmap);
+        b.X = f.x;
+        b.Y = f.y;
+        b.Width = f.width;
+        b.Height = f.height;
+        b.Window = CreateButton(f, &place, POPUP_BUTTON_ID + static_cast<int>(i));
     }
     PopupButtonCount = static_cast<int>(buttons.size());
     if (!items.empty())
@@ -290,15 +287,15 @@ void LoadPopupButtons(const char* file) {
 
 int MenuCommandId(const char* command, TMenuIdCounters* counters) {
     for (const TBuiltInCommand& c : BuiltInCommands)
-        if (!_stricmp(command, c.Name))
+        if (SameNoCase(command, c.Name))
             return c.Id;
-    if (StartsWith(command, "EDIT "))
+    if (StartsWithNoCase(command, "EDIT "))
         return counters->Edit++;
-    if (StartsWith(command, "VIEW "))
+    if (StartsWithNoCase(command, "VIEW "))
         return counters->View++;
-    if (StartsWith(command, "PRAXEL "))
+    if (StartsWithNoCase(command, "PRAXEL "))
         return counters->Praxel++;
-    if (StartsWith(command, "RUN "))
+    if (StartsWithNoCase(command, "RUN "))
         return counters->Run++;
     return counters->Other++;
 }
@@ -331,8 +328,8 @@ HMENU BuildMenuBar() {
 
 void DestroyMenuButtonWindows() {
     for (int i = 0; i < PopupButtonCount; ++i)
-        if (PopupButtons[i].window && IsWindow(static_cast<HWND>(PopupButtons[i].window)))
-            DestroyWindow(static_cast<HWND>(PopupButtons[i].window));
+        if (PopupButtons[i].Window && IsWindow(PopupButtons[i].Window))
+            DestroyWindow(PopupButtons[i].Window);
     for (int i = 0; i < ToolButtonCount; ++i)
         if (ToolButtons[i].window && IsWindow(static_cast<HWND>(ToolButtons[i].window)))
             DestroyWindow(static_cast<HWND>(ToolButtons[i].window));

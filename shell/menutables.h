@@ -1,12 +1,12 @@
 // The menu file's tables: drop-down titles, menu items and tool buttons here, the popup-menu buttons and
-// their items in the forms' popupmenus.h (the forms read them).  The shell fills them from the menu file
-// at start-up and at every login (menus_win.cpp).  Texts are heap copies (the shared empty text when
+// their items beside the other globals the forms read (appglobals_win.h).  The shell fills them from the menu
+// file at start-up and at every login (menus_win.cpp).  Texts are heap copies (the shared empty text when
 // empty); windows and menus are Win32 handles kept as void* so that portable code can read the tables.
 #pragma once
 
 #include <cstdint>
 
-#include "popupmenus.h"
+#include "appglobals_win.h"
 
 struct TMenuTitle {
     char* title; // may hold "&" before the access key
@@ -41,3 +41,4 @@ constexpr int POPUP_BUTTON_ID = 4000;
 // Frees the tables' texts and arrays and leaves them empty (windows and menus are not destroyed).
 void FreeMenuTitlesAndItems();
 void FreeToolButtons();
+void FreePopupButtonsAndItems();

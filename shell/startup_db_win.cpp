@@ -9,6 +9,7 @@
 #include <string>
 
 #include "appglobals_win.h"
+#include "asciitext.h"
 #include "connection.h"
 #include "datamodel.h"
 #include "mainwnd.h"
@@ -194,7 +195,7 @@ void ReadNetworkSettings(const char* ini) {
 }
 
 std::string StartupConnectionString(bool secondChance) {
-    bool nativeClient = !secondChance && !lstrcmpiA(NetworkSettings.Sql2005, "Yes");
+    bool nativeClient = !secondChance && SameNoCase(NetworkSettings.Sql2005, "Yes");
     return BuildConnectionString(NetworkSettings, DatabaseName, ConnectUser, ConnectPassword, nativeClient);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "appglobals_win.h"
+#include "asciitext.h"
 #include "colours_win.h"
 #include "connection.h"
 #include "commands.h"
@@ -124,7 +125,7 @@ void FillColourBrushes() {
             TAttribute& attribute = entity.attributes[a];
             if (entity.bkcolour[0])
                 RegisterColourBrush(entity.bkcolour);
-            if (!_strnicmp(attribute.picture, "@C", 2))
+            if (StartsWithNoCase(attribute.picture, "@C"))
                 RegisterColourBrush(attribute.picture + 2);
             else if (attribute.valuebkcolour[0])
                 RegisterColourBrush(attribute.valuebkcolour);

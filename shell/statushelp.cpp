@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
+#include "asciitext.h"
 #include "datamodel.h"
 
 namespace {
@@ -40,10 +40,6 @@ const TKeywordHelp KeywordHelp[] = {
     {"SHELL ", "Open external file: %1 (%2)", "Open external file: %1 (%2)"},
 };
 
-bool StartsWith(const char* text, const char* prefix) {
-    return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 // Texts from the menu file and the model are put in place as they are, never read as a format.
 std::string Fill(const char* pattern, const char* first, const char* second) {
     std::string out;
@@ -70,10 +66,10 @@ std::string UnknownCommand(const char* itemText, const char* command) {
 
 TStatusHelp StatusHelpFor(const char* command, const char* itemText, int id, bool popup) {
     for (const TBuiltInHelp& row : BuiltInHelp)
-        if (!strcasecmp(command, row.Name))
+        if (SameNoCase(command, row.Name))
             return {row.Context, popup ? UnknownCommand(itemText, command) : row.Text};
-    bool edit = StartsWith(command, "EDIT ");
-    if (edit || StartsWith(command, "VIEW ")) {
+    bool edit = StartsWithNoCase(command, "EDIT ");
+    if (edit || StartsWithNoCase(command, "VIEW ")) {
         std::string name = command + 5;
         if (!edit)
             name = name.substr(0, name.find(' '));
@@ -85,7 +81,7 @@ TStatusHelp StatusHelpFor(const char* command, const char* itemText, int id, boo
             Fill(edit ? "Edit/inspect a %1 record" : "View a list of all %1 records", entity->caption, "")};
     }
     for (const TKeywordHelp& row : KeywordHelp)
-        if (StartsWith(command, row.Keyword))
+        if (StartsWithNoCase(command, row.Keyword))
             return {id,
                     Fill(popup ? row.PopupText : row.BarText, itemText, command + std::strlen(row.Keyword))};
     return {0, UnknownCommand(itemText, command)};

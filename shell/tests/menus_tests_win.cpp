@@ -109,7 +109,7 @@ TEST_F(MenusTest, ATitleOrButtonTheFileLacksIsReportedAndLeftOut) {
     ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items[5], "&Plant|Materials|EDIT MATERIAL|200");
     ASSERT_EQ(PopupItemCount, 1);
-    EXPECT_STREQ(PopupItems[0].text, "y");
+    EXPECT_STREQ(PopupItems[0].Text, "y");
 }
 
 TEST_F(MenusTest, ToolButtonsMoveOnByTheirSizeAndAnEighth) {
@@ -151,13 +151,13 @@ TEST_F(MenusTest, PopupButtonsAndTheirItems) {
          "Item1=Lists,Suppliers,VIEW SUPPLIER\nItem2=Lists,-\nItem3=Other,Materials,VIEW MATERIAL\n"
          "Item4=Lists,Stock,FUNCTION Stock,Report\n");
     ASSERT_EQ(PopupButtonCount, 2);
-    EXPECT_EQ(GetDlgCtrlID(static_cast<HWND>(PopupButtons[1].window)), POPUP_BUTTON_ID + 1);
+    EXPECT_EQ(GetDlgCtrlID(PopupButtons[1].Window), POPUP_BUTTON_ID + 1);
     ASSERT_EQ(PopupItemCount, 5);
-    EXPECT_EQ(PopupItems[0].button, &PopupButtons[0]);
-    EXPECT_STREQ(PopupItems[0].command, ""); // a heading
-    EXPECT_STREQ(PopupItems[2].text, "-");   // a separator
-    EXPECT_EQ(PopupItems[3].button, &PopupButtons[1]);
-    EXPECT_STREQ(PopupItems[4].command, "FUNCTION Stock,Report");
+    EXPECT_EQ(PopupItems[0].Button, &PopupButtons[0]);
+    EXPECT_STREQ(PopupItems[0].Command, ""); // a heading
+    EXPECT_STREQ(PopupItems[2].Text, "-");   // a separator
+    EXPECT_EQ(PopupItems[3].Button, &PopupButtons[1]);
+    EXPECT_STREQ(PopupItems[4].Command, "FUNCTION Stock,Report");
 }
 
 TEST_F(MenusTest, TheMenuBarHasOneDropDownPerTitle) {

@@ -33,3 +33,19 @@ void FreeToolButtons() {
     ToolButtons = nullptr;
     ToolButtonCount = 0;
 }
+
+void FreePopupButtonsAndItems() {
+    for (int i = 0; i < PopupItemCount; ++i) {
+        FreeString(&PopupItems[i].Text);
+        FreeString(&PopupItems[i].Command);
+    }
+    for (int i = 0; i < PopupButtonCount; ++i) {
+        FreeString(&PopupButtons[i].Name);
+        FreeString(&PopupButtons[i].BitmapName);
+    }
+    delete[] PopupItems;
+    delete[] PopupButtons;
+    PopupItems = nullptr;
+    PopupButtons = nullptr;
+    PopupItemCount = PopupButtonCount = 0;
+}
