@@ -5,12 +5,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "asciitext.h"
 #include "sqlencoding.h"
 
 TSqlDialect SqlDialectFromDbmsName(const char* dbmsName) {
     std::string name;
     for (const char* p = dbmsName ? dbmsName : ""; *p; ++p)
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        name += AsciiLower(*p);
     if (name.find("sqlite") != std::string::npos)
         return TSqlDialect::Sqlite;
     if (name.find("postgres") != std::string::npos)
@@ -146,7 +147,7 @@ private:
     std::string Upper(size_t k) const {
         std::string t = Text(k);
         for (char& c : t)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            c = AsciiUpper(c);
         return t;
     }
     bool IsWord(size_t k, const char* word) const {
@@ -221,14 +222,7 @@ private:
             args.push_back({from, close});
         return args;
     }
-    std::string Trimmed(size_t from, size_t to) { return TrimText(Range(from, to)); }
-    static std::string TrimText(std::string t) {
-        size_t b = t.find_first_not_of(" \t\r\n");
-        if (b == std::string::npos)
-            return {};
-        size_t e = t.find_last_not_of(" \t\r\n");
-        return t.substr(b, e - b + 1);
-    }
+    std::string Trimmed(size_t from, size_t to) { return std::string(Trim(Range(from, to), " \t\r\n")); }
     // A bracketed identifier has no meaning in PostgreSQL: it becomes a quoted name.  A plain name is
     // written in lower case, as the unquoted names of the schema are folded; quoted, it may still be a
     // word PostgreSQL reserves ([User], [Order]), which is why SQL Server text brackets it.
@@ -247,7 +241,7 @@ private:
             plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (plain)
             for (char& c : name)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                c = AsciiLower(c);
         std::string quoted = "\"";
         for (char c : name)
             quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
