@@ -254,6 +254,23 @@ private:
         return extent;
     }
 
+    // How many characters from the start of text fit between x and the right edge: the same count as
+    // dropping one character at a time until the rest fits, found in one call; at least one.
+    size_t FittingCharacters(const char* text, size_t length) const {
+        const int room = rect_->right * scale_ / 100 - x_;
+        INT fit = 0;
+        SIZE whole{};
+        if (room <= 0 || !GetTextExtentExPointA(dc_, text, static_cast<int>(length), room, &fit, nullptr, &whole))
+            fit = 0;
+        // Device rounding can leave the count one off the document-unit test: settle it with Fits.
+        size_t count = static_cast<size_t>(fit);
+        while (count + 1 <= length && Fits(Extent(text, count + 1).cx))
+            ++count;
+        while (count > 1 && !Fits(Extent(text, count).cx))
+            --count;
+        return count < 1 ? 1 : count;
+    }
+
     // Line end by word wrap: the word that did not fit still counts for the height of the line it ends.
     void Wrap(int wordHeight) {
         widest_ = std::max(widest_, x_ - left_);
@@ -303,11 +320,9 @@ private:
                 Wrap(word.cy);
             // A word too wide for a whole line loses characters from its end (read again as the next
             // word) until it fits or one is left.
-            if (!Fits(word.cx) && next > 2) {
-                while (!Fits(word.cx) && next - pos > 1) {
-                    --next;
-                    word = Extent(run.data() + pos, next - pos);
-                }
+            if (!Fits(word.cx) && next > 2 && next - pos > 1) {
+                next = pos + FittingCharacters(run.data() + pos, next - pos);
+                word = Extent(run.data() + pos, next - pos);
             }
             BreakIfBelow(word.cy);
             Draw(run.data() + pos, static_cast<int>(next - pos), word);
