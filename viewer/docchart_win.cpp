@@ -210,14 +210,15 @@ private:
     }
     int GridX(int i) const { return rect_.left + X(30) + (i + 1) * xStep_ - (xStep_ - slotGap_) / 2; }
 
-    // The ys of the grid from the zero line outward: step i after step i, as long as the y before it
+    // The ys of the grid from the zero line outward: step after step, as long as the y before it
     // (at first `startPrevious`) lies below top + 30 points (upward) or above bottom - 30 points
     // (downward); the first y past that limit is the last one visited.
     template <class F> void EachStep(const RECT& plot, int direction, int firstStep, int startPrevious, F fn) const {
         int previous = startPrevious;
         for (int i = firstStep; i < MaxSteps; ++i) {
+            // The zero line itself is always visited, also when it lies on the limit (all values below 0).
             const bool inside = direction < 0 ? previous > plot.top + Y(30) : previous < plot.bottom - Y(30);
-            if (!inside)
+            if (!inside && i > 0)
                 break;
             previous = StepY(i, direction);
             fn(i, previous);
