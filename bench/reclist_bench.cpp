@@ -24,7 +24,7 @@
 #include <psapi.h>
 #endif
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "dmdfile.h"

@@ -2,11 +2,8 @@
 
 #include <commctrl.h>
 
-HWND MainWindow = nullptr;
 HWND StatusBarWindow = nullptr;
-HINSTANCE AppInstance = nullptr;
 PRINTDLGA PrintSettings = {};
-HBRUSH ReadOnlyBrush = nullptr;
 COLORREF WindowTextColour = 0;
 UINT PRAXEL_RUN = 0;
 UINT PRAXEL_ISBUSY = 0;

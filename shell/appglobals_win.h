@@ -5,12 +5,10 @@
 #include <commdlg.h>
 
 #include "appglobals.h"
+#include "foundationglobals_win.h"
 
-extern HWND MainWindow;
 extern HWND StatusBarWindow;  // part 1 shows SetStatusText
-extern HINSTANCE AppInstance;
 extern PRINTDLGA PrintSettings;
-extern HBRUSH ReadOnlyBrush;       // solid 0x80FFFF, made at start-up
 extern COLORREF WindowTextColour;  // COLOR_WINDOWTEXT, read at start-up
 extern UINT PRAXEL_RUN;
 extern UINT PRAXEL_ISBUSY;

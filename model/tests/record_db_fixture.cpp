@@ -3,7 +3,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"
