@@ -126,19 +126,23 @@ void TDocTable::Layout(HDC dc, int scale, int availableWidth) {
                 column->SetWidth(column->GetWidth() - (TotalWidth() - target));
         }
     } else if (f < n) {
-        // Narrowing: each free column gives up its share of what is still too much, so the last one
-        // brings the total to the target; a column never goes below 0, which is where narrowing stops.
-        int freeLeft = 0;
-        columns_.Each([&](TDocColumn* column) { freeLeft += column->IsFixed() ? 0 : 1; });
-        for (auto* node = columns_.Head(); node && freeLeft > 0; node = node->GetNext()) {
-            TDocColumn* column = node->Value();
-            if (column->IsFixed())
-                continue;
+        // Narrowing: the free columns share what is too much; a column that reaches 0 drops out and the
+        // others share the rest in the next pass.  Each pass reaches the target or empties a column, so
+        // the narrowing ends at the target or when the free columns have nothing left to give.
+        for (int pass = 0; pass <= columns_.Count(); ++pass) {
+            int giving = 0;
+            columns_.Each([&](TDocColumn* column) { giving += !column->IsFixed() && column->GetWidth() > 0; });
             const int excess = TotalWidth() - target;
-            if (excess <= 0)
+            if (giving == 0 || excess <= 0)
                 break;
-            column->SetWidth(std::max(0, column->GetWidth() - (excess + freeLeft - 1) / freeLeft));
-            --freeLeft;
+            const int share = (excess + giving - 1) / giving;
+            columns_.Each([&](TDocColumn* column) {
+                if (column->IsFixed() || column->GetWidth() <= 0)
+                    return;
+                const int cut = std::min({column->GetWidth(), share, TotalWidth() - target});
+                if (cut > 0)
+                    column->SetWidth(column->GetWidth() - cut);
+            });
         }
     }
 

@@ -213,7 +213,8 @@ TEST_F(DocTablePaintTest, AlignmentMovesTheRows) {
         table->Render(recorder.dc(), nullptr, FALSE, &box, 100);
         ASSERT_EQ(recorder.Texts().size(), 2u) << c.style;
         EXPECT_EQ(recorder.Texts()[0].x, c.firstX) << c.style;
-        EXPECT_EQ(recorder.Texts()[1].x, c.firstX + 280 + 20 + 20) << c.style;
+        // A cell takes its column's width, its padding on both sides and the spacing after it.
+        EXPECT_EQ(recorder.Texts()[1].x, c.firstX + 280 + 2 * 20 + 20) << c.style;
     }
 }
 
