@@ -139,7 +139,9 @@ void TReportDocument::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* b
                     box->top = sheetTop;
                 }
             }
-            RenderElement(item, dc, clip, measureOnly, measureOnly || laidOutPage != pageToDraw, box, scale);
+            // Body elements get the caller's flag and draw what falls on the sheet to draw themselves: a
+            // text or table that starts on one sheet and ends on the next is drawn on both.
+            RenderElement(item, dc, clip, measureOnly, measureOnly, box, scale);
             box->top = box->bottom;
         }
         if (page->footerAfter || !node->GetNext())

@@ -61,7 +61,8 @@ public:
     // widest line and rect.bottom where the element ends, after the style's space after) and, unless
     // measureOnly, draws it on dc at scale percent, clipped to clip (device units) when given.  Breaks
     // to a new sheet (the document's PageBreak) when a line runs below the body while the document is
-    // laying out a body.  Does nothing when the element is not under a document.
+    // laying out a body, and draws only what falls on the document's sheet to draw.  Does nothing when the
+    // element is not under a document.
     virtual int Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* rect, int scale);
 
 private:

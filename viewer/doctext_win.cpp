@@ -148,6 +148,10 @@ public:
         : element_(element), dc_(dc), doc_(doc), style_(style), clip_(clip), measure_(measureOnly),
           rect_(rect), scale_(scale), y_(y) {}
 
+    // Device units the text was moved up by its page breaks: added to the height on the last sheet, it
+    // gives the height of the whole text.
+    int MovedUp() const { return movedUp_; }
+
     int Run() {
         left_ = rect_->left * scale_ / 100;
         x_ = LineStartX(0);
@@ -232,13 +236,16 @@ private:
             return;
         doc_.PageBreak(dc_, scale_, measure_);
         const int top = doc_.body.top + doc_.topOffset + doc_.verticalScroll;
+        movedUp_ += y_ - top * scale_ / 100;
         y_ = top * scale_ / 100;
         rect_->top = top;
         x_ = LineStartX(line_);
     }
 
+    // Runs are drawn only on the sheet being drawn: a text that breaks over sheets draws each of its lines
+    // on its own sheet, on screen as on a printer.
     void Draw(const char* text, int length, SIZE extent) {
-        if (measure_)
+        if (measure_ || doc_.laidOutPage != doc_.pageToDraw)
             return;
         const RECT box{x_, y_, x_ + extent.cx, y_ + extent.cy};
         if (!MeetsClip(box, clip_))
@@ -347,6 +354,7 @@ private:
     int lineHeight_ = 0;
     int line_ = 0;
     int bold_ = 0, italic_ = 0, underline_ = 0;
+    int movedUp_ = 0;
 };
 
 int TDocText::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* rect, int scale) {
@@ -357,12 +365,16 @@ int TDocText::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* rect, int
     TClipScope clipping(dc, measureOnly ? nullptr : clip);
     const int pointPixels = doc->PixelsPerPoint(dc);
     int y = rect->top * scale / 100 + style->spaceBefore * pointPixels * scale / 100;
+    int movedUp = 0;
     switch (type_) {
-    case DocTextRich:
-        TRichTextLayout(*this, dc, *doc, *style, clip, measureOnly, rect, scale, y).Run();
+    case DocTextRich: {
+        TRichTextLayout layout(*this, dc, *doc, *style, clip, measureOnly, rect, scale, y);
+        layout.Run();
+        movedUp = layout.MovedUp() * 100 / scale;
         break;
+    }
     case DocTextLine:
-        if (width_ && !measureOnly) {
+        if (width_ && !measureOnly && doc->laidOutPage == doc->pageToDraw) {
             MoveToEx(dc, rect->left * scale / 100, y, nullptr);
             LineTo(dc, (rect->left + width_) * scale / 100, y + height_ * scale / 100);
         }
@@ -379,7 +391,7 @@ int TDocText::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* rect, int
                 const int bottom = rect->bottom * scale / 100;
                 area.bottom = bottom > y ? bottom : y + (area.right - area.left) / 2;
             }
-            chart_->Draw(dc, &area, measureOnly);
+            chart_->Draw(dc, &area, measureOnly || doc->laidOutPage != doc->pageToDraw);
             rect->right = area.right * 100 / scale;
             rect->bottom = area.bottom * 100 / scale;
         }
@@ -389,6 +401,8 @@ int TDocText::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* rect, int
     }
     // The space after is in document units like the rectangle (points through the printer's resolution).
     rect->bottom += style->spaceAfter * pointPixels;
-    laidOutHeight_ = rect->bottom - rect->top;
+    // The height of the whole element, also when it was spread over sheets: the paged layout moves a text
+    // that will not fit below what is already on a sheet to the next one.
+    laidOutHeight_ = rect->bottom - rect->top + movedUp;
     return 0;
 }

@@ -73,7 +73,7 @@ TEST_F(DocTextTest, TagsSwitchTheRunFontsWithoutRegardToCase) {
 }
 
 TEST_F(DocTextTest, FieldReferencesExpandAndUnknownOnesDrawNothing) {
-    doc.laidOutPage = 1;
+    doc.laidOutPage = doc.pageToDraw = 1; // drawn on the second sheet
     doc.name = "TOTSTOCK";
     TDocText* text = Add(new TDocText("Page <@page> of <@title><@Name> (<@name>)<b unclosed"));
     const auto drawn = MeasureAndDraw(text, RECT{0, 0, 700, 0});
