@@ -105,6 +105,7 @@ int TDocCell::GetWidth(HDC dc, int scale, BOOL remeasure) {
         return width_;
     if (!doc || scale <= 0)
         return width_;
+    const int padding = TablePadding();
     TNoPageBreaks noBreaks(*doc);
     contents_.Each([&](TDocItem* item) {
         if (!item || item->Kind() != DocKindText)
@@ -113,9 +114,17 @@ int TDocCell::GetWidth(HDC dc, int scale, BOOL remeasure) {
         static_cast<TDocText*>(item)->Render(dc, nullptr, TRUE, &box, scale);
         if (box.right > width_)
             width_ = box.right;
-        height_ = box.bottom;
+        // The height remembered here is the one heading rows are drawn with: it holds the padding as
+        // GetHeight's does, or a heading's text would sit on the cell's bottom edge.
+        height_ = box.bottom + padding;
     });
     return width_;
+}
+
+int TDocCell::TablePadding() const {
+    TDocItem* row = GetParent();
+    TDocItem* table = row ? row->GetParent() : nullptr;
+    return table && table->Kind() == DocKindTable ? static_cast<TDocTable*>(table)->cellPadding : 0;
 }
 
 int TDocCell::GetHeight(HDC dc, int scale, BOOL remeasure) {
@@ -126,9 +135,7 @@ int TDocCell::GetHeight(HDC dc, int scale, BOOL remeasure) {
         return height_;
     if (!doc || scale <= 0)
         return height_;
-    TDocItem* row = GetParent();
-    TDocItem* table = row ? row->GetParent() : nullptr;
-    const int padding = table && table->Kind() == DocKindTable ? static_cast<TDocTable*>(table)->cellPadding : 0;
+    const int padding = TablePadding();
     TNoPageBreaks noBreaks(*doc);
     contents_.Each([&](TDocItem* item) {
         if (!item || item->Kind() != DocKindText)

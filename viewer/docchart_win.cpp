@@ -129,7 +129,7 @@ public:
                 index = 0;
                 for (TDocChartSeries* s = first; s; s = s->next, ++index)
                     if (s->type == DocChartLine)
-                        Line(plot, *s, index);
+                        Line(*s, index);
                 ValueLabels(plot);
             }
             CategoryLabels();
@@ -208,6 +208,7 @@ private:
     int StepY(int i, int direction) const {
         return zeroY_ + direction * static_cast<int>(i * valueStep_ * valueScale_);
     }
+    // The middle of category slot i: where its vertical grid line and its line-series point are.
     int GridX(int i) const { return rect_.left + X(30) + (i + 1) * xStep_ - (xStep_ - slotGap_) / 2; }
 
     // The ys of the grid from the zero line outward: step after step, as long as the y before it
@@ -231,14 +232,16 @@ private:
         EachStep(plot, +1, 0, zeroY_, [&](int, int y) { lowerEnd = y; });
         {
             TSelectScope pen(dc_, CreatePen(PS_SOLID, dpiX_ / 144, RGB(0xE0, 0xE0, 0xE0)), true);
+            // One vertical line through the middle of each category and horizontal lines as long as the
+            // zero axis, so that no grid line reaches past the last category out of the frame.
             if (chart_.verticalGrid)
-                for (int i = 1; i <= count_; ++i) {
+                for (int i = 0; i < count_; ++i) {
                     MoveToEx(dc_, GridX(i), lowerEnd, nullptr);
                     LineTo(dc_, GridX(i), upperEnd);
                 }
             auto horizontal = [&](int, int y) {
                 MoveToEx(dc_, plot.left + X(30), y, nullptr);
-                LineTo(dc_, GridX(count_), y);
+                LineTo(dc_, plot.right - X(15), y);
             };
             EachStep(plot, -1, 0, zeroY_, horizontal);
             EachStep(plot, +1, 0, zeroY_, horizontal);
@@ -267,12 +270,13 @@ private:
         --countdown_;
     }
 
-    void Line(const RECT& plot, const TDocChartSeries& series, int colour) {
+    void Line(const TDocChartSeries& series, int colour) {
         if (series.values.empty())
             return;
         TSelectScope pen(dc_, CreatePen(PS_SOLID, X(1), chart_.GetColour(colour)), true);
         HBRUSH brush = CreateSolidBrush(chart_.GetColour(colour));
-        MoveToEx(dc_, plot.left + X(30) + xStep_, ValueY(series.values[0]), nullptr);
+        // Every point, the first one included, sits in the middle of its category.
+        MoveToEx(dc_, GridX(0), ValueY(series.values[0]), nullptr);
         for (int i = 1; i < series.ValueCount(); ++i) {
             const int x = GridX(i), y = ValueY(series.values[i]);
             LineTo(dc_, x, y);

@@ -59,6 +59,8 @@ public:
 
 private:
     void InitWithText(TDocItem* styleFrom, const std::string& text);
+    // The cell padding of the table that holds the cell's row (0 outside a table).
+    int TablePadding() const;
     int span_ = 1;
     TDocList<TDocItem*> contents_;
     int width_ = 0;
@@ -126,12 +128,12 @@ public:
     // Sum over the column records of width + cell spacing.
     int TotalWidth() const;
     // Measures the cells and fits the columns to availableWidth (see the table width); gives every cell
-    // the width of the columns it covers.
+    // the width of the columns it covers.  Widths here leave out the cells' padding.
     void Layout(HDC dc, int scale, int availableWidth);
 
     // Lays the table out in box (document units: left, top and right in; bottom out, and top moved to the
     // sheet's top when a page break happened) and draws it unless measureOnly or the document is not on
-    // the sheet it draws.  A body row that does not fit starts a new sheet, which repeats the heading
+    // the sheet it draws.  The drawn rows, padding of every cell included, fit the room the box gives.  A body row that does not fit starts a new sheet, which repeats the heading
     // rows; a row taller than a whole sheet is cut at the bottom of the body.
     virtual int Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int scale);
 

@@ -23,7 +23,9 @@ public:
             if (!row)
                 return;
             r.left = box.left;
-            const int height = row->GetHeight(dc_, scale_, FALSE);
+            // Measured again: the heights remembered from the column layout were taken before the cells
+            // got their column widths, so a heading that wraps in its column would overflow its row.
+            const int height = row->GetHeight(dc_, scale_, TRUE);
             const int rowTop = r.top, rowBottom = r.top + height;
             Row(*row, r, box.right, rowTop, rowBottom, nullptr, !measure_);
             r.top = rowBottom + table_.cellPadding + table_.cellSpacing;
@@ -120,11 +122,14 @@ int TDocTable::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int
     const int pixelsPerInchY = doc->ReferenceCaps(dc, LOGPIXELSY);
     RECT r = *box;
     r.top += pixelsPerInchY * (style ? style->spaceBefore : 0) / 72;
-    Layout(dc, scale, r.right - r.left);
+    // The columns' widths leave out the padding each cell has on both sides, so the room given to the
+    // column layout is the box's less that padding: the drawn rows then fit the box.
+    const int paddings = 2 * cellPadding * ColumnCount();
+    Layout(dc, scale, r.right - r.left - paddings);
     if (measureOnly)
-        Layout(dc, scale, r.right - r.left);
+        Layout(dc, scale, r.right - r.left - paddings);
 
-    const int totalWidth = TotalWidth();
+    const int totalWidth = TotalWidth() + paddings;
     if (style && totalWidth < r.right - r.left) {
         const int room = r.right - r.left - totalWidth;
         if (style->alignment == DocAlignCentre) {

@@ -171,10 +171,13 @@ void RenderSheet(TReportDocument& doc, HDC dc, int sheet, int scale) {
 }
 
 int SheetCount(TReportDocument& doc, HDC dc) {
+    // Twice: the second pass knows the heights of the texts, as the drawing pass does.
     doc.screen = 1;
-    doc.pageToDraw = 0;
-    RECT box = doc.body;
-    doc.Render(dc, nullptr, TRUE, &box, 100);
+    for (int pass = 0; pass < 2; ++pass) {
+        doc.pageToDraw = 0;
+        RECT box = doc.body;
+        doc.Render(dc, nullptr, TRUE, &box, 100);
+    }
     return doc.laidOutPage + 1;
 }
 

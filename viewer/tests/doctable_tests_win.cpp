@@ -206,7 +206,7 @@ TEST_F(DocTablePaintTest, AlignmentMovesTheRows) {
         int firstX;
     } cases[] = {{"", 20}, {"centred", 200 + 20}, {"right", 400 + 20}};
     for (const auto& c : cases) {
-        TDocTable* table = LetterTable(210, {"a", "b"}); // 280 + 20 twice: 600 wide
+        TDocTable* table = LetterTable(180, {"a", "b"}); // 240, twice the padding and the spacing, twice: 600
         table->SetName(c.style);
         TMetafileRecorder recorder;
         RECT box{0, 0, 1000, 0};
@@ -214,14 +214,14 @@ TEST_F(DocTablePaintTest, AlignmentMovesTheRows) {
         ASSERT_EQ(recorder.Texts().size(), 2u) << c.style;
         EXPECT_EQ(recorder.Texts()[0].x, c.firstX) << c.style;
         // A cell takes its column's width, its padding on both sides and the spacing after it.
-        EXPECT_EQ(recorder.Texts()[1].x, c.firstX + 280 + 2 * 20 + 20) << c.style;
+        EXPECT_EQ(recorder.Texts()[1].x, c.firstX + 240 + 2 * 20 + 20) << c.style;
     }
 }
 
 TEST_F(DocTablePaintTest, CellsStartingBeyondTheRightEdgeAreLeftOut) {
-    TDocTable* table = LetterTable(150, {"a", "b", "c"}); // each 200 wide: cells start at 20, 260, 500
+    TDocTable* table = LetterTable(150, {"a", "b", "c"}); // each 200 wide: texts at 20, 280, 540
     TMetafileRecorder recorder;
-    RECT box{0, 0, 500, 0};
+    RECT box{0, 0, 520, 0};
     table->Render(recorder.dc(), nullptr, FALSE, &box, 100);
     EXPECT_EQ(recorder.AllText(), "a|b|");
 }
