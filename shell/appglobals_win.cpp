@@ -8,6 +8,10 @@ COLORREF WindowTextColour = 0;
 UINT PRAXEL_RUN = 0;
 UINT PRAXEL_ISBUSY = 0;
 UINT PRAXEL_ACK = 0;
+TPopupButton* PopupButtons = nullptr;
+int PopupButtonCount = 0;
+TPopupItem* PopupItems = nullptr;
+int PopupItemCount = 0;
 
 extern void (*ShowStatusTextHook)(const char* text);
 
