@@ -258,6 +258,27 @@ TEST_F(DocTablePaintTest, BackgroundsIncludingBlackAndFramesOfTheBorderWidth) {
     }
 }
 
+TEST_F(DocTablePaintTest, AHeadingThatWrapsInItsColumnGetsItsWholeHeight) {
+    TDocTable* table = Table(101, 1); // one column of 81: the heading takes several lines
+    auto* heading = new TDocRow;
+    heading->AddCell(new TDocCell("Raw material quantity on hand at the end of the month"));
+    table->AddHeadingRow(heading);
+    table->AddRow(Row({new TDocCell("Barley")}));
+    TMetafileRecorder recorder;
+    RECT box{0, 0, 800, 0};
+    table->Render(recorder.dc(), nullptr, FALSE, &box, 100);
+    const auto& texts = recorder.Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.back().text, "Barley");
+    EXPECT_GT(texts[texts.size() - 2].y, texts[0].y) << "the heading wraps";
+    EXPECT_GE(texts.size(), 8u);
+    // Below the heading's last line come its padding, the cell's padding and the spacing, then the body
+    // row's own padding.
+    const int lineHeight = texts[2].y - texts[0].y;
+    EXPECT_GE(texts.back().y, texts[texts.size() - 2].y + lineHeight + 2 * table->cellPadding + table->cellSpacing)
+        << "the body row starts below the heading";
+}
+
 TEST_F(DocTablePaintTest, MeasuringDrawsNothingButStillBreaksSheets) {
     TDocTable* table = Table(0);
     table->AddHeadingRow(Row({new TDocCell("Item")}));
