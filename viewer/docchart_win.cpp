@@ -12,9 +12,10 @@
 namespace {
 
 const COLORREF Palette[18] = {
-    RGB(0xC0, 0, 0), RGB(0, 0xC0, 0), RGB(0, 0, 0xC0), RGB(0xC0, 0xC0, 0), RGB(0xC0, 0, 0xC0), RGB(0, 0xC0, 0xC0),
-    RGB(0x40, 0, 0), RGB(0, 0x40, 0), RGB(0, 0, 0x40), RGB(0x40, 0x40, 0), RGB(0x40, 0, 0x40), RGB(0, 0x40, 0x40),
-    RGB(0x80, 0, 0), RGB(0, 0x80, 0), RGB(0, 0, 0x80), RGB(0x80, 0x80, 0), RGB(0x80, 0, 0x80), RGB(0, 0x80, 0x80),
+    RGB(0xC0, 0, 0),    RGB(0, 0xC0, 0),    RGB(0, 0, 0xC0),    RGB(0xC0, 0xC0, 0), RGB(0xC0, 0, 0xC0),
+    RGB(0, 0xC0, 0xC0), RGB(0x40, 0, 0),    RGB(0, 0x40, 0),    RGB(0, 0, 0x40),    RGB(0x40, 0x40, 0),
+    RGB(0x40, 0, 0x40), RGB(0, 0x40, 0x40), RGB(0x80, 0, 0),    RGB(0, 0x80, 0),    RGB(0, 0, 0x80),
+    RGB(0x80, 0x80, 0), RGB(0x80, 0, 0x80), RGB(0, 0x80, 0x80),
 };
 
 // Grid and label loops stop here even if the arithmetic would go on (a step too small to see).
@@ -214,7 +215,8 @@ private:
     // The ys of the grid from the zero line outward: step after step, as long as the y before it
     // (at first `startPrevious`) lies below top + 30 points (upward) or above bottom - 30 points
     // (downward); the first y past that limit is the last one visited.
-    template <class F> void EachStep(const RECT& plot, int direction, int firstStep, int startPrevious, F fn) const {
+    template <class F>
+    void EachStep(const RECT& plot, int direction, int firstStep, int startPrevious, F fn) const {
         int previous = startPrevious;
         for (int i = firstStep; i < MaxSteps; ++i) {
             // The zero line itself is always visited, also when it lies on the limit (all values below 0).

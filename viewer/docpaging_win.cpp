@@ -185,9 +185,9 @@ void TReportDocument::PrintOrPreview(HWND owner, BOOL useDefaultPrinter, BOOL pr
     if (preview) {
         if (previewWindow && IsWindow(previewWindow))
             SendMessageA(previewWindow, WM_CLOSE, 0, 0);
-        previewWindow = CreateWindowExA(0, "RL_PrintPreview", title.c_str(), 0x10FF0000, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                                        ViewerInstance(), this);
+        previewWindow =
+            CreateWindowExA(0, "RL_PrintPreview", title.c_str(), 0x10FF0000, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, ViewerInstance(), this);
         if (previewWindow) {
             ShowWindow(previewWindow, SW_SHOW);
             UpdateWindow(previewWindow);

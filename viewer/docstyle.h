@@ -35,7 +35,7 @@ public:
     int bold = 0;
     int italic = 0;
     int underline = 0;
-    int attributeA = 0; // A to F are carried, merged and copied; nothing draws with them
+    int attributeA = 0;           // A to F are carried, merged and copied; nothing draws with them
     unsigned long background = 0; // 0x00BBGGRR
     int attributeB = 0;
     int attributeC = 0;

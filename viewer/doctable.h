@@ -133,8 +133,9 @@ public:
 
     // Lays the table out in box (document units: left, top and right in; bottom out, and top moved to the
     // sheet's top when a page break happened) and draws it unless measureOnly or the document is not on
-    // the sheet it draws.  The drawn rows, padding of every cell included, fit the room the box gives.  A body row that does not fit starts a new sheet, which repeats the heading
-    // rows; a row taller than a whole sheet is cut at the bottom of the body.
+    // the sheet it draws.  The drawn rows, padding of every cell included, fit the room the box gives.  A
+    // body row that does not fit starts a new sheet, which repeats the heading rows; a row taller than a
+    // whole sheet is cut at the bottom of the body.
     virtual int Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int scale);
 
     int cellPadding = 20;

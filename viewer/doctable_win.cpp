@@ -131,7 +131,8 @@ void TDocTable::Layout(HDC dc, int scale, int availableWidth) {
         // the narrowing ends at the target or when the free columns have nothing left to give.
         for (int pass = 0; pass <= columns_.Count(); ++pass) {
             int giving = 0;
-            columns_.Each([&](TDocColumn* column) { giving += !column->IsFixed() && column->GetWidth() > 0; });
+            columns_.Each(
+                [&](TDocColumn* column) { giving += !column->IsFixed() && column->GetWidth() > 0; });
             const int excess = TotalWidth() - target;
             if (giving == 0 || excess <= 0)
                 break;

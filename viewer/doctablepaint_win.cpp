@@ -13,7 +13,8 @@ constexpr LONG OpenEnd = 1000000;
 
 class TTablePainter {
 public:
-    TTablePainter(TDocTable& table, HDC dc, TReportDocument& doc, const RECT* clip, BOOL measureOnly, int scale)
+    TTablePainter(TDocTable& table, HDC dc, TReportDocument& doc, const RECT* clip, BOOL measureOnly,
+                  int scale)
         : table_(table), dc_(dc), doc_(doc), clip_(clip), measure_(measureOnly), scale_(scale) {}
 
     // Lays out and draws the heading rows from box.top; box.top ends below the last one.
@@ -52,7 +53,8 @@ public:
                 return;
             const RECT cellBox = Device(cellLeft, rowTop, right + p, rowBottom + p);
             TDocStyle* style = cell->GetStyle();
-            if (drawing && style && style->HasBackground() && MeetsClip(cellBox, textClip ? textClip : clip_)) {
+            if (drawing && style && style->HasBackground() &&
+                MeetsClip(cellBox, textClip ? textClip : clip_)) {
                 HBRUSH brush = CreateSolidBrush(style->background);
                 FillRect(dc_, &cellBox, brush);
                 DeleteObject(brush);

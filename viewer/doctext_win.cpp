@@ -267,7 +267,8 @@ private:
         const int room = rect_->right * scale_ / 100 - x_;
         INT fit = 0;
         SIZE whole{};
-        if (room <= 0 || !GetTextExtentExPointA(dc_, text, static_cast<int>(length), room, &fit, nullptr, &whole))
+        if (room <= 0 ||
+            !GetTextExtentExPointA(dc_, text, static_cast<int>(length), room, &fit, nullptr, &whole))
             fit = 0;
         // Device rounding can leave the count one off the document-unit test: settle it with Fits.
         size_t count = static_cast<size_t>(fit);

@@ -118,7 +118,8 @@ void TReportDocument::SetPageGeometry(int dpiX, int dpiY, int horzRes, int vertR
     resolutionY = dpiY;
     const double inchX = dpiX, inchY = dpiY;
     paper = RECT{0, 0, horzRes, static_cast<LONG>(vertRes - inchY * 0.5)};
-    body = RECT{static_cast<LONG>(inchX * 0.5), dpiY, static_cast<LONG>(horzRes - inchX * 0.5), vertRes - dpiY};
+    body =
+        RECT{static_cast<LONG>(inchX * 0.5), dpiY, static_cast<LONG>(horzRes - inchX * 0.5), vertRes - dpiY};
     headerFooter = RECT{static_cast<LONG>(inchX * 0.5), static_cast<LONG>(inchY * 0.25),
                         static_cast<LONG>(horzRes - inchX * 0.5), static_cast<LONG>(vertRes - inchY * 0.75)};
 }
@@ -131,8 +132,8 @@ void TReportDocument::SetPrinterDC(HDC dc) {
     printerDC = dc;
     drawingDC = dc;
     if (dc)
-        SetPageGeometry(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, HORZRES),
-                        GetDeviceCaps(dc, VERTRES));
+        SetPageGeometry(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY),
+                        GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
 }
 
 int TReportDocument::ReferenceCaps(HDC fallback, int index) const {
@@ -164,9 +165,10 @@ void ShowCommDlgError(HWND owner) {
     if (code == 0)
         return;
     char text[160];
-    std::snprintf(text, sizeof text,
-                  "Common Dialog Error %lu has occurred!\nPlease contact technical support and report this error.",
-                  static_cast<unsigned long>(code));
+    std::snprintf(
+        text, sizeof text,
+        "Common Dialog Error %lu has occurred!\nPlease contact technical support and report this error.",
+        static_cast<unsigned long>(code));
     AppMessageBox(owner, text, "Common Dialog Error!", AppBoxIconWarning);
 }
 

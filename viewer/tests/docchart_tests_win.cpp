@@ -127,7 +127,8 @@ TEST_F(DocChartTest, LegendWrapsIntoRowsAndGrowsByATextHeightEach) {
     chart->Draw(doc.printerDC, &rect, TRUE);
     const int oneRow = chart->legendBand;
     TEXTMETRICA metrics{};
-    HGDIOBJ old = SelectObject(doc.printerDC, doc.fontCache.GetFont(doc.printerDC, "MS Sans Serif", 6, 0, 0, 0));
+    HGDIOBJ old =
+        SelectObject(doc.printerDC, doc.fontCache.GetFont(doc.printerDC, "MS Sans Serif", 6, 0, 0, 0));
     GetTextMetricsA(doc.printerDC, &metrics);
     SelectObject(doc.printerDC, old);
     EXPECT_EQ(oneRow, 2 * metrics.tmHeight + 96 * 11 / 72);
@@ -165,7 +166,8 @@ TEST_F(DocChartTest, ScalesFromAnyDataAndStaysInItsRectangle) {
         chart->Draw(canvas.dc(), &rect, FALSE);
         const COLORREF bar = chart->GetColour(0);
         EXPECT_GT(canvas.PixelsOf(bar, rect), 500) << c.values[0];
-        EXPECT_EQ(canvas.PixelsOf(bar, RECT{0, 0, 700, 50}) + canvas.PixelsOf(bar, RECT{0, 450, 700, 500}), 0);
+        EXPECT_EQ(canvas.PixelsOf(bar, RECT{0, 0, 700, 50}) + canvas.PixelsOf(bar, RECT{0, 450, 700, 500}),
+                  0);
     }
 }
 

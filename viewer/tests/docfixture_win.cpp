@@ -37,24 +37,24 @@ int CALLBACK ReadRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
     }
     case EMR_EXTTEXTOUTW: {
         auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-        auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + out->emrtext.offString);
+        auto* chars =
+            reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + out->emrtext.offString);
         std::string text;
         for (DWORD i = 0; i < out->emrtext.nChars; ++i)
             text += static_cast<char>(chars[i]);
         state->texts->push_back(TDrawnText{static_cast<int>(out->emrtext.ptlReference.x),
                                            static_cast<int>(out->emrtext.ptlReference.y), text,
-                                           static_cast<int>(state->current.lfWeight), state->current.lfItalic != 0,
-                                           state->current.lfUnderline != 0});
+                                           static_cast<int>(state->current.lfWeight),
+                                           state->current.lfItalic != 0, state->current.lfUnderline != 0});
         break;
     }
     case EMR_EXTTEXTOUTA: {
         auto* out = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
         auto* chars = reinterpret_cast<const char*>(record) + out->emrtext.offString;
-        state->texts->push_back(TDrawnText{static_cast<int>(out->emrtext.ptlReference.x),
-                                           static_cast<int>(out->emrtext.ptlReference.y),
-                                           std::string(chars, out->emrtext.nChars),
-                                           static_cast<int>(state->current.lfWeight), state->current.lfItalic != 0,
-                                           state->current.lfUnderline != 0});
+        state->texts->push_back(TDrawnText{
+            static_cast<int>(out->emrtext.ptlReference.x), static_cast<int>(out->emrtext.ptlReference.y),
+            std::string(chars, out->emrtext.nChars), static_cast<int>(state->current.lfWeight),
+            state->current.lfItalic != 0, state->current.lfUnderline != 0});
         break;
     }
     case EMR_LINETO:

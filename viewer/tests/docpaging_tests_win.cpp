@@ -53,7 +53,8 @@ protected:
 
     int LineHeight() {
         TEXTMETRICA metrics{};
-        HGDIOBJ old = SelectObject(doc.printerDC, doc.fontCache.GetFont(doc.printerDC, "Verdana", 8, 0, 0, 0));
+        HGDIOBJ old =
+            SelectObject(doc.printerDC, doc.fontCache.GetFont(doc.printerDC, "Verdana", 8, 0, 0, 0));
         GetTextMetricsA(doc.printerDC, &metrics);
         SelectObject(doc.printerDC, old);
         return metrics.tmHeight;
@@ -154,7 +155,8 @@ TEST_F(DocPagingTest, ElementsAfterATextThatBrokeSheetsStillBreak) {
         for (const TDrawnText& text : Sheet(sheet)) {
             if (text.text == "Footer")
                 continue;
-            EXPECT_LE(text.y + LineHeight(), 960) << text.text << " on sheet " << sheet << " runs into the footer";
+            EXPECT_LE(text.y + LineHeight(), 960)
+                << text.text << " on sheet " << sheet << " runs into the footer";
             sawEnd = sawEnd || text.text == "the end";
         }
     EXPECT_TRUE(sawEnd);
@@ -224,7 +226,8 @@ TEST_F(DocTablePagingTest, ARowTallerThanASheetIsCutAtTheBodysBottom) {
         TBitmapCanvas canvas(816, 1056);
         RenderSheet(doc, canvas.dc(), sheet);
         EXPECT_GT(canvas.DarkPixels(RECT{0, 96, 816, 960}), 0) << sheet;
-        EXPECT_EQ(canvas.DarkPixels(RECT{0, 961, 816, 1056}), 0) << "drawn over the footer area of sheet " << sheet;
+        EXPECT_EQ(canvas.DarkPixels(RECT{0, 961, 816, 1056}), 0)
+            << "drawn over the footer area of sheet " << sheet;
     }
     // The tall row sits alone on the second sheet, under the repeated heading; the next row follows on
     // the third.

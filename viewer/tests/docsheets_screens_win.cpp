@@ -58,10 +58,11 @@ void BuildStockReport(TReportDocument& doc) {
     page->AddHeader(Styled(new TDocText("<b><@title></b>   (<@name> version <@version>)"), "small"));
     page->AddFooter(Styled(new TDocText("Page <@page>, printed <@date:DD/MM/YYYY>"), "centred"));
     page->AddBody(Styled(new TDocText("Raw material stock on hand"), "title"));
-    page->AddBody(new TDocText("Quantities are summed over the stock ledger of every <b>stock-controlled</b> raw "
-                               "material: receipts, <i>stock takes</i> and material drawn by production. Values "
-                               "use the <u>latest</u> price of each supplier.\nLocations list where the "
-                               "material was last counted.<br>Archived materials are left out."));
+    page->AddBody(
+        new TDocText("Quantities are summed over the stock ledger of every <b>stock-controlled</b> raw "
+                     "material: receipts, <i>stock takes</i> and material drawn by production. Values "
+                     "use the <u>latest</u> price of each supplier.\nLocations list where the "
+                     "material was last counted.<br>Archived materials are left out."));
 
     // Padding and spacing suit the 96-pixel-per-inch sheet of the test (the defaults suit a printer).
     auto* table = new TDocTable(0, 1);
@@ -74,8 +75,8 @@ void BuildStockReport(TReportDocument& doc) {
     for (const char* caption : {"Raw material", "Location", "Qty (kg)", "Value"})
         headingRow->AddCell(new TDocCell(&headingStyle, "%s", caption));
     table->AddHeadingRow(headingRow);
-    const char* materials[] = {"Barley", "Wheat", "Oats", "Soybean meal", "Canola meal", "Limestone",
-                               "Salt", "Tallow", "Lysine", "Methionine", "Vitamin premix", "Lupins"};
+    const char* materials[] = {"Barley", "Wheat",  "Oats",   "Soybean meal", "Canola meal",    "Limestone",
+                               "Salt",   "Tallow", "Lysine", "Methionine",   "Vitamin premix", "Lupins"};
     for (int i = 0; i < 64; ++i) {
         auto* row = new TDocRow;
         const char* style = i % 2 ? "shaded" : "";

@@ -275,7 +275,8 @@ TEST_F(DocTablePaintTest, AHeadingThatWrapsInItsColumnGetsItsWholeHeight) {
     // Below the heading's last line come its padding, the cell's padding and the spacing, then the body
     // row's own padding.
     const int lineHeight = texts[2].y - texts[0].y;
-    EXPECT_GE(texts.back().y, texts[texts.size() - 2].y + lineHeight + 2 * table->cellPadding + table->cellSpacing)
+    EXPECT_GE(texts.back().y,
+              texts[texts.size() - 2].y + lineHeight + 2 * table->cellPadding + table->cellSpacing)
         << "the body row starts below the heading";
 }
 

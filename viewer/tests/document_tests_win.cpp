@@ -76,10 +76,13 @@ TEST(ReportDocument, FieldsExpand) {
         const char* field;
         const char* expected;
     } cases[] = {
-        {"page", "3"},      {"PAGE", "3"},       {"date", "07-03-2026"}, {"dates", "07-03-2026"},
-        {"DATE", "07-03-2026"}, {"date:MM", "03"}, {"date YYYY", "2026"},  {"name", "TOTSTOCK"},
-        {"Name", ""},       {"title", "Stock on hand"}, {"version", "v2.1"}, {"pages", ""},
-        {"other", ""},      {"", ""},
+        {"page", "3"},          {"PAGE", "3"},
+        {"date", "07-03-2026"}, {"dates", "07-03-2026"},
+        {"DATE", "07-03-2026"}, {"date:MM", "03"},
+        {"date YYYY", "2026"},  {"name", "TOTSTOCK"},
+        {"Name", ""},           {"title", "Stock on hand"},
+        {"version", "v2.1"},    {"pages", ""},
+        {"other", ""},          {"", ""},
     };
     for (const auto& c : cases) {
         std::string out = "stale";
@@ -149,7 +152,8 @@ TEST(ReportDocument, PrintingWithoutAPrinterTellsTheUserAndChangesNothing) {
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Caption, "Common Dialog Error!");
     EXPECT_EQ(boxes.Shown()[0].Text.rfind("Common Dialog Error ", 0), 0u);
-    EXPECT_NE(boxes.Shown()[0].Text.find("has occurred!\nPlease contact technical support"), std::string::npos);
+    EXPECT_NE(boxes.Shown()[0].Text.find("has occurred!\nPlease contact technical support"),
+              std::string::npos);
     EXPECT_EQ(doc.printerDC, nullptr);
     EXPECT_EQ(PreviewWindow(), nullptr);
 }
