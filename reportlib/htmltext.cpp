@@ -1,0 +1,60 @@
+#include "htmltext.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace report {
+
+void AppendHtmlEscaped(std::string& out, const char* text) {
+    for (const char* p = text ? text : ""; *p; ++p) {
+        switch (*p) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += *p;
+        }
+    }
+}
+
+std::string HtmlEscaped(const char* text) {
+    std::string out;
+    AppendHtmlEscaped(out, text);
+    return out;
+}
+
+void AppendUrlEncoded(std::string& out, const char* text, const char* keep) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
+        unsigned char c = *p;
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || (keep && *keep && std::strchr(keep, c));
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+}
+
+std::string UrlEncoded(const char* text, const char* keep) {
+    std::string out;
+    AppendUrlEncoded(out, text, keep);
+    return out;
+}
+
+std::string CsvField(const char* text) {
+    std::string out = "\"";
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p == '"')
+            out += '"';
+        out += *p;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace report

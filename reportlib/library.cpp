@@ -1,0 +1,65 @@
+#include "library.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "appglobals.h"
+#include "sqlconnection.h"
+
+namespace report {
+
+void* LibraryModule = nullptr;
+
+namespace {
+bool BeginsWithNoCase(const std::string& text, const char* word) {
+    size_t i = 0;
+    for (; word[i]; ++i)
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != word[i])
+            return false;
+    return true;
+}
+}  // namespace
+
+std::string BuildConnectionString(const TNetworkSettings& s) {
+    if (!s.Dsn.empty())
+        return "DSN=" + s.Dsn + ";UID=" + s.UserName + ";PWD=" + s.Password;
+    const bool nativeClient = s.Sql2005.size() == 3 && BeginsWithNoCase(s.Sql2005, "yes");
+    const std::string driver = nativeClient ? "DRIVER={SQL Native Client};SERVER=" : "DRIVER={SQL Server};SERVER=";
+    const bool trusted = !s.Trusted.empty() && (s.Trusted[0] == 'Y' || s.Trusted[0] == 'y');
+    // Both SQL Server drivers document Windows authentication as "Trusted_Connection=Yes"; a blank in
+    // the keyword is not that keyword and would leave the connect to ask for a login.
+    if (trusted)
+        return driver + s.ServerName + ";Trusted_Connection=Yes;";
+    return driver + s.ServerName + ";UID=" + s.UserName + ";PWD=" + s.Password + ";";
+}
+
+int ConnectLibrary(const char* connectionString, const char* database) {
+    if (!SqlEnvironment)
+        SqlEnvironment = new TSQLEnvironment();  // the library's own; lives until the process ends
+    std::snprintf(DatabaseName, sizeof DatabaseName, "%s", database ? database : "");
+    TSQLConnection connection(SqlEnvironment);
+    connection.DriverConnect(connectionString, 1);
+    return connection.Succeeded();
+}
+
+std::string WithoutPassword(const char* text) {
+    std::string out = text ? text : "";
+    for (size_t at = 0; at + 4 <= out.size(); ++at) {
+        if (!BeginsWithNoCase(out.substr(at, 4), "pwd="))
+            continue;
+        size_t start = at + 4;
+        size_t end = start;
+        if (end < out.size() && out[end] == '{') {
+            end = out.find('}', end);
+            end = end == std::string::npos ? out.size() : end + 1;
+        } else {
+            while (end < out.size() && out[end] != ';' && out[end] != '\'' && out[end] != '"')
+                ++end;
+        }
+        out.replace(start, end - start, "***");
+        at = start + 3;
+    }
+    return out;
+}
+
+}  // namespace report
