@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "sqlodbc.h"
 #include "sqlstatement.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "sqlstatement.h"
 
 void WriteLogLine(const char* text, std::FILE* log) {

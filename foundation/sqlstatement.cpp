@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "heapstr.h"
 #include "sqlodbc.h"
 

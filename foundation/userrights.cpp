@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "seams.h"
 #include "sqlstatement.h"
 

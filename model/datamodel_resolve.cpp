@@ -5,10 +5,10 @@
 #include <strings.h>
 
 #include "datamodel.h"
-#include "dlgtemplate.h"
 #include "errstatus.h"
 #include "expression.h"
 #include "heapstr.h"
+#include "pictures.h"
 #include "sqltypenames.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"

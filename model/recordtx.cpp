@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "reclist.h"
 #include "sqlapi.h"
 

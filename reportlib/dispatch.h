@@ -19,7 +19,7 @@ struct TReportKey {
     const TReportDescription* Standard;    // or null
 };
 
-// The library's rows in dispatch order (dll/reporttable.cpp, above the reports it names).
+// The library's rows in dispatch order (reporttable.cpp, part of report.dll above the reports it names).
 std::span<const TReportKey> ReportTable();
 // The first row whose key equals the name as a whole, in any letter case; null when none does.
 const TReportKey* FindReport(std::span<const TReportKey> table, const char* name);

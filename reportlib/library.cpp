@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "sqlconnection.h"
 
 namespace report {

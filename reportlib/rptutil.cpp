@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "heapstr.h"
 #include "numbers.h"
 #include "pictures.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "capture.h"
 #include "dialog_driver.h"
 #include "pinpad.h"

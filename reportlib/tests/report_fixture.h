@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "odbc_direct.h"
 #include "paramdialog.h"
 #include "reportctx.h"
