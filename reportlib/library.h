@@ -23,6 +23,9 @@ struct TNetworkSettings {
 // The driver connection string of the five forms (DSN; Native Client or SQL Server, trusted or with
 // user and password).
 std::string BuildConnectionString(const TNetworkSettings& settings);
+// [Network] (and [Reports] HelpEnquiryAddress) of the INI file.  The fields keep what they read: it is the
+// default of the next read, as for a second InitLibrary.
+TNetworkSettings ReadNetworkSettings(const char* iniPath);
 // InitLibrary: reads [Network] of the INI file, builds the connection string and connects (1 when the
 // database was reached).  Shows nothing.
 int InitLibraryFromIni(const char* iniPath);

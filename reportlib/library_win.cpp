@@ -33,7 +33,7 @@ void Keep(char (&field)[64], const std::string& value) {
 }
 }  // namespace
 
-int InitLibraryFromIni(const char* iniPath) {
+TNetworkSettings ReadNetworkSettings(const char* iniPath) {
     TNetworkSettings settings;
     Keep(userName, Read(iniPath, "Network", "Username", userName, sizeof userName));
     // No login is built in: an empty user name takes the setting, whose own default is the one the
@@ -42,8 +42,11 @@ int InitLibraryFromIni(const char* iniPath) {
         Keep(userName, Read(iniPath, "Network", "DefaultUsername", "sa", sizeof userName));
     std::string storedPassword = Read(iniPath, "Network", "Password", password, 512);
     Keep(password, UnprotectText(storedPassword));
+    SecureZeroMemory(storedPassword.data(), storedPassword.size());
     Keep(dsn, Read(iniPath, "Network", "DSN", "", sizeof dsn));
     settings.Sql2005 = Read(iniPath, "Network", "SQL2005", "", 4);
+    // With a data source its own default database is used: server and database are not read, so no
+    // "USE" is issued.
     if (!dsn[0]) {
         Keep(serverName, Read(iniPath, "Network", "Server Name", "(local)", sizeof serverName));
         Keep(database, Read(iniPath, "Network", "Database", "", sizeof database));
@@ -56,9 +59,15 @@ int InitLibraryFromIni(const char* iniPath) {
     settings.Dsn = dsn;
     settings.ServerName = serverName;
     settings.Database = database;
+    return settings;
+}
+
+int InitLibraryFromIni(const char* iniPath) {
+    TNetworkSettings settings = ReadNetworkSettings(iniPath);
     std::string connection = BuildConnectionString(settings);
-    int connected = ConnectLibrary(connection.c_str(), database);
+    int connected = ConnectLibrary(connection.c_str(), settings.Database.c_str());
     SecureZeroMemory(connection.data(), connection.size());
+    SecureZeroMemory(settings.Password.data(), settings.Password.size());
     return connected;
 }
 
