@@ -6,15 +6,21 @@
 namespace report {
 
 void AppendHtmlEscaped(std::string& out, const char* text) {
-    for (const char* p = text ? text : ""; *p; ++p) {
+    const char* p = text ? text : "";
+    for (;;) {
+        // Runs of ordinary characters are copied whole: most texts need no entity at all.
+        size_t run = std::strcspn(p, "&<>\"'");
+        out.append(p, run);
+        p += run;
         switch (*p) {
+        case '\0': return;
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += *p;
+        default: out += "&#39;"; break;
         }
+        ++p;
     }
 }
 
@@ -46,14 +52,25 @@ std::string UrlEncoded(const char* text, const char* keep) {
     return out;
 }
 
-std::string CsvField(const char* text) {
-    std::string out = "\"";
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '"')
-            out += '"';
-        out += *p;
+void AppendCsvField(std::string& out, const char* text) {
+    const char* p = text ? text : "";
+    out += '"';
+    for (;;) {
+        const char* quote = std::strchr(p, '"');
+        if (!quote) {
+            out.append(p);
+            break;
+        }
+        out.append(p, static_cast<size_t>(quote - p) + 1);
+        out += '"';
+        p = quote + 1;
     }
     out += '"';
+}
+
+std::string CsvField(const char* text) {
+    std::string out;
+    AppendCsvField(out, text);
     return out;
 }
 

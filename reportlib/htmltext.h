@@ -23,6 +23,7 @@ void AppendUrlEncoded(std::string& out, const char* text, const char* keep = "")
 std::string UrlEncoded(const char* text, const char* keep = "");
 // The text as one CSV field: in double quotes, each double quote inside doubled.
 std::string CsvField(const char* text);
+void AppendCsvField(std::string& out, const char* text);
 // The character set that the page's 8-bit texts are in (the ANSI code page), as HTML names it.
 const char* PageCharset();
 

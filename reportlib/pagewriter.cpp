@@ -85,12 +85,12 @@ bool IsYes(const char* text) {
            (text[2] == 'S' || text[2] == 's') && text[3] == '\0';
 }
 
-std::string CellAttributes(int flags) {
-    std::string attributes;
+void AppendCellAttributes(std::string& out, int flags) {
+    if (!(flags & 0x3FFFC00))
+        return;
     for (const TCellClass& cellClass : CellClasses)
         if (flags & cellClass.Bit)
-            attributes += cellClass.Attribute;
-    return attributes;
+            out += cellClass.Attribute;
 }
 
 void PutStyleBlock(std::string& page, const int (&order)[15]) {
@@ -250,23 +250,29 @@ void TReportContext::WriteFormStyles() {
 }
 
 void TReportContext::WriteCsvFirst(const char* text) {
-    if (CsvFile)
-        BufFPutS(CsvField(text).c_str(), CsvFile);
+    if (!CsvFile)
+        return;
+    scratch.clear();
+    AppendCsvField(scratch, text);
+    BufFPutS(scratch.c_str(), CsvFile);
 }
 
 void TReportContext::WriteCsvNext(const char* text) {
-    if (CsvFile) {
-        BufFPutS(",", CsvFile);
-        BufFPutS(CsvField(text).c_str(), CsvFile);
-    }
+    if (!CsvFile)
+        return;
+    scratch.assign(1, ',');
+    AppendCsvField(scratch, text);
+    BufFPutS(scratch.c_str(), CsvFile);
 }
 
 void TReportContext::WriteCellText(const char* text, bool escape, const char* align, int flags,
                                    const char* attributes) {
-    std::string cell = "<td align='";
+    // One scratch text per context, reused for every cell: a report writes hundreds of thousands.
+    std::string& cell = scratch;
+    cell.assign("<td align='");
     AppendHtmlEscaped(cell, align ? align : "left");
     cell += "'";
-    cell += CellAttributes(flags);
+    AppendCellAttributes(cell, flags);
     if (attributes) {
         cell += " ";
         cell += attributes;

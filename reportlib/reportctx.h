@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "buffile.h"
 #include "htmltext.h"
@@ -135,6 +136,7 @@ private:
     void WriteCellText(const char* text, bool escape, const char* align, int flags, const char* attributes);
     void WriteHtml(const char* text);
     bool claimed = false;
+    std::string scratch;  // the cell being written
 };
 
 // The reporting company (Company.REPORT_BY = 'Yes') into named values; 1 when found, else a warning box

@@ -54,7 +54,12 @@ TSQLConnection* OpenReportConnection() {
 
 const char* FormatNumber(double value, const char* spec) {
     static char result[512];
-    std::snprintf(result, sizeof result, "%s", ::FormatNumber(value, spec ? spec : ""));
+    const char* text = ::FormatNumber(value, spec ? spec : "");
+    size_t length = std::strlen(text);
+    if (length >= sizeof result)
+        length = sizeof result - 1;
+    std::memcpy(result, text, length);
+    result[length] = '\0';
     if (std::strcmp(result, "0") == 0 || std::strcmp(result, "0.00") == 0) {
         if (zerosShown < 0)
             zerosShown = ReadZerosShown();

@@ -119,7 +119,7 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
         const char* rowOpen = report.RowOpen ? report.RowOpen : "<tr>\n";
         int rowCounter = 0;
         // Success with information is still a row: only no-data or an error ends the loop.
-        while (statement.Succeeded() && ((rc = statement.Fetch()) == 0 || rc == 1)) {
+        while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
             if (report.Variants & RunWatchProgress) {
                 if (!context.IsOutputWindowOpen())
                     break;
@@ -168,13 +168,26 @@ int TReportRun::Check(const char* field) {
     return Dialog ? Dialog->GetCheck(field) : 0;
 }
 
+int TReportRun::ColumnOf(TSQLStatement& statement, const char* name) {
+    if (indexedStatement != &statement) {
+        indexedStatement = &statement;
+        columnIndexes.clear();
+    }
+    for (const auto& [known, index] : columnIndexes)
+        if (known == name)
+            return index;
+    int index = statement.ColumnIndex(name);
+    columnIndexes.emplace_back(name, index);
+    return index;
+}
+
 const char* TReportRun::Column(TSQLStatement& statement, const char* name) {
     int length = 0;
-    return statement.ColumnText(statement.ColumnIndex(name), &length);
+    return statement.ColumnText(ColumnOf(statement, name), &length);
 }
 
 double TReportRun::Number(TSQLStatement& statement, const char* name) {
-    return statement.GetDouble(statement.ColumnIndex(name));
+    return statement.GetDouble(ColumnOf(statement, name));
 }
 
 void AppendSummary(TTextBuffer& cell, const char* labelHtml, const char* value) {
@@ -205,6 +218,7 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
 }
 
 void RunStandardReport(const TReportDescription& report, HWND parent) {
+    ForgetReportOptions();
     // Step 1: the version texts.
     std::string versionCell = std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");
     std::string versionStatus = std::string("Version No : ") + (report.Version ? report.Version : "");

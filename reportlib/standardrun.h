@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "paramdialog.h"
 #include "reportctx.h"
@@ -65,6 +67,13 @@ struct TReportRun {
     // A column of the current row by name: its text (valid until the next column is read) or number.
     const char* Column(TSQLStatement& statement, const char* name);
     double Number(TSQLStatement& statement, const char* name);
+
+private:
+    // Column numbers of the names a row function asked for, by the name's address (row functions pass
+    // the same literals row after row), for the statement they were found in.
+    int ColumnOf(TSQLStatement& statement, const char* name);
+    const TSQLStatement* indexedStatement = nullptr;
+    std::vector<std::pair<const char*, int>> columnIndexes;
 };
 
 // "<b>Customer:</b><br>" style label (markup) followed by the value escaped, or "All" when it is empty.
@@ -74,6 +83,12 @@ void AppendSummary(TTextBuffer& cell, const char* labelHtml, const char* value);
 void AppendDateRange(TTextBuffer& cell, const char* isoFrom, const char* isoTo);
 // " and <column> = '<value>'" when the value is not empty (quotes doubled).
 void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const char* value);
+
+// A fetch that gave a row: SQL_SUCCESS, or SQL_SUCCESS_WITH_INFO (a warning, a truncated value, is still
+// a row; ending the loop there would drop the rest of the report without a word).
+inline bool IsFetchedRow(int rc) {
+    return rc == 0 || rc == 1;
+}
 
 // Runs the report from its description; everything it made is gone when it returns except its files.
 void RunStandardReport(const TReportDescription& report, HWND parent);

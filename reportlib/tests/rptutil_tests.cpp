@@ -7,6 +7,7 @@
 #include "report_fixture.h"
 #include "rptutil.h"
 #include "seam_recorders.h"
+#include "standardrun.h"
 
 using namespace report;
 
@@ -130,3 +131,12 @@ TEST_P(ReportUtilitiesDb, LookupsQuoteTheirValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ReportUtilitiesDb, KorvelDatabases(), KorvelDatabaseName);
+
+TEST(ReportRowLoop, WarningsAreRowsNoDataAndErrorsEndTheLoop) {
+    struct Case {
+        int rc;
+        bool row;
+    } cases[] = {{0, true}, {1, true}, {100, false}, {-1, false}, {-2, false}, {2, false}, {99, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsFetchedRow(c.rc), c.row) << c.rc;
+}
