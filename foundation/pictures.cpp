@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "asciitext.h"
 #include "date_internal.h"
 #include "dates.h"
 #include "foundationglobals.h"
@@ -10,7 +11,6 @@
 
 using dateinternal::DaysInMonth;
 using dateinternal::StartsWith;
-using dateinternal::StartsWithNoCase;
 
 namespace {
 

@@ -34,6 +34,21 @@ void HideDigits(HWND edit) {
     SendMessageA(edit, EM_SETPASSWORDCHAR, mark, 0);
 }
 
+// The bold 10-point heading is taller than the 8 dialog units the template gives the prompt, which would
+// cut its descenders: the prompt grows to the font's height (the edit below leaves room for it).
+void FitHeightToFont(HWND control, HFONT font) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    BOOL measured = GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    RECT rect{};
+    if (!measured || !GetClientRect(control, &rect) || rect.bottom >= metrics.tmHeight)
+        return;
+    SetWindowPos(control, nullptr, 0, 0, rect.right, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 class TPinPad : public TDialogHost {
     char Pin[SECURITY_PIN_MAX + 1] = {};
 
@@ -66,8 +81,10 @@ protected:
     INT_PTR OnInitDialog(LPARAM) override {
         HWND dialog = Window();
         ReadSecurityPin(ModelIniPath, Pin);
-        if (HFONT font = Own(CreateProcessingFont(dialog)))
+        if (HFONT font = Own(CreateProcessingFont(dialog))) {
             SendDlgItemMessageA(dialog, IDC_PIN_PROMPT, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            FitHeightToFont(GetDlgItem(dialog, IDC_PIN_PROMPT), font);
+        }
         HideDigits(GetDlgItem(dialog, IDC_PIN_EDIT));
         EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
         return TRUE;
