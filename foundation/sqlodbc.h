@@ -13,6 +13,7 @@
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16 units");
 
+namespace korvel {
 inline SQLWCHAR* SqlW(std::u16string& s) {
     return reinterpret_cast<SQLWCHAR*>(s.data());
 }
@@ -22,3 +23,7 @@ inline SQLWCHAR* SqlW(char16_t* s) {
 inline SQLHANDLE SqlH(void* h) {
     return static_cast<SQLHANDLE>(h);
 }
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -124,7 +124,7 @@ void TRecordTransaction::UnregisterBorrower(TDBRecList* list) {
     }
 }
 
-TSQLConnection* OpenOperationConnection(int* owned) {
+TSQLConnection* korvel::OpenOperationConnection(int* owned) {
     if (TSQLConnection* shared = TRecordTransaction::ActiveConnection()) {
         *owned = 0;
         return shared;
@@ -133,6 +133,6 @@ TSQLConnection* OpenOperationConnection(int* owned) {
     return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
 }
 
-const char* StatementMessage(TSQLStatement* statement) {
+const char* korvel::StatementMessage(TSQLStatement* statement) {
     return statement ? statement->GetErrorMessage() : "";
 }
