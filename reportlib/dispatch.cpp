@@ -1,3 +1,4 @@
+#include "asciitext.h"
 #include "dispatch.h"
 
 #include <memory>
@@ -11,24 +12,11 @@
 
 namespace report {
 
-namespace {
-
-bool EqualsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-        char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-        if (ca != cb)
-            return false;
-    }
-    return *a == *b;
-}
-}  // namespace
-
 const TReportKey* FindReport(std::span<const TReportKey> table, const char* name) {
     if (!name)
         return nullptr;
     for (const TReportKey& row : table)
-        if (EqualsNoCase(row.Key, name))
+        if (SameNoCase(row.Key, name))
             return &row;
     return nullptr;
 }

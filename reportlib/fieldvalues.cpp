@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "asciitext.h"
 #include "heapstr.h"
 #include "library.h"
 #include "paths.h"
@@ -16,18 +17,6 @@
 namespace report {
 
 namespace {
-bool EqualsNoCase(const char* a, const char* b, size_t count = static_cast<size_t>(-1)) {
-    for (size_t i = 0; i < count; ++i, ++a, ++b) {
-        char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-        char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-        if (ca != cb)
-            return false;
-        if (!ca)
-            return true;
-    }
-    return true;
-}
-
 void DropLineFeed(char* line) {
     size_t length = std::strlen(line);
     if (length && line[length - 1] == '\n')
@@ -38,7 +27,7 @@ void DropLineFeed(char* line) {
 unsigned long long WriterWindow(TBufferedFile* file, char* line) {
     while (BufFGetS(line, TEMP_STRING_SIZE, file)) {
         DropLineFeed(line);
-        if (EqualsNoCase(line, "HWINDOW ", 8))
+        if (SameNoCase(line, "HWINDOW ", 8))
             return std::strtoull(line + 8, nullptr, 10);
     }
     return 0;
@@ -52,7 +41,7 @@ int TReportContext::ReadFieldValues(const char* table, void* caller) {
     int accepted = 0;
     if (file && BufFGetS(line, TEMP_STRING_SIZE, file)) {
         DropLineFeed(line);
-        accepted = EqualsNoCase(line, "TABLE ", 6) && (!table || !*table || EqualsNoCase(line + 6, table));
+        accepted = SameNoCase(line, "TABLE ", 6) && (!table || !*table || SameNoCase(line + 6, table));
         // A file written by another window belongs to another form's record: korvel rewrites it for every
         // report started from a form, so a caller that names its window only takes its own.
         if (accepted && caller) {
@@ -66,7 +55,7 @@ int TReportContext::ReadFieldValues(const char* table, void* caller) {
     if (accepted) {
         while (BufFGetS(line, TEMP_STRING_SIZE, file)) {
             DropLineFeed(line);
-            if (EqualsNoCase(line, "ENDREC"))
+            if (SameNoCase(line, "ENDREC"))
                 break;
             char* equals = std::strchr(line, '=');
             if (!equals || !equals[1])

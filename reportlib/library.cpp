@@ -1,3 +1,4 @@
+#include "asciitext.h"
 #include "library.h"
 
 #include <cctype>
@@ -10,20 +11,10 @@ namespace report {
 
 void* LibraryModule = nullptr;
 
-namespace {
-bool BeginsWithNoCase(const std::string& text, const char* word) {
-    size_t i = 0;
-    for (; word[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != word[i])
-            return false;
-    return true;
-}
-}  // namespace
-
 std::string BuildConnectionString(const TNetworkSettings& s) {
     if (!s.Dsn.empty())
         return "DSN=" + s.Dsn + ";UID=" + s.UserName + ";PWD=" + s.Password;
-    const bool nativeClient = s.Sql2005.size() == 3 && BeginsWithNoCase(s.Sql2005, "yes");
+    const bool nativeClient = s.Sql2005.size() == 3 && SameNoCase(s.Sql2005.c_str(), "yes");
     const std::string driver = nativeClient ? "DRIVER={SQL Native Client};SERVER=" : "DRIVER={SQL Server};SERVER=";
     const bool trusted = !s.Trusted.empty() && (s.Trusted[0] == 'Y' || s.Trusted[0] == 'y');
     // Both SQL Server drivers document Windows authentication as "Trusted_Connection=Yes"; a blank in
@@ -45,7 +36,7 @@ int ConnectLibrary(const char* connectionString, const char* database) {
 std::string WithoutPassword(const char* text) {
     std::string out = text ? text : "";
     for (size_t at = 0; at + 4 <= out.size(); ++at) {
-        if (!BeginsWithNoCase(out.substr(at, 4), "pwd="))
+        if (!SameNoCase(out.c_str() + at, "pwd=", 4))
             continue;
         size_t start = at + 4;
         size_t end = start;

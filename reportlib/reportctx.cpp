@@ -1,3 +1,4 @@
+#include "asciitext.h"
 #include "reportctx.h"
 
 #include <cstdarg>
@@ -18,16 +19,6 @@ char HelpEnquiryAddress[128] = "";
 namespace {
 // Contexts whose run has claimed its page: a second run of the same report must not open the same files.
 std::vector<TReportContext*> claimedContexts;
-
-bool EqualsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-        char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-        if (ca != cb)
-            return false;
-    }
-    return *a == *b;
-}
 
 // Formats into a temporary text; the count, negative when formatting failed.
 int FormatTemp(char* text, const char* format, va_list args) {
@@ -78,7 +69,7 @@ TReportContext::~TReportContext() {
 
 TNamedValue* TReportContext::FindValue(const char* name) {
     for (TNamedValue* value = Values; value; value = static_cast<TNamedValue*>(value->Next))
-        if (EqualsNoCase(value->Name, name ? name : ""))
+        if (SameNoCase(value->Name, name ? name : ""))
             return value;
     return nullptr;
 }
@@ -171,8 +162,8 @@ void TReportContext::ClaimOutputPaths(char* pathBuffer) {
     for (int n = 2;; ++n) {
         bool taken = false;
         for (TReportContext* other : claimedContexts)
-            if (other != this && EqualsNoCase(other->OutputBaseName, OutputBaseName) &&
-                EqualsNoCase(other->OutputDirectory, OutputDirectory))
+            if (other != this && SameNoCase(other->OutputBaseName, OutputBaseName) &&
+                SameNoCase(other->OutputDirectory, OutputDirectory))
                 taken = true;
         if (!taken)
             break;

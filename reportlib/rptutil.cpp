@@ -1,3 +1,4 @@
+#include "asciitext.h"
 #include "rptutil.h"
 
 #include <cmath>
@@ -18,16 +19,6 @@ namespace {
 // Zeros of report_options: -1 not read in this run, 0 blank the zeros, 1 show them.
 int zerosShown = -1;
 
-bool EqualsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char ca = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-        char cb = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-        if (ca != cb)
-            return false;
-    }
-    return *a == *b;
-}
-
 int ReadZerosShown() {
     TSQLConnection* connection = OpenReportConnection();
     char zeros[64] = "";
@@ -39,7 +30,7 @@ int ReadZerosShown() {
         statement.CloseCursor();
     }
     delete connection;
-    return zeros[0] && !EqualsNoCase(zeros, "No") ? 1 : 0;
+    return zeros[0] && !SameNoCase(zeros, "No") ? 1 : 0;
 }
 
 long DayNumber(int year, int month, int day) {

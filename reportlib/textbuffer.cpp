@@ -1,5 +1,7 @@
 #include "textbuffer.h"
 
+#include "asciitext.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,14 +148,7 @@ bool TTextBuffer::operator>=(const TTextBuffer& other) const {
 }
 
 int TTextBuffer::CompareNoCase(const TTextBuffer& other) const {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(GetText());
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(other.GetText());
-    for (;; ++a, ++b) {
-        int ca = *a >= 'A' && *a <= 'Z' ? *a + ('a' - 'A') : *a;
-        int cb = *b >= 'A' && *b <= 'Z' ? *b + ('a' - 'A') : *b;
-        if (ca != cb || ca == 0)
-            return ca - cb;
-    }
+    return korvel::CompareNoCase(GetText(), other.GetText());
 }
 
 void TTextBuffer::Truncate(int index) {
