@@ -3,8 +3,12 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
-int HexDigit(char c) {
+
+int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')
@@ -13,39 +17,56 @@ int HexDigit(char c) {
         return c - 'a' + 10;
     return -1;
 }
-}  // namespace
 
-std::string ProtectText(const std::string& text) {
-    DATA_BLOB in{static_cast<DWORD>(text.size()), reinterpret_cast<BYTE*>(const_cast<char*>(text.data()))};
-    DATA_BLOB out{};
-    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return std::string();
-    static const char hex[] = "0123456789ABCDEF";
-    std::string result;
-    for (DWORD i = 0; i < out.cbData; ++i) {
-        result += hex[out.pbData[i] >> 4];
-        result += hex[out.pbData[i] & 15];
+bool FromHex(const char* text, std::vector<BYTE>* bytes) {
+    size_t n = std::strlen(text);
+    if (n == 0 || n % 2)
+        return false;
+    for (size_t i = 0; i < n; i += 2) {
+        int high = HexValue(text[i]), low = HexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes->push_back(static_cast<BYTE>(high * 16 + low));
     }
-    LocalFree(out.pbData);
-    return result;
+    return true;
 }
 
-std::string UnprotectText(const std::string& value) {
-    if (value.empty() || value.size() % 2)
-        return value;
-    std::string bytes;
-    for (size_t i = 0; i < value.size(); i += 2) {
-        int high = HexDigit(value[i]), low = HexDigit(value[i + 1]);
-        if (high < 0 || low < 0)
-            return value;
-        bytes += static_cast<char>(high * 16 + low);
-    }
-    DATA_BLOB in{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
+void CopyOut(const char* text, size_t length, char* plain, size_t size) {
+    if (!size)
+        return;
+    size_t n = length < size - 1 ? length : size - 1;
+    std::memcpy(plain, text, n);
+    plain[n] = '\0';
+}
+
+} // namespace
+
+std::string ProtectText(const char* plain) {
+    DATA_BLOB in{static_cast<DWORD>(std::strlen(plain)), reinterpret_cast<BYTE*>(const_cast<char*>(plain))};
     DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return value;
-    std::string text(reinterpret_cast<const char*>(out.pbData), out.cbData);
-    SecureZeroMemory(out.pbData, out.cbData);
+    if (!CryptProtectData(&in, L"korvel", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return std::string();
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (DWORD i = 0; i < out.cbData; ++i) {
+        hex += digits[out.pbData[i] >> 4];
+        hex += digits[out.pbData[i] & 15];
+    }
     LocalFree(out.pbData);
-    return text;
+    return hex;
+}
+
+void UnprotectText(const char* stored, char* plain, size_t size) {
+    std::vector<BYTE> bytes;
+    DATA_BLOB out{};
+    if (FromHex(stored, &bytes)) {
+        DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
+        if (CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+            CopyOut(reinterpret_cast<const char*>(out.pbData), out.cbData, plain, size);
+            SecureZeroMemory(out.pbData, out.cbData);
+            LocalFree(out.pbData);
+            return;
+        }
+    }
+    CopyOut(stored, std::strlen(stored), plain, size);
 }

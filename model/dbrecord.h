@@ -119,6 +119,9 @@ public:
     // anew, as tests do).
     int Recycle();
     void LoadOldValue(int index, const char* text, size_t length) { values_[index].SetOld(text, length); }
+    // The current text of attribute `index` without the lookup and the status reset of GetValue (the row
+    // store keeps an evicted row's key values with it).
+    const char* LoadedValue(int index) { return values_[index].GetCurrent(); }
 
 protected:
     // Status 101 with the attribute's name, or its index in decimal, as the detail.

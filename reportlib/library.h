@@ -11,7 +11,7 @@ extern void* LibraryModule;  // HINSTANCE of report.dll (of the program in tests
 
 // [Network] of the model's INI file as InitLibrary reads it.
 struct TNetworkSettings {
-    std::string UserName;     // `Username`, else the `DefaultUsername` setting ("sa" unless set)
+    std::string UserName;     // `Username`, else the `Default Username` setting ("sa" unless set)
     std::string Password;     // in clear once read
     std::string Dsn;
     std::string ServerName;   // read only without a DSN, default "(local)"

@@ -39,9 +39,9 @@ TNetworkSettings ReadNetworkSettings(const char* iniPath) {
     // No login is built in: an empty user name takes the setting, whose own default is the one the
     // databases of this system were set up with.
     if (!userName[0])
-        Keep(userName, Read(iniPath, "Network", "DefaultUsername", "sa", sizeof userName));
+        Keep(userName, Read(iniPath, "Network", "Default Username", "sa", sizeof userName));
     std::string storedPassword = Read(iniPath, "Network", "Password", password, 512);
-    Keep(password, UnprotectText(storedPassword));
+    UnprotectText(storedPassword.c_str(), password, sizeof password);
     SecureZeroMemory(storedPassword.data(), storedPassword.size());
     Keep(dsn, Read(iniPath, "Network", "DSN", "", sizeof dsn));
     settings.Sql2005 = Read(iniPath, "Network", "SQL2005", "", 4);

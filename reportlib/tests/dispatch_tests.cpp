@@ -119,7 +119,7 @@ TEST(NetworkSettings, ReadAsInitLibraryReadsThem) {
     EXPECT_EQ(s.ServerName, "");
     EXPECT_EQ(BuildConnectionString(s), "DSN=Plant;UID=sa;PWD=");
 
-    s = ReadNetworkSettings(WriteIni(folder, "[Network]\r\nUsername=\r\nDefaultUsername=plantuser\r\n").c_str());
+    s = ReadNetworkSettings(WriteIni(folder, "[Network]\r\nUsername=\r\nDefault Username=plantuser\r\n").c_str());
     EXPECT_EQ(s.UserName, "plantuser");  // an empty user name takes the setting
     s = ReadNetworkSettings(
         WriteIni(folder, "[Network]\r\nUsername=clerk\r\nPassword=plain\r\nDatabase=Feed\r\nSQL2005=Yessir\r\n")
