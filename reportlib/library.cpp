@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundationglobals.h"
+#include "odbcvalue.h"
 #include "sqlconnection.h"
 
 namespace report {
@@ -12,16 +13,24 @@ namespace report {
 void* LibraryModule = nullptr;
 
 std::string BuildConnectionString(const TNetworkSettings& s) {
+    // Values go in braces when they hold ";", "{" or "}": a password cannot add a keyword of its own.
     if (!s.Dsn.empty())
-        return "DSN=" + s.Dsn + ";UID=" + s.UserName + ";PWD=" + s.Password;
+        return "DSN=" + OdbcValue(s.Dsn.c_str()) + ";UID=" + OdbcValue(s.UserName.c_str()) +
+               ";PWD=" + OdbcValue(s.Password.c_str());
     const bool nativeClient = s.Sql2005.size() == 3 && SameNoCase(s.Sql2005.c_str(), "yes");
-    const std::string driver = nativeClient ? "DRIVER={SQL Native Client};SERVER=" : "DRIVER={SQL Server};SERVER=";
+    std::string text = nativeClient ? "DRIVER={SQL Native Client};SERVER=" : "DRIVER={SQL Server};SERVER=";
+    text += OdbcValue(s.ServerName.c_str()) + ";";
+    // The database is named in the string as korvel names it at start-up: the drivers of this
+    // installation (SQLite, PostgreSQL) choose their database when they connect, and SQL Server takes it
+    // as the initial database before the "USE" of every report connection.
+    if (!s.Database.empty())
+        text += "DATABASE=" + OdbcValue(s.Database.c_str()) + ";";
     const bool trusted = !s.Trusted.empty() && (s.Trusted[0] == 'Y' || s.Trusted[0] == 'y');
     // Both SQL Server drivers document Windows authentication as "Trusted_Connection=Yes"; a blank in
     // the keyword is not that keyword and would leave the connect to ask for a login.
     if (trusted)
-        return driver + s.ServerName + ";Trusted_Connection=Yes;";
-    return driver + s.ServerName + ";UID=" + s.UserName + ";PWD=" + s.Password + ";";
+        return text + "Trusted_Connection=Yes;";
+    return text + "UID=" + OdbcValue(s.UserName.c_str()) + ";PWD=" + OdbcValue(s.Password.c_str()) + ";";
 }
 
 int ConnectLibrary(const char* connectionString, const char* database) {

@@ -66,8 +66,6 @@ int InitLibraryFromIni(const char* iniPath) {
     TNetworkSettings settings = ReadNetworkSettings(iniPath);
     std::string connection = BuildConnectionString(settings);
     int connected = ConnectLibrary(connection.c_str(), settings.Database.c_str());
-    SecureZeroMemory(connection.data(), connection.size());
-    SecureZeroMemory(settings.Password.data(), settings.Password.size());
     return connected;
 }
 

@@ -88,6 +88,13 @@ TEST(ConnectionString, FiveForms) {
         {"", "No", "No", "DRIVER={SQL Server};SERVER=srv;UID=bob;PWD=pw;"},
         {"", "", "Ye", "DRIVER={SQL Server};SERVER=srv;UID=bob;PWD=pw;"},
     };
+    TNetworkSettings braced;
+    braced.UserName = "bob";
+    braced.Password = "x;DATABASE=other";
+    braced.ServerName = "srv";
+    braced.Database = "Feed";
+    braced.Trusted = "No";
+    EXPECT_EQ(BuildConnectionString(braced), "DRIVER={SQL Server};SERVER=srv;DATABASE=Feed;UID=bob;PWD={x;DATABASE=other};");
     for (const Case& c : cases) {
         TNetworkSettings settings;
         settings.UserName = "bob";
@@ -130,13 +137,14 @@ TEST(NetworkSettings, ReadAsInitLibraryReadsThem) {
     EXPECT_EQ(s.Database, "Feed");
     EXPECT_EQ(s.Trusted, "Y");
     EXPECT_EQ(s.Sql2005, "Yes");  // three characters kept
-    EXPECT_EQ(BuildConnectionString(s), "DRIVER={SQL Native Client};SERVER=(local);Trusted_Connection=Yes;");
+    EXPECT_EQ(BuildConnectionString(s), "DRIVER={SQL Native Client};SERVER=(local);DATABASE=Feed;Trusted_Connection=Yes;");
 
     std::string stored = ProtectText("s3cret");
     ASSERT_FALSE(stored.empty());
     s = ReadNetworkSettings(WriteIni(folder, "[Network]\r\nPassword=" + stored + "\r\nTrusted Connection=No\r\n").c_str());
     EXPECT_EQ(s.Password, "s3cret");
     EXPECT_EQ(s.Trusted, "No");
+    EXPECT_EQ(s.Database, "");  // the key's default, not the last value
     EXPECT_EQ(BuildConnectionString(s), "DRIVER={SQL Server};SERVER=(local);UID=clerk;PWD=s3cret;");
     EXPECT_EQ(WithoutPassword(BuildConnectionString(s).c_str()), "DRIVER={SQL Server};SERVER=(local);UID=clerk;PWD=***;");
     EXPECT_EQ(WithoutPassword("a PWD={x;y} b pwd=z"), "a PWD=*** b pwd=***");
@@ -145,7 +153,7 @@ TEST(NetworkSettings, ReadAsInitLibraryReadsThem) {
 TEST(NetworkSettings, UnreachableServerGivesZeroAndShowsNothing) {
     ScriptedMessageBoxes boxes;
     std::string folder = MakeTestDir("ini");
-    std::string ini = WriteIni(folder, "[Network]\r\nServer Name=127.0.0.1,1\r\nTrusted Connection=No\r\n");
+    std::string ini = WriteIni(folder, "[Network]\r\nDSN=korvel_no_such_source\r\n");
     EXPECT_EQ(InitLibraryFromIni(ini.c_str()), 0);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_NE(SqlEnvironment, nullptr);

@@ -18,15 +18,16 @@ TEST(ReportDll, LoadsInitialisesAndRunsAReportByName) {
         GTEST_SKIP() << "KORVEL_BUILD_DIR is not set (run through ./korvel test)";
     HMODULE dll = LoadLibraryA((UnixToWindowsPath(EnvValue("KORVEL_BUILD_DIR")) + "\\reportlib\\report.dll").c_str());
     ASSERT_NE(dll, nullptr) << "error " << GetLastError();
-    auto initLibrary = reinterpret_cast<InitLibraryFn>(GetProcAddress(dll, "InitLibrary"));
-    auto runReport = reinterpret_cast<RunReportFn>(GetProcAddress(dll, "RunReport"));
+    // Through void*, as korvel binds them: GetProcAddress gives one pointer type for every export.
+    auto initLibrary = reinterpret_cast<InitLibraryFn>(reinterpret_cast<void*>(GetProcAddress(dll, "InitLibrary")));
+    auto runReport = reinterpret_cast<RunReportFn>(reinterpret_cast<void*>(GetProcAddress(dll, "RunReport")));
     ASSERT_NE(initLibrary, nullptr);
     ASSERT_NE(runReport, nullptr);
 
     std::string ini = MakeTestDir("dll") + "\\model.ini";
-    WriteFileBytes(ini, "[Network]\r\nServer Name=127.0.0.1,1\r\nTrusted Connection=No\r\n");
+    WriteFileBytes(ini, "[Network]\r\nDSN=korvel_no_such_source\r\n");
     DialogDriver driver;
-    EXPECT_EQ(initLibrary(nullptr, ini.c_str()), 0);  // no server: 0, and no box
+    EXPECT_EQ(initLibrary(nullptr, ini.c_str()), 0);  // no such data source: 0, and no box
     runReport(nullptr, "NoSuchReport");
     runReport(nullptr, "UnderConstructio");
     EXPECT_EQ(driver.Handled(), 0);
