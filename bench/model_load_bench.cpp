@@ -1,17 +1,21 @@
 // Times loading a large generated data model: 300 entities of 30 attributes each, with validations,
 // calculations, defaults at store and relationships with where clauses, so that reading the file and
-// resolving the model (links, SQL types, compiling every expression) are measured together.
+// resolving the model (links, SQL types, compiling every expression) are measured together.  The baseline
+// is the floor any loader pays: reading the same file into memory and walking its bytes once.  Each figure
+// is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench model_load_bench`, or:
 //
-//   model_load_bench [runs]
+//   model_load_bench [rounds]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench_rounds.h"
 #include "datamodel.h"
 #include "dmdfile.h"
 #include "modeltext.h"
@@ -79,14 +83,30 @@ std::string GenerateModel(int* expressions) {
     return text;
 }
 
-double Milliseconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// The baseline: the file's bytes into memory, and one pass over them.
+double ReadBytes(const char* path, unsigned* check) {
+    auto start = std::chrono::steady_clock::now();
+    std::ifstream in(path, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unsigned sum = 0;
+    for (unsigned char c : data)
+        sum = sum * 31 + c;
+    *check = sum;
+    return BenchSeconds(start);
+}
+
+double LoadModel(const char* path, bool* ok) {
+    DataModel.~TDataModel();
+    new (&DataModel) TDataModel();
+    auto start = std::chrono::steady_clock::now();
+    *ok = LoadDataModel(&DataModel, path) && *ok;
+    return BenchSeconds(start);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : BenchDefaultRounds;
     int expressions = 0;
     std::string text = GenerateModel(&expressions);
     std::string bytes, error;
@@ -99,22 +119,19 @@ int main(int argc, char** argv) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    std::vector<double> times;
-    for (int run = 0; run < runs; run++) {
-        DataModel.~TDataModel();
-        new (&DataModel) TDataModel();
-        auto start = std::chrono::steady_clock::now();
-        if (!LoadDataModel(&DataModel, path)) {
-            std::fprintf(stderr, "the model did not load\n");
-            return 1;
-        }
-        times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    bool ok = true;
+    unsigned check = 0;
+    std::vector<double> best =
+        BestOfInterleavedRounds(rounds, {{"read", [&] { return ReadBytes(path, &check); }},
+                                         {"load", [&] { return LoadModel(path, &ok); }}});
+    if (!ok) {
+        std::fprintf(stderr, "the model did not load\n");
+        return 1;
     }
-    std::sort(times.begin(), times.end());
     std::printf("model: %d entities x %d attributes, %d expressions, %zu bytes\n", Entities, Attributes,
                 expressions, bytes.size());
-    std::printf("load and resolve, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n", runs, times.front(),
-                times[times.size() / 2], times.back());
+    PrintBenchRatio("loading the model", "reading the file's bytes", best[0], "LoadDataModel (read and resolve)",
+                    best[1], rounds);
     std::remove(path);
     return 0;
 }

@@ -1,11 +1,12 @@
-// Record lists at scale.  Prints, for tables of 1,000 and 100,000 rows:
+// Record lists at scale, against a plain TSQLStatement loop reading the same columns as texts and closing
+// its cursor at the end, as the list does (the list's overhead: a record per row, the row store and the
+// shared cache), for tables of 1,000 and 100,000 rows:
 //   - opening a list over the whole table and reading its first 50 rows (should not grow with the table);
-//   - reading every row through the list against a plain TSQLStatement loop reading the same columns as
-//     texts and closing its cursor at the end, as the list does (the list's overhead: a record per row,
-//     the row store and the shared cache); best of three runs of each, taken in turns;
+//   - reading every row;
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
-// Run by hand, for example under wine with the test run's ODBC configuration:
-//   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size]]
+// Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
+// (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
+//   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size [rounds]]]
 // Without an argument it uses a SQLite file in the current folder.
 // The SQLite driver reads a whole result at execute unless its lazy fetch is on, so by default the first
 // 50 rows cost as much as the table, through the list and the plain statement alike; measure the list's
@@ -18,13 +19,15 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #include <psapi.h>
 #endif
 
-#include "appglobals.h"
+#include "bench_rounds.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "dmdfile.h"
@@ -60,10 +63,6 @@ attribute PRICE
 sqltype = NUMERIC(12,2)
 )";
 
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 size_t WorkingSetKb() {
 #ifdef _WIN32
     PROCESS_MEMORY_COUNTERS_EX counters{};
@@ -93,7 +92,7 @@ bool Run(TSQLConnection* c, const std::string& sql) {
 
 bool Fill(const char* table, int rows) {
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
-    Run(&c, std::string("DROP TABLE ") + table);
+    Run(&c, std::string("DROP TABLE IF EXISTS ") + table);
     if (!Run(&c,
              std::string("CREATE TABLE ") + table +
                  " (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), QTY INTEGER, PRICE NUMERIC(12,2))"))
@@ -119,45 +118,37 @@ bool Fill(const char* table, int rows) {
     return true;
 }
 
-// Opens a list over the table and reads its first 50 rows; best of `runs`.
-double OpenAndRead50(const char* entity, int runs) {
-    double best = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        auto start = Clock::now();
-        TDBRecList list(entity);
-        list.SelectWhere("ORDER BY ID", "", nullptr);
-        long check = 0;
-        for (int i = 0; i < 50; ++i)
-            if (TDBRecord* row = list.GetRow(i))
-                check += std::strlen(row->GetValue(1));
-        double t = Seconds(start);
-        if (check == 0)
-            std::fprintf(stderr, "no rows read\n");
-        if (t < best)
-            best = t;
-    }
-    return best;
+// Opens a list over the table and reads its first 50 rows.
+double OpenAndRead50(const char* entity) {
+    auto start = Clock::now();
+    TDBRecList list(entity);
+    list.SelectWhere("ORDER BY ID", "", nullptr);
+    long check = 0;
+    for (int i = 0; i < 50; ++i)
+        if (TDBRecord* row = list.GetRow(i))
+            check += std::strlen(row->GetValue(1));
+    double t = BenchSeconds(start);
+    if (check == 0)
+        std::fprintf(stderr, "no rows read\n");
+    return t;
 }
 
 // The same with a plain statement: what the driver itself costs before the first rows.
-double PlainOpenAndRead50(const char* table, int runs) {
-    double best = 1e9;
+double PlainOpenAndRead50(const char* table) {
     char* text = nullptr;
     TakeTempString(&text);
-    for (int r = 0; r < runs; ++r) {
-        auto start = Clock::now();
+    auto start = Clock::now();
+    {
         TSQLConnection c(SqlEnvironment, 1, DatabaseName);
         TSQLStatement s(&c);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
         for (int i = 0; i < 50 && s.Fetch() == 0; ++i)
             for (int col = 0; col < 4; ++col)
                 s.GetText(col, text, TEMP_STRING_SIZE);
-        double t = Seconds(start);
-        if (t < best)
-            best = t;
     }
+    double t = BenchSeconds(start);
     ReleaseTempString(&text);
-    return best;
+    return t;
 }
 
 double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
@@ -165,7 +156,6 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
     TDBRecList list(entity);
     list.SelectWhere("ORDER BY ID", "", nullptr);
     long check = 0;
-    *peakKb = 0;
     int i = 0;
     for (;; ++i) {
         TDBRecord* row = list.GetRow(i);
@@ -179,38 +169,38 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
         }
     }
     *rows = i;
-    double t = Seconds(start);
+    double t = BenchSeconds(start);
     if (check == 0)
         std::fprintf(stderr, "nothing read\n");
     return t;
 }
 
-// `closing` gets the time the cursor's close took (the driver lets go of the result there).
-double ReadAllPlain(const char* table, int* rows, double* closing) {
-    auto start = Clock::now();
-    TSQLConnection c(SqlEnvironment, 1, DatabaseName);
-    TSQLStatement s(&c);
-    s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
+double ReadAllPlain(const char* table, int* rows) {
     char* text = nullptr;
     TakeTempString(&text);
+    auto start = Clock::now();
     long check = 0;
     int n = 0;
-    while (s.Fetch() == 0) {
-        for (int col = 0; col < 4; ++col) {
-            s.GetText(col, text, TEMP_STRING_SIZE);
-            if (col == 1 || col == 3)
-                check += std::strlen(text);
+    {
+        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement s(&c);
+        s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
+        while (s.Fetch() == 0) {
+            for (int col = 0; col < 4; ++col) {
+                s.GetText(col, text, TEMP_STRING_SIZE);
+                if (col == 1 || col == 3)
+                    check += std::strlen(text);
+            }
+            ++n;
         }
-        ++n;
+        s.CloseCursor();
     }
-    auto closeStart = Clock::now();
-    s.CloseCursor();
-    *closing = Seconds(closeStart);
+    double t = BenchSeconds(start);
     ReleaseTempString(&text);
     *rows = n;
     if (check == 0)
         std::fprintf(stderr, "nothing read\n");
-    return Seconds(start);
+    return t;
 }
 
 } // namespace
@@ -243,34 +233,28 @@ int main(int argc, char** argv) {
     if (!Fill("BENCH_SMALL", 1000) || !Fill("BENCH_BIG", 100000))
         return 1;
 
-    double small50 = OpenAndRead50("BENCH_SMALL", 5), big50 = OpenAndRead50("BENCH_BIG", 5);
-    std::printf("open + first 50 rows:   1,000 rows %.2f ms   100,000 rows %.2f ms   ratio %.2f\n",
-                small50 * 1e3, big50 * 1e3, big50 / small50);
-    double plainSmall50 = PlainOpenAndRead50("BENCH_SMALL", 5),
-           plainBig50 = PlainOpenAndRead50("BENCH_BIG", 5);
-    std::printf("  the same, plain statement:   %.2f ms   %.2f ms   ratio %.2f\n", plainSmall50 * 1e3,
-                plainBig50 * 1e3, plainBig50 / plainSmall50);
+    int rounds = argc > 3 ? std::atoi(argv[3]) : BenchDefaultRounds;
+    if (rounds < 1)
+        rounds = 1;
+
+    std::vector<double> first = BestOfInterleavedRounds(
+        rounds, {{"plain", [] { return PlainOpenAndRead50("BENCH_BIG"); }},
+                 {"list", [] { return OpenAndRead50("BENCH_BIG"); }},
+                 {"list, small table", [] { return OpenAndRead50("BENCH_SMALL"); }}});
+    PrintBenchRatio("open + first 50 rows of 100,000", "plain statement loop", first[0], "record list", first[1],
+                    rounds);
+    std::printf("  the list on 1,000 rows: %.2f ms (100,000 rows: %.2f times that)\n", first[2] * 1e3,
+                first[1] / first[2]);
 
     size_t before = WorkingSetKb();
     int listRows = 0, plainRows = 0;
     size_t smallPeak = 0, bigPeak = 0;
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
-    double plain = 1e9, list = 1e9, closing = 0;
-    for (int run = 0; run < 3; ++run) {
-        double c = 0;
-        double p = ReadAllPlain("BENCH_BIG", &plainRows, &c);
-        if (p < plain)
-            closing = c;
-        size_t peak = 0;
-        double l = ReadAllThroughList("BENCH_BIG", &listRows, &peak);
-        plain = p < plain ? p : plain;
-        list = l < list ? l : list;
-        bigPeak = peak > bigPeak ? peak : bigPeak;
-    }
-    std::printf("all %d rows:   plain statement loop %.3f s   record list %.3f s   ratio %.2f\n", listRows,
-                plain, list, list / plain);
-    std::printf("  the plain loop's cursor close took %.3f s of it (without: ratio %.2f)\n", closing,
-                list / (plain - closing));
+    std::vector<double> all = BestOfInterleavedRounds(
+        rounds, {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
+                 {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak); }}});
+    PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(), "plain statement loop", all[0],
+                    "record list", all[1], rounds);
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);
     std::printf(

@@ -1,12 +1,14 @@
 // Fetches 100,000 rows through TSQLStatement and through a plain ODBC loop doing the same work (wide
 // text read and turned into ANSI, whole numbers read as such) and prints the time of each and their
-// ratio.  Run by hand, for example under wine with the test run's ODBC configuration:
-//   ODBCSYSINI=build/odbc wine build/x86_64/bench/sql_fetch_bench.exe ["<connection string>"]
+// ratio, each the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench sql_fetch_bench`
+// (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
+//   ODBCSYSINI=build/odbc wine build/x86_64/bench/sql_fetch_bench.exe ["<connection string>" [rounds]]
 // Without an argument it uses a SQLite file in the current folder.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "bench_rounds.h"
 #include "sqlencoding.h"
 #include "sqlstatement.h"
 
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
     std::printf("database: %s\n", conn.GetDbmsName().c_str());
     SQLHDBC dbc = static_cast<SQLHDBC>(conn.GetHandle());
 
-    Exec(dbc, "DROP TABLE bench");
+    Exec(dbc, "DROP TABLE IF EXISTS bench");
     Exec(dbc, "CREATE TABLE bench (id INTEGER, name VARCHAR(40), qty INTEGER, price DECIMAL(10,2))");
     {
         conn.SetAutoCommit(0);
@@ -119,26 +122,33 @@ int main(int argc, char** argv) {
         conn.SetAutoCommit(1);
     }
 
-    double bestRaw = 1e9, bestPlain = 1e9, bestLayer = 1e9;
+    int rounds = argc > 2 ? std::atoi(argv[2]) : BenchDefaultRounds;
+    if (rounds < 1)
+        rounds = 1;
     long long checkRaw = 0, checkLayer = 0;
-    for (int round = 0; round < 3; ++round) {
-        double t;
-        RawFetch(dbc, false, &t);
-        if (t < bestPlain)
-            bestPlain = t;
-        checkRaw = RawFetch(dbc, true, &t);
-        if (t < bestRaw)
-            bestRaw = t;
-        checkLayer = LayerFetch(&conn, &t);
-        if (t < bestLayer)
-            bestLayer = t;
-    }
+    std::vector<double> best = BestOfInterleavedRounds(
+        rounds, {{"plain, text turned to ANSI",
+                  [&] {
+                      double t;
+                      checkRaw = RawFetch(dbc, true, &t);
+                      return t;
+                  }},
+                 {"TSQLStatement",
+                  [&] {
+                      double t;
+                      checkLayer = LayerFetch(&conn, &t);
+                      return t;
+                  }},
+                 {"plain, wide text kept", [&] {
+                      double t;
+                      RawFetch(dbc, false, &t);
+                      return t;
+                  }}});
     std::printf("rows: %d (checksums %s)\n", Rows, checkRaw == checkLayer ? "match" : "DIFFER");
-    std::printf("plain ODBC loop, wide text kept:       %.3f s\n", bestPlain);
-    std::printf("plain ODBC loop, text turned to ANSI:  %.3f s\n", bestRaw);
-    std::printf("TSQLStatement:                          %.3f s\n", bestLayer);
-    std::printf("ratio TSQLStatement / plain loop: %.2f (against the loop that keeps wide text: %.2f)\n",
-                bestLayer / bestRaw, bestLayer / bestPlain);
+    PrintBenchRatio("fetching every row", "plain ODBC loop, text turned to ANSI", best[0], "TSQLStatement",
+                    best[1], rounds);
+    std::printf("  against the plain loop that keeps wide text (%.2f ms): %.2f\n", best[2] * 1e3,
+                best[1] / best[2]);
     Exec(dbc, "DROP TABLE bench");
     return 0;
 }

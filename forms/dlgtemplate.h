@@ -2,6 +2,4 @@
 // styles of their controls.
 #pragma once
 
-// 1 when `picture` begins with '@' and `letter` occurs before its first blank (anywhere when it has none);
-// case-sensitive.  "@ZM" has the flags Z and M; "@M ABC" has M but not A.
-int HasPictureFlag(const char* picture, char letter);
+#include "pictures.h"  // HasPictureFlag

@@ -4,7 +4,7 @@
 
 #include "windowpieces.h"
 
-#include "appglobals_win.h"
+#include "foundationglobals_win.h"
 #include "paths.h"
 
 namespace {

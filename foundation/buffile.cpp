@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "asciitext.h"
 #include "seams.h"
 
 TFilePool FilePool;
@@ -201,17 +202,6 @@ int CloseSlot(TBufferedFile* file) {
     // The slot is free whatever the OS said, so the count follows it.
     --FilePool.OpenCount;
     return (closed != 0 || lost) ? -1 : 0;
-}
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    for (; *prefix; ++prefix, ++text) {
-        char c = *text;
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != *prefix)
-            return false;
-    }
-    return true;
 }
 
 enum class TOpenKind { None, ReadPlus, WritePlus, AppendPlus, Read, Write, Append };

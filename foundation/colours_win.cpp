@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "asciitext.h"
 #include "heapstr.h"
 
 TColourBrush ColourBrushes[MAX_COLOUR_BRUSHES];
@@ -19,7 +20,7 @@ void RegisterColourBrush(const char* name) {
         return;
     for (TColourBrush& entry : ColourBrushes) {
         bool free = !entry.name || !*entry.name;
-        if (!free && _stricmp(entry.name, name) != 0)
+        if (!free && !SameNoCase(entry.name, name))
             continue;
         if (free) {
             DupString(&entry.name, name);

@@ -1,7 +1,7 @@
 // The control colours that every dialog of the program shares, and the font-setting callback.
 #include "windowpieces.h"
 
-#include "appglobals_win.h"
+#include "foundationglobals_win.h"
 
 namespace {
 

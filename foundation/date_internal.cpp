@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "dates.h"
+
 namespace dateinternal {
 
 int NumberAt(const char* text, size_t pos, size_t count) {
@@ -21,23 +23,11 @@ int NumberAt(const char* text, size_t pos, size_t count) {
     return value;
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 int DaysInMonth(int year, int month) {
     static const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 31;
     return month == 2 && IsLeapYear(year) ? 29 : lengths[month - 1];
-}
-
-bool StartsWithNoCase(const char* text, const char* word) {
-    for (; *word; ++text, ++word)
-        if (std::toupper(static_cast<unsigned char>(*text)) !=
-            std::toupper(static_cast<unsigned char>(*word)))
-            return false;
-    return true;
 }
 
 bool StartsWith(const char* text, const char* word) {

@@ -13,12 +13,9 @@ constexpr int NumberCap = 99999999;
 // the piece lies beyond the end or starts with no digit.  Larger numbers saturate at NumberCap.
 int NumberAt(const char* text, size_t pos, size_t count = static_cast<size_t>(-1));
 
-bool IsLeapYear(int year);
 // Length of the month (1..12) in the year; 31 for a month outside the calendar.
 int DaysInMonth(int year, int month);
 
-// Whether text begins with word, letters compared without regard to case.
-bool StartsWithNoCase(const char* text, const char* word);
 // Whether text begins with word exactly.
 bool StartsWith(const char* text, const char* word);
 

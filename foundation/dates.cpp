@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "asciitext.h"
 #include "date_internal.h"
 #include "pictures.h"
 #include "seams.h"
 
 using dateinternal::DaysInMonth;
-using dateinternal::IsLeapYear;
 using dateinternal::NumberAt;
 
 namespace {
@@ -163,7 +163,6 @@ const char* AddToIsoDate(const char* text, int days, int months, int years) {
 void FormatToday(char* buffer, size_t size, const char* picture) {
     TAppTime now{};
     AppLocalTime(&now);
-    using dateinternal::StartsWithNoCase;
     auto is = [&](const char* name) {
         return picture && std::strlen(picture) == std::strlen(name) && StartsWithNoCase(picture, name);
     };

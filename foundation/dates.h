@@ -39,6 +39,15 @@ template <size_t N> void NowTime(char (&buffer)[N]) {
     NowTime(buffer, N);
 }
 
+namespace korvel {
+// The Gregorian rule: every fourth year, but not the hundredth unless it is also the four hundredth.  Any
+// year, negative ones included (the expression language counts days across them).
+constexpr bool IsLeapYear(long long year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+} // namespace korvel
+using namespace korvel;
+
 // Calendar arithmetic; 1 = 1 January, weekdays 1 = Sunday .. 7 = Saturday, weeks begin on Sunday and week 1
 // holds 1 January.  No argument is validated; a month outside 0..12 has no days before it.
 int DayOfYear(int year, int month, int day);

@@ -1,24 +1,7 @@
 #include "lists.h"
 
+#include "asciitext.h"
 namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Compares as _stricmp does: letters folded to lower case.
-int CompareNoCase(const char* a, const char* b) {
-    if (!a)
-        a = "";
-    if (!b)
-        b = "";
-    for (;; ++a, ++b) {
-        unsigned char ca = static_cast<unsigned char>(LowerAscii(*a));
-        unsigned char cb = static_cast<unsigned char>(LowerAscii(*b));
-        if (ca != cb || ca == 0)
-            return ca - cb;
-    }
-}
 
 void LinkAfter(TListLink* after, TListLink* record) {
     record->Prev = after;

@@ -129,6 +129,37 @@ const char* StripNumberSymbols(char** text) {
     return *text;
 }
 
+double DecimalTextToReal(const char* text) {
+    if (!text)
+        return 0;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool digits = false;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        digits = true;
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            digits = true;
+    if (!digits)
+        return 0.0;
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (*exponent >= '0' && *exponent <= '9') {
+            while (*exponent >= '0' && *exponent <= '9')
+                ++exponent;
+            p = exponent;
+        }
+    }
+    // Only the checked span reaches strtod, so it cannot read on into anything else.
+    return std::strtod(std::string(start, p).c_str(), nullptr);
+}
+
 double ParseMoney(const char* text) {
     if (!text)
         return 0;
@@ -137,7 +168,7 @@ double ParseMoney(const char* text) {
         if (!IsMoneyChar(*p))
             kept += *p;
     }
-    double value = std::strtod(kept.c_str(), nullptr);
+    double value = DecimalTextToReal(kept.c_str());
     return text[0] == '(' ? -value : value;
 }
 

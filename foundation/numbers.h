@@ -10,8 +10,14 @@ const char* FormatNumber(double value, const char* picture);
 // result; returns the new text.
 const char* StripNumberSymbols(char** text);
 
-// The text without "$", ",", "%", "(" and ")" read as a decimal number (its leading numeric part),
-// negated when the text begins with "(".
+// The decimal number at the start of a text: blanks, an optional sign, digits with an optional fraction and
+// an optional exponent; what follows is ignored, and a text without digits there gives 0.  Only decimal
+// notation counts: the C library would also read "inf", "nan" and hexadecimal ("0x10" as 16), which no
+// user means when typing a quantity or an amount.  Every reading of a number typed as text goes through it.
+double DecimalTextToReal(const char* text);
+
+// The text without "$", ",", "%", "(" and ")" read as a decimal number (its leading numeric part,
+// DecimalTextToReal), negated when the text begins with "(".
 double ParseMoney(const char* text);
 
 // "-" when the text begins with "(", then every character of the text except "$", ",", "%", "(" and

@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "asciitext.h"
 #include "date_internal.h"
 #include "dates.h"
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "seams.h"
 
 using dateinternal::DaysInMonth;
 using dateinternal::StartsWith;
-using dateinternal::StartsWithNoCase;
 
 namespace {
 
@@ -621,4 +621,13 @@ const char* DatePictureToPickerFormat(const char* picture) {
         }
     }
     return result;
+}
+
+int HasPictureFlag(const char* picture, char letter) {
+    if (!picture || picture[0] != '@')
+        return 0;
+    for (const char* p = picture + 1; *p && *p != ' '; p++)
+        if (*p == letter)
+            return 1;
+    return 0;
 }

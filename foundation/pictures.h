@@ -48,3 +48,7 @@ const char* FormatIsoTimestamp(const char* text, const char* picture);
 [[nodiscard]] const char* UserDateToIso(const char* text, const char* picture);
 [[nodiscard]] const char* UserTimeToIso(const char* text, const char* picture);
 [[nodiscard]] const char* UserTimestampToIso(const char* text, const char* picture);
+
+// 1 when `picture` (an attribute's picture clause) begins with '@' and `letter` occurs before its first blank
+// (anywhere when it has none); case-sensitive.  "@ZM" has the flags Z and M; "@M ABC" has M but not A.
+int HasPictureFlag(const char* picture, char letter);

@@ -4,21 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "appglobals_win.h"
+#include "dialoghost_win.h"
+#include "foundationglobals_win.h"
 #include "windowpieces.h"
 
 namespace {
-
-const char PinPadProperty[] = "KorvelPinPad";
-
-struct TPinPadState {
-    HFONT Font = nullptr;
-    char Pin[SECURITY_PIN_MAX + 1] = {};
-};
-
-TPinPadState* StateOf(HWND dialog) {
-    return static_cast<TPinPadState*>(GetPropA(dialog, PinPadProperty));
-}
 
 bool IsPin(const char* text) {
     size_t length = std::strlen(text);
@@ -28,33 +18,6 @@ bool IsPin(const char* text) {
         if (*p < '0' || *p > '9')
             return false;
     return true;
-}
-
-std::string EditText(HWND dialog) {
-    HWND edit = GetDlgItem(dialog, IDC_PIN_EDIT);
-    int length = GetWindowTextLengthA(edit);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    int copied = GetWindowTextA(edit, text.data(), length + 1);
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
-// Only the whole text unlocks: a longer entry that merely begins with the PIN does not.
-bool HoldsPin(HWND dialog, const TPinPadState& state) {
-    return EditText(dialog) == state.Pin;
-}
-
-// Entry by the digit keys: once the edit holds as many characters as the PIN, the next key starts a new
-// entry.
-void PressDigit(HWND dialog, const TPinPadState& state, int digit) {
-    std::string text = EditText(dialog);
-    if (text.size() >= std::strlen(state.Pin))
-        text.clear();
-    text += static_cast<char>('0' + digit);
-    HWND edit = GetDlgItem(dialog, IDC_PIN_EDIT);
-    SetWindowTextA(edit, text.c_str());
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
 }
 
 // The edit hides the code behind dots: a bullet when the code page has one, else "*".
@@ -71,6 +34,89 @@ void HideDigits(HWND edit) {
     SendMessageA(edit, EM_SETPASSWORDCHAR, mark, 0);
 }
 
+// The bold 10-point heading is taller than the 8 dialog units the template gives the prompt, which would
+// cut its descenders: the prompt grows to the font's height (the edit below leaves room for it).
+void FitHeightToFont(HWND control, HFONT font) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    BOOL measured = GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    RECT rect{};
+    if (!measured || !GetClientRect(control, &rect) || rect.bottom >= metrics.tmHeight)
+        return;
+    SetWindowPos(control, nullptr, 0, 0, rect.right, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+class TPinPad : public TDialogHost {
+    char Pin[SECURITY_PIN_MAX + 1] = {};
+
+    std::string EditText() const {
+        HWND edit = GetDlgItem(Window(), IDC_PIN_EDIT);
+        int length = GetWindowTextLengthA(edit);
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        int copied = GetWindowTextA(edit, text.data(), length + 1);
+        text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+        return text;
+    }
+
+    // Only the whole text unlocks: a longer entry that merely begins with the PIN does not.
+    bool HoldsPin() const { return EditText() == Pin; }
+
+    // Entry by the digit keys: once the edit holds as many characters as the PIN, the next key starts a new
+    // entry.
+    void PressDigit(int digit) {
+        std::string text = EditText();
+        if (text.size() >= std::strlen(Pin))
+            text.clear();
+        text += static_cast<char>('0' + digit);
+        HWND edit = GetDlgItem(Window(), IDC_PIN_EDIT);
+        SetWindowTextA(edit, text.c_str());
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+    }
+
+protected:
+    INT_PTR OnInitDialog(LPARAM) override {
+        HWND dialog = Window();
+        ReadSecurityPin(ModelIniPath, Pin);
+        if (HFONT font = Own(CreateProcessingFont(dialog))) {
+            SendDlgItemMessageA(dialog, IDC_PIN_PROMPT, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            FitHeightToFont(GetDlgItem(dialog, IDC_PIN_PROMPT), font);
+        }
+        HideDigits(GetDlgItem(dialog, IDC_PIN_EDIT));
+        EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+        return TRUE;
+    }
+
+    bool OnCommand(int id, int code, HWND) override {
+        if (id >= IDC_PIN_DIGIT0 && id <= IDC_PIN_DIGIT9 && code == BN_CLICKED) {
+            PressDigit(id - IDC_PIN_DIGIT0);
+            return true;
+        }
+        if (id == IDC_PIN_EDIT && code == EN_CHANGE) {
+            EnableWindow(GetDlgItem(Window(), IDOK), HoldsPin());
+            return true;
+        }
+        if (id == IDOK) {
+            // Enter or a posted OK reach here even while the button is disabled: check again.
+            if (HoldsPin())
+                EndDialog(Window(), 1);
+            return true;
+        }
+        if (id == IDCANCEL) {
+            EndDialog(Window(), 0);
+            return true;
+        }
+        return false;
+    }
+
+    HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override {
+        return message == WM_CTLCOLORSTATIC ? DialogCtlColor(dc, control) : nullptr;
+    }
+};
+
 } // namespace
 
 void ReadSecurityPin(const char* iniPath, char* pin) {
@@ -82,55 +128,5 @@ void ReadSecurityPin(const char* iniPath, char* pin) {
 }
 
 INT_PTR CALLBACK EnterPinDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        auto* state = new TPinPadState;
-        SetPropA(dialog, PinPadProperty, state);
-        ReadSecurityPin(ModelIniPath, state->Pin);
-        state->Font = CreateProcessingFont(dialog);
-        if (state->Font)
-            SendDlgItemMessageA(dialog, IDC_PIN_PROMPT, WM_SETFONT, reinterpret_cast<WPARAM>(state->Font),
-                                FALSE);
-        HideDigits(GetDlgItem(dialog, IDC_PIN_EDIT));
-        EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        TPinPadState* state = StateOf(dialog);
-        int id = LOWORD(wParam);
-        if (!state)
-            break;
-        if (id >= IDC_PIN_DIGIT0 && id <= IDC_PIN_DIGIT9 && HIWORD(wParam) == BN_CLICKED) {
-            PressDigit(dialog, *state, id - IDC_PIN_DIGIT0);
-            return TRUE;
-        }
-        if (id == IDC_PIN_EDIT && HIWORD(wParam) == EN_CHANGE) {
-            EnableWindow(GetDlgItem(dialog, IDOK), HoldsPin(dialog, *state));
-            return TRUE;
-        }
-        if (id == IDOK) {
-            // Enter or a posted OK reach here even while the button is disabled: check again.
-            if (HoldsPin(dialog, *state))
-                EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        break;
-    }
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<INT_PTR>(
-            DialogCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
-    case WM_DESTROY:
-        if (TPinPadState* state = StateOf(dialog)) {
-            RemovePropA(dialog, PinPadProperty);
-            if (state->Font)
-                DeleteObject(state->Font);
-            delete state;
-        }
-        break;
-    }
-    return FALSE;
+    return HostedDialogProc<TPinPad>(dialog, message, wParam, lParam);
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "heapstr.h"
 #include "sqlstatement.h"
 

@@ -1,7 +1,7 @@
 // The start-up splash window: the program's bitmap in the middle of the screen for two seconds.
 #include "windowpieces.h"
 
-#include "appglobals_win.h"
+#include "foundationglobals_win.h"
 
 HBITMAP SplashBitmap = nullptr;
 HWND SplashWindow = nullptr;

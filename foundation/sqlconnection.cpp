@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "appglobals.h"
+#include "asciitext.h"
+#include "foundationglobals.h"
 #include "sqlodbc.h"
 #include "sqlstatement.h"
 
@@ -242,7 +243,7 @@ bool NamesDriverOrSource(const std::string& text) {
         size_t eq = item.find('=');
         if (eq != std::string::npos) {
             std::string key = item.substr(0, eq);
-            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : key) c = AsciiUpper(c);
             while (!key.empty() && key.front() == ' ') key.erase(0, 1);
             if (key == "DRIVER" || key == "FILEDSN" || (key == "DSN" && eq + 1 < item.size())) return true;
         }

@@ -5,12 +5,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "asciitext.h"
 #include "sqlencoding.h"
 
 TSqlDialect SqlDialectFromDbmsName(const char* dbmsName) {
     std::string name;
     for (const char* p = dbmsName ? dbmsName : ""; *p; ++p)
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        name += AsciiLower(*p);
     if (name.find("sqlite") != std::string::npos)
         return TSqlDialect::Sqlite;
     if (name.find("postgres") != std::string::npos)
@@ -139,6 +140,8 @@ public:
             *out = std::string(s_, toks_.back().end);
             return true;
         }
+        definesColumns_ =
+            IsAnyWord(first, {"CREATE", "ALTER"}) && IsWord(Next(first + 1, toks_.size()), "TABLE");
         *out = Range(0, toks_.size());
         return true;
     }
@@ -152,6 +155,7 @@ private:
     // the stack; the server then rejects it as nested too deeply.
     static constexpr int MaxNesting = 200;
     int nesting_ = 0;
+    bool definesColumns_ = false; // a CREATE TABLE or ALTER TABLE: names are followed by their types
 
     std::string Text(size_t k) const {
         return std::string(s_ + toks_[k].begin, toks_[k].end - toks_[k].begin);
@@ -159,7 +163,7 @@ private:
     std::string Upper(size_t k) const {
         std::string t = Text(k);
         for (char& c : t)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            c = AsciiUpper(c);
         return t;
     }
     bool IsWord(size_t k, const char* word) const {
@@ -251,14 +255,7 @@ private:
             args.push_back({from, close});
         return args;
     }
-    std::string Trimmed(size_t from, size_t to) { return TrimText(Range(from, to)); }
-    static std::string TrimText(std::string t) {
-        size_t b = t.find_first_not_of(" \t\r\n");
-        if (b == std::string::npos)
-            return {};
-        size_t e = t.find_last_not_of(" \t\r\n");
-        return t.substr(b, e - b + 1);
-    }
+    std::string Trimmed(size_t from, size_t to) { return std::string(Trim(Range(from, to), " \t\r\n")); }
     // A bracketed identifier has no meaning in PostgreSQL: it becomes a quoted name.  A plain name is
     // written in lower case, as the unquoted names of the schema are folded; quoted, it may still be a
     // word PostgreSQL reserves ([User], [Order]), which is why SQL Server text brackets it.
@@ -277,7 +274,7 @@ private:
             plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (plain)
             for (char& c : name)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                c = AsciiLower(c);
         std::string quoted = "\"";
         for (char c : name)
             quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -438,6 +435,10 @@ private:
                 continue;
             }
             std::string word = Upper(k);
+            if (std::string type; ColumnType(word, k, to, &type, &k)) {
+                out += type;
+                continue;
+            }
             if (word == "SELECT") {
                 size_t selectAt = out.size();
                 out += Text(k);
@@ -565,6 +566,54 @@ private:
             out.insert(at, " LIMIT " + limit);
         }
         return out;
+    }
+
+    // SQL Server's data types that the other system spells differently, where a type stands: after a
+    // column's name in a table definition, or after AS in a CAST.  The administrator's creation scripts
+    // are written for SQL Server and run through here.  On success `*next` is the token after the type.
+    bool ColumnType(const std::string& word, size_t k, size_t to, std::string* out, size_t* next) const {
+        size_t p = Prev(k);
+        bool typePlace =
+            IsWord(p, "AS") || (definesColumns_ && p < toks_.size() &&
+                                (toks_[p].kind == TokKind::Word || toks_[p].kind == TokKind::Ident));
+        if (!typePlace)
+            return false;
+        bool pg = dialect_ == TSqlDialect::Postgres;
+        // (MAX) sizes: neither system has them; a long text or binary value has a type of its own.
+        size_t open = Next(k + 1, to);
+        if (IsPunct(open, '(') && IsWord(Next(open + 1, to), "MAX") &&
+            IsPunct(Next(Next(open + 1, to) + 1, to), ')')) {
+            const char* type = word == "VARCHAR" || word == "NVARCHAR" ? "TEXT"
+                               : word == "VARBINARY"                   ? (pg ? "BYTEA" : "BLOB")
+                                                                       : nullptr;
+            if (!type)
+                return false;
+            *out = type;
+            *next = Next(Next(open + 1, to) + 1, to) + 1;
+            return true;
+        }
+        if (!pg)
+            return false; // SQLite takes any type name and gives it an affinity by its spelling
+        static const char* const types[][2] = {
+            {"DATETIME", "TIMESTAMP(3)"},
+            {"SMALLDATETIME", "TIMESTAMP(0)"},
+            {"TINYINT", "SMALLINT"},
+            {"BIT", "SMALLINT"},
+            {"NVARCHAR", "VARCHAR"},
+            {"NCHAR", "CHAR"},
+            {"NTEXT", "TEXT"},
+            {"MONEY", "NUMERIC(19,4)"},
+            {"SMALLMONEY", "NUMERIC(10,4)"},
+            {"IMAGE", "BYTEA"},
+            {"UNIQUEIDENTIFIER", "UUID"},
+        };
+        for (const auto& row : types)
+            if (word == row[0]) {
+                *out = row[1];
+                *next = k + 1;
+                return true;
+            }
+        return false;
     }
 
     // The SQL Server functions with another spelling elsewhere.  False leaves the call as written.

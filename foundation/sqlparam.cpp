@@ -9,22 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "asciitext.h"
+#include "dates.h"
 #include "heapstr.h"
 #include "numbers.h"
 #include "sqlodbc.h"
 #include "sqlstatement.h"
 
 namespace {
-
-std::string Trim(const char* text) {
-    const char* b = text;
-    while (*b == ' ' || *b == '\t')
-        ++b;
-    const char* e = b + std::strlen(b);
-    while (e > b && (e[-1] == ' ' || e[-1] == '\t'))
-        --e;
-    return std::string(b, e);
-}
 
 // [+-]digits, within the given range.  A fraction of zeros ("12.00", as a decimal value of a scale
 // reads) is the same whole number; any other fraction is refused, never cut off.
@@ -82,10 +74,6 @@ bool ParseReal(const std::string& t, double* out) {
     return true;
 }
 
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
 bool Digits(const std::string& t, size_t at, size_t n, int* out) {
     if (at + n > t.size())
         return false;
@@ -106,7 +94,7 @@ bool ParseDate(const std::string& t, SQL_DATE_STRUCT* d) {
         !Digits(t, 8, 2, &day))
         return false;
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || m < 1 || m > 12 || day < 1 || day > days[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0))
+    if (y < 1 || m < 1 || m > 12 || day < 1 || day > days[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0))
         return false;
     d->year = static_cast<SQLSMALLINT>(y);
     d->month = static_cast<SQLUSMALLINT>(m);
@@ -227,7 +215,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
     SQLPOINTER data = nullptr;
     SQLLEN bufferLength = 0;
     bool isNull = *value == '\0'; // the empty text is no value, whatever the type
-    std::string t = Trim(value);
+    std::string t(Trim(value));
     bool outOfRange = false;
 
     switch (sqlType) {

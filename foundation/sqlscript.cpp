@@ -1,11 +1,11 @@
 #include "sqlscript.h"
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "appglobals.h"
+#include "asciitext.h"
+#include "foundationglobals.h"
 #include "sqlstatement.h"
 
 void WriteLogLine(const char* text, std::FILE* log) {
@@ -17,15 +17,6 @@ void WriteLogLine(const char* text, std::FILE* log) {
 
 namespace {
 
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // True when the log's folder holds a file whose name matches the log's only without regard to case.
 bool LogBelongsToAnotherScript(const char* logPath) {
     std::error_code ec;
@@ -34,7 +25,7 @@ bool LogBelongsToAnotherScript(const char* logPath) {
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string other = it->path().filename().string();
-        if (other != name && SameNameNoCase(other, name))
+        if (other != name && SameNoCase(other, name))
             return true;
     }
     return false;

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "appglobals_win.h"
+#include "foundationglobals_win.h"
 #include "sqlscript.h"
 #include "windowpieces.h"
 

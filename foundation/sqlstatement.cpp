@@ -1,9 +1,9 @@
 #include "sqlstatement.h"
 
-#include <cctype>
 #include <cstring>
 
-#include "appglobals.h"
+#include "asciitext.h"
+#include "foundationglobals.h"
 #include "heapstr.h"
 #include "sqlodbc.h"
 #include "sqlscan.h"
@@ -234,18 +234,10 @@ int TSQLStatement::ColumnNullable(int column) {
     return c ? c->Nullable : 0;
 }
 
-static bool SameNameNoCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == '\0';
-}
-
 int TSQLStatement::ColumnIndex(const char* name) {
     int i = 0;
     for (const TSQLColumn* c = Columns; c; c = c->Next, ++i)
-        if (SameNameNoCase(c->Name, name))
+        if (SameNoCase(std::string_view(c->Name), std::string_view(name)))
             return i;
     return ColumnCount;
 }

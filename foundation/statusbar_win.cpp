@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "appglobals_win.h"
+#include "foundationglobals_win.h"
 
 HWND CreateStatusBar(HWND parent, int id) {
     HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | SBARS_SIZEGRIP, 0, 0, 0, 0, parent,

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "asciitext.h"
+
 namespace {
 
 int CopyTokenUntil(char* destination, size_t destinationSize, const char* source, char separator, int start,
@@ -52,15 +54,10 @@ void StripQuotes(char* text) {
 void TrimBlanks(char* text) {
     if (!text)
         return;
-    // Done in place, so a text of any length is trimmed whole.
-    size_t first = 0;
-    while (text[first] == ' ')
-        ++first;
-    size_t end = std::strlen(text);
-    while (end > first && text[end - 1] == ' ')
-        --end;
-    std::memmove(text, text + first, end - first);
-    text[end - first] = '\0';
+    // Done in place, so a text of any length is trimmed whole; only the blank counts, a tab stays.
+    std::string_view kept = Trim(text, " ");
+    std::memmove(text, kept.data(), kept.size());
+    text[kept.size()] = '\0';
 }
 
 void ReplaceChar(char* text, char character, char replacement) {

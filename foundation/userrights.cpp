@@ -1,10 +1,10 @@
 #include "userrights.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
-#include "appglobals.h"
+#include "asciitext.h"
+#include "foundationglobals.h"
 #include "seams.h"
 #include "sqlstatement.h"
 
@@ -12,18 +12,9 @@ namespace {
 
 bool IsYes(TSQLStatement* st, int column) {
     char value[8];
-    return st->GetText(column, value, sizeof value) == 3 && SameOptionName(value, "Yes");
+    return st->GetText(column, value, sizeof value) == 3 && SameNoCase(value, "Yes");
 }
 } // namespace
-
-bool SameOptionName(const char* a, const char* b) {
-    if (!a || !b)
-        return false;
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
 
 int GetUserRights(void* owner, const char* tableName, const char* userId, int warn) {
     if (!userId || !*userId)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "asciitext.h"
+
 constexpr int USER_MAY_STORE = 1; // insert and update
 constexpr int USER_MAY_DELETE = 2;
 
@@ -28,12 +30,11 @@ const char* ShowErrorMessageText(void* owner, int32_t errorNumber, int show);
 // Works on the data model's record (fields `optioncount`, `options[i].name` and `options[i].value`).
 // Shared static result.
 const char* PageCaptionFromOption(const char* optionValue);
-bool SameOptionName(const char* a, const char* b);
 template <class TModel> const char* PageCaptionOf(const TModel& model, const char* entityName, int page) {
     char name[300];
     std::snprintf(name, sizeof name, "PAGE:%s:%d", entityName ? entityName : "", page);
     for (int i = 0; i < model.optioncount; ++i)
-        if (SameOptionName(model.options[i].name, name))
+        if (SameNoCase(model.options[i].name, name))
             return PageCaptionFromOption(model.options[i].value);
     return PageCaptionFromOption(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "apprecords.h"
 #include "datamodel.h"
 #include "heapstr.h"
+#include "numbers.h"
 #include "recordtx.h"
 #include "seams.h"
 #include "sqlapi.h"
@@ -32,7 +33,7 @@ void TDBRaw_Material_Location::Delete(int cascade) {
     TDBRecord::Delete(cascade);
     if (!IsOk())
         return; // the delete has ended its own part of the transaction
-    if (std::strtod(quantity.c_str(), nullptr) != 0) {
+    if (DecimalTextToReal(quantity.c_str()) != 0) {
         TSQLStatement statement(transaction.Connection());
         std::string select = "SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='" + Quoted(name) + "'";
         statement.ExecDirect(select.c_str());
@@ -44,7 +45,7 @@ void TDBRaw_Material_Location::Delete(int cascade) {
             TTempText total;
             statement.GetText(0, total.Buffer(), TEMP_STRING_SIZE);
             statement.CloseCursor();
-            if (std::strtod(total.Buffer(), nullptr) != 0) {
+            if (DecimalTextToReal(total.Buffer()) != 0) {
                 // One statement that subtracts in the database: an adjustment made by another program
                 // between the read and the write is never lost.
                 std::string update = "UPDATE Raw Set Total_Qty=Total_Qty-? WHERE Raw_Material_Name='" +

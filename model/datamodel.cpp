@@ -3,17 +3,13 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <strings.h>
 
+#include "asciitext.h"
 #include "expression.h"
 #include "fonthandle.h"
 #include "heapstr.h"
 
 TDataModel DataModel;
-
-bool SameModelName(const char* a, const char* b) {
-    return strcasecmp(a, b) == 0;
-}
 
 namespace {
 
@@ -133,14 +129,14 @@ TEntity::~TEntity() {
 
 TAttribute* TEntity::FindAttribute(const char* name) {
     for (int i = 0; i < attributecount; i++)
-        if (SameModelName(attributes[i].name, name))
+        if (SameNoCase(attributes[i].name, name))
             return &attributes[i];
     return nullptr;
 }
 
 TRelationship* TEntity::FindRelationship(const char* name) {
     for (int i = 0; i < relationshipcount; i++)
-        if (SameModelName(relationships[i].name, name))
+        if (SameNoCase(relationships[i].name, name))
             return &relationships[i];
     return nullptr;
 }
@@ -174,8 +170,7 @@ int TEntity::ResetAfterStore() {
     const size_t prefixLength = sizeof prefix - 1;
     for (int i = 0; i < DataModel.optioncount; i++) {
         const TModelOption& option = DataModel.options[i];
-        if (strncasecmp(option.name, prefix, prefixLength) == 0 &&
-            SameModelName(option.name + prefixLength, name))
+        if (StartsWithNoCase(option.name, prefix) && SameNoCase(option.name + prefixLength, name))
             return option.value[0] == 'y' || option.value[0] == 'Y';
     }
     return 0;
@@ -204,21 +199,21 @@ TDataModel::~TDataModel() {
 
 TEntity* TDataModel::FindEntity(const char* name) {
     for (int i = 0; i < entitycount; i++)
-        if (SameModelName(entities[i].name, name))
+        if (SameNoCase(entities[i].name, name))
             return &entities[i];
     return nullptr;
 }
 
 TCodeList* TDataModel::FindCodeList(const char* name) {
     for (int i = 0; i < codelistcount; i++)
-        if (SameModelName(codelists[i].name, name))
+        if (SameNoCase(codelists[i].name, name))
             return &codelists[i];
     return nullptr;
 }
 
 TModelOption* TDataModel::FindOption(const char* name) {
     for (int i = 0; i < optioncount; i++)
-        if (SameModelName(options[i].name, name))
+        if (SameNoCase(options[i].name, name))
             return &options[i];
     return nullptr;
 }

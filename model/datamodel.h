@@ -219,7 +219,3 @@ struct TDataModel {
 
 // The program's one data model.
 extern TDataModel DataModel;
-
-// Whether two names of the model (entities, attributes, relationships, code lists, options) are the same:
-// letters compared without regard to case, as every lookup of the model compares them.
-bool SameModelName(const char* a, const char* b);

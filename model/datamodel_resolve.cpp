@@ -2,13 +2,13 @@
 // compiled.  A model that does not resolve cannot be run, so each failure ends the program.
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 
+#include "asciitext.h"
 #include "datamodel.h"
-#include "dlgtemplate.h"
 #include "errstatus.h"
 #include "expression.h"
 #include "heapstr.h"
+#include "pictures.h"
 #include "sqltypenames.h"
 
 namespace {
@@ -112,7 +112,7 @@ bool ResolveLinks(TDataModel* model) {
 int FindRealAttribute(const TEntity& entity, const TAttribute& self) {
     for (int i = 0; i < entity.attributecount; i++) {
         const TAttribute& other = entity.attributes[i];
-        if (&other != &self && !other.shadow && strcasecmp(other.name, self.name) == 0)
+        if (&other != &self && !other.shadow && SameNoCase(other.name, self.name))
             return i;
     }
     return -1;

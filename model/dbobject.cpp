@@ -1,11 +1,9 @@
 #include "dbobject.h"
 
-#include "sqlstatement.h"
-
-#include <strings.h>
-
+#include "asciitext.h"
 #include "datamodel.h"
 #include "heapstr.h"
+#include "sqlstatement.h"
 
 TDBObject::TDBObject(const char* entityName)
     : entity_(nullptr), status_(0), statement_(nullptr), connection_(nullptr), lockForUpdate_(0) {
@@ -67,7 +65,7 @@ void TDBObject::SetStatus(int code) {
 
 int TDBObject::FindEntityIndex(const char* name) {
     for (int i = 0; i < DataModel.entitycount; i++)
-        if (strcasecmp(DataModel.entities[i].name, name ? name : "") == 0)
+        if (SameNoCase(DataModel.entities[i].name, name ? name : ""))
             return i;
     return -1;
 }

@@ -2,8 +2,8 @@
 #include "dbrecord.h"
 
 #include <cstdio>
-#include <strings.h>
 
+#include "asciitext.h"
 #include "datamodel.h"
 #include "errstatus.h"
 #include "expression.h"
@@ -117,7 +117,7 @@ int TDBRecord::FindAttribute(TEntity* entity, TAttrRef attr) {
     if (!attr.name)
         return attr.index >= 0 && attr.index < entity->attributecount ? attr.index : -1;
     for (int i = 0; i < entity->attributecount; i++)
-        if (strcasecmp(entity->attributes[i].name, attr.name) == 0)
+        if (SameNoCase(entity->attributes[i].name, attr.name))
             return i;
     return -1;
 }
@@ -131,7 +131,7 @@ int TDBRecord::FindStoredAttribute(TEntity* entity, TAttrRef attr) {
     }
     for (int i = 0; i < entity->attributecount; i++)
         if (!IsCalculatedAttribute(entity->attributes[i]) &&
-            strcasecmp(entity->attributes[i].name, attr.name) == 0)
+            SameNoCase(entity->attributes[i].name, attr.name))
             return i;
     return -1;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "asciitext.h"
 #include "dbrecord.h"
 #include "heapstr.h"
 #include "reclist.h"
@@ -81,7 +82,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     }
     for (size_t k = 0; k < foreign.size(); ++k) {
         const TAttribute& fa = entity_->attributes[foreign[k]];
-        statement_->BindParam(static_cast<int>(k), fa.type, fa.precision, fa.scale, CurrentValue(foreign[k]));
+        BindAttribute(*statement_, static_cast<int>(k), fa, CurrentValue(foreign[k]));
     }
     statement_->Execute();
     int result = 0;
@@ -161,8 +162,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                             return 0;
                         }
                         const TAttribute& pa = entity_->attributes[mine];
-                        statement_->BindParam(static_cast<int>(k), pa.type, pa.precision, pa.scale,
-                                              CurrentValue(mine));
+                        BindAttribute(*statement_, static_cast<int>(k), pa, CurrentValue(mine));
                     }
                     return 1;
                 };
@@ -345,11 +345,11 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
     int marker = 0;
     for (int c = 0; c < count; ++c) {
         const TAttribute* fa = changes[c].foreignAttr;
-        statement_->BindParam(marker++, fa->type, fa->precision, fa->scale, changes[c].newValue);
+        BindAttribute(*statement_, marker++, *fa, changes[c].newValue);
     }
     for (int c = 0; c < count; ++c) {
         const TAttribute* fa = changes[c].foreignAttr;
-        statement_->BindParam(marker++, fa->type, fa->precision, fa->scale, changes[c].oldValue);
+        BindAttribute(*statement_, marker++, *fa, changes[c].oldValue);
     }
     statement_->Execute();
     if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
@@ -377,7 +377,7 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
             int found = 0;
             for (int g = 0; g < grandchild->attributecount && !found; ++g) {
                 const TAttribute& ga = grandchild->attributes[g];
-                if (ga.key && ga.primattr && SameModelName(ga.primattr->name, key.name))
+                if (ga.key && ga.primattr && SameNoCase(ga.primattr->name, key.name))
                     found = 1;
             }
             matched = found;
@@ -390,7 +390,7 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
             if (!IsKeyColumn(key))
                 continue;
             for (int c = 0; c < count; ++c)
-                if (SameModelName(changes[c].keyAttr->name, key.name)) {
+                if (SameNoCase(changes[c].keyAttr->name, key.name)) {
                     carried.push_back(i);
                     carried.push_back(c);
                     break;

@@ -101,7 +101,7 @@ void TDBRecord::Insert(int checkParents) {
                     const TAttribute& a = entity_->attributes[i];
                     if (!IsStoredColumn(a) || !*CurrentValue(i))
                         continue;
-                    statement_->BindParam(k++, a.type, a.precision, a.scale, CurrentValue(i));
+                    BindAttribute(*statement_, k++, a, CurrentValue(i));
                 }
                 statement_->Execute();
             }
@@ -307,7 +307,7 @@ void TDBRecord::Navigate(int direction) {
         for (int g = 0; g < k; ++g)
             for (int c = 0; c < k - g; ++c) {
                 const TAttribute& a = entity_->attributes[keys[c]];
-                statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(keys[c]));
+                BindAttribute(*statement_, marker++, a, CurrentValue(keys[c]));
             }
     }
     statement_->Execute();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "asciitext.h"
 #include "dbrecord.h"
 #include "expression.h"
 #include "heapstr.h"
@@ -335,8 +336,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                                 break;
                             }
                             const TAttribute& pa = entity_->attributes[mine];
-                            statement_->BindParam(marker++, pa.type, pa.precision, pa.scale,
-                                                  KeyOldValue(mine));
+                            BindAttribute(*statement_, marker++, pa, KeyOldValue(mine));
                         }
                         if (!IsOk())
                             break;
@@ -431,7 +431,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                 const TAttribute& a = entity_->attributes[i];
                 if (!IsStoredColumn(a) || !*CurrentValue(i))
                     continue;
-                statement_->BindParam(marker++, a.type, a.precision, a.scale, CurrentValue(i));
+                BindAttribute(*statement_, marker++, a, CurrentValue(i));
             }
             BindKey(statement_, entity_, marker, this, &TDBRecord::KeyOldValue);
             statement_->Execute();
@@ -462,7 +462,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                         for (int j = 0; j < child->attributecount && !found; ++j) {
                             const TAttribute& ca = child->attributes[j];
                             if (ca.key && ca.primattr &&
-                                SameModelName(ca.primattr->name, entity_->attributes[i].name))
+                                SameNoCase(ca.primattr->name, entity_->attributes[i].name))
                                 found = 1;
                         }
                         matched = found;

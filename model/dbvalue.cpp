@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
+#include "asciitext.h"
 #include "heapstr.h"
 
 namespace {
@@ -146,7 +146,7 @@ int TDBValue::IsChanged() const {
     const TDBValue* cell = Real();
     if ((cell->flags_ & (OldSet | NewSet)) != (OldSet | NewSet))
         return 0;
-    return strcasecmp(cell->old_, cell->new_) != 0 ? 1 : 0;
+    return SameNoCase(cell->old_, cell->new_) ? 0 : 1;
 }
 
 void TDBValue::Commit() {

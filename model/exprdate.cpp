@@ -26,10 +26,6 @@ TDateParts ReadDate(const char* text) {
     return {ReadPiece(text, length, 0, 4), ReadPiece(text, length, 5, 2), ReadPiece(text, length, 8, 2)};
 }
 
-bool IsLeapYear(long long year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 long long FloorDiv(long long a, long long b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }

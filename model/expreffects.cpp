@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"

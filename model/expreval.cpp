@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "asciitext.h"
 #include "dbrecord.h"
 #include "errstatus.h"
 #include "exprlimits.h"
-#include "exprinternal.h"
 #include "expression.h"
 #include "heapstr.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "asciitext.h"
 #include "errstatus.h"
-#include "exprinternal.h"
 #include "expression.h"
 
 namespace {
@@ -202,9 +202,9 @@ int TExpression::ChoiceFunction(TDBRecord* record, TExprNode* node, TExprValue& 
         const char* written =
             type->kind == ExprKindName || type->kind == ExprKindText ? type->value.text : "";
         const char* name = written;
-        if (ExprHasPrefix(name, "SQL_"))
+        if (StartsWithNoCase(name, "SQL_"))
             name += 4;
-        else if (ExprHasPrefix(name, "MSQL_"))
+        else if (StartsWithNoCase(name, "MSQL_"))
             name += 5;
         static const char* const texts[] = {"VARCHAR", "CHAR", "DATE", "TIME", "TIMESTAMP"};
         static const char* const integers[] = {"INTEGER", "SMALLINT", "TINYINT", "BIT"};
@@ -212,16 +212,16 @@ int TExpression::ChoiceFunction(TDBRecord* record, TExprNode* node, TExprValue& 
         static const char* const decimals[] = {"DECIMAL", "NUMERIC"};
         int kind = -1;
         for (const char* text : texts)
-            if (ExprSameName(name, text))
+            if (SameNoCase(name, text))
                 kind = 0;
         for (const char* text : integers)
-            if (ExprSameName(name, text))
+            if (SameNoCase(name, text))
                 kind = 1;
         for (const char* text : reals)
-            if (ExprSameName(name, text))
+            if (SameNoCase(name, text))
                 kind = 2;
         for (const char* text : decimals)
-            if (ExprSameName(name, text))
+            if (SameNoCase(name, text))
                 kind = 3;
         if (kind < 0) {
             SetExpressionError(216, written);

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "appglobals.h"
+#include "asciitext.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"
-#include "exprinternal.h"
 #include "expression.h"
 #include "recordfactory.h"
 #include "recordsql.h"
@@ -76,59 +76,10 @@ void SetConverted(TExprValue& value, const char* text, TValueClass cls) {
     }
 }
 
-// One key column of a relationship and the value it must have.
-struct TKeyValue {
-    TAttribute* column;
-    std::string value;
-};
-
-// Child form: the columns of the related entity that refer back to the record through the reverse
-// relationship, with the record's values of the attributes they refer to.
-std::vector<TKeyValue> ChildKeys(TDBRecord* record, TRelationship* relationship) {
-    std::vector<TKeyValue> keys;
-    TEntity* related = relationship->withentity;
-    TRelationship* reverse = relationship->reverse;
-    if (related == nullptr || reverse == nullptr)
-        return keys;
-    for (int i = 0; i < related->attributecount; ++i) {
-        TAttribute& column = related->attributes[i];
-        if (column.foreignrel == reverse)
-            keys.push_back({&column, record->GetValue(column.primattrname)});
-    }
-    return keys;
-}
-
-// Parent form: the record's foreign-key attributes along the relationship, each giving the value of the
-// related attribute it refers to.
-std::vector<TKeyValue> ParentKeys(TDBRecord* record, TRelationship* relationship) {
-    std::vector<TKeyValue> keys;
-    TEntity* holder = relationship->foreignentity;
-    if (holder == nullptr)
-        return keys;
-    for (int i = 0; i < holder->attributecount; ++i) {
-        TAttribute& attribute = holder->attributes[i];
-        if (attribute.foreignrel == relationship && attribute.primattr != nullptr)
-            keys.push_back({attribute.primattr, record->GetValue(i)});
-    }
-    return keys;
-}
-
 // Fetch gave a row (with or without information from the driver).
 bool FetchedRow(TSQLStatement& statement) {
     int rc = statement.Fetch();
     return rc == 0 || rc == 1;
-}
-
-bool AllEmpty(const std::vector<TKeyValue>& keys) {
-    for (const TKeyValue& key : keys)
-        if (!key.value.empty())
-            return false;
-    return true;
-}
-
-void AddKeyConditions(TSqlText& sql, const std::vector<TKeyValue>& keys) {
-    for (size_t i = 0; i < keys.size(); ++i)
-        sql.Add(i > 0 ? " AND " : "").Add(keys[i].column->name).Add("=?");
 }
 
 void AddLockClause(TSqlText& sql, int lock, const TAttribute* attribute) {
@@ -166,11 +117,7 @@ public:
         statement_->Prepare(sql.Text());
         if (!statement_->Succeeded())
             return 0;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const TAttribute* column = keys[i].column;
-            statement_->BindParam(static_cast<int>(i), column->type, column->precision, column->scale,
-                                  keys[i].value.c_str());
-        }
+        BindKeyValues(*statement_, 0, keys);
         statement_->Execute();
         return statement_->Succeeded();
     }
@@ -277,9 +224,9 @@ int TExpression::Navigate(TDBRecord* record, TExprNode* node, TExprValue& value)
     if (related == nullptr)
         return 0;
     bool childForm = relationship->foreignentity == related && record->GetEntity() != related;
-    std::vector<TKeyValue> keys =
-        childForm ? ChildKeys(record, relationship) : ParentKeys(record, relationship);
-    if (AllEmpty(keys))
+    std::vector<TKeyValue> keys = childForm ? ChildKeyValues(record, relationship->reverse, related)
+                                            : ParentKeyValues(record, relationship, related);
+    if (AllKeyValuesEmpty(keys))
         return 1;
 
     const TAttribute* target = right->kind == ExprKindAttribute ? right->right.attribute : nullptr;
@@ -332,8 +279,8 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     if (related == nullptr)
         return 0;
 
-    std::vector<TKeyValue> keys = ChildKeys(record, relationship);
-    if (AllEmpty(keys))
+    std::vector<TKeyValue> keys = ChildKeyValues(record, relationship->reverse, related);
+    if (AllKeyValuesEmpty(keys))
         return 1;
     const int lock = record->GetLockForUpdate();
 
@@ -497,8 +444,8 @@ int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& v
     if (OptionalText(record, first->next, condition))
         OptionalText(record, first->next->next, order);
 
-    std::vector<TKeyValue> keys = ChildKeys(record, relationship);
-    if (AllEmpty(keys))
+    std::vector<TKeyValue> keys = ChildKeyValues(record, relationship->reverse, related);
+    if (AllKeyValuesEmpty(keys))
         return 1;
     const int lock = record->GetLockForUpdate();
     TOwnQuery query;

@@ -4,9 +4,9 @@
 // down the left spine of that tree to its place by precedence.
 #include <cstring>
 
+#include "asciitext.h"
 #include "errstatus.h"
 #include "exprlimits.h"
-#include "exprinternal.h"
 #include "expression.h"
 #include "heapstr.h"
 
@@ -21,7 +21,7 @@ bool IsDigit(char c) {
 
 // A keyword is a name token; text literals begin with a quote and never match.
 bool IsKeyword(const std::string& token, const char* keyword) {
-    return ExprSameName(token.c_str(), keyword);
+    return SameNoCase(token.c_str(), keyword);
 }
 
 TExprNode* NewNode(int op, int precedence, int kind) {
@@ -40,7 +40,7 @@ bool HasLeftChild(const TExprNode* node) {
 
 int FindFunctionRow(const char* name) {
     for (int row = ExprFirstFunction; row < ExprOperatorCount; ++row)
-        if (ExprSameName(ExprOperatorTable[row].name, name))
+        if (SameNoCase(ExprOperatorTable[row].name, name))
             return row;
     return -1;
 }

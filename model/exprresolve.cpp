@@ -3,9 +3,9 @@
 // refresh.
 #include <cstring>
 
+#include "asciitext.h"
 #include "datamodel.h"
 #include "errstatus.h"
-#include "exprinternal.h"
 #include "expression.h"
 #include "heapstr.h"
 
@@ -15,7 +15,7 @@ int FindAttributeIndex(TEntity* entity, const char* name) {
     if (entity == nullptr)
         return -1;
     for (int i = 0; i < entity->attributecount; ++i)
-        if (ExprSameName(entity->attributes[i].name, name))
+        if (SameNoCase(entity->attributes[i].name, name))
             return i;
     return -1;
 }
@@ -24,7 +24,7 @@ int FindRelationshipIndex(TEntity* entity, const char* name) {
     if (entity == nullptr)
         return -1;
     for (int i = 0; i < entity->relationshipcount; ++i)
-        if (ExprSameName(entity->relationships[i].name, name))
+        if (SameNoCase(entity->relationships[i].name, name))
             return i;
     return -1;
 }

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "asciitext.h"
 #include "errstatus.h"
 #include "exprlimits.h"
 #include "expression.h"
@@ -18,9 +20,8 @@ void SetLimitedText(TExprValue& value, std::string text) {
     value.SetText(text.c_str());
 }
 
-bool IsTrimmed(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+// LTRIM and RTRIM take line ends as well as blanks and tabs.
+constexpr std::string_view TrimmedByExpressions = " \t\r\n";
 
 int IllegalCall(const char* name) {
     SetExpressionError(215, name);
@@ -210,20 +211,12 @@ int TExpression::TextFunction(TDBRecord* record, TExprNode* node, TExprValue& va
         SetLimitedText(value, s);
         return 1;
     }
-    case ExprFnLtrim: {
-        size_t first = 0;
-        while (first < s.size() && IsTrimmed(s[first]))
-            ++first;
-        SetLimitedText(value, s.substr(first));
+    case ExprFnLtrim:
+        SetLimitedText(value, std::string(TrimStart(s, TrimmedByExpressions)));
         return 1;
-    }
-    case ExprFnRtrim: {
-        size_t end = s.size();
-        while (end > 0 && IsTrimmed(s[end - 1]))
-            --end;
-        SetLimitedText(value, s.substr(0, end));
+    case ExprFnRtrim:
+        SetLimitedText(value, std::string(TrimEnd(s, TrimmedByExpressions)));
         return 1;
-    }
     case ExprFnLength:
         value.SetInteger(static_cast<int32_t>(length));
         return 1;
@@ -245,8 +238,7 @@ int TExpression::TextFunction(TDBRecord* record, TExprNode* node, TExprValue& va
     case ExprFnLcase:
     case ExprFnUcase:
         for (char& c : s)
-            c = static_cast<char>(row == ExprFnLcase ? tolower(static_cast<unsigned char>(c))
-                                                     : toupper(static_cast<unsigned char>(c)));
+            c = row == ExprFnLcase ? AsciiLower(c) : AsciiUpper(c);
         SetLimitedText(value, s);
         return 1;
     case ExprFnRepeat: {

@@ -10,6 +10,7 @@
 
 #include "exprlimits.h"
 #include "heapstr.h"
+#include "numbers.h"
 #include "sqltypenames.h"
 
 namespace {
@@ -88,35 +89,10 @@ int32_t TextToInteger(const char* text) {
     return static_cast<int32_t>(value);
 }
 
-// Only decimal notation counts as a number: blanks, a sign, digits with an optional fraction and an
-// optional exponent.  The C library would also read "inf", "nan" and hexadecimal, so a text such as "Info"
-// or "0x10" would enter arithmetic as an infinity or as 16 instead of as no number.
+// Only decimal notation counts as a number (DecimalTextToReal): a text such as "Info" or "0x10" enters
+// arithmetic as no number, not as an infinity or as 16.
 double TextToReal(const char* text) {
-    const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
-        ++p;
-    const char* start = p;
-    if (*p == '+' || *p == '-')
-        ++p;
-    bool digits = false;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        digits = true;
-    if (*p == '.')
-        for (++p; *p >= '0' && *p <= '9'; ++p)
-            digits = true;
-    if (!digits)
-        return 0.0;
-    if (*p == 'e' || *p == 'E') {
-        const char* exponent = p + 1;
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        if (*exponent >= '0' && *exponent <= '9') {
-            while (*exponent >= '0' && *exponent <= '9')
-                ++exponent;
-            p = exponent;
-        }
-    }
-    return strtod(std::string(start, p).c_str(), nullptr);
+    return DecimalTextToReal(text);
 }
 
 int32_t RealToInteger(double value) {

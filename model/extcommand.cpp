@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "asciitext.h"
+
 std::string QuoteCommandArgument(const char* text) {
     std::string quoted = "\"";
     size_t backslashes = 0;
@@ -63,8 +65,7 @@ TExternalCommand BuildExternalCommand(const char* program,
         command.Executable = text.substr(start, end - start);
         rest = text.substr(end);
     }
-    size_t first = rest.find_first_not_of(" \t");
-    rest = first == std::string::npos ? "" : rest.substr(first);
+    rest = std::string(TrimStart(rest));
 
     command.Text = text;
     command.CommandLine = ProgramWord(command.Executable);

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "buffile.h"
 #include "heapstr.h"
 #include "paths.h"

@@ -5,6 +5,7 @@
 
 #include "datamodel.h"
 #include "dbrecord.h"
+#include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"
 #include "sqltext.h"
@@ -23,30 +24,10 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
     if (rel->foreignentity != entity)
         return -1;
 
-    struct TPair {
-        TAttribute* column; // the parent's attribute
-        std::string value;
-    };
-    std::vector<TPair> pairs;
-    TEntity* foreign = rel->foreignentity;
-    for (int i = 0; i < foreign->attributecount; ++i) {
-        TAttribute& a = foreign->attributes[i];
-        if (a.foreignrel != rel)
-            continue;
-        for (int j = 0; j < parent->attributecount; ++j)
-            if (&parent->attributes[j] == a.primattr)
-                pairs.push_back({a.primattr, record->GetValue(i)});
-    }
-
+    std::vector<TKeyValue> pairs = ParentKeyValues(record, rel, parent);
     auto addConditions = [&](TSqlText& sql) {
         sql.Add(" WHERE ");
-        for (size_t k = 0; k < pairs.size(); ++k)
-            sql.Add(k ? " AND " : "").Add(pairs[k].column->name).Add("=?");
-    };
-    auto bindPairs = [&](TSQLStatement& statement, int first) {
-        for (size_t k = 0; k < pairs.size(); ++k)
-            statement.BindParam(first + static_cast<int>(k), pairs[k].column->type,
-                                pairs[k].column->precision, pairs[k].column->scale, pairs[k].value.c_str());
+        AddKeyConditions(sql, pairs);
     };
 
     int result = -1;
@@ -65,7 +46,7 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
         }
         if (statement.Succeeded()) {
             statement.BindParam(0, SqlTypeInteger, 0, 0, "1");
-            bindPairs(statement, 1);
+            BindKeyValues(statement, 1, pairs);
             statement.Execute();
         }
         // No parent row to raise is a -1 but no database error: a unit around the call stays good.
@@ -78,7 +59,7 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
             addConditions(sql);
             statement.Prepare(sql.Text());
             if (statement.Succeeded()) {
-                bindPairs(statement, 0);
+                BindKeyValues(statement, 0, pairs);
                 statement.Execute();
             }
             if (!statement.Succeeded())

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "asciitext.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"
@@ -264,54 +265,24 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
         SetStatusWithName(152, relationshipName);
         return;
     }
-    struct TPair {
-        TAttribute* column; // an attribute of the list's entity
-        std::string value;
-    };
-    std::vector<TPair> pairs;
+    std::vector<TKeyValue> pairs;
     // The list's rows hold the foreign key when the list is the relationship's foreign side.  Of a
     // relationship of an entity with itself both sides are the same entity: there only the to-many
     // direction reaches the rows that hold the key (the to-one direction reaches the one row that the
     // record's own key values name).
     bool selfRelationship = rel->primaryentity == rel->foreignentity;
-    if ((rel->foreignentity == entity_ && !selfRelationship) || (selfRelationship && rel->tomany)) {
-        for (int i = 0; i < entity_->attributecount; ++i) {
-            TAttribute& a = entity_->attributes[i];
-            if (a.foreignrel != rel->reverse || !a.foreignrel)
-                continue;
-            pairs.push_back({&a, a.primattr ? record->GetValue(a.primattr->name) : ""});
-        }
-    } else {
-        TEntity* foreign = rel->foreignentity;
-        for (int i = 0; i < foreign->attributecount; ++i) {
-            TAttribute& b = foreign->attributes[i];
-            if (b.foreignrel != rel)
-                continue;
-            TAttribute* column = nullptr;
-            for (int j = 0; j < entity_->attributecount; ++j)
-                if (&entity_->attributes[j] == b.primattr)
-                    column = b.primattr;
-            if (!column)
-                continue;
-            pairs.push_back({column, record->GetValue(i)});
-        }
-    }
-    int anyValue = 0;
-    for (const TPair& p : pairs)
-        if (!p.value.empty())
-            anyValue = 1;
-    if (!anyValue)
+    if ((rel->foreignentity == entity_ && !selfRelationship) || (selfRelationship && rel->tomany))
+        pairs = ChildKeyValues(record, rel->reverse, entity_);
+    else
+        pairs = ParentKeyValues(record, rel, entity_);
+    if (AllKeyValuesEmpty(pairs))
         return;
 
     OpenPair();
     TSqlText sql;
     AddSelectList(sql, entity_);
     sql.Add(" WHERE ");
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        if (i)
-            sql.Add(" AND ");
-        sql.Add(pairs[i].column->name).Add("=?");
-    }
+    AddKeyConditions(sql, pairs);
     if (*rel->whereclause) {
         sql.Add(" AND ");
         const char* condition = StripWhere(EvaluateWhere(recordEntity->name, rel->whereclause, record));
@@ -333,9 +304,7 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
     TWaitCursor wait;
     statement_->Prepare(sql.Text());
     if (statement_->Succeeded()) {
-        for (size_t i = 0; i < pairs.size(); ++i)
-            statement_->BindParam(static_cast<int>(i), pairs[i].column->type, pairs[i].column->precision,
-                                  pairs[i].column->scale, pairs[i].value.c_str());
+        BindKeyValues(*statement_, 0, pairs);
         statement_->Execute();
     }
     if (!statement_->Succeeded()) {
@@ -397,9 +366,7 @@ int TDBRecList::SelectByExample(const char* orderBy, TDBRecord* example) {
     statement_->Prepare(sql.Text());
     if (statement_->Succeeded()) {
         for (size_t i = 0; i < conditions.size(); ++i)
-            statement_->BindParam(static_cast<int>(i), conditions[i].attr->type,
-                                  conditions[i].attr->precision, conditions[i].attr->scale,
-                                  conditions[i].value.c_str());
+            BindAttribute(*statement_, static_cast<int>(i), *conditions[i].attr, conditions[i].value.c_str());
         statement_->Execute();
     }
     if (!statement_->Succeeded()) {
@@ -619,7 +586,7 @@ void TDBRecList::SortInMemory(const char* orderBy) {
         }
         int found = -1;
         for (int i = 0; i < entity_->attributecount && found < 0; ++i)
-            if (SameModelName(entity_->attributes[i].name, item.c_str()))
+            if (SameNoCase(entity_->attributes[i].name, item.c_str()))
                 found = i;
         if (found < 0)
             return;

@@ -1,16 +1,15 @@
 #include "recordfactory.h"
 
-#include <strings.h>
-
 #include "apprecords.h"
+#include "asciitext.h"
 
 namespace {
 
 // The entities with a record class of their own: 1 Raw_Material_Location, 2 Raw_Material_Received, else 0.
 int RecordClassOf(const char* entityName) {
-    if (strcasecmp(entityName, "Raw_Material_Location") == 0)
+    if (SameNoCase(entityName, "Raw_Material_Location"))
         return 1;
-    if (strcasecmp(entityName, "Raw_Material_Received") == 0)
+    if (SameNoCase(entityName, "Raw_Material_Received"))
         return 2;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "recordsql.h"
 
+#include "dbrecord.h"
 #include "sqlapi.h"
 
 void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
@@ -57,7 +58,57 @@ int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* rec
     for (int i = 0; i < entity->attributecount; ++i) {
         const TAttribute& a = entity->attributes[i];
         if (IsKeyColumn(a))
-            statement->BindParam(marker++, a.type, a.precision, a.scale, (record->*value)(i));
+            BindAttribute(*statement, marker++, a, (record->*value)(i));
     }
+    return marker;
+}
+
+int BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value) {
+    return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value);
+}
+
+std::vector<TKeyValue> ChildKeyValues(TDBRecord* record, const TRelationship* reverse, TEntity* child) {
+    std::vector<TKeyValue> keys;
+    if (reverse == nullptr || child == nullptr)
+        return keys;
+    for (int i = 0; i < child->attributecount; ++i) {
+        TAttribute& column = child->attributes[i];
+        if (column.foreignrel == reverse)
+            keys.push_back({&column, column.primattr ? record->GetValue(column.primattr->name) : ""});
+    }
+    return keys;
+}
+
+std::vector<TKeyValue> ParentKeyValues(TDBRecord* record, const TRelationship* rel, TEntity* parent) {
+    std::vector<TKeyValue> keys;
+    TEntity* holder = rel->foreignentity;
+    if (holder == nullptr || parent == nullptr)
+        return keys;
+    for (int i = 0; i < holder->attributecount; ++i) {
+        const TAttribute& attribute = holder->attributes[i];
+        if (attribute.foreignrel != rel || attribute.primattr == nullptr)
+            continue;
+        if (IndexOf(parent, attribute.primattr) >= 0)
+            keys.push_back({attribute.primattr, record->GetValue(i)});
+    }
+    return keys;
+}
+
+bool AllKeyValuesEmpty(const std::vector<TKeyValue>& keys) {
+    for (const TKeyValue& key : keys)
+        if (!key.value.empty())
+            return false;
+    return true;
+}
+
+void AddKeyConditions(TSqlText& sql, const std::vector<TKeyValue>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i)
+        sql.Add(i > 0 ? " AND " : "").Add(keys[i].column->name).Add("=?");
+}
+
+int BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyValue>& keys) {
+    int marker = first;
+    for (const TKeyValue& key : keys)
+        BindAttribute(statement, marker++, *key.column, key.value.c_str());
     return marker;
 }

@@ -2,6 +2,9 @@
 // the entity's attributes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "sqltext.h"
@@ -33,6 +36,30 @@ bool LeadsToChildren(TEntity* entity, const TRelationship& rel);
 // on; returns the next marker.
 int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* record,
             const char* (TDBRecord::*value)(int));
+
+// Binds `value` at `marker` as a value of the attribute's column: its SQL type, precision and scale (see
+// TSQLStatement::BindParam, which refuses a value the type cannot hold).  BindParam's result.
+int BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value);
+
+// One key column of a relationship and the value it must have.
+struct TKeyValue {
+    TAttribute* column;
+    std::string value;
+};
+// The rows that refer to the record: the columns of `child` that hold a foreign key along `reverse` (the
+// relationship as the child sees it), each with the record's value of the attribute it refers to.  Empty
+// when `reverse` or `child` is null.
+std::vector<TKeyValue> ChildKeyValues(TDBRecord* record, const TRelationship* reverse, TEntity* child);
+// The row the record refers to: for each of the record's foreign-key attributes along `rel` (the record is
+// of rel's foreign entity), the attribute of `parent` it refers to and the record's value.  Attributes that
+// refer outside `parent` are left out.
+std::vector<TKeyValue> ParentKeyValues(TDBRecord* record, const TRelationship* rel, TEntity* parent);
+// Whether every value is empty (no row can match).
+bool AllKeyValuesEmpty(const std::vector<TKeyValue>& keys);
+// "C1=? AND C2=?" over the key columns.
+void AddKeyConditions(TSqlText& sql, const std::vector<TKeyValue>& keys);
+// Binds the values in order from marker `first` on; returns the next marker.
+int BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyValue>& keys);
 
 // Statuses that mean a statement failed at the database.
 inline bool IsDatabaseFailure(int status) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "appglobals.h"
 #include "dbrecord.h"
+#include "modelglobals.h"
 #include "reclist.h"
 #include "sqlapi.h"
 

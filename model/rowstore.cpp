@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "heapstr.h"

@@ -3,35 +3,18 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "heapstr.h"
-
 namespace {
-char datePicture[] = "DD/MM/YY";
-char timePicture[] = "HH24:MI:SS";
-char timestampPicture[] = "DD/MM/YY:HH24:MI:SS";
 char statusText[200];
 }  // namespace
 
-char* DefaultDatePicture = datePicture;
-char* DefaultTimePicture = timePicture;
-char* DefaultTimestampPicture = timestampPicture;
-
-TSQLEnvironment* SqlEnvironment = nullptr;
-char DatabaseName[64];
 char ConnectUser[32];
 char ConnectPassword[32];
-int SqlSpyOn = 0;
 
 int FIELD_HELP = 1;
 int ODBC_LOGIN = 0;
-int USE_FOR_UPDATE_CLAUSE = 0;
 int DISABLE_RESET_AFTER_STORE = 0;
-int RecListCacheSize = 1024;
-
-TCurrentUser CurrentUser = {EmptyString, EmptyString, EmptyString, EmptyString, EmptyString, EmptyString};
 
 char ModelFolder[MAX_PATH_TEXT];
-char ModelIniPath[MAX_PATH_TEXT];
 char ModelFileName[MAX_PATH_TEXT] = "korvel.dmd";
 char HelpFileName[MAX_PATH_TEXT];
 int HelpContext = 101;

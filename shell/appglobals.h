@@ -1,45 +1,22 @@
-// Process-wide values that the application shell owns and sets up at start-up, read by the lower
-// layers (records, forms, the SQL layer, pictures).  Start values are those a program has before the
-// model and the INI file are applied.  This header stays free of windows.h so portable code can use it;
-// the window handles and brushes are in appglobals_win.h.
+// Process-wide values that the application shell owns and sets up at start-up.  The values the lower
+// layers read are declared and defined in their own layers (foundationglobals.h, modelglobals.h) and
+// reach the shell through this header; the shell sets them all.  Start values are those a program has
+// before the model and the INI file are applied.  This header stays free of windows.h so portable code
+// can use it; the window handles and brushes are in appglobals_win.h.
 #pragma once
 
-class TSQLEnvironment;
+#include "foundationglobals.h"
+#include "modelglobals.h"
 
-constexpr int MAX_PATH_TEXT = 260;
-
-// Pictures of attributes without a picture of their own; the shell replaces them from the model
-// options and the INI file (heap copies).
-extern char* DefaultDatePicture;       // "DD/MM/YY"
-extern char* DefaultTimePicture;       // "HH24:MI:SS"
-extern char* DefaultTimestampPicture;  // "DD/MM/YY:HH24:MI:SS"
-
-extern TSQLEnvironment* SqlEnvironment;  // made at start-up, one per process
-extern char DatabaseName[64];            // "USE %s" target; empty: the data source's default database
 extern char ConnectUser[32];
 extern char ConnectPassword[32];
-extern int SqlSpyOn;  // statement spy switch, off at start
 
-// Switches from the model options.
+// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's).
 extern int FIELD_HELP;                 // 1
 extern int ODBC_LOGIN;                 // 0
-extern int USE_FOR_UPDATE_CLAUSE;      // 0
 extern int DISABLE_RESET_AFTER_STORE;  // 0
-extern int RecListCacheSize;           // 1024
-
-// The logged-in user; every text starts as the shared empty text.
-struct TCurrentUser {
-    char* User_Id;
-    char* Staff_Name;
-    char* Start_Up_File;
-    char* User_Status;
-    char* INI_File;
-    char* on_exit_run;
-};
-extern TCurrentUser CurrentUser;
 
 extern char ModelFolder[MAX_PATH_TEXT];
-extern char ModelIniPath[MAX_PATH_TEXT];
 extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
 extern char HelpFileName[MAX_PATH_TEXT];
 extern int HelpContext;  // 101

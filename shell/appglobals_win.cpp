@@ -2,15 +2,16 @@
 
 #include <commctrl.h>
 
-HWND MainWindow = nullptr;
 HWND StatusBarWindow = nullptr;
-HINSTANCE AppInstance = nullptr;
 PRINTDLGA PrintSettings = {};
-HBRUSH ReadOnlyBrush = nullptr;
 COLORREF WindowTextColour = 0;
 UINT PRAXEL_RUN = 0;
 UINT PRAXEL_ISBUSY = 0;
 UINT PRAXEL_ACK = 0;
+TPopupButton* PopupButtons = nullptr;
+int PopupButtonCount = 0;
+TPopupItem* PopupItems = nullptr;
+int PopupItemCount = 0;
 
 extern void (*ShowStatusTextHook)(const char* text);
 

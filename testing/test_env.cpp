@@ -43,7 +43,7 @@ std::string WindowsToUnixPath(const std::string& windowsPath) {
 
 std::string TestTmpUnix() {
     std::string dir = EnvValue("KORVEL_TEST_TMP");
-    if (dir.empty()) dir = "/tmp/korvel-test";
+    if (dir.empty()) dir = KORVEL_DEFAULT_TEST_TMP;
     return dir;
 }
 

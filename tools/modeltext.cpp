@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "asciitext.h"
 #include "dmdtags.h"
 #include "modeltext.h"
 
@@ -76,12 +78,9 @@ private:
     TRecord* current_ = &model_;
 };
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return "";
-    size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
+// Lines of the description may end in CR LF.
+std::string TrimLine(std::string_view s) {
+    return std::string(Trim(s, " \t\r"));
 }
 
 int HexValue(char c) {
@@ -95,7 +94,7 @@ int HexValue(char c) {
 }
 
 bool TModelText::ParseValue(const std::string& text, std::string* value) {
-    std::string t = Trim(text);
+    std::string t = TrimLine(text);
     if (t.empty() || t[0] != '"') {
         *value = t;
         return true;
@@ -240,16 +239,16 @@ bool TModelText::Parse(std::istream& in) {
     TRecord* lastEntity = nullptr;
     while (std::getline(in, text)) {
         line_++;
-        std::string t = Trim(text);
+        std::string t = TrimLine(text);
         if (t.empty() || t[0] == '#')
             continue;
         size_t equals = t.find('=');
         size_t blank = t.find_first_of(" \t");
-        if (equals != std::string::npos &&
-            (blank == std::string::npos || equals < blank || Trim(t.substr(blank, equals - blank)).empty())) {
+        if (equals != std::string::npos && (blank == std::string::npos || equals < blank ||
+                                            TrimLine(t.substr(blank, equals - blank)).empty())) {
             std::string value;
             if (!ParseValue(t.substr(equals + 1), &value) ||
-                !AddField(current_, Trim(t.substr(0, equals)), value))
+                !AddField(current_, TrimLine(t.substr(0, equals)), value))
                 return false;
             continue;
         }

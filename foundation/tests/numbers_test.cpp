@@ -67,6 +67,12 @@ TEST(Numbers, MoneyTextsBackToNumbers) {
         {"(45.7)%", "-45.7", -45.7},
         {"", "", 0},
         {"12abc", "12abc", 12},
+        // Decimal notation only: no hexadecimal, infinity or NaN, however the C library would read them.
+        {"0x10", "0x10", 0},
+        {"$inf", "inf", 0},
+        {"(nan)", "-nan", 0},
+        {"$1e3", "1e3", 1000},
+        {" .5", " .5", 0.5},
     };
     for (const StripCase& c : cases) {
         SCOPED_TRACE(c.Text);

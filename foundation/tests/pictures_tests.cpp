@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "dates.h"
 #include "pictures.h"
 #include "seam_recorders.h"

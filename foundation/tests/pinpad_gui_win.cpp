@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "capture.h"
 #include "dialog_driver.h"
 #include "pinpad.h"
@@ -83,6 +83,17 @@ TEST_F(PinPad, OpensEmptyWithOkDisabledShowsDotsAndCancelGivesZero) {
         ASSERT_TRUE(GetObjectA(font, sizeof(lf), &lf));
         EXPECT_EQ(lf.lfWeight, FW_BOLD);
         EXPECT_STREQ(lf.lfFaceName, "Helv");
+        // The heading is as tall as its font: descenders ("y") are not cut off.
+        HWND prompt = GetDlgItem(dialog, IDC_PIN_PROMPT);
+        HDC dc = GetDC(prompt);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA metrics{};
+        ASSERT_TRUE(GetTextMetricsA(dc, &metrics));
+        SelectObject(dc, old);
+        ReleaseDC(prompt, dc);
+        RECT area{};
+        GetClientRect(prompt, &area);
+        EXPECT_GE(area.bottom, metrics.tmHeight);
         PressKeys(dialog, "34");
         EXPECT_EQ(EditText(dialog), "34");
         DWORD from = 0, to = 0; // the entry is selected, ready to be typed over

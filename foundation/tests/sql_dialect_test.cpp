@@ -96,7 +96,18 @@ const TDialectCase DialectCases[] = {
     {"SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t"},
     {"CREATE TABLE d (made DATETIME DEFAULT GETDATE())",
      "CREATE TABLE d (made DATETIME DEFAULT (datetime('now', 'localtime')))",
-     "CREATE TABLE d (made DATETIME DEFAULT LOCALTIMESTAMP(0))"},
+     "CREATE TABLE d (made TIMESTAMP(3) DEFAULT LOCALTIMESTAMP(0))"},
+    // Types of the creation scripts that the other system spells differently: where a type stands only.
+    {"CREATE TABLE s (d datetime NULL, f bit, n nvarchar(20) NOT NULL, m money, t tinyint, image int)",
+     "CREATE TABLE s (d datetime NULL, f bit, n nvarchar(20) NOT NULL, m money, t tinyint, image int)",
+     "CREATE TABLE s (d TIMESTAMP(3) NULL, f SMALLINT, n VARCHAR(20) NOT NULL, m NUMERIC(19,4), t SMALLINT, "
+     "image int)"},
+    {"ALTER TABLE s ADD memo varchar(max), blob VARBINARY ( MAX )", "ALTER TABLE s ADD memo TEXT, blob BLOB",
+     "ALTER TABLE s ADD memo TEXT, blob BYTEA"},
+    {"SELECT CAST(d AS datetime), datetime, bit FROM s", "SELECT CAST(d AS datetime), datetime, bit FROM s",
+     "SELECT CAST(d AS TIMESTAMP(3)), datetime, bit FROM s"},
+    {"INSERT INTO s (datetime, bit) VALUES (1, 2)", "INSERT INTO s (datetime, bit) VALUES (1, 2)",
+     "INSERT INTO s (datetime, bit) VALUES (1, 2)"},
     // A string as a column alias is a quoted name in PostgreSQL; other strings stay strings.
     {"SELECT a AS 'it''s', 'AS' FROM t", "SELECT a AS 'it''s', 'AS' FROM t",
      "SELECT a AS \"it's\", 'AS' FROM t"},
@@ -255,6 +266,14 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         }
         EXPECT_EQ(got, r.expected) << r.sql;
     }
+    // A table made by a SQL Server creation script takes and gives back the values of its types.
+    ASSERT_EQ(Run("CREATE TABLE typed (d datetime NULL, f bit, t tinyint, n nvarchar(10), m money, memo "
+                  "varchar(max))"),
+              "");
+    ASSERT_EQ(Run("INSERT INTO typed VALUES ('2011-12-23 10:11:12', 1, 200, 'abc', 12.5, 'long')"), "");
+    EXPECT_EQ(
+        direct_.Scalar("SELECT COUNT(*) FROM typed WHERE d < '2011-12-24' AND f = 1 AND t = 200 AND m > 12"),
+        "1");
     TSQLStatement now(&c);
     ASSERT_TRUE(now.ExecDirect("SELECT GETDATE()") >= 0) << now.GetErrorMessage();
     char buf[64];

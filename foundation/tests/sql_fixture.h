@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "odbc_direct.h"
 #include "sqlstatement.h"
 #include "test_db.h"

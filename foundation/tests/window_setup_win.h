@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "appglobals_win.h"
+#include "foundationglobals_win.h"
 #include "windowpieces.h"
 
 inline void SetUpWindowPieces() {
@@ -22,7 +22,6 @@ inline void SetUpWindowPieces() {
     InitCommonControlsEx(&controls);
     AppInstance = GetModuleHandleA(nullptr);
     ReadOnlyBrush = CreateSolidBrush(READ_ONLY_COLOUR);
-    WindowTextColour = GetSysColor(COLOR_WINDOWTEXT);
 
     WNDCLASSA edit{};
     GetClassInfoA(nullptr, "EDIT", &edit);

@@ -118,6 +118,65 @@ TEST_P(Counters, ATotalThatCannotBeReadIsToldAndTheLocationStillGoes) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Raw_Material_Location"), Strings{"0"});
 }
 
+// Only a location deleted directly adjusts Raw: a receipt's delete and a location removed by its parent's
+// cascade (which deletes child rows as plain records) leave the total as it was.
+TEST_P(Counters, ReceiptsAndLocationsRemovedByACascadeLeaveTheRawTotal) {
+    Exec("INSERT INTO RAW (Raw_Material_Name, Total_Qty) VALUES ('Wheat', 100)");
+    Exec("INSERT INTO STORE (Location) VALUES ('S1')");
+    Exec("INSERT INTO Raw_Material_Location (Raw_Material_Name, Location, Qty_On_Hand) VALUES ('Wheat', "
+         "'S1', 12.5)");
+    Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name, Receive_Number, Qty_Received) VALUES "
+         "('Wheat', 'G1', 40)");
+    ScriptedMessageBoxes boxes;
+
+    std::unique_ptr<TDBRecord> receipt(CreateDBRecord("RAW_MATERIAL_RECEIVED"));
+    ASSERT_NE(dynamic_cast<TDBRaw_Material_Received*>(receipt.get()), nullptr);
+    receipt->SetValue("Raw_Material_Name", "Wheat");
+    receipt->SetValue("Receive_Number", "G1");
+    receipt->Read();
+    receipt->Delete(0);
+    ASSERT_EQ(receipt->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Raw_Material_Received"), Strings{"0"});
+
+    std::unique_ptr<TDBRecord> store(CreateDBRecord("STORE"));
+    store->SetValue("Location", "S1");
+    store->Read();
+    store->Delete(1);
+    ASSERT_EQ(store->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Raw_Material_Location"), Strings{"0"});
+
+    std::vector<std::vector<std::string>> total;
+    ASSERT_TRUE(direct_.Query("SELECT Total_Qty FROM RAW", &total));
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_EQ(std::stod(total[0][0]), 100.0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// A quantity is read in decimal notation only: texts the C library would take for 16, an infinity or a
+// NaN are no quantity, so the total is left alone instead of being sent a statement it cannot take.
+TEST_P(Counters, AQuantityOnlyCountsInDecimalNotation) {
+    Exec("INSERT INTO RAW (Raw_Material_Name, Total_Qty) VALUES ('Wheat', 100)");
+    const char* const quantities[] = {"0x10", "inf", "nan", "abc"};
+    for (const char* quantity : quantities) {
+        SCOPED_TRACE(quantity);
+        ScriptedMessageBoxes boxes;
+        std::unique_ptr<TDBRecord> location(CreateDBRecord("Raw_Material_Location"));
+        location->SetValue("Raw_Material_Name", "Wheat");
+        location->SetValue("Location", "S1");
+        location->Insert(0);
+        ASSERT_EQ(location->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        // The record's text, not the column's: what a form holds before the value reaches the database.
+        location->SetValue("Qty_On_Hand", quantity);
+        location->Delete(0);
+        EXPECT_EQ(location->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        EXPECT_TRUE(boxes.Shown().empty());
+        std::vector<std::vector<std::string>> total;
+        ASSERT_TRUE(direct_.Query("SELECT Total_Qty FROM RAW", &total));
+        ASSERT_EQ(total.size(), 1u);
+        EXPECT_EQ(std::stod(total[0][0]), 100.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, Counters, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace

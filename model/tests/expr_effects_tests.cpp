@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "errstatus.h"
 #include "expr_db_support.h"
 #include "extcommand.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "colours_win.h"
 #include "datamodel.h"
 #include "errstatus.h"

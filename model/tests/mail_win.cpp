@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "fakemapi/fakemapi.h"
 #include "heapstr.h"
 #include "mail.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "model_fixture.h"
 #include "test_env.h"
 

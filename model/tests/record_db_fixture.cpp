@@ -3,7 +3,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "errstatus.h"
@@ -29,6 +29,9 @@ const char* const Tables[] = {
     "CREATE TABLE Raw_Material_Location (Raw_Material_Name VARCHAR(60) NOT NULL, Location VARCHAR(10) NOT "
     "NULL, "
     "Qty_On_Hand NUMERIC(12,2), PRIMARY KEY (Raw_Material_Name, Location))",
+    "CREATE TABLE STORE (Location VARCHAR(10) NOT NULL PRIMARY KEY)",
+    "CREATE TABLE Raw_Material_Received (Raw_Material_Name VARCHAR(60) NOT NULL, Receive_Number VARCHAR(20) "
+    "NOT NULL, Qty_Received NUMERIC(12,2), PRIMARY KEY (Raw_Material_Name, Receive_Number))",
 };
 
 bool sumsAvailable = false;

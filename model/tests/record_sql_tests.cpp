@@ -16,7 +16,7 @@
 #include "reclist.h"
 #include "recordfactory.h"
 #include "recordtx.h"
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "sqlstatement.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <windows.h>
 #endif
 
-#include "appglobals.h"
+#include "foundationglobals.h"
 #include "seqnum.h"
 #include "sqlconnection.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "dmdfile.h"

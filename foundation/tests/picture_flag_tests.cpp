@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dlgtemplate.h"
+#include "pictures.h"
 
 TEST(HasPictureFlag, FlagsStandBeforeTheFirstBlankAfterTheAt) {
     struct Row {

@@ -1,0 +1,2 @@
+#include "high.h"
+#include "ok.h"

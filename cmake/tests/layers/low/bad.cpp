@@ -1,0 +1,2 @@
+// Reaches up: low may not use high.
+#include "high.h"

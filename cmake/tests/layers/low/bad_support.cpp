@@ -1,0 +1,2 @@
+// Reaches sideways into test support, which only tests may use.
+#include "support.h"

@@ -1,0 +1,4 @@
+#include "ok.h"
+
+#include <vector>
+#include "generated_version.h"

@@ -1,0 +1,197 @@
+// The demo plant's database on both engines: the scripts run without a failed statement, every table is
+// filled, and the data holds together across tables (the rules the generator promises).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "demo_fixture.h"
+#include "test_db.h"
+
+namespace {
+
+class DemoDatabase : public DemoDbTest {};
+
+const char* const Key9 = "Prod_Date,Prod_Run_No,Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size,"
+                         "Created_Date,Created_Time";
+
+// "t.a = u.a AND t.b = u.b ..." for a comma-separated list of columns.
+std::string Match(const char* t, const char* u, const std::string& columns) {
+    std::string out;
+    size_t from = 0;
+    while (from <= columns.size()) {
+        size_t comma = columns.find(',', from);
+        std::string c = columns.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        out += (out.empty() ? "" : " AND ") + std::string(t) + "." + c + " = " + u + "." + c;
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    return out;
+}
+
+struct TRule {
+    std::string what;
+    std::string violations; // a query counting the rows that break the rule
+};
+
+std::vector<TRule> ConsistencyRules() {
+    std::vector<TRule> rules = {
+        {"every run's product exists", "SELECT COUNT(*) FROM Master_Product_Production p WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM Master_Product m WHERE " +
+                                           Match("m", "p", "Recipe_No,Family_Name,Family_Type,Product_Size") +
+                                           ")"},
+        {"every run's recipe version exists",
+         "SELECT COUNT(*) FROM Master_Product_Production p WHERE NOT EXISTS (SELECT 1 FROM "
+         "Master_Product_Control c "
+         "WHERE " +
+             Match("c", "p",
+                   "Recipe_No,Family_Name,Family_Type,Product_Size,Version_No,Created_Date,Created_Time") +
+             ")"},
+        {"a version is made before the runs that use it",
+         "SELECT COUNT(*) FROM Master_Product_Production WHERE Created_Date > Prod_Date"},
+        {"ingredient shares of a version add up to 100",
+         "SELECT COUNT(*) FROM (SELECT Recipe_No, Version_No FROM Master_Product_Ingredient GROUP BY "
+         "Recipe_No, "
+         "Family_Name, Family_Type, Product_Size, Version_No HAVING ABS(SUM(Qty_Per) - 100) > 0.0001) x"},
+        {"a location's stock is the sum of its receipts",
+         "SELECT COUNT(*) FROM Raw_Material_Location l WHERE ABS(l.Qty_On_Hand - (SELECT "
+         "COALESCE(SUM(r.Qty_Received), "
+         "0) FROM Raw_Material_Received r WHERE r.Raw_Material_Name = l.Raw_Material_Name AND "
+         "r.Location_Name = "
+         "l.Location_Name)) > 0.005"},
+        {"a material's total is the sum over its locations",
+         "SELECT COUNT(*) FROM Raw r WHERE ABS(r.Total_Qty - (SELECT COALESCE(SUM(l.Qty_On_Hand), 0) FROM "
+         "Raw_Material_Location l WHERE l.Raw_Material_Name = r.Raw_Material_Name)) > 0.005"},
+        {"every receipt is at a location the material is kept in",
+         "SELECT COUNT(*) FROM Raw_Material_Received r WHERE NOT EXISTS (SELECT 1 FROM Raw_Material_Location "
+         "l WHERE " +
+             Match("l", "r", "Raw_Material_Name,Location_Name") + ")"},
+        {"a purchase arrives after its order",
+         "SELECT COUNT(*) FROM Raw_Material_Received r JOIN Raw_Material_Order o ON o.Order_No = "
+         "r.Reference_Number "
+         "AND o.Raw_Material_Name = r.Raw_Material_Name WHERE r.Received_Date < o.Order_Date"},
+        {"no run is allocated beyond what it produced",
+         "SELECT COUNT(*) FROM Master_Product_Runs r WHERE r.Qty_Produced < (SELECT "
+         "COALESCE(SUM(a.Qty_to_Allocate), "
+         "0) FROM Master_Order_Qty_Allocated a WHERE a.Prod_Run_No = r.Prod_Run_No AND a.Prod_Date = "
+         "r.Prod_Date)"},
+        {"a delivery follows its order and its run",
+         "SELECT COUNT(*) FROM Delivery_Docket d JOIN Master_Order_Items i ON " +
+             Match("d", "i", "Cust_No,Order_No,Order_Date,Seq_Number") +
+             " WHERE d.Delivered_Date < d.Order_Date OR d.Delivered_Date < i.Prod_Date"},
+        {"a transfer follows its run",
+         "SELECT COUNT(*) FROM Master_Product_Transfer WHERE Transfer_Date < Prod_Date"},
+        {"a customer's pallets owing are its dockets' pallets out less in, with adjustments",
+         "SELECT COUNT(*) FROM Customer c WHERE c.Cust_no <> 'A0001' AND c.Pallets_Owing <> (SELECT "
+         "COALESCE(SUM(d.Pallets_Out - d.Pallets_In), 0) FROM Delivery_Docket d WHERE d.Cust_No = c.Cust_no) "
+         "+ (SELECT "
+         "COALESCE(SUM(a.Adjust_Qty), 0) FROM Pallets_Adjustment a WHERE a.Cust_No = c.Cust_no)"},
+        {"values read as 16-bit numbers stay within 32767",
+         "SELECT (SELECT COUNT(*) FROM SEQNUM WHERE NEXTID > 32767) + (SELECT COUNT(*) FROM NIR_Result WHERE "
+         "Record_Id > 32767) + (SELECT COUNT(*) FROM QC_Results WHERE Record_Id > 32767) + (SELECT COUNT(*) "
+         "FROM "
+         "Delivery_Docket WHERE Pallets_In > 32767 OR Pallets_Out > 32767) + (SELECT COUNT(*) FROM "
+         "Maint_Schedule "
+         "WHERE Monday > 1 OR Sunday_Pm > 1)"},
+        {"each sequence is past every number in use",
+         "SELECT (SELECT COUNT(*) FROM NIR_Result WHERE Record_Id >= (SELECT NEXTID FROM SEQNUM WHERE "
+         "TABLENAME = "
+         "'NIR_Result')) + (SELECT COUNT(*) FROM Customer_Complaint WHERE Complaint_No >= (SELECT NEXTID "
+         "FROM SEQNUM "
+         "WHERE TABLENAME = 'Customer_Complaint')) + (SELECT COUNT(*) FROM Maint_Request WHERE Maint_No >= "
+         "(SELECT "
+         "NEXTID FROM SEQNUM WHERE TABLENAME = 'Maint_Request')) + (SELECT COUNT(*) FROM "
+         "Master_Product_Production "
+         "WHERE CAST(Prod_Run_No AS INTEGER) > (SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'PRODUCTION ITEM "
+         "RUN "
+         "NO')) + (SELECT COUNT(*) FROM Delivery_Docket WHERE CAST(Invoice_No AS INTEGER) >= (SELECT "
+         "Next_Docket_No "
+         "FROM Docket_No WHERE Table_Name = 'DOCKET'))"},
+        {"the stock take of finished product is booked under the run S_TAKE",
+         "SELECT 1 - COUNT(*) FROM (SELECT Prod_Run_No FROM Master_Product_Runs WHERE Prod_Run_No = 'S_TAKE' "
+         "GROUP BY "
+         "Prod_Run_No) x"},
+    };
+    // The tables that hang off a run by its nine identifying values.
+    for (const char* t : {"Raw_Material_Expenses", "Raw_Material_Batch", "Raw_Mat_Prod_Estimate",
+                          "Production_Expenses", "Prod_Est_Expense", "Production_QC", "Reuse_Production_Run"})
+        rules.push_back({std::string(t) + " rows belong to a run",
+                         std::string("SELECT COUNT(*) FROM ") + t +
+                             " c WHERE NOT EXISTS (SELECT 1 FROM Master_Product_Production p WHERE " +
+                             Match("p", "c", Key9) + ")"});
+    for (const char* t : {"Master_Product_Packing", "Master_Product_Runs", "Master_Product_Transfer",
+                          "Fin_Prod_Trans_Pallets", "Master_Order_Qty_Allocated", "NIR_Result", "QC_Results"})
+        rules.push_back(
+            {std::string(t) + " runs exist",
+             std::string("SELECT COUNT(*) FROM ") + t +
+                 " c WHERE c.Prod_Run_No IS NOT NULL AND c.Prod_Run_No <> 'S_TAKE' AND NOT EXISTS (SELECT "
+                 "1 FROM Master_Product_Production p WHERE p.Prod_Run_No = c.Prod_Run_No AND p.Prod_Date = "
+                 "c.Prod_Date AND p.Recipe_No = c.Recipe_No)"});
+    for (const char* t :
+         {"Raw_Material_Location", "Raw_Material_Received", "Supplier_Raw_Material", "Raw_Material_Order",
+          "Master_Product_Ingredient", "Raw_Material_Expenses", "NIR_Result", "Raw_Material_Spec",
+          "Raw_Mat_Spec_Item", "Cust_Raw_Order_Item", "Raw_Material_Invoice", "Test_Schedule_Raw"})
+        rules.push_back(
+            {std::string(t) + " materials exist",
+             std::string("SELECT COUNT(*) FROM ") + t +
+                 " c WHERE c.Raw_Material_Name IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Raw r WHERE "
+                 "r.Raw_Material_Name = c.Raw_Material_Name)"});
+    for (const char* t : {"Master_Orders", "Delivery_Docket", "cust_location", "Cust_Raw_Order", "Invoice"})
+        rules.push_back({std::string(t) + " customers exist",
+                         std::string("SELECT COUNT(*) FROM ") + t +
+                             " c WHERE NOT EXISTS (SELECT 1 FROM Customer u WHERE u.Cust_no = c.Cust_No)"});
+    return rules;
+}
+
+TEST_P(DemoDatabase, BuildsFromTheScriptsAndHoldsTogether) {
+    BuildDemo();
+    // Every table of the scripts reached the database with the generator's rows; the report scratch table
+    // stays empty, and the scripts fill the tables of rights and report options themselves.
+    ASSERT_EQ(build_.rowCounts.size(), 94u);
+    for (const auto& [table, rows] : build_.rowCounts) {
+        bool scripted = table == "UTABLES" || table == "report_options";
+        if (scripted)
+            continue;
+        EXPECT_EQ(One("SELECT COUNT(*) FROM " + table), std::to_string(rows)) << table;
+        if (table != "Report_Temp") {
+            EXPECT_GE(rows, 1) << table;
+        }
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM UTABLES"), "94");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM report_options"), "1");
+    EXPECT_EQ(One("SELECT NAME FROM Company WHERE REPORT_BY = 'Yes'"), "KORVEL FEEDS PTY LTD");
+    EXPECT_GT(build_.totalRows, 8000);
+    EXPECT_LT(build_.totalRows, 20000);
+
+    for (const TRule& rule : ConsistencyRules())
+        EXPECT_EQ(One(rule.violations), "0") << rule.what << "\n"
+                                             << rule.violations << "\n"
+                                             << direct_.LastError();
+}
+
+// The scripts' own rules: SEQNUM's names are unique, non-key columns take NULL, and a table without a
+// column list takes its columns in the order the positional inserts expect.
+TEST_P(DemoDatabase, ScriptsKeepTheKeysAndColumnOrdersTheSystemReliesOn) {
+    BuildDemo();
+    EXPECT_FALSE(direct_.Exec("INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('NIR_Result', 5)"));
+    EXPECT_TRUE(direct_.Exec("INSERT INTO SEQNUM VALUES ('NEW_TABLE', 1)")) << direct_.LastError();
+    EXPECT_TRUE(direct_.Exec("INSERT INTO Docket_No VALUES ('OLD', 7)")) << direct_.LastError();
+    EXPECT_TRUE(
+        direct_.Exec("INSERT INTO Extruder_Performance VALUES ('2024-01-01', '10:00:00', 1, 2, 3, 4, 5, 6, "
+                     "7, 8, 9, 10, 11, 12, 13, 14, 15)"))
+        << direct_.LastError();
+    EXPECT_TRUE(direct_.Exec(
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, "
+        "Family_Type, Product_Size, Package_Size) VALUES ('S_TAKE', '2024-02-01', 1, 'X', 'FEED', "
+        "'N/A', 0)"))
+        << direct_.LastError();
+    // The table's default applies where a writer leaves Base_Units out.
+    EXPECT_TRUE(direct_.Exec("INSERT INTO Expense_List (Recipe_No, Family_Name, Family_Type, Product_Size, "
+                             "Expense_Description) VALUES (1, 'X', 'FEED', 'N/A', 'LABOUR')"))
+        << direct_.LastError();
+    EXPECT_EQ(One("SELECT Base_Units FROM Expense_List WHERE Recipe_No = 1"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, DemoDatabase, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace

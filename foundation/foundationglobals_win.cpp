@@ -1,0 +1,5 @@
+#include "foundationglobals_win.h"
+
+HINSTANCE AppInstance = nullptr;
+HWND MainWindow = nullptr;
+HBRUSH ReadOnlyBrush = nullptr;
