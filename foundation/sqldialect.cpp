@@ -219,10 +219,17 @@ private:
                              "FROM",  "WHERE",  "INTO",  "ON",     "JOIN",      "INNER",  "LEFT",
                              "RIGHT", "FULL",   "CROSS", "IS",     "NOT",       "COLLATE"});
     }
-    // The ";" that ends the statement holding token k, or `end`.
+    // The ";" at this bracket level that ends the statement holding token k, or `end`.
     size_t StatementEnd(size_t k, size_t end) const {
-        while (k < end && !IsPunct(k, ';'))
-            ++k;
+        int depth = 0;
+        for (; k < end; ++k) {
+            if (IsPunct(k, '('))
+                ++depth;
+            else if (IsPunct(k, ')'))
+                --depth;
+            else if (depth <= 0 && IsPunct(k, ';'))
+                return k;
+        }
         return k;
     }
     // The ")" that closes the "(" at k, or `end` when it is missing.
@@ -460,7 +467,7 @@ private:
                     // it is left as written too.
                     if (compound || !limit.empty() ||
                         (close < to && HasMarker(v, close) &&
-                         HasMarker(close + 1, StatementEnd(close, to))) ||
+                         HasMarker(close + 1, StatementEnd(close + 1, to))) ||
                         ((number || close < to) && IsWord(Next(number ? v + 1 : close + 1, to), "PERCENT"))) {
                         ++k;
                     } else if (number) {

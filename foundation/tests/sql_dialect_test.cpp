@@ -180,6 +180,8 @@ TEST(SqlDialect, MarkersAndLiteralsSurviveEveryForm) {
         "%s; SELECT TOP 3 b FROM u WHERE c = 'it''s; ?' AND d = ?",
         "SELECT TOP (?) a FROM t WHERE b = ? SELECT TOP 4 c FROM (%s) v",
         "SELECT DATEADD(year, ?, x) FROM t WHERE a LIKE (%s) AND b = 'C:\\X?' -- ?\n",
+        // A ";" inside brackets ends no statement of the level outside them.
+        "SELECT x FROM (SELECT TOP (?) a FROM t WHERE b IN (SELECT TOP (7) c FROM u; SELECT ?) AND (%s))",
     };
     for (const char* form : forms)
         for (const char* wrapper : wrappers) {

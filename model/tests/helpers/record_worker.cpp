@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "appglobals.h"
+#include "modelglobals.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "dmdfile.h"
