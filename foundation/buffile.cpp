@@ -257,7 +257,7 @@ int OsOpenByKind(const char* path, TOpenKind kind) {
 
 } // namespace
 
-TBufFileOsCalls SetBufFileOsCalls(const TBufFileOsCalls& calls) {
+TBufFileOsCalls korvel::SetBufFileOsCalls(const TBufFileOsCalls& calls) {
     TBufFileOsCalls previous = Os;
     Os = calls;
     return previous;

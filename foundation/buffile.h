@@ -66,6 +66,11 @@ struct TBufFileOsCalls {
     long (*Seek)(int handle, long offset, int origin);      // new position, -1 on failure
     int (*Close)(int handle);                               // 0, or -1 on failure
 };
+namespace korvel {
 TBufFileOsCalls DefaultBufFileOsCalls();
 // Installs `calls` and returns the ones they replace.
 TBufFileOsCalls SetBufFileOsCalls(const TBufFileOsCalls& calls);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -60,6 +60,6 @@ int OsClose(int handle) {
 
 } // namespace
 
-TBufFileOsCalls DefaultBufFileOsCalls() {
+TBufFileOsCalls korvel::DefaultBufFileOsCalls() {
     return {OsOpen, OsCreate, OsRead, OsWrite, OsSeek, OsClose};
 }

@@ -30,7 +30,7 @@ bool IsNoDate(const TSystemTime* record) {
 
 } // namespace
 
-int ExpandTwoDigitYear(int year) {
+int korvel::ExpandTwoDigitYear(int year) {
     if (year < 0 || year >= 100)
         return year;
     return year < TwoDigitYearPivot ? 2000 + year : 1900 + year;

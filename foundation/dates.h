@@ -27,7 +27,9 @@ struct TSystemTime {
 // report library).  Years below the pivot are in the 2000s, the others in the 1900s, so "11" is 2011 and
 // "75" is 1975.
 constexpr int TwoDigitYearPivot = 61;
+namespace korvel {
 int ExpandTwoDigitYear(int year);
+} // namespace korvel
 
 // Today's local date as "yyyy-mm-dd" (needs 11 characters) and the local time as "hh:mm:ss" (9).
 void TodayIso(char* buffer, size_t size);

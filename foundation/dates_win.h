@@ -15,6 +15,7 @@ static_assert(offsetof(SYSTEMTIME, wDay) == offsetof(TSystemTime, wDay) &&
                   offsetof(SYSTEMTIME, wMilliseconds) == offsetof(TSystemTime, wMilliseconds),
               "SYSTEMTIME and TSystemTime must keep the same order");
 
+namespace korvel {
 inline TSystemTime ToSystemTime(const SYSTEMTIME& record) {
     TSystemTime copy;
     std::memcpy(&copy, &record, sizeof copy);
@@ -24,6 +25,7 @@ inline TSystemTime ToSystemTime(const SYSTEMTIME& record) {
 inline void FromSystemTime(const TSystemTime& copy, SYSTEMTIME* record) {
     std::memcpy(record, &copy, sizeof copy);
 }
+} // namespace korvel
 
 inline void IsoToSystemTime(const char* text, SYSTEMTIME* record) {
     TSystemTime copy;
@@ -48,3 +50,6 @@ inline int ParseDateToSystemTime(const char* text, const char* picture, SYSTEMTI
     FromSystemTime(copy, record);
     return result;
 }
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

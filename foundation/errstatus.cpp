@@ -39,6 +39,9 @@ void TErrorStatus::SetCode(int code) {
 }
 
 void TErrorStatus::SetText(int code, const char* text) {
+    // Clearing a clear status is the common case (every record and list operation starts with it).
+    if (code == 0 && code_ == 0 && message_[0] == '\0' && (!text || !*text))
+        return;
     code_ = code;
     CopyCut(message_, text, MaxText);
 }

@@ -111,7 +111,7 @@ void ReleaseTempString(char** buffer) {
     FatalError("Temporary string buffer not located", "");
 }
 
-void FreeTempStrings() {
+void korvel::FreeTempStrings() {
     for (TTempStringSlot& slot : TTempStringPool) {
         std::free(slot.Buffer);
         slot = TTempStringSlot{nullptr, 0};
@@ -123,7 +123,7 @@ char* CopyReturnEnd(char* destination, const char* source) {
     return destination;
 }
 
-char* CopyReturnEndN(char* destination, const char* source, size_t room) {
+char* korvel::CopyReturnEndN(char* destination, const char* source, size_t room) {
     if (room == 0) return destination;
     while (room > 1 && *source) {
         *destination++ = *source++;
@@ -142,7 +142,7 @@ char* CopyDoublingQuotes(char* destination, const char* source) {
     return destination;
 }
 
-char* CopyDoublingQuotesN(char* destination, const char* source, size_t room) {
+char* korvel::CopyDoublingQuotesN(char* destination, const char* source, size_t room) {
     if (room == 0) return destination;
     for (; *source; ++source) {
         size_t need = (*source == '\'') ? 2 : 1;

@@ -24,19 +24,28 @@ void AssignString(char** target, const char* text);
 
 void TakeTempString(char** buffer);
 void ReleaseTempString(char** buffer);
+namespace korvel {
 // Frees every pool buffer; only at program end, when nothing holds one.
 void FreeTempStrings();
+} // namespace korvel
 
 // Copies `source` with its terminator; returns the terminator written, so texts can be built piece by piece.
 char* CopyReturnEnd(char* destination, const char* source);
+namespace korvel {
 // The same, bounded: at most `room` - 1 characters are written before the terminator (room counts from
 // `destination`); a cut copy still ends in a terminator.  Returns the terminator written.
 char* CopyReturnEndN(char* destination, const char* source, size_t room);
+} // namespace korvel
 // Copies `source` doubling every single quote (an SQL string literal's quoting); the destination holds
 // twice the source length plus one.
 char* CopyDoublingQuotes(char* destination, const char* source);
+namespace korvel {
 // The same, bounded by `room` characters including the terminator; a quote pair is never split.
 char* CopyDoublingQuotesN(char* destination, const char* source, size_t room);
+} // namespace korvel
 
 // The SQL LIKE test: 0 when `text` matches `pattern` ("%" any run, "_" one character, case counts), else 1.
 int SqlLikeMatch(const char* text, const char* pattern);
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

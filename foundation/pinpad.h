@@ -12,9 +12,14 @@ constexpr char SECURITY_PIN_KEY[] = "PIN";
 constexpr char DEFAULT_SECURITY_PIN[] = "3412";
 constexpr size_t SECURITY_PIN_MAX = 15;
 
+namespace korvel {
 // Reads the security PIN from the given INI file into `pin` (room for SECURITY_PIN_MAX + 1 characters).
 void ReadSecurityPin(const char* iniPath, char* pin);
+} // namespace korvel
 
 // Dialog procedure of "ENTERPIN", run modally: ends with 1 when the whole PIN was entered and confirmed,
 // 0 when cancelled.  The PIN is read from the model's INI file (ModelIniPath) when the dialog opens.
 INT_PTR CALLBACK EnterPinDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

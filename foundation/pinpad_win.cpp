@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-void ReadSecurityPin(const char* iniPath, char* pin) {
+void korvel::ReadSecurityPin(const char* iniPath, char* pin) {
     char value[64] = {};
     if (iniPath && *iniPath)
         GetPrivateProfileStringA(SECURITY_PIN_SECTION, SECURITY_PIN_KEY, DEFAULT_SECURITY_PIN, value,

@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-HFONT CreateProcessingFont(HWND measuredOn) {
+HFONT korvel::CreateProcessingFont(HWND measuredOn) {
     HDC dc = GetDC(measuredOn);
     int height = -(GetDeviceCaps(dc, LOGPIXELSY) * 10 / 72);
     ReleaseDC(measuredOn, dc);
@@ -60,7 +60,7 @@ INT_PTR CALLBACK ProcessingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
     return HostedDialogProc<TProcessingDialog>(dialog, message, wParam, lParam);
 }
 
-bool ProcessingCancelled(HWND dialog) {
+bool korvel::ProcessingCancelled(HWND dialog) {
     if (!dialog || !IsWindow(dialog))
         return true;
     TProcessingDialog* state = TDialogHost::As<TProcessingDialog>(dialog);

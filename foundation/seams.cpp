@@ -62,14 +62,14 @@ template <typename F> F Swap(F& slot, F fn, F fallback) {
 
 }  // namespace
 
-int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
+int korvel::AppMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
     return messageBoxFn(owner, text, caption, type);
 }
-bool AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file); }
-void AppLocalTime(TAppTime* now) { localTimeFn(now); }
-void AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
+bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file); }
+void korvel::AppLocalTime(TAppTime* now) { localTimeFn(now); }
+void korvel::AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
 
-AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
-AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
-AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn) { return Swap(localTimeFn, fn, DefaultLocalTime); }
-AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }
+AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
+AppShellOpenFn korvel::SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
+AppLocalTimeFn korvel::SetAppLocalTime(AppLocalTimeFn fn) { return Swap(localTimeFn, fn, DefaultLocalTime); }
+AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }

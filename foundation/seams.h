@@ -28,6 +28,7 @@ constexpr unsigned AppBoxIconError = 0x10;     // MB_ICONERROR, MB_ICONHAND, MB_
 constexpr unsigned AppBoxIconWarning = 0x30;   // MB_ICONWARNING, MB_ICONEXCLAMATION
 constexpr unsigned AppBoxSystemModal = 0x1000;
 
+namespace korvel {
 // MessageBox with the Win32 MB_* type flags; returns IDOK, IDYES, IDNO, IDCANCEL ...
 int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
 // The shell's "open" verb on a file or address; true when the shell accepted it.
@@ -40,3 +41,7 @@ AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn);
 AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn);
 AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn);
 AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -8,7 +8,7 @@
 #include "asciitext.h"
 #include "sqlencoding.h"
 
-TSqlDialect SqlDialectFromDbmsName(const char* dbmsName) {
+TSqlDialect korvel::SqlDialectFromDbmsName(const char* dbmsName) {
     std::string name;
     for (const char* p = dbmsName ? dbmsName : ""; *p; ++p)
         name += AsciiLower(*p);
@@ -19,7 +19,7 @@ TSqlDialect SqlDialectFromDbmsName(const char* dbmsName) {
     return TSqlDialect::SqlServer;
 }
 
-const char* SqlDialectName(TSqlDialect dialect) {
+const char* korvel::SqlDialectName(TSqlDialect dialect) {
     switch (dialect) {
     case TSqlDialect::Sqlite:
         return "SQLite";
@@ -814,7 +814,7 @@ private:
 
 } // namespace
 
-bool TranslateSql(TSqlDialect dialect, const char* sql, size_t length, std::string* out) {
+bool korvel::TranslateSql(TSqlDialect dialect, const char* sql, size_t length, std::string* out) {
     if (dialect == TSqlDialect::SqlServer) {
         out->assign(sql, length);
         return true;

@@ -8,6 +8,7 @@
 
 enum class TSqlDialect { SqlServer, Sqlite, Postgres };
 
+namespace korvel {
 // The dialect of a DBMS by the name the driver reports for SQL_DBMS_NAME; unknown systems are taken as
 // SQL Server (their SQL is sent as written).
 TSqlDialect SqlDialectFromDbmsName(const char* dbmsName);
@@ -20,3 +21,7 @@ bool TranslateSql(TSqlDialect dialect, const char* sql, size_t length, std::stri
 inline bool TranslateSql(TSqlDialect dialect, const std::string& sql, std::string* out) {
     return TranslateSql(dialect, sql.data(), sql.size(), out);
 }
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -21,7 +21,7 @@ static const char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 
                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 #endif
 
-void AnsiToSqlWide(const char* text, size_t length, std::u16string* out) {
+void korvel::AnsiToSqlWide(const char* text, size_t length, std::u16string* out) {
     out->resize(length);
     if (IsAscii(text, length)) {
         for (size_t i = 0; i < length; ++i)
@@ -41,7 +41,7 @@ void AnsiToSqlWide(const char* text, size_t length, std::u16string* out) {
 #endif
 }
 
-void SqlWideToAnsi(const char16_t* text, size_t length, std::string* out) {
+void korvel::SqlWideToAnsi(const char16_t* text, size_t length, std::string* out) {
     bool ascii = true;
     for (size_t i = 0; i < length && ascii; ++i)
         ascii = text[i] < 0x80;

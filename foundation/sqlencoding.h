@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+namespace korvel {
 // Replaces `out` with the UTF-16 form of `length` bytes of ANSI text.
 void AnsiToSqlWide(const char* text, size_t length, std::u16string* out);
 inline void AnsiToSqlWide(const std::string& text, std::u16string* out) {
@@ -13,3 +14,7 @@ inline void AnsiToSqlWide(const std::string& text, std::u16string* out) {
 }
 // Replaces `out` with the ANSI form of `length` UTF-16 units; characters ANSI lacks become '?'.
 void SqlWideToAnsi(const char16_t* text, size_t length, std::string* out);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -54,7 +54,7 @@ bool ReadLine(std::FILE* file, std::string* line, long* bytes) {
 
 } // namespace
 
-int RunSqlScriptWith(TScriptProgress* progress, const char* scriptPath, const char* logPath) {
+int korvel::RunSqlScriptWith(TScriptProgress* progress, const char* scriptPath, const char* logPath) {
     TScriptProgress quiet;
     if (!progress)
         progress = &quiet;

@@ -21,15 +21,20 @@ public:
     virtual void End() {}
 };
 
+namespace korvel {
 // Runs the script on a connection from SqlEnvironment to DatabaseName.  The log is created empty
 // first, except when the folder holds a log whose name differs from `logPath` only in letter case:
 // that one belongs to another script (on Windows it is the same file), and this run is added to its
 // end instead of wiping it.  Returns -1 when the script cannot be opened (the log is then left as
 // just said), otherwise the number of statements that failed (0: every one ran).
 int RunSqlScriptWith(TScriptProgress* progress, const char* scriptPath, const char* logPath);
+} // namespace korvel
 
 // As above with the "PROCESSING" dialog owned by `parentWindow` (may be none); Windows only.
 int RunSqlScript(void* parentWindow, const char* scriptPath, const char* logPath);
 
 // Writes the text and a line end to the log when one is open.
 void WriteLogLine(const char* text, std::FILE* log);
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -93,7 +93,7 @@ int ParseSqlTypeName(const char* typeText, int* code, int* precision, int* scale
     return 0;
 }
 
-int CodeTextWidth(const char* code) {
+int korvel::CodeTextWidth(const char* code) {
     return code ? static_cast<int>(std::strlen(code)) : 0;
 }
 

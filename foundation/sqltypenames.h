@@ -18,8 +18,10 @@ constexpr int SqlTypeTime = 10;
 constexpr int SqlTypeTimestamp = 11;
 constexpr int SqlTypeVarchar = 12;
 
+namespace korvel {
 // The length of a code text; a null code counts as empty.
 int CodeTextWidth(const char* code);
+} // namespace korvel
 
 // Turns a type text such as "VARCHAR(30)", "numeric(10,2)" or "DATE" into its code, precision and scale.
 // Returns 1 and sets all three outputs for a known type; returns 0 and leaves them untouched otherwise.
@@ -35,7 +37,7 @@ template <class TAttr> int AttributeDisplayWidth(const TAttr& attribute) {
         return attribute.length;
     int widest = 0;
     for (int i = 0; i < list->itemcount; ++i) {
-        int width = CodeTextWidth(list->items[i].code);
+        int width = korvel::CodeTextWidth(list->items[i].code);
         if (width > widest)
             widest = width;
     }
@@ -48,3 +50,6 @@ const char* FindOrderBy(const char* sql);
 
 // The column list after the ORDER BY phrase and the one character that follows it, or the empty text.
 const char* OrderByList(const char* sql);
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -77,7 +77,7 @@ const char* ShowErrorMessageText(void* owner, int32_t errorNumber, int show) {
     return ShowErrorMessageText(owner, GivenErrorNumber, show);
 }
 
-const char* PageCaptionFromOption(const char* optionValue) {
+const char* korvel::PageCaptionFromOption(const char* optionValue) {
     static std::string caption;
     if (!optionValue) {
         caption = "Details";

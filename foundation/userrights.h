@@ -25,6 +25,7 @@ const char* ShowErrorMessageText(void* owner, TErrorNumberSource source, int sho
 // The same for an error number given as such.
 const char* ShowErrorMessageText(void* owner, int32_t errorNumber, int show);
 
+namespace korvel {
 // The caption of page `page` of an entity form: the value of the first model option named
 // "PAGE:<entity>:<page>" (compared without regard to case) with every "&" removed, else "Details".
 // Works on the data model's record (fields `optioncount`, `options[i].name` and `options[i].value`).
@@ -38,3 +39,7 @@ template <class TModel> const char* PageCaptionOf(const TModel& model, const cha
             return PageCaptionFromOption(model.options[i].value);
     return PageCaptionFromOption(nullptr);
 }
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

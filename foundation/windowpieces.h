@@ -42,8 +42,10 @@ LRESULT CALLBACK FieldHelpButtonProc(HWND window, UINT message, WPARAM wParam, L
 // which keeps writing the status line and moving the bar, asks ProcessingCancelled between its steps and
 // destroys the dialog itself.
 INT_PTR CALLBACK ProcessingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+namespace korvel {
 // True when the user cancelled the processing dialog, or when it is no longer a processing dialog at all.
 bool ProcessingCancelled(HWND dialog);
+} // namespace korvel
 
 // Window procedure of "LoadingWindow", the splash: shows SplashBitmap centred, closes itself after 2 s.
 LRESULT CALLBACK LoadingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,6 +70,11 @@ HWND CreateStatusBar(HWND parent, int id);
 // that file in the "images" folder; null when none loads.
 HBITMAP LoadBitmapByName(const char* name);
 
+namespace korvel {
 // The bold 10-point "Helv" font of the processing dialog's lines and the keypad's prompt, sized for the
 // device context of the given window; null when it cannot be made.  The caller deletes it.
 HFONT CreateProcessingFont(HWND measuredOn);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -32,13 +32,13 @@ const TErrorTableEntry RecordErrorTable[] = {
     {0, nullptr},
 };
 
-char* TakeExpressionResultBuffer() {
+char* korvel::TakeExpressionResultBuffer() {
     if (!ExpressionResultBuffer)
         TakeTempString(&ExpressionResultBuffer);
     return ExpressionResultBuffer;
 }
 
-bool IsCalculatedAttribute(const TAttribute& attr) {
+bool korvel::IsCalculatedAttribute(const TAttribute& attr) {
     return attr.shadow && attr.realattr < 0;
 }
 

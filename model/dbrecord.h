@@ -39,8 +39,10 @@ extern const TErrorTableEntry RecordErrorTable[];
 // The one 8192-character buffer that record evaluations write into; taken from the temporary-buffer pool
 // on the first evaluation and kept for the rest of the run.  Each evaluation overwrites it.
 extern char* ExpressionResultBuffer;
+namespace korvel {
 // ExpressionResultBuffer, taken on first use.
 char* TakeExpressionResultBuffer();
+} // namespace korvel
 
 class TDBRecord : public TDBObject {
 public:
@@ -119,6 +121,9 @@ public:
     // The stored cells take their current values as the values read (after the row is stored for good).
     void CommitStoredCells();
     void LoadOldValue(int index, const char* text, size_t length) { values_[index].SetOld(text, length); }
+    // The current text of attribute `index` without the lookup and the status reset of GetValue (the row
+    // store keeps an evicted row's key values with it).
+    const char* LoadedValue(int index) { return values_[index].GetCurrent(); }
 
 protected:
     // Status 101 with the attribute's name, or its index in decimal, as the detail.
@@ -149,6 +154,11 @@ protected:
     TDBValue* values_; // one cell per attribute of the entity
 };
 
+namespace korvel {
 // A calculated attribute is a shadow without a real attribute: its value comes from its default expression
 // and is never read from or written to the database.
 bool IsCalculatedAttribute(const TAttribute& attr);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -234,11 +234,11 @@ const char* const KindNames[DmdRecordKindCount] = {"model",     "codelist",     
 
 } // namespace
 
-const TDmdTable& DmdFieldTable(TDmdRecordKind kind) {
+const TDmdTable& korvel::DmdFieldTable(TDmdRecordKind kind) {
     return Tables[kind];
 }
 
-const TDmdField* DmdFindField(TDmdRecordKind kind, uint8_t tag) {
+const TDmdField* korvel::DmdFindField(TDmdRecordKind kind, uint8_t tag) {
     const TDmdTable& table = Tables[kind];
     for (int i = 0; i < table.count; i++)
         if (table.rows[i].tag == tag)
@@ -246,7 +246,7 @@ const TDmdField* DmdFindField(TDmdRecordKind kind, uint8_t tag) {
     return nullptr;
 }
 
-const TDmdField* DmdFindFieldByName(TDmdRecordKind kind, const char* field) {
+const TDmdField* korvel::DmdFindFieldByName(TDmdRecordKind kind, const char* field) {
     const TDmdTable& table = Tables[kind];
     for (int i = 0; i < table.count; i++)
         if (table.rows[i].field && std::strcmp(table.rows[i].field, field) == 0)
@@ -254,6 +254,6 @@ const TDmdField* DmdFindFieldByName(TDmdRecordKind kind, const char* field) {
     return nullptr;
 }
 
-const char* DmdRecordKindName(TDmdRecordKind kind) {
+const char* korvel::DmdRecordKindName(TDmdRecordKind kind) {
     return KindNames[kind];
 }

@@ -62,6 +62,7 @@ struct TDmdTable {
     int count;
 };
 
+namespace korvel {
 const TDmdTable& DmdFieldTable(TDmdRecordKind kind);
 // The row of a tag in a record kind's table, or null when the tag is not a field there.
 const TDmdField* DmdFindField(TDmdRecordKind kind, uint8_t tag);
@@ -69,3 +70,7 @@ const TDmdField* DmdFindField(TDmdRecordKind kind, uint8_t tag);
 const TDmdField* DmdFindFieldByName(TDmdRecordKind kind, const char* field);
 // The name of a record kind as the model text calls it: "model", "codelist", "item", ...
 const char* DmdRecordKindName(TDmdRecordKind kind);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -244,9 +244,14 @@ private:
     int parseDepth_;
 };
 
+namespace korvel {
 // Records an error of ExpressionErrorTable in ExpressionErrorStatus.
 void SetExpressionError(int code, const char* detail);
 
 // FORMATSTRING's formatter: fills the conversions "%s" of `format` with the texts in order ("%%" gives one
 // percent sign); any other conversion, and a "%s" beyond the given texts, stays as written.
 std::string FormatWithTexts(const char* format, const char* const* arguments, int count);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -8,9 +8,9 @@
 #include "extcommand.h"
 #include "seams.h"
 
-void ExprMessageBeep(int) {}
+void korvel::ExprMessageBeep(int) {}
 
-void ExprBackgroundColourChanged(const char*) {}
+void korvel::ExprBackgroundColourChanged(const char*) {}
 
 int RunExternalCommand(const char* program, const char* a1, const char* a2, const char* a3, const char* a4,
                        const char* a5) {

@@ -3,11 +3,11 @@
 #include "colours_win.h"
 #include "exprplatform.h"
 
-void ExprMessageBeep(int type) {
+void korvel::ExprMessageBeep(int type) {
     MessageBeep(static_cast<UINT>(type));
 }
 
-void ExprBackgroundColourChanged(const char* colour) {
+void korvel::ExprBackgroundColourChanged(const char* colour) {
     if (colour[0] != '\0')
         RegisterColourBrush(colour);
     if (HWND focus = GetFocus())

@@ -138,6 +138,6 @@ const TErrorTableEntry ExpressionErrorTable[] = {
     {0, nullptr},
 };
 
-void SetExpressionError(int code, const char* detail) {
+void korvel::SetExpressionError(int code, const char* detail) {
     ExpressionErrorStatus.SetFromTable(code, ExpressionErrorTable, detail);
 }

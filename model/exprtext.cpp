@@ -79,7 +79,7 @@ size_t ReadFormatNumber(const char*& p) {
 // Fills a print format with text arguments.  Only "%s" (with the flag "-", a width and a precision) and
 // "%%" are conversions here; every other conversion, and a "%s" beyond the given arguments, is copied
 // as written, so a model text can never make the formatter read anything but the given texts.
-std::string FormatWithTexts(const char* format, const char* const* arguments, int count) {
+std::string korvel::FormatWithTexts(const char* format, const char* const* arguments, int count) {
     std::string out;
     int next = 0;
     for (const char* p = format; *p != '\0' && out.size() < TextLimit;) {

@@ -79,7 +79,7 @@ std::string WholeNumberText(const char* text) {
 
 } // namespace
 
-int32_t TextToInteger(const char* text) {
+int32_t korvel::TextToInteger(const char* text) {
     errno = 0;
     long long value = strtoll(text, nullptr, 10);
     if (value > INT32_MAX)
@@ -91,11 +91,11 @@ int32_t TextToInteger(const char* text) {
 
 // Only decimal notation counts as a number (DecimalTextToReal): a text such as "Info" or "0x10" enters
 // arithmetic as no number, not as an infinity or as 16.
-double TextToReal(const char* text) {
+double korvel::TextToReal(const char* text) {
     return DecimalTextToReal(text);
 }
 
-int32_t RealToInteger(double value) {
+int32_t korvel::RealToInteger(double value) {
     if (std::isnan(value))
         return 0;
     if (value >= 2147483647.0)

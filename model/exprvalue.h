@@ -48,8 +48,13 @@ private:
     double real_;
 };
 
+namespace korvel {
 // The text-to-number readings of the language, also used by the functions.
 int32_t TextToInteger(const char* text);
 double TextToReal(const char* text);
 // A double truncated toward zero into 32 bits (out-of-range values are clamped, NaN gives 0).
 int32_t RealToInteger(double value);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -4,7 +4,7 @@
 
 #include "asciitext.h"
 
-std::string QuoteCommandArgument(const char* text) {
+std::string korvel::QuoteCommandArgument(const char* text) {
     std::string quoted = "\"";
     size_t backslashes = 0;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -42,7 +42,7 @@ std::string ProgramWord(const std::string& name) {
 
 } // namespace
 
-TExternalCommand BuildExternalCommand(const char* program,
+TExternalCommand korvel::BuildExternalCommand(const char* program,
                                       const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]) {
     TExternalCommand command;
     std::string text = program != nullptr ? program : "";

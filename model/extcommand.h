@@ -17,6 +17,7 @@ struct TExternalCommand {
     std::string Text;
 };
 
+namespace korvel {
 // The program text names the program and may carry words of its own; the arguments are values (often
 // from fields) and are passed one by one up to the first empty one.
 TExternalCommand BuildExternalCommand(const char* program,
@@ -26,9 +27,13 @@ TExternalCommand BuildExternalCommand(const char* program,
 // CommandLineToArgvW) reads back exactly the text: embedded quotes and the backslashes before them are
 // escaped.
 std::string QuoteCommandArgument(const char* text);
+} // namespace korvel
 
 // Starts the program, found as a command prompt finds it (the folders of PATH, ".exe" added when the
 // name has no extension), and waits until it ends; no window messages are handled meanwhile.  A program
 // that cannot be started is reported in a message box ("Execute error!").  Returns 1 when it ran.
 int RunExternalCommand(const char* program, const char* a1, const char* a2, const char* a3, const char* a4,
                        const char* a5);
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

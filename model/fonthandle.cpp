@@ -4,7 +4,7 @@
 #include <windows.h>
 #endif
 
-void ReleaseFontHandle(void* font) {
+void korvel::ReleaseFontHandle(void* font) {
 #ifdef _WIN32
     if (font)
         DeleteObject(static_cast<HFONT>(font));

@@ -2,7 +2,7 @@
 // there is no mail system (the expression language calls SendMail on every platform).
 #include "mail.h"
 
-const char* MailOutcomeText(int outcome) {
+const char* korvel::MailOutcomeText(int outcome) {
     switch (outcome) {
     case MAIL_SENT:
         return "Message sent!";

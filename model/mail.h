@@ -29,5 +29,10 @@ void UnloadMapi();
 // The outcome is returned (TMailOutcome); the send result is also written to standard output.
 int SendMail(const char* recipients, const char* subject, const char* body, const char* attachment);
 
+namespace korvel {
 // A short text for an outcome, for the caller's status line.
 const char* MailOutcomeText(int outcome);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

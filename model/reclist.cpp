@@ -205,8 +205,13 @@ void TDBRecList::LoadRow() {
             size_t n = length > 0 ? static_cast<size_t>(length) : 0;
             if (n > TEMP_STRING_SIZE - 1)
                 n = TEMP_STRING_SIZE - 1;
-            if (const void* end = std::memchr(text, '\0', n))
-                n = static_cast<size_t>(static_cast<const char*>(end) - text);
+            // A value holding a NUL ends there.  An inline scan: the short texts of a row cost less this
+            // way than through a library call per column (under wine, msvcrt's memchr is a plain loop).
+            for (size_t k = 0; k < n; ++k)
+                if (text[k] == '\0') {
+                    n = k;
+                    break;
+                }
             record->LoadOldValue(i, text, n);
         }
         if (column > 0)

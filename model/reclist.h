@@ -74,7 +74,8 @@ public:
 
     // The row store (used by the list itself).
     TRowEntry* EntryAt(int position);
-    void AppendSlot();
+    // A new empty slot at the end of the store.
+    TRowEntry* AppendSlot();
     void DropLastSlot();
     void MoveEntry(TRowEntry* destination, TRowEntry* source);
     void InsertEntry(int position, TDBRecord* record);

@@ -27,6 +27,6 @@ TDBRecord* CreateDBRecord(const char* entityName) {
     }
 }
 
-int MakesPlainRecord(const char* entityName) {
+int korvel::MakesPlainRecord(const char* entityName) {
     return RecordClassOf(entityName) == 0 ? 1 : 0;
 }

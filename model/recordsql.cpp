@@ -3,7 +3,7 @@
 #include "dbrecord.h"
 #include "sqlapi.h"
 
-void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
+void korvel::AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
     int first = 1;
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!IsStoredColumn(entity->attributes[i]))
@@ -15,7 +15,7 @@ void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
     }
 }
 
-void AddKeyColumns(TSqlText& sql, TEntity* entity, const char* separator) {
+void korvel::AddKeyColumns(TSqlText& sql, TEntity* entity, const char* separator) {
     int first = 1;
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!IsKeyColumn(entity->attributes[i]))
@@ -27,7 +27,7 @@ void AddKeyColumns(TSqlText& sql, TEntity* entity, const char* separator) {
     }
 }
 
-void AddKeyConditions(TSqlText& sql, TEntity* entity) {
+void korvel::AddKeyConditions(TSqlText& sql, TEntity* entity) {
     int first = 1;
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!IsKeyColumn(entity->attributes[i]))
@@ -39,20 +39,20 @@ void AddKeyConditions(TSqlText& sql, TEntity* entity) {
     }
 }
 
-int IndexOf(TEntity* entity, const TAttribute* attr) {
+int korvel::IndexOf(TEntity* entity, const TAttribute* attr) {
     for (int i = 0; i < entity->attributecount; ++i)
         if (&entity->attributes[i] == attr)
             return i;
     return -1;
 }
 
-bool LeadsToChildren(TEntity* entity, const TRelationship& rel) {
+bool korvel::LeadsToChildren(TEntity* entity, const TRelationship& rel) {
     if (rel.primaryentity != entity)
         return false;
     return !(rel.foreignentity == entity && !rel.tomany);
 }
 
-int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* record,
+int korvel::BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* record,
             const char* (TDBRecord::*value)(int)) {
     int marker = first;
     for (int i = 0; i < entity->attributecount; ++i) {
@@ -63,11 +63,11 @@ int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* rec
     return marker;
 }
 
-int BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value) {
+int korvel::BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value) {
     return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value);
 }
 
-std::vector<TKeyValue> ChildKeyValues(TDBRecord* record, const TRelationship* reverse, TEntity* child) {
+std::vector<TKeyValue> korvel::ChildKeyValues(TDBRecord* record, const TRelationship* reverse, TEntity* child) {
     std::vector<TKeyValue> keys;
     if (reverse == nullptr || child == nullptr)
         return keys;
@@ -79,7 +79,7 @@ std::vector<TKeyValue> ChildKeyValues(TDBRecord* record, const TRelationship* re
     return keys;
 }
 
-std::vector<TKeyValue> ParentKeyValues(TDBRecord* record, const TRelationship* rel, TEntity* parent) {
+std::vector<TKeyValue> korvel::ParentKeyValues(TDBRecord* record, const TRelationship* rel, TEntity* parent) {
     std::vector<TKeyValue> keys;
     TEntity* holder = rel->foreignentity;
     if (holder == nullptr || parent == nullptr)
@@ -94,19 +94,19 @@ std::vector<TKeyValue> ParentKeyValues(TDBRecord* record, const TRelationship* r
     return keys;
 }
 
-bool AllKeyValuesEmpty(const std::vector<TKeyValue>& keys) {
+bool korvel::AllKeyValuesEmpty(const std::vector<TKeyValue>& keys) {
     for (const TKeyValue& key : keys)
         if (!key.value.empty())
             return false;
     return true;
 }
 
-void AddKeyConditions(TSqlText& sql, const std::vector<TKeyValue>& keys) {
+void korvel::AddKeyConditions(TSqlText& sql, const std::vector<TKeyValue>& keys) {
     for (size_t i = 0; i < keys.size(); ++i)
         sql.Add(i > 0 ? " AND " : "").Add(keys[i].column->name).Add("=?");
 }
 
-int BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyValue>& keys) {
+int korvel::BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyValue>& keys) {
     int marker = first;
     for (const TKeyValue& key : keys)
         BindAttribute(statement, marker++, *key.column, key.value.c_str());

@@ -9,6 +9,10 @@
 #include "dbrecord.h"
 #include "sqltext.h"
 
+class TSQLStatement;
+
+namespace korvel {
+
 // A stored column: every attribute without the shadow flag.
 inline bool IsStoredColumn(const TAttribute& a) {
     return !a.shadow;
@@ -24,8 +28,6 @@ void AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator);
 void AddKeyColumns(TSqlText& sql, TEntity* entity, const char* separator);
 // "K1=? AND K2=?".
 void AddKeyConditions(TSqlText& sql, TEntity* entity);
-
-class TSQLStatement;
 
 // The index of `attr` among the entity's attributes, or -1.
 int IndexOf(TEntity* entity, const TAttribute* attr);
@@ -65,3 +67,8 @@ int BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyVal
 inline bool IsDatabaseFailure(int status) {
     return status == 102 || status == 104 || status == 107 || status == 108 || status == 113;
 }
+
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -146,7 +146,8 @@ void TRecordTransaction::ForgetRecord(TDBRecord* record) {
         }
 }
 
-TSQLConnection* OpenOperationConnection(int* owned) {
+
+TSQLConnection* korvel::OpenOperationConnection(int* owned) {
     if (TSQLConnection* shared = TRecordTransaction::ActiveConnection()) {
         *owned = 0;
         return shared;
@@ -155,6 +156,6 @@ TSQLConnection* OpenOperationConnection(int* owned) {
     return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
 }
 
-const char* StatementMessage(TSQLStatement* statement) {
+const char* korvel::StatementMessage(TSQLStatement* statement) {
     return statement ? statement->GetErrorMessage() : "";
 }

@@ -61,6 +61,7 @@ private:
     unsigned long writesAtStart_;
 };
 
+namespace korvel {
 // A connection for one operation's statement pair: the transaction's connection when one is under way
 // (`*owned` = 0: do not delete it), else a new one from SqlEnvironment on DatabaseName (`*owned` = 1).
 TSQLConnection* OpenOperationConnection(int* owned);
@@ -68,3 +69,7 @@ TSQLConnection* OpenOperationConnection(int* owned);
 // Statement text helpers shared by the record classes: the diagnostic message of a statement ("" when
 // there is none).
 const char* StatementMessage(TSQLStatement* statement);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

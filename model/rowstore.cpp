@@ -1,8 +1,8 @@
 // The row store of a record list and the process-wide cache of loaded rows.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <typeinfo>
 #include <vector>
 
@@ -29,7 +29,45 @@ struct TAdmission {
     uint64_t stamp;
     int slot;
 };
-std::deque<TAdmission> admissions;
+
+// A queue in one ring buffer that only grows: std::deque allocates and frees a block every few dozen
+// admissions, which a list reading every row of a table pays once per few dozen rows.
+class TAdmissionQueue {
+public:
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+    const TAdmission& front() const { return ring_[head_]; }
+    void pop_front() {
+        head_ = (head_ + 1) & (ring_.size() - 1);
+        --count_;
+    }
+    void push_back(const TAdmission& admission) {
+        if (count_ == ring_.size())
+            Grow();
+        ring_[(head_ + count_) & (ring_.size() - 1)] = admission;
+        ++count_;
+    }
+    void clear() {
+        head_ = 0;
+        count_ = 0;
+    }
+    void release() {
+        std::vector<TAdmission>().swap(ring_);
+        clear();
+    }
+
+private:
+    void Grow() { // the size stays a power of two, so positions wrap by a mask
+        std::vector<TAdmission> bigger(ring_.empty() ? 64 : ring_.size() * 2);
+        for (size_t i = 0; i < count_; ++i)
+            bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+        ring_.swap(bigger);
+        head_ = 0;
+    }
+    std::vector<TAdmission> ring_;
+    size_t head_ = 0, count_ = 0;
+};
+TAdmissionQueue admissions;
 
 bool Live(const TAdmission& a) {
     const TRowCacheSlot& slot = RecListCache[a.slot];
@@ -37,12 +75,14 @@ bool Live(const TAdmission& a) {
 }
 
 void RebuildAdmissions() {
-    admissions.clear();
+    std::vector<TAdmission> live;
     for (int i = 0; i < cacheSlotCount; ++i)
         if (RecListCache[i].entry)
-            admissions.push_back({RecListCache[i].stamp, i});
-    std::sort(admissions.begin(), admissions.end(),
-              [](const TAdmission& a, const TAdmission& b) { return a.stamp < b.stamp; });
+            live.push_back({RecListCache[i].stamp, i});
+    std::sort(live.begin(), live.end(), [](const TAdmission& a, const TAdmission& b) { return a.stamp < b.stamp; });
+    admissions.clear();
+    for (const TAdmission& admission : live)
+        admissions.push_back(admission);
 }
 
 int OldestSlot() {
@@ -194,7 +234,7 @@ void FreeRecListCache() {
     RecListCache = nullptr;
     cacheSlotCount = 0;
     cacheFreeCount = 0;
-    admissions.clear();
+    admissions.release();
     FreeTempStrings();
 }
 
@@ -219,18 +259,21 @@ TRowBlock* NewRowBlock() {
     return NewBlock(1);
 }
 
+// Spans are powers of 32 (1, 32, 1024 ...): the cell of a position is found by shifts and masks, not by
+// divisions, which cost more than the rest of the walk (every row read and appended walks the tree).
 TRowEntry* TDBRecList::EntryAt(int position) {
     TRowBlock* block = root_;
-    int p = position;
+    unsigned p = static_cast<unsigned>(position);
     while (block->span > 1) {
-        TRowBlock* child = block->cells[p / block->span].child;
-        p %= block->span;
+        int shift = std::countr_zero(static_cast<unsigned>(block->span));
+        TRowBlock* child = block->cells[p >> shift].child;
+        p &= static_cast<unsigned>(block->span) - 1;
         block = child;
     }
     return &block->cells[p].entry;
 }
 
-void TDBRecList::AppendSlot() {
+TRowEntry* TDBRecList::AppendSlot() {
     if (root_->rowCount >= root_->span * ROW_BLOCK_CELLS) {
         TRowBlock* top = NewBlock(root_->span * ROW_BLOCK_CELLS);
         top->rowCount = root_->rowCount;
@@ -246,11 +289,13 @@ void TDBRecList::AppendSlot() {
             entry.keyCount = 0;
             entry.keyValues = nullptr;
             ++block->rowCount;
-            return;
+            return &entry;
         }
         int n = block->rowCount;
-        int childIndex = n / block->span;
-        if (!(n > 0 && childIndex == (n - 1) / block->span))
+        int shift = std::countr_zero(static_cast<unsigned>(block->span));
+        int childIndex = n >> shift;
+        // A new child when the appended slot is the first of its cell.
+        if ((n & (block->span - 1)) == 0)
             block->cells[childIndex].child = NewBlock(block->span / ROW_BLOCK_CELLS);
         ++block->rowCount;
         block = block->cells[childIndex].child;
@@ -274,10 +319,12 @@ void TDBRecList::MoveEntry(TRowEntry* destination, TRowEntry* source) {
 
 void TDBRecList::InsertEntry(int position, TDBRecord* record) {
     int n = root_->rowCount;
-    AppendSlot();
-    for (int k = n - 1; k >= position; --k)
-        MoveEntry(EntryAt(k + 1), EntryAt(k));
-    TRowEntry* entry = EntryAt(position);
+    TRowEntry* entry = AppendSlot();
+    if (position < n) {
+        for (int k = n - 1; k >= position; --k)
+            MoveEntry(EntryAt(k + 1), EntryAt(k));
+        entry = EntryAt(position);
+    }
     entry->cacheSlot = -1;
     entry->record = record;
     entry->keyCount = 0;
@@ -309,7 +356,7 @@ void TDBRecList::KeepKeys(TRowEntry* entry, TDBRecord* record) {
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!(entity->attributes[i].key && entity->attributes[i].realattr == -1))
             continue;
-        const char* value = record->GetValue(i);
+        const char* value = record->LoadedValue(i);
         values.push_back(value);
         if (*value)
             bytes += std::strlen(value) + 1;

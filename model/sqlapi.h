@@ -4,6 +4,7 @@
 #include "sqlconnection.h"
 #include "sqlstatement.h"
 
+namespace korvel {
 // Autocommit off: the statements that follow form one transaction until a commit or rollback.
 inline void SqlBeginTransaction(TSQLConnection* connection) {
     connection->SetAutoCommit(0);
@@ -19,3 +20,7 @@ inline int SqlCommit(TSQLConnection* connection) {
 inline void SqlRollback(TSQLConnection* connection) {
     connection->Rollback();
 }
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -39,23 +39,21 @@ TWaitCursor::~TWaitCursor() {
     SetCursor(static_cast<HCURSOR>(previous_));
 }
 
-void DispatchWaitingMessages() {
+void korvel::DispatchWaitingMessages() {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
 }
-void* FocusWindow() {
+void* korvel::FocusWindow() {
     return GetFocus();
 }
 #else
-void* FocusWindow() {
+void* korvel::FocusWindow() {
     return nullptr;
 }
 TWaitCursor::TWaitCursor() : previous_(nullptr) {}
-TWaitCursor::~TWaitCursor() {
-    (void)previous_;
-} // no cursor to put back without a window system
-void DispatchWaitingMessages() {}
+TWaitCursor::~TWaitCursor() { (void)previous_; }  // no cursor to put back without a window system
+void korvel::DispatchWaitingMessages() {}
 #endif

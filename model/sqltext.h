@@ -48,8 +48,13 @@ private:
     void* previous_;
 };
 
+namespace korvel {
 // Removes and dispatches every window message waiting in the thread's queue.
 void DispatchWaitingMessages();
 
 // The window that has the keyboard focus (owner of a message box), or null.
 void* FocusWindow();
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;
