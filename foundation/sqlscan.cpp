@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace {
 
@@ -156,4 +157,54 @@ std::vector<std::pair<size_t, size_t>> SqlQuotedSpans(TSqlDialect dialect, const
             spans.push_back({begin, end});
     });
     return spans;
+}
+
+int SqlStatementComplete(TSqlDialect dialect, const char* sql, size_t length) {
+    // The code words and ";" in order (";" as a word of its own), and whether the last code character
+    // that is not blank is a ";".
+    std::vector<std::string> words;
+    std::string word;
+    bool endsInSemicolon = false;
+    auto endWord = [&]() {
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    };
+    int ended = Scan(dialect, sql, length, [&](size_t i, size_t, bool quoted) {
+        unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (quoted) {
+            endWord();
+            endsInSemicolon = false;
+            return;
+        }
+        if (std::isalnum(c) || c == '_') {
+            word += static_cast<char>(std::toupper(c));
+        } else {
+            endWord();
+            if (c == ';')
+                words.push_back(";");
+        }
+        if (!std::isspace(c))
+            endsInSemicolon = c == ';';
+    });
+    endWord();
+    if (!ended || !endsInSemicolon)
+        return 0;
+    static const char* const notBlocks[] = {"TRANSACTION", "TRAN",      "WORK", "DEFERRED",
+                                            "IMMEDIATE",   "EXCLUSIVE", ";"};
+    long depth = 0;
+    for (size_t k = 0; k < words.size(); ++k) {
+        const std::string& w = words[k];
+        if (w == "BEGIN") {
+            bool block = k + 1 < words.size();
+            for (const char* n : notBlocks)
+                block = block && words[k + 1] != n;
+            depth += block ? 1 : 0;
+        } else if (w == "CASE") {
+            ++depth;
+        } else if (w == "END" && depth > 0) {
+            --depth;
+        }
+    }
+    return depth == 0;
 }

@@ -30,3 +30,8 @@ std::vector<size_t> SqlMarkerOffsets(TSqlDialect dialect, const char* sql, size_
 
 // The literals and quoted names, each from its opening to past its closing character, in order.
 std::vector<std::pair<size_t, size_t>> SqlQuotedSpans(TSqlDialect dialect, const char* sql, size_t length);
+
+// 1 when the text ends a statement of a script: its last character that is not blank is a ";" outside
+// literals, names and comments, and it closes every BEGIN ... END block it opens (a trigger's body, whose
+// statements end in ";" too; CASE ... END counts as a block, BEGIN TRANSACTION does not).
+int SqlStatementComplete(TSqlDialect dialect, const char* sql, size_t length);

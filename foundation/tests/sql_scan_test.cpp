@@ -65,4 +65,36 @@ TEST(SqlScan, ConditionsThatStayInTheirBrackets) {
                 << r.condition << " on " << SqlDialectName(d);
 }
 
+// Where a script's statement ends: at a ";" that is SQL, outside every BEGIN ... END block.
+TEST(SqlScan, ScriptStatementsEndAtASemicolonOfTheirOwn) {
+    struct Row {
+        const char* text;
+        int complete;
+    } rows[] = {
+        {"SELECT 1;", 1},
+        {"SELECT 1;  \n", 1},
+        {"UPDATE t SET a = 0\n-- only the test product;", 0},
+        {"SELECT 1; -- note", 0},
+        {"SELECT 'a;", 0},
+        {"SELECT 'a\n;';", 1},
+        {"SELECT 1 /* ; */", 0},
+        {"CREATE TRIGGER t AFTER UPDATE ON p\nBEGIN\n  INSERT INTO a VALUES (1);", 0},
+        {"CREATE TRIGGER t AFTER UPDATE ON p\nBEGIN\n  INSERT INTO a VALUES (1);\nEND;", 1},
+        {"CREATE TRIGGER t AFTER UPDATE ON p BEGIN SELECT CASE WHEN 1 THEN 2 END;", 0},
+        {"CREATE TRIGGER t AFTER UPDATE ON p BEGIN SELECT CASE WHEN 1 THEN 2 END; END;", 1},
+        {"BEGIN TRANSACTION;", 1},
+        {"BEGIN;", 1},
+        {"END;", 1},
+        {"SELECT CASE WHEN a THEN 1 ELSE 2 END FROM t;", 1},
+    };
+    for (const Row& r : rows)
+        for (TSqlDialect d : {TSqlDialect::SqlServer, TSqlDialect::Sqlite, TSqlDialect::Postgres})
+            EXPECT_EQ(SqlStatementComplete(d, r.text, std::strlen(r.text)), r.complete)
+                << r.text << " on " << SqlDialectName(d);
+    const char* body = "CREATE FUNCTION f() RETURNS trigger AS $$\nBEGIN\n  RETURN NEW;";
+    EXPECT_EQ(SqlStatementComplete(TSqlDialect::Postgres, body, std::strlen(body)), 0);
+    body = "CREATE FUNCTION f() RETURNS trigger AS $$\nBEGIN\n  RETURN NEW;\nEND;\n$$ LANGUAGE plpgsql;";
+    EXPECT_EQ(SqlStatementComplete(TSqlDialect::Postgres, body, std::strlen(body)), 1);
+}
+
 } // namespace
