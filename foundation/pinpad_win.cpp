@@ -71,7 +71,8 @@ class TPinPad : public TDialogHost {
     // entry.
     void PressDigit(int digit) {
         std::string text = EditText();
-        if (text.size() >= std::strlen(Pin))
+        size_t room = Pin[0] != '\0' ? std::strlen(Pin) : SECURITY_PIN_MAX; // no PIN: nothing unlocks anyway
+        if (text.size() >= room)
             text.clear();
         text += static_cast<char>('0' + digit);
         HWND edit = GetDlgItem(Window(), IDC_PIN_EDIT);
