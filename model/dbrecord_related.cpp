@@ -426,7 +426,10 @@ void TDBRecord::RefreshParents() {
         TRelationship* rel = entity_->refreshlist[p];
         TDBRecList* list = new TDBRecList(rel->withentity->name);
         list->SetRowLimit(1);
-        list->SetLockForUpdate(lockForUpdate_);
+        // The parent row is locked before its derived values are computed, whatever the lock switch:
+        // two programs adding children at once would otherwise each total the children they see and
+        // the later store would drop the other's child from the total.
+        list->SetLockForUpdate(1);
         list->SelectRelated(rel->name, this);
         if (!list->IsOk()) {
             // The parent could not be looked up: a database error.
@@ -466,7 +469,7 @@ void TDBRecord::CollectParents(TDBRecord*** collected) {
         TRelationship* rel = entity_->refreshlist[p];
         TDBRecList list(rel->withentity->name);
         list.SetRowLimit(1);
-        list.SetLockForUpdate(lockForUpdate_);
+        list.SetLockForUpdate(1); // as in RefreshParents: the parent is locked before it is totalled
         list.SelectRelated(rel->name, before);
         if (!list.IsOk()) {
             SetStatusWithName(102, RecordListErrorStatus.GetMessage());
@@ -540,13 +543,21 @@ void TDBRecord::RereadDerived() {
         FreeCurrentStatement();
         return;
     }
-    if (statement_->Fetch() == 0) {
+    int fetched = statement_->Fetch();
+    if (fetched == 0 || fetched == 1) {
         TTempText text;
         for (size_t k = 0; k < derived.size(); ++k) {
-            statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE);
+            // A value that cannot be read fails the refresh: taking it as empty would store a wrong sum.
+            if (statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE) ==
+                SQL_VALUE_FAILED) {
+                SetStatusWithName(102, statement_->GetErrorMessage());
+                break;
+            }
             values_[derived[k]].Clear();
             values_[derived[k]].SetOld(text.Buffer());
         }
+    } else if (fetched != 100) {
+        SetStatusWithName(102, statement_->GetErrorMessage());
     }
     statement_->CloseCursor();
     FreeCurrentStatement();

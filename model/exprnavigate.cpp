@@ -21,6 +21,7 @@
 #include "recordfactory.h"
 #include "recordsql.h"
 #include "sqlapi.h"
+#include "sqlscan.h"
 #include "sqltext.h"
 #include "sqltypenames.h"
 
@@ -81,6 +82,12 @@ bool FetchedRow(TSQLStatement& statement) {
     return rc == 0 || rc == 1;
 }
 
+// The last fetch or read failed, as against running out of rows: the answer is then unknown, and taking it
+// as "no row" or an empty value would compute a wrong result that the caller stores.
+bool ReadFailed(const TSQLStatement& statement) {
+    return !statement.Succeeded() && statement.GetReturnCode() != 100;
+}
+
 void AddLockClause(TSqlText& sql, int lock, const TAttribute* attribute) {
     if (lock && attribute != nullptr)
         sql.Add(" FOR UPDATE OF ").Add(attribute->name);
@@ -93,6 +100,9 @@ public:
         if (SqlEnvironment != nullptr) {
             connection_ = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
             statement_ = std::make_unique<TSQLStatement>(connection_.get());
+            // Conditions and orders may be built from field values: whatever they hold, the text
+            // runs as the one statement it was built as, or not at all.
+            statement_->RequireOneStatement();
         }
     }
     ~TOwnQuery() {
@@ -103,6 +113,7 @@ public:
     TOwnQuery& operator=(const TOwnQuery&) = delete;
 
     bool Connected() const { return statement_ != nullptr; }
+    TSqlDialect Dialect() const { return connection_ ? connection_->GetDialect() : TSqlDialect::SqlServer; }
     TSQLStatement& Statement() { return *statement_; }
 
     // Prepares the text, binds the key values in order and executes; 1 on success.
@@ -132,6 +143,21 @@ private:
     std::unique_ptr<TSQLStatement> statement_;
 };
 
+// Joins a condition written in the model to the key conditions, in brackets, so that an OR in it cannot
+// reach other parents' rows.  A condition that would reach past the brackets (one it closes without
+// opening, an open literal or comment, a ";") is refused: 0, with error 217 and the condition as detail.
+int AddCondition(TSqlText& sql, const std::string& condition, const TOwnQuery& query) {
+    if (condition.empty())
+        return 1;
+    if (!SqlFragmentEnclosed(query.Dialect(), condition.data(), condition.size())) {
+        std::string detail = "the condition does not stand on its own: " + condition;
+        SetExpressionError(217, detail.c_str());
+        return 0;
+    }
+    sql.Add(" AND (").Add(condition.c_str()).Add(")");
+    return 1;
+}
+
 // "SELECT <stored columns> FROM <entity>".
 void AddRowSelect(TSqlText& sql, TEntity* entity, bool top1) {
     sql.Add(top1 ? "SELECT TOP 1 " : "SELECT ");
@@ -139,15 +165,25 @@ void AddRowSelect(TSqlText& sql, TEntity* entity, bool top1) {
     sql.Add(" FROM ").Add(entity->name);
 }
 
-// Stores the fetched row's columns (the stored attributes, in order) into the record.
-void LoadRow(TSQLStatement& statement, TDBRecord* row, TEntity* entity, char* buffer) {
+// Stores the fetched row's columns (the stored attributes, in order) into the record; false when a value
+// could not be read.
+bool LoadRow(TSQLStatement& statement, TDBRecord* row, TEntity* entity, char* buffer) {
     int column = 0;
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!IsStoredColumn(entity->attributes[i]))
             continue;
-        statement.GetText(column++, buffer, kColumnText);
+        if (statement.GetText(column++, buffer, kColumnText) == SQL_VALUE_FAILED)
+            return false;
         row->SetValue(i, buffer);
     }
+    return true;
+}
+
+// Ends an evaluation whose rows could not be read.
+int ReadError(TSQLStatement& statement) {
+    SetExpressionError(217, statement.GetErrorMessage());
+    statement.CloseCursor();
+    return 0;
 }
 
 // A record of the entity for fetched rows, with the evaluated record's lock flag.
@@ -172,6 +208,8 @@ int LockRowsFirst(TOwnQuery& query, const char* table, const TAttribute* attribu
     if (ok) {
         while (FetchedRow(query.Statement())) {
         }
+        if (ReadFailed(query.Statement()))
+            ok = 0;
         query.Statement().CloseCursor();
     }
     return ok;
@@ -229,10 +267,11 @@ int TExpression::Navigate(TDBRecord* record, TExprNode* node, TExprValue& value)
     }
     TSQLStatement& statement = query.Statement();
     if (!FetchedRow(statement))
-        return 1;
+        return ReadFailed(statement) ? ReadError(statement) : 1;
     std::unique_ptr<TDBRecord> row = MakeRowRecord(related, lock);
     TTempText buffer;
-    LoadRow(statement, row.get(), related, buffer.Buffer());
+    if (!LoadRow(statement, row.get(), related, buffer.Buffer()))
+        return ReadError(statement);
     statement.CloseCursor();
     if (target != nullptr) {
         value.SetText(row->GetCalculatedValue(right->value.integer));
@@ -267,16 +306,16 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     // The total of a text is the integer 0 when there is a value to total.  Not every system totals a
     // text column, so the database counts its values instead.
     const bool textTotal = summing && cls == ClassText;
+    TOwnQuery query;
     std::string where;
     {
         TSqlText text;
         AddKeyConditions(text, keys);
-        if (condition != nullptr && condition[0] != '\0')
-            text.Add(" AND ").Add(condition);
+        if (!AddCondition(text, condition != nullptr ? condition : "", query))
+            return 0;
         where = text.Text();
     }
 
-    TOwnQuery query;
     TTempText buffer;
     if (!attribute->shadow) {
         // The database aggregates.
@@ -303,7 +342,11 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
             return 0;
         }
         TSQLStatement& statement = query.Statement();
-        if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0) {
+        bool fetched = FetchedRow(statement);
+        int length = fetched ? statement.GetText(0, buffer.Buffer(), kColumnText) : 0;
+        if (ReadFailed(statement))
+            return ReadError(statement);
+        if (length > 0) {
             const char* text = buffer.Buffer();
             if (!textTotal)
                 SetConverted(value, text, counting ? ClassInteger : cls);
@@ -335,7 +378,8 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     TExprValue kept;
     bool haveKept = false;
     while (FetchedRow(statement)) {
-        LoadRow(statement, row.get(), related, buffer.Buffer());
+        if (!LoadRow(statement, row.get(), related, buffer.Buffer()))
+            return ReadError(statement);
         ++rows;
         std::string text = row->GetCalculatedValue(attributeIndex);
         row->Reset();
@@ -369,6 +413,8 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
             }
         }
     }
+    if (ReadFailed(statement))
+        return ReadError(statement);
     statement.CloseCursor();
     switch (op) {
     case ExprFnAvg:
@@ -435,8 +481,8 @@ int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& v
         AddRowSelect(sql, related, true);
         sql.Add(" WHERE ");
         AddKeyConditions(sql, keys);
-        if (!condition.empty())
-            sql.Add(" AND ").Add(condition.c_str());
+        if (!AddCondition(sql, condition, query))
+            return 0;
         if (!order.empty())
             sql.Add(" ORDER BY ").Add(order.c_str());
         AddLockClause(sql, lock, attribute);
@@ -450,10 +496,13 @@ int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& v
     if (FetchedRow(statement)) {
         std::unique_ptr<TDBRecord> row = MakeRowRecord(related, lock);
         TTempText buffer;
-        LoadRow(statement, row.get(), related, buffer.Buffer());
+        if (!LoadRow(statement, row.get(), related, buffer.Buffer()))
+            return ReadError(statement);
         const char* found = row->GetCalculatedValue(attributeIndex);
         if (found[0] != '\0')
             SetConverted(value, found, cls);
+    } else if (ReadFailed(statement)) {
+        return ReadError(statement);
     }
     statement.CloseCursor();
     return 1;
@@ -510,10 +559,13 @@ int TExpression::GetCurrentField(TDBRecord* record, TExprNode* node, TExprValue&
     if (FetchedRow(statement)) {
         std::unique_ptr<TDBRecord> row = MakeRowRecord(entity, lock);
         TTempText buffer;
-        LoadRow(statement, row.get(), entity, buffer.Buffer());
+        if (!LoadRow(statement, row.get(), entity, buffer.Buffer()))
+            return ReadError(statement);
         const char* found = row->GetCalculatedValue(attribute->name);
         if (found[0] != '\0')
             SetConverted(value, found, cls);
+    } else if (ReadFailed(statement)) {
+        return ReadError(statement);
     }
     statement.CloseCursor();
     return 1;
@@ -539,8 +591,10 @@ int TExpression::GetCurrentCount(TDBRecord* record, TExprNode* node, TExprValue&
         return 0;
     }
     TSQLStatement& statement = query.Statement();
-    if (FetchedRow(statement))
-        value.SetInteger(statement.GetLong(0));
+    int count = FetchedRow(statement) ? statement.GetLong(0) : 0;
+    if (ReadFailed(statement))
+        return ReadError(statement);
+    value.SetInteger(count);
     statement.CloseCursor();
     return 1;
 }
@@ -582,7 +636,11 @@ int TExpression::GetCurrentSum(TDBRecord* record, TExprNode* node, TExprValue& v
     }
     TSQLStatement& statement = query.Statement();
     TTempText buffer;
-    if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0)
+    bool fetched = FetchedRow(statement);
+    int length = fetched ? statement.GetText(0, buffer.Buffer(), kColumnText) : 0;
+    if (ReadFailed(statement))
+        return ReadError(statement);
+    if (length > 0)
         SetConverted(value, buffer.Buffer(), cls);
     statement.CloseCursor();
     return 1;
