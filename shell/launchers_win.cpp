@@ -1,5 +1,5 @@
-// The program's own launchers of the command language: programs, the report library, and the parts of
-// the program built elsewhere.
+// The program's own launchers of the command language (programs, the report library, and the parts of
+// the program built elsewhere), and the shell's links to its dialogs.
 //
 // Not linked yet (their command fails with "Cannot run command" until they are): EDIT and VIEW (the
 // entity forms and the view dialog), the parameter prompt of VIEW, DUMP and LOAD (the table dump and
@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "commands.h"
+#include "connectdlg_win.h"
 #include "shellstate_win.h"
 
 namespace {
@@ -35,4 +36,5 @@ int CallRunReport(void* window, const char* name) {
 void InstallProgramLaunchers() {
     CommandLaunchers.StartProgram = StartProgram;
     CommandLaunchers.RunReport = CallRunReport;
+    ShellLinks.AskConnection = AskConnectionDialog;
 }
