@@ -19,6 +19,7 @@
 #include "datamodel.h"
 #include "dialog_driver.h"
 #include "heapstr.h"
+#include "launchers.h"
 #include "menus.h"
 #include "protectedtext.h"
 #include "seam_recorders.h"
@@ -29,6 +30,7 @@
 #include "sqlstatement.h"
 #include "startup.h"
 #include "test_env.h"
+#include "windowmanager.h"
 #include "windowpieces.h"
 
 extern void (*ShowStatusTextHook)(const char* text);
@@ -340,6 +342,32 @@ TEST_F(StartupTest, CancellingTheConnectionDialogEndsTheProgram) {
     EXPECT_FALSE(program.reached);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(Exists("mill.db"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupTest, AMenuCommandOpensTheEntityForm) {
+    InstallProgramLaunchers();
+    ScriptedMessageBoxes boxes(IDYES);
+    static int openDialogs;
+    openDialogs = -1;
+    MessageLoopStartingHook = [](HWND main) {
+        SendMessageA(main, WM_COMMAND, 200, 0); // Plant, Suppliers...: EDIT Supplier
+        openDialogs = WindowManager.CountOpen();
+        HWND form = WindowManager.FirstWindow();
+        if (form) {
+            char caption[128];
+            GetWindowTextA(form, caption, sizeof(caption));
+            EXPECT_STREQ(caption, "Supplier");
+            SaveWindowPng(form, ScreenshotPath("shell-edit-supplier.png"));
+        }
+        DestroyWindow(main);
+    };
+    EXPECT_EQ(KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(openDialogs, 1) << boxes.LastText();
+    EXPECT_EQ(WindowManager.CountOpen(), 0); // the form went with the main window
 }
 
 } // namespace
