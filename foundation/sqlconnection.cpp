@@ -20,14 +20,20 @@ int TSQLHandle::Record(int rc, int handleKind) {
     SqlState[0] = '\0';
     Message[0] = '\0';
     NativeError = 0;
+    const char* injected = nullptr;
+    if (TakeInjectedDiagnostic(SqlState, &injected)) {
+        std::strncpy(Message, injected, SQL_MESSAGE_SIZE - 1);
+        Message[SQL_MESSAGE_SIZE - 1] = '\0';
+        return rc;
+    }
     if (!Handle)
         return rc;
     SQLWCHAR state[SQL_STATE_SIZE] = {};
     char16_t text[SQL_MESSAGE_SIZE] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    SQLRETURN d = SQLGetDiagRecW(static_cast<SQLSMALLINT>(handleKind), SqlH(Handle), 1, state, &native,
-                                 SqlW(text), SQL_MESSAGE_SIZE, &length);
+    SQLRETURN d = SQL_CLEANUP(SQLGetDiagRecW(static_cast<SQLSMALLINT>(handleKind), SqlH(Handle), 1, state,
+                                             &native, SqlW(text), SQL_MESSAGE_SIZE, &length));
     if (d != SQL_SUCCESS && d != SQL_SUCCESS_WITH_INFO)
         return rc;
     NativeError = static_cast<int>(native);
@@ -64,20 +70,20 @@ void TSQLHandle::CopyDiagnostics(const TSQLHandle& from) {
 // ---- TSQLEnvironment ----
 
 TSQLEnvironment::TSQLEnvironment() {
-    SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
-                  reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_HENV), SQL_IS_UINTEGER);
+    SQL_CALL(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
+                           reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_HENV), SQL_IS_UINTEGER));
     SQLHENV env = SQL_NULL_HENV;
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLRETURN rc = SQL_CALL(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
     Handle = env;
     if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
-        rc = SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                           SQL_IS_INTEGER);
+        rc = SQL_CALL(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                                    SQL_IS_INTEGER));
     Record(rc, SQL_HANDLE_KIND_ENV);
 }
 
 TSQLEnvironment::~TSQLEnvironment() {
     if (Handle)
-        SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle));
+        SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle)));
 }
 
 // ---- TSQLConnection ----
@@ -90,7 +96,7 @@ void TSQLConnection::Allocate() {
         return;
     }
     SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, SqlH(Environment->Handle), &dbc);
+    SQLRETURN rc = SQL_CALL(SQLAllocHandle(SQL_HANDLE_DBC, SqlH(Environment->Handle), &dbc));
     Handle = dbc;
     // The allocation's outcome belongs to the environment, whose handle the diagnostic is read from.
     Environment->Record(rc, SQL_HANDLE_KIND_ENV);
@@ -179,20 +185,21 @@ TSQLConnection::~TSQLConnection() {
     if (Connected) {
         if (AutoCommitOff) {
             // A pooled connection must go back as it came: nothing pending, autocommit on.
-            SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK);
-            SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
-                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+            SQL_CLEANUP(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK));
+            SQL_CLEANUP(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
         }
         Disconnect();
     }
     if (Handle)
-        SQLFreeHandle(SQL_HANDLE_DBC, SqlH(Handle));
+        SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_DBC, SqlH(Handle)));
 }
 
 void TSQLConnection::LearnDbms() {
     char16_t name[128] = {};
     SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLGetInfoW(SqlH(Handle), SQL_DBMS_NAME, name, sizeof name - sizeof(char16_t), &length);
+    SQLRETURN rc =
+        SQL_CALL(SQLGetInfoW(SqlH(Handle), SQL_DBMS_NAME, name, sizeof name - sizeof(char16_t), &length));
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
         DbmsName.clear();
         Dialect = TSqlDialect::SqlServer;
@@ -207,15 +214,15 @@ void TSQLConnection::LearnDbms() {
 
 int TSQLConnection::Connect(const char* dsn, const char* user, const char* password, int options) {
     if (!(options & 1))
-        SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
-                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+        SQL_CALL(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+                                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
     std::u16string d, u, p;
     AnsiToSqlWide(dsn, std::strlen(dsn), &d);
     AnsiToSqlWide(user, std::strlen(user), &u);
     AnsiToSqlWide(password, std::strlen(password), &p);
-    SQLRETURN rc =
-        SQLConnectW(SqlH(Handle), SqlW(d), static_cast<SQLSMALLINT>(d.size()), SqlW(u),
-                    static_cast<SQLSMALLINT>(u.size()), SqlW(p), static_cast<SQLSMALLINT>(p.size()));
+    SQLRETURN rc = SQL_CALL(SQLConnectW(SqlH(Handle), SqlW(d), static_cast<SQLSMALLINT>(d.size()), SqlW(u),
+                                        static_cast<SQLSMALLINT>(u.size()), SqlW(p),
+                                        static_cast<SQLSMALLINT>(p.size())));
     Record(rc, SQL_HANDLE_KIND_DBC);
     if (Environment && dsn != Environment->Dsn.c_str()) {
         Environment->Dsn = dsn;
@@ -255,8 +262,8 @@ bool NamesDriverOrSource(const std::string& text) {
 
 int TSQLConnection::DriverConnect(const char* connectionString, int options) {
     if (!(options & 1))
-        SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
-                           SQL_IS_UINTEGER);
+        SQL_CALL(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+                                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
     std::u16string in;
     AnsiToSqlWide(connectionString, std::strlen(connectionString), &in);
     char16_t completed[2048] = {};
@@ -266,8 +273,9 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
 #else
     SQLHWND parent = nullptr;
 #endif
-    SQLRETURN rc = SQLDriverConnectW(SqlH(Handle), parent, SqlW(in), static_cast<SQLSMALLINT>(in.size()),
-                                     SqlW(completed), 2047, &completedLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc =
+        SQL_CALL(SQLDriverConnectW(SqlH(Handle), parent, SqlW(in), static_cast<SQLSMALLINT>(in.size()),
+                                   SqlW(completed), 2047, &completedLength, SQL_DRIVER_NOPROMPT));
     Record(rc, SQL_HANDLE_KIND_DBC);
     if (Succeeded() && Environment) {
         size_t n = 0;
@@ -291,7 +299,7 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
 int TSQLConnection::Disconnect() {
     if (Joined)
         return ReturnCode = 0;
-    Record(SQLDisconnect(SqlH(Handle)), SQL_HANDLE_KIND_DBC);
+    Record(SQL_CLEANUP(SQLDisconnect(SqlH(Handle))), SQL_HANDLE_KIND_DBC);
     Connected = 0;
     AutoCommitOff = 0;
     if (Environment)
@@ -304,7 +312,7 @@ int TSQLConnection::Commit() {
         return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Commit\n");
-    return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
+    return Record(SQL_CALL(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT)), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::Rollback() {
@@ -312,7 +320,7 @@ int TSQLConnection::Rollback() {
         return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Rollback\n");
-    return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK), SQL_HANDLE_KIND_DBC);
+    return Record(SQL_CALL(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK)), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::StartTransaction() {
@@ -320,15 +328,15 @@ int TSQLConnection::StartTransaction() {
         return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Start transaction\n");
-    return Record(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT), SQL_HANDLE_KIND_DBC);
+    return Record(SQL_CALL(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT)), SQL_HANDLE_KIND_DBC);
 }
 
 int TSQLConnection::SetAutoCommit(int on) {
     if (Joined)
         return ReturnCode = 0;
-    SQLRETURN rc = SQLSetConnectAttrW(
+    SQLRETURN rc = SQL_CALL(SQLSetConnectAttrW(
         SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
-        reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+        reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
     Record(rc, SQL_HANDLE_KIND_DBC);
     if (Succeeded())
         AutoCommitOff = on ? 0 : 1;

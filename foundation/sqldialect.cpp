@@ -127,6 +127,13 @@ public:
         size_t first = Next(0, toks_.size());
         if (first < toks_.size() && IsWord(first, "USE"))
             return TranslateUse(first, out);
+        // NOTE(sqlite-create): an SQLite database is the file the driver opened (and made, when it was
+        // missing) at connect, so creating it is already done.
+        if (dialect_ == TSqlDialect::Sqlite && first < toks_.size() && IsWord(first, "CREATE")) {
+            size_t second = Next(first + 1, toks_.size());
+            if (second < toks_.size() && IsWord(second, "DATABASE"))
+                return false;
+        }
         definesColumns_ =
             IsAnyWord(first, {"CREATE", "ALTER"}) && IsWord(Next(first + 1, toks_.size()), "TABLE");
         *out = Range(0, toks_.size());

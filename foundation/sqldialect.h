@@ -15,8 +15,8 @@ TSqlDialect SqlDialectFromDbmsName(const char* dbmsName);
 const char* SqlDialectName(TSqlDialect dialect);
 
 // Rewrites one statement for the dialect into `out`.  Returns false when the statement has nothing to do
-// on that system (a USE on SQLite, whose database is the connection's file): the caller then treats it
-// as done without sending anything.
+// on that system (a USE or CREATE DATABASE on SQLite, whose database is the connection's file): the
+// caller then treats it as done without sending anything.
 bool TranslateSql(TSqlDialect dialect, const char* sql, size_t length, std::string* out);
 inline bool TranslateSql(TSqlDialect dialect, const std::string& sql, std::string* out) {
     return TranslateSql(dialect, sql.data(), sql.size(), out);

@@ -356,9 +356,9 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
     }
     if (isNull)
         p->Indicator = SQL_NULL_DATA;
-    SQLRETURN rc = SQLBindParameter(SqlH(Handle), static_cast<SQLUSMALLINT>(marker + 1), SQL_PARAM_INPUT,
-                                    cType, odbcType, size, digits, data, bufferLength,
-                                    reinterpret_cast<SQLLEN*>(&p->Indicator));
+    SQLRETURN rc = SQL_CALL(SQLBindParameter(SqlH(Handle), static_cast<SQLUSMALLINT>(marker + 1),
+                                             SQL_PARAM_INPUT, cType, odbcType, size, digits, data,
+                                             bufferLength, reinterpret_cast<SQLLEN*>(&p->Indicator)));
     Record(rc);
     if (!Succeeded()) {
         p->BindError = Message[0] ? Message : "Parameter could not be bound";

@@ -43,7 +43,7 @@ int SqlDisplaySize(int sqlType, int precision, int scale) {
 
 TSQLStatement::TSQLStatement(TSQLConnection* connection) : Connection(connection) {
     SQLHSTMT h = SQL_NULL_HSTMT;
-    ReturnCode = SQLAllocHandle(SQL_HANDLE_STMT, SqlH(connection->Handle), &h);
+    ReturnCode = SQL_CALL(SQLAllocHandle(SQL_HANDLE_STMT, SqlH(connection->Handle), &h));
     Handle = h;
     if (ReturnCode != SQL_SUCCESS && ReturnCode != SQL_SUCCESS_WITH_INFO)
         Handle = nullptr;
@@ -53,7 +53,7 @@ TSQLStatement::TSQLStatement(TSQLConnection* connection) : Connection(connection
 TSQLStatement::~TSQLStatement() {
     ReleaseColumns();
     if (Handle)
-        SQLFreeHandle(SQL_HANDLE_STMT, SqlH(Handle));
+        SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, SqlH(Handle)));
     delete Params;
 }
 
@@ -101,8 +101,9 @@ int TSQLStatement::RunTranslated(const char* text, bool direct) {
     }
     std::u16string wide;
     AnsiToSqlWide(sql, length, &wide);
-    SQLRETURN rc = direct ? SQLExecDirectW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size()))
-                          : SQLPrepareW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size()));
+    SQLRETURN rc =
+        direct ? SQL_CALL(SQLExecDirectW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size())))
+               : SQL_CALL(SQLPrepareW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size())));
     Record(rc);
     if (direct && (Succeeded() || rc == SQL_NO_DATA))
         DescribeColumns();
@@ -130,7 +131,7 @@ int TSQLStatement::Execute() {
         ReleaseColumns();
         return Record(SQL_SUCCESS);
     }
-    SQLRETURN rc = SQLExecute(SqlH(Handle));
+    SQLRETURN rc = SQL_CALL(SQLExecute(SqlH(Handle)));
     Record(rc);
     if (Succeeded() || rc == SQL_NO_DATA)
         DescribeColumns();
@@ -150,7 +151,7 @@ void TSQLStatement::ReleaseColumns() {
 void TSQLStatement::DescribeColumns() {
     ReleaseColumns();
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(SqlH(Handle), &count)))
+    if (!SQL_SUCCEEDED(SQL_CALL(SQLNumResultCols(SqlH(Handle), &count))))
         return;
     TSQLColumn** tail = &Columns;
     std::u16string name(128, u'\0');
@@ -159,9 +160,9 @@ void TSQLStatement::DescribeColumns() {
         SQLULEN size = 0;
         SQLRETURN rc;
         for (;;) {
-            rc = SQLDescribeColW(SqlH(Handle), static_cast<SQLUSMALLINT>(c), SqlW(name),
-                                 static_cast<SQLSMALLINT>(name.size()), &nameLength, &type, &size, &digits,
-                                 &nullable);
+            rc = SQL_CALL(SQLDescribeColW(SqlH(Handle), static_cast<SQLUSMALLINT>(c), SqlW(name),
+                                          static_cast<SQLSMALLINT>(name.size()), &nameLength, &type, &size,
+                                          &digits, &nullable));
             // A name longer than the buffer is read again whole.
             if (rc == SQL_SUCCESS_WITH_INFO && static_cast<size_t>(nameLength) >= name.size()) {
                 name.resize(static_cast<size_t>(nameLength) + 1);
@@ -188,7 +189,7 @@ void TSQLStatement::DescribeColumns() {
 
 int TSQLStatement::NumResultCols() {
     SQLSMALLINT count = 0;
-    Record(SQLNumResultCols(SqlH(Handle), &count));
+    Record(SQL_CALL(SQLNumResultCols(SqlH(Handle), &count)));
     return Succeeded() ? count : 0;
 }
 
@@ -204,8 +205,8 @@ int TSQLStatement::ColumnName(int column, char* buffer, int size) {
     buffer[0] = '\0';
     char16_t name[256] = {};
     SQLSMALLINT length = 0;
-    Record(SQLColAttributeW(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_DESC_NAME, name,
-                            sizeof name - sizeof(char16_t), &length, nullptr));
+    Record(SQL_CALL(SQLColAttributeW(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_DESC_NAME, name,
+                                     sizeof name - sizeof(char16_t), &length, nullptr)));
     if (!Succeeded())
         return ReturnCode;
     const TSQLColumn* described = ColumnAt(Columns, column);
@@ -250,7 +251,7 @@ int TSQLStatement::ColumnIndex(const char* name) {
 
 int TSQLStatement::Fetch() {
     CachedColumn = -1;
-    return Record(SQLFetch(SqlH(Handle)));
+    return Record(SQL_CALL(SQLFetch(SqlH(Handle))));
 }
 
 int TSQLStatement::ReadWide(int column) {
@@ -258,8 +259,9 @@ int TSQLStatement::ReadWide(int column) {
     for (;;) {
         SQLLEN indicator = 0;
         size_t room = Wide.size() - have;
-        SQLRETURN rc = SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR,
-                                  &Wide[have], static_cast<SQLLEN>(room * sizeof(char16_t)), &indicator);
+        SQLRETURN rc =
+            SQL_CALL(SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR, &Wide[have],
+                                static_cast<SQLLEN>(room * sizeof(char16_t)), &indicator));
         Record(rc);
         if (rc == SQL_NO_DATA && have > 0) {
             ReturnCode = SQL_SUCCESS;
@@ -335,7 +337,8 @@ int TSQLStatement::GetStringByName(const char* name, char** heapString) {
 template <typename T> T TSQLStatement::GetFixed(int column, short cType) {
     T value = 0;
     SQLLEN indicator = 0;
-    Record(SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), cType, &value, 0, &indicator));
+    Record(SQL_CALL(
+        SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), cType, &value, 0, &indicator)));
     return Succeeded() && indicator != SQL_NULL_DATA ? value : 0;
 }
 
@@ -362,7 +365,7 @@ double TSQLStatement::GetDoubleByName(const char* name) {
 
 int TSQLStatement::RowCount() {
     SQLLEN rows = 0;
-    Record(SQLRowCount(SqlH(Handle), &rows));
+    Record(SQL_CALL(SQLRowCount(SqlH(Handle), &rows)));
     return Succeeded() ? static_cast<int>(rows) : 0;
 }
 
@@ -370,12 +373,12 @@ int TSQLStatement::CloseCursor() {
     CachedColumn = -1;
     if (!Handle)
         return SQL_INVALID_HANDLE;
-    return SQLFreeStmt(SqlH(Handle), SQL_CLOSE);
+    return SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_CLOSE));
 }
 
 int TSQLStatement::ResetParams() {
     if (Handle)
-        Record(SQLFreeStmt(SqlH(Handle), SQL_RESET_PARAMS));
+        Record(SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_RESET_PARAMS)));
     delete Params;
     Params = nullptr;
     return ReturnCode;

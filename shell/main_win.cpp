@@ -1,59 +1,48 @@
-// Program entry: the main window and the message loop.
+// Program entry.  Without a display (KORVEL_SCREENSHOT names a picture file) the program answers its own
+// message boxes with their first button, saves a picture of the main window once it is up, and closes.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "capture.h"
+#include "launchers.h"
+#include "seams.h"
+#include "startup.h"
 
 namespace {
 
-const char MainWindowClass[] = "KorvelMainWindow";
 const UINT_PTR ScreenshotTimer = 1;
+const UINT ScreenshotDelay = 2500; // the splash window closes after 2 s
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_TIMER:
-        if (wParam == ScreenshotTimer) {
-            // Headless demo runs (no display) ask for a picture of the window and then end the program.
-            KillTimer(window, ScreenshotTimer);
-            const char* path = std::getenv("KORVEL_SCREENSHOT");
-            if (path && *path) SaveWindowPng(window, path);
-            PostMessageA(window, WM_CLOSE, 0, 0);
-            return 0;
-        }
-        break;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+void CALLBACK TakeScreenshot(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    const char* path = std::getenv("KORVEL_SCREENSHOT");
+    if (path && *path)
+        SaveWindowPng(window, path);
+    PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
-}  // namespace
+void ScheduleScreenshot(HWND mainWindow) {
+    SetTimer(mainWindow, ScreenshotTimer, ScreenshotDelay, TakeScreenshot);
+}
+
+// No one can answer a box in a headless run: it is printed and answered with its first button.
+int AnswerBox(void*, const char* text, const char* caption, unsigned type) {
+    std::printf("[%s] %s\n", caption ? caption : "", text ? text : "");
+    std::fflush(stdout);
+    unsigned buttons = type & 0xF;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "APPICON");
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = MainWindowClass;
-    if (!RegisterClassA(&wc)) return 1;
-
-    HWND window = CreateWindowExA(0, MainWindowClass, "korvel", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  800, 600, nullptr, nullptr, instance, nullptr);
-    if (!window) return 1;
-    ShowWindow(window, show);
-    UpdateWindow(window);
     const char* shot = std::getenv("KORVEL_SCREENSHOT");
-    if (shot && *shot) SetTimer(window, ScreenshotTimer, 500, nullptr);
-
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    if (shot && *shot) {
+        SetAppMessageBox(AnswerBox);
+        MessageLoopStartingHook = ScheduleScreenshot;
     }
-    return static_cast<int>(msg.wParam);
+    InstallProgramLaunchers();
+    return KorvelMain(instance, show);
 }

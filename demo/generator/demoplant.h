@@ -6,8 +6,8 @@
 //   - every production run's product and recipe version exist, and every row of a run's tables matches
 //     the run's nine identifying values;
 //   - the raw-material stock ledger adds up: a location's quantity on hand is the sum of the material's
-//     receipts there (purchases, stock takes and negative draws by production), and a material's total
-//     is the sum over its locations;
+//     receipts there (purchases, stock takes and negative draws by production), none is below zero, and
+//     a material's total is the sum over its locations;
 //   - finished-product stock is never allocated beyond what a run produced;
 //   - dates run in order: orders before receipts and deliveries, recipe versions before the runs that
 //     use them, production before packing and transfer;

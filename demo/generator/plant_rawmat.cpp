@@ -264,13 +264,31 @@ void TDemoPlant::Purchasing() {
 }
 
 // The ledger's totals, written once every receipt is known: a location holds the sum of its receipts,
-// a material the sum over its locations.
+// a material the sum over its locations.  A location that production overdrew gets the correction of a
+// stock take on the plant's last day, so no stock is below zero.
 void TDemoPlant::Ledger() {
     for (size_t r = 0; r < raws_.size(); ++r) {
         const TRaw& raw = raws_[r];
         double total = 0;
         for (const std::string& location : raw.locations) {
-            double qty = onHand_[{static_cast<int>(r), location}];
+            double& qty = onHand_[{static_cast<int>(r), location}];
+            // Production drew more than was bought: the last stock take books what was found.
+            if (qty < 0.005) {
+                double found = std::round(Real(500, 3000));
+                double correction = std::round((found - qty) * 100) / 100;
+                Put("Raw_Material_Received", {{"Raw_Material_Name", raw.name},
+                                              {"Location_Name", location},
+                                              {"Received_Date", Day(lastDay_)},
+                                              {"Received_Time", "18:00:00"},
+                                              {"Qty_Received", Num(correction, 2)},
+                                              {"Receive_Number", "STOCKTAKE"},
+                                              {"Reference_Number", "ST" + Day(lastDay_)},
+                                              {"Supplier", "STOCKTAKE"},
+                                              {"Archive", "No"},
+                                              {"Received_By", "SYSTEM"},
+                                              {"Comment", "Stock take correction"}});
+                qty += correction;
+            }
             total += std::round(qty * 100) / 100;
             Put("Raw_Material_Location", {{"Raw_Material_Name", raw.name},
                                           {"Location_Name", location},

@@ -62,6 +62,8 @@ std::vector<TRule> ConsistencyRules() {
         {"a material's total is the sum over its locations",
          "SELECT COUNT(*) FROM Raw r WHERE ABS(r.Total_Qty - (SELECT COALESCE(SUM(l.Qty_On_Hand), 0) FROM "
          "Raw_Material_Location l WHERE l.Raw_Material_Name = r.Raw_Material_Name)) > 0.005"},
+        {"no location's stock is below zero",
+         "SELECT COUNT(*) FROM Raw_Material_Location WHERE Qty_On_Hand < 0"},
         {"every receipt is at a location the material is kept in",
          "SELECT COUNT(*) FROM Raw_Material_Received r WHERE NOT EXISTS (SELECT 1 FROM Raw_Material_Location "
          "l WHERE " +

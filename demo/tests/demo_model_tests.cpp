@@ -85,6 +85,30 @@ TEST_P(DemoModelOnDatabase, RecordsReachEveryTableAndTheCalculationsAddUp) {
         }
     }
 
+    // Every list of related rows the forms open runs from a parent row, and most find rows.
+    int found = 0, lists = 0;
+    for (int e = 0; e < DataModel.entitycount; ++e) {
+        TEntity& entity = DataModel.entities[e];
+        for (int r = 0; r < entity.relationshipcount; ++r) {
+            TRelationship& rel = entity.relationships[r];
+            if (!rel.tomany || rel.primaryentity != &entity)
+                continue;
+            TDBRecList parents(entity.name);
+            parents.SelectWhere("", "", nullptr);
+            TDBRecord* parent = parents.GetRow(0);
+            ASSERT_NE(parent, nullptr) << entity.name;
+            TDBRecList children(rel.withentity->name);
+            children.SelectRelated(rel.name, parent);
+            children.FetchAll();
+            EXPECT_EQ(children.GetStatus(), 0)
+                << entity.name << ":" << rel.name << ": " << RecordListErrorStatus.GetMessage();
+            ++lists;
+            found += children.GetRowCount() > 0;
+        }
+    }
+    EXPECT_EQ(lists, 30);
+    EXPECT_GE(found, 20);
+
     // A material's stock on hand, summed over its locations by the model, is its total.
     TDBRecList raws("Raw");
     raws.SelectWhere("ORDER BY Raw_Material_Name", "", nullptr);

@@ -47,6 +47,7 @@ const TDialectCase DialectCases[] = {
     {"DELETE orders WHERE id = ?", "DELETE FROM orders WHERE id = ?", "DELETE FROM orders WHERE id = ?"},
     {"DELETE FROM orders", "DELETE FROM orders", "DELETE FROM orders"},
     {"USE [korvel]", nullptr, nullptr /* checked below */},
+    {"CREATE DATABASE [korvel]", nullptr, nullptr},
     {"SELECT 1", "SELECT 1", "SELECT 1"},
     {"SELECT a FROM t WHERE made >= '2011-12-01'", "SELECT a FROM t WHERE made >= '2011-12-01'",
      "SELECT a FROM t WHERE made >= '2011-12-01'"},

@@ -24,7 +24,15 @@ TEST(Deliverables, ReportLibraryExportsItsEntryPointsByName) {
 
 TEST(Deliverables, KorvelStartsShowsItsWindowAndExitsCleanlyOnClose) {
     if (EnvValue("KORVEL_BUILD_DIR").empty()) GTEST_SKIP() << "KORVEL_BUILD_DIR is not set (run through ./korvel test)";
+    // The shell's test mill: a model, its scripts, INI and menu file; the database is made at the first start.
     std::string dir = MakeTestDir("korvel-start");
+    std::string mill = BuildPath("shell\\mill\\");
+    for (const char* name : {"korvel.sql", "utables.sql", "menu.ini", "MILL.INI"})
+        ASSERT_TRUE(CopyFileA((mill + name).c_str(), (dir + "\\" + name).c_str(), FALSE)) << name;
+    ASSERT_TRUE(CopyFileA((mill + "mill.dmd").c_str(), (dir + "\\korvel.dmd").c_str(), FALSE));
+    // The SQLite driver takes the database's file by its full path.
+    std::string ini = dir + "\\MILL.INI";
+    WritePrivateProfileStringA("Network", "Database", (WindowsToUnixPath(dir) + "/mill.db").c_str(), ini.c_str());
     std::string shot = dir + "\\main.png";
     // The screenshot request closes the window once it has been painted, as a user's close would.
     SetEnvironmentVariableA("KORVEL_SCREENSHOT", shot.c_str());

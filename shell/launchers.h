@@ -1,0 +1,4 @@
+// Fills CommandLaunchers with the program's own targets (see launchers_win.cpp for what is linked).
+#pragma once
+
+void InstallProgramLaunchers();

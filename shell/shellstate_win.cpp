@@ -1,0 +1,43 @@
+#include "shellstate_win.h"
+
+#include <htmlhelp.h>
+
+#include "appglobals.h"
+
+HMODULE ReportLibrary = nullptr;
+HMENU MenuBar = nullptr;
+HHOOK MessageFilter = nullptr;
+TAppTime LastActivity = {};
+HBRUSH WindowBrush = nullptr;
+COLORREF WindowColour = 0;
+HCURSOR WaitCursor = nullptr;
+HCURSOR HelpCursor = nullptr;
+UINT CommdlgHelpMessage = 0;
+int HelpMode = 0;
+HMENU OpenPopupMenu = nullptr;
+char MenuFilePath[MAX_PATH] = "";
+TShellLinks ShellLinks = {};
+
+namespace {
+
+void HtmlHelpCall(HWND window, THelpCall call, int context) {
+    switch (call) {
+    case THelpCall::Context:
+        HtmlHelpA(window, HelpFileName, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context));
+        break;
+    case THelpCall::Contents:
+        HtmlHelpA(window, HelpFileName, HH_DISPLAY_TOC, 0);
+        break;
+    case THelpCall::Quit:
+        HtmlHelpA(nullptr, nullptr, HH_CLOSE_ALL, 0);
+        break;
+    }
+}
+
+} // namespace
+
+HelpCallFn OpenHelp = HtmlHelpCall;
+
+void TouchLastActivity() {
+    AppLocalTime(&LastActivity);
+}

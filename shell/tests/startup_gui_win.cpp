@@ -1,0 +1,282 @@
+// The whole start-up and shutdown, run in the test's own process on the test mill: what the program
+// does, in which order, and how it ends when a step fails.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "appglobals_win.h"
+#include "capture.h"
+#include "commands.h"
+#include "datamodel.h"
+#include "heapstr.h"
+#include "menus.h"
+#include "seam_recorders.h"
+#include "shell_fixture.h"
+#include "shellstate_win.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+#include "startup.h"
+#include "test_env.h"
+#include "windowpieces.h"
+
+extern void (*ShowStatusTextHook)(const char* text);
+
+namespace {
+
+std::vector<std::string> statusTexts;
+void (*shownStatus)(const char*) = nullptr;
+std::function<void(HWND)> onLoop;
+
+void RecordStatus(const char* text) {
+    statusTexts.push_back(text);
+    if (shownStatus)
+        shownStatus(text);
+}
+
+// What the running program showed, read just before its message loop started.
+struct TRunningProgram {
+    bool reached = false;
+    std::string caption, connectedPart;
+    std::vector<std::string> menuTitles;
+    int toolButtons = 0, popupButtons = 0;
+    std::string supplierName;  // a row the creation scripts wrote
+    std::string reportLibrary; // the file the loaded report library came from
+};
+
+std::string FirstSupplierName() {
+    TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement statement(&connection);
+    char name[64] = "";
+    if (statement.ExecDirect("SELECT NAME FROM SUPPLIER") <= 1 && statement.Fetch() == 0)
+        statement.GetText(0, name, sizeof(name));
+    return name;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = MakeMillFolder("start");
+        // The SQLite driver opens a relative file name in the folder the process started in, whatever the
+        // program's current folder: the test's database is named by its full path.
+        database_ = WindowsToUnixPath(dir_) + "/mill.db";
+        ASSERT_LT(database_.size(), 64u);
+        WriteText(dir_ + "\\MILL.INI", "[Network]\nDatabase=" + database_ + "\n");
+        folder_ = std::make_unique<CurrentFolder>(dir_);
+        shownStatus = ShowStatusTextHook;
+        ShowStatusTextHook = RecordStatus;
+        statusTexts.clear();
+        onLoop = nullptr;
+        savedLinks_ = ShellLinks;
+        savedLaunchers_ = CommandLaunchers;
+        MessageLoopStartingHook = [](HWND main) {
+            if (onLoop)
+                onLoop(main);
+            DestroyWindow(main);
+        };
+    }
+    void TearDown() override {
+        MessageLoopStartingHook = nullptr;
+        ShowStatusTextHook = shownStatus;
+        ShellLinks = savedLinks_;
+        CommandLaunchers = savedLaunchers_;
+        ODBC_LOGIN = 0;
+        CurrentUser = {EmptyString, EmptyString, EmptyString, EmptyString, EmptyString, EmptyString};
+        UnregisterClasses();
+        folder_.reset();
+    }
+    // The program registers its classes once per run; each run of a test starts without them.
+    static void UnregisterClasses() {
+        HINSTANCE instance = GetModuleHandleA(nullptr);
+        for (const char* name :
+             {"Korvel", "LoadingWindow", "EditDlg", "ViewDlg", "IntegerEdit", "RealEdit", "QRNButton"})
+            UnregisterClassA(name, instance);
+    }
+    // Runs the program; `program` is filled when it reached its message loop.
+    int Run(TRunningProgram* program = nullptr) {
+        onLoop = [program](HWND main) {
+            if (!program)
+                return;
+            program->reached = true;
+            char text[256];
+            GetWindowTextA(main, text, sizeof(text));
+            program->caption = text;
+            SendMessageA(StatusBarWindow, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+            program->connectedPart = text;
+            HMENU bar = GetMenu(main);
+            for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+                GetMenuStringA(bar, i, text, sizeof(text), MF_BYPOSITION);
+                program->menuTitles.push_back(text);
+            }
+            program->toolButtons = ToolButtonCount;
+            program->popupButtons = PopupButtonCount;
+            program->supplierName = FirstSupplierName();
+            if (ReportLibrary && GetModuleFileNameA(ReportLibrary, text, sizeof(text)))
+                program->reportLibrary = text;
+        };
+        UnregisterClasses();
+        return KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+    }
+    bool Exists(const char* name) { return std::filesystem::exists(dir_ + "\\" + name); }
+    std::string dir_, database_;
+    std::unique_ptr<CurrentFolder> folder_;
+    TShellLinks savedLinks_;
+    TCommandLaunchers savedLaunchers_;
+};
+
+TEST_F(StartupTest, AMissingDatabaseIsCreatedFromTheScriptsThenAlteredAndTheProgramComesUp) {
+    WriteText(dir_ + "\\alter_tables.sql", "ALTER TABLE SUPPLIER ADD PHONE VARCHAR(20);\n");
+    ScriptedMessageBoxes boxes(IDYES);
+    TRunningProgram program;
+    EXPECT_EQ(Run(&program), 0);
+
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.Shown()[0].Caption, "No database found");
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              "You are connected to the database server (local), but the " + database_ +
+                  " database does not exist!\n\nWould you like to create the database " + database_ +
+                  " from the source script files?");
+    ASSERT_TRUE(program.reached);
+    EXPECT_EQ(program.supplierName, "Grain Traders");
+    EXPECT_EQ(program.caption, "Korvel Test Mill");
+    EXPECT_EQ(program.connectedPart, "Connected to: (local)-" + database_);
+    EXPECT_EQ(program.menuTitles, (std::vector<std::string>{"&File", "&Plant", "&Reports", "&Help"}));
+    EXPECT_EQ(program.toolButtons, 3);
+    EXPECT_EQ(program.popupButtons, 1);
+
+    // The order of the steps, as the status line told it.
+    std::vector<std::string> expected = {"Initialising...", "Finding Server (local) on network...",
+                                         "Loading Menus...", "Menus loaded."};
+    std::vector<std::string> seen;
+    for (const std::string& text : statusTexts)
+        if (std::find(expected.begin(), expected.end(), text) != expected.end() &&
+            (seen.empty() || seen.back() != text))
+            seen.push_back(text);
+    EXPECT_EQ(seen, expected);
+
+    // The creation scripts ran before the alterations, and the alterations' log kept the creation's lines.
+    EXPECT_FALSE(Exists("alter_tables.sql"));
+    std::string log = ReadText(dir_ + "\\korvel.log");
+    size_t created = log.find("CREATE TABLE SUPPLIER"), altered = log.find("ALTER TABLE SUPPLIER");
+    EXPECT_NE(created, std::string::npos) << log;
+    EXPECT_NE(altered, std::string::npos) << log;
+    EXPECT_LT(created, altered);
+    EXPECT_EQ(log.find("Error Returned"), std::string::npos) << log;
+    EXPECT_NE(ReadText(dir_ + "\\utables.log").find("CREATE TABLE UserIds"), std::string::npos);
+    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_EQ(SqlEnvironment, nullptr);
+}
+
+TEST_F(StartupTest, TheMainWindowWithItsMenusAndButtons) {
+    ScriptedMessageBoxes boxes(IDYES);
+    MessageLoopStartingHook = [](HWND main) {
+        // The background bitmap shows once the splash has gone.
+        if (SplashWindow)
+            DestroyWindow(SplashWindow);
+        EXPECT_TRUE(SaveWindowPng(main, ScreenshotPath("shell-main-window.png")));
+        DestroyWindow(main);
+    };
+    EXPECT_EQ(KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
+}
+
+TEST_F(StartupTest, AnAlterationThatFailsIsKeptForTheNextStart) {
+    ScriptedMessageBoxes boxes(IDYES);
+    ASSERT_EQ(Run(), 0); // the first start creates the database
+    WriteText(dir_ + "\\alter_tables.sql",
+              "ALTER TABLE SUPPLIER ADD FAX VARCHAR(20);\nALTER TABLE NO_SUCH_TABLE ADD X INTEGER;\n");
+    TRunningProgram program;
+    EXPECT_EQ(Run(&program), 0);
+    EXPECT_TRUE(program.reached);
+    EXPECT_EQ(boxes.Shown().size(), 1u); // the database was there the second time
+    EXPECT_TRUE(Exists("alter_tables.sql"));
+    EXPECT_NE(ReadText(dir_ + "\\Korvel.log").find("Error Returned"), std::string::npos);
+}
+
+TEST_F(StartupTest, StartsThatEndEarly) {
+    {
+        // No to creating the database: exit code 0, nothing more shown, no loop.
+        ScriptedMessageBoxes boxes(IDNO);
+        TRunningProgram program;
+        EXPECT_EQ(Run(&program), 0);
+        EXPECT_FALSE(program.reached);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_FALSE(Exists("korvel.log"));
+    }
+    {
+        // Without its model the program cannot start: exit code 1.
+        std::filesystem::rename(dir_ + "\\korvel.dmd", dir_ + "\\korvel.bak");
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(Run(), 1);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text, "Unable to load DMD file");
+        std::filesystem::rename(dir_ + "\\korvel.bak", dir_ + "\\korvel.dmd");
+    }
+}
+
+// The login link of this test: clerk logs in with a menu file and an exit command of his own.
+int LoginAsClerk(HWND, const char*) {
+    AssignString(&CurrentUser.User_Id, "clerk");
+    AssignString(&CurrentUser.INI_File, "clerk.ini");
+    AssignString(&CurrentUser.on_exit_run, "FUNCTION GoodBye");
+    return 1;
+}
+
+std::vector<std::string> reports;
+
+TEST_F(StartupTest, ALoginGivesTheUsersMenusAndItsExitCommandRunsAtTheEnd) {
+    ASSERT_TRUE(WriteModelFile(ReadText(FixtureDir() + "\\mill.txt") + "\noption ODBC_LOGIN\nvalue = Y\n",
+                               dir_ + "\\korvel.dmd"));
+    WriteText(dir_ + "\\clerk.ini",
+              "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,EDIT SUPPLIER\n");
+    ScriptedMessageBoxes boxes(IDYES);
+    reports.clear();
+    CommandLaunchers.RunReport = [](void*, const char* name) {
+        reports.push_back(name);
+        return 1;
+    };
+    {
+        // No login dialog to ask with: the program does not run without one.
+        TRunningProgram program;
+        EXPECT_EQ(Run(&program), 0);
+        EXPECT_FALSE(program.reached);
+    }
+    ShellLinks.Login = LoginAsClerk;
+    TRunningProgram program;
+    EXPECT_EQ(Run(&program), 0);
+    ASSERT_TRUE(program.reached);
+    EXPECT_EQ(program.menuTitles, (std::vector<std::string>{"&File", "&Clerk", "&Help"}));
+    EXPECT_EQ(reports, std::vector<std::string>{"GoodBye"});
+}
+
+TEST_F(StartupTest, AStagedReportLibraryReplacesTheOldOneAndIsTheOneLoaded) {
+    ScriptedMessageBoxes boxes(IDYES);
+    ASSERT_EQ(Run(), 0); // the database first
+    std::string install = MakeTestDir("install");
+    std::filesystem::copy_file(UnixToWindowsPath(REPORT_DLL), install + "\\report_new.xr");
+    WriteText(install + "\\report.dll", "the old library");
+    WriteProfileStringA("Korvel", "InstallPath", install.c_str());
+    TRunningProgram program;
+    int code = Run(&program);
+    WriteProfileStringA("Korvel", "InstallPath", nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadText(install + "\\report.old"), "the old library");
+    EXPECT_FALSE(std::filesystem::exists(install + "\\report_new.xr"));
+    EXPECT_TRUE(program.reached);
+    EXPECT_EQ(_stricmp(program.reportLibrary.c_str(), (install + "\\report.dll").c_str()), 0)
+        << program.reportLibrary;
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(
+        boxes.Shown()[1].Text,
+        "There is a newer version of the report library found, the old report library has been renamed");
+    EXPECT_EQ(boxes.Shown()[2].Text, "The newer version of the report library has been introduced to system");
+    EXPECT_EQ(boxes.Shown()[2].Caption, "Information Message");
+}
+
+} // namespace
