@@ -22,7 +22,12 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* numb
     int rc = st.ExecDirect(sql.c_str());
     if (rc != 100 && !st.Succeeded())
         return -1;
-    if (rc == 100 || st.RowCount() == 0) {
+    // A row count that cannot be read is a failure, not "no row": taking it as none would add a second
+    // row for the name and hand out 1 again.
+    int rows = rc == 100 ? 0 : st.RowCount();
+    if (rc != 100 && !st.Succeeded())
+        return -1;
+    if (rows == 0) {
         sql = "insert into seqnum (tablename,nextid) values ('" + quoted + "',2)";
         if (st.ExecDirect(sql.c_str()) < 0)
             return 1;

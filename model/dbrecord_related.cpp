@@ -540,13 +540,21 @@ void TDBRecord::RereadDerived() {
         FreeCurrentStatement();
         return;
     }
-    if (statement_->Fetch() == 0) {
+    int fetched = statement_->Fetch();
+    if (fetched == 0 || fetched == 1) {
         TTempText text;
         for (size_t k = 0; k < derived.size(); ++k) {
-            statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE);
+            // A value that cannot be read fails the refresh: taking it as empty would store a wrong sum.
+            if (statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE) ==
+                SQL_VALUE_FAILED) {
+                SetStatusWithName(102, statement_->GetErrorMessage());
+                break;
+            }
             values_[derived[k]].Clear();
             values_[derived[k]].SetOld(text.Buffer());
         }
+    } else if (fetched != 100) {
+        SetStatusWithName(102, statement_->GetErrorMessage());
     }
     statement_->CloseCursor();
     FreeCurrentStatement();

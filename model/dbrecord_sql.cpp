@@ -234,7 +234,12 @@ void TDBRecord::Read() {
                 for (int i = 0; i < entity_->attributecount; ++i) {
                     if (!IsStoredColumn(entity_->attributes[i]))
                         continue;
-                    statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
+                    // A value that cannot be read fails the read: an empty text in its place would be
+                    // stored back by the next update.
+                    if (statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE) == SQL_VALUE_FAILED) {
+                        SetStatusWithName(102, statement_->GetErrorMessage());
+                        break;
+                    }
                     values_[i].Clear();
                     values_[i].SetOld(text.Buffer());
                 }
@@ -323,7 +328,10 @@ void TDBRecord::Navigate(int direction) {
             const TAttribute& a = entity_->attributes[i];
             if (!IsStoredColumn(a))
                 continue;
-            statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
+            if (statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE) == SQL_VALUE_FAILED) {
+                SetStatusWithName(102, statement_->GetErrorMessage());
+                break;
+            }
             if (a.type == SqlTypeDate && std::strlen(text.Buffer()) > 10)
                 text.Buffer()[10] = '\0';
             values_[i].SetOld(text.Buffer());

@@ -81,6 +81,12 @@ bool FetchedRow(TSQLStatement& statement) {
     return rc == 0 || rc == 1;
 }
 
+// The last fetch or read failed, as against running out of rows: the answer is then unknown, and taking it
+// as "no row" or an empty value would compute a wrong result that the caller stores.
+bool ReadFailed(const TSQLStatement& statement) {
+    return !statement.Succeeded() && statement.GetReturnCode() != 100;
+}
+
 void AddLockClause(TSqlText& sql, int lock, const TAttribute* attribute) {
     if (lock && attribute != nullptr)
         sql.Add(" FOR UPDATE OF ").Add(attribute->name);
@@ -139,15 +145,25 @@ void AddRowSelect(TSqlText& sql, TEntity* entity, bool top1) {
     sql.Add(" FROM ").Add(entity->name);
 }
 
-// Stores the fetched row's columns (the stored attributes, in order) into the record.
-void LoadRow(TSQLStatement& statement, TDBRecord* row, TEntity* entity, char* buffer) {
+// Stores the fetched row's columns (the stored attributes, in order) into the record; false when a value
+// could not be read.
+bool LoadRow(TSQLStatement& statement, TDBRecord* row, TEntity* entity, char* buffer) {
     int column = 0;
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!IsStoredColumn(entity->attributes[i]))
             continue;
-        statement.GetText(column++, buffer, kColumnText);
+        if (statement.GetText(column++, buffer, kColumnText) == SQL_VALUE_FAILED)
+            return false;
         row->SetValue(i, buffer);
     }
+    return true;
+}
+
+// Ends an evaluation whose rows could not be read.
+int ReadError(TSQLStatement& statement) {
+    SetExpressionError(217, statement.GetErrorMessage());
+    statement.CloseCursor();
+    return 0;
 }
 
 // A record of the entity for fetched rows, with the evaluated record's lock flag.
@@ -172,6 +188,8 @@ int LockRowsFirst(TOwnQuery& query, const char* table, const TAttribute* attribu
     if (ok) {
         while (FetchedRow(query.Statement())) {
         }
+        if (ReadFailed(query.Statement()))
+            ok = 0;
         query.Statement().CloseCursor();
     }
     return ok;
@@ -229,10 +247,11 @@ int TExpression::Navigate(TDBRecord* record, TExprNode* node, TExprValue& value)
     }
     TSQLStatement& statement = query.Statement();
     if (!FetchedRow(statement))
-        return 1;
+        return ReadFailed(statement) ? ReadError(statement) : 1;
     std::unique_ptr<TDBRecord> row = MakeRowRecord(related, lock);
     TTempText buffer;
-    LoadRow(statement, row.get(), related, buffer.Buffer());
+    if (!LoadRow(statement, row.get(), related, buffer.Buffer()))
+        return ReadError(statement);
     statement.CloseCursor();
     if (target != nullptr) {
         value.SetText(row->GetCalculatedValue(right->value.integer));
@@ -303,7 +322,11 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
             return 0;
         }
         TSQLStatement& statement = query.Statement();
-        if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0) {
+        bool fetched = FetchedRow(statement);
+        int length = fetched ? statement.GetText(0, buffer.Buffer(), kColumnText) : 0;
+        if (ReadFailed(statement))
+            return ReadError(statement);
+        if (length > 0) {
             const char* text = buffer.Buffer();
             if (!textTotal)
                 SetConverted(value, text, counting ? ClassInteger : cls);
@@ -335,7 +358,8 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     TExprValue kept;
     bool haveKept = false;
     while (FetchedRow(statement)) {
-        LoadRow(statement, row.get(), related, buffer.Buffer());
+        if (!LoadRow(statement, row.get(), related, buffer.Buffer()))
+            return ReadError(statement);
         ++rows;
         std::string text = row->GetCalculatedValue(attributeIndex);
         row->Reset();
@@ -369,6 +393,8 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
             }
         }
     }
+    if (ReadFailed(statement))
+        return ReadError(statement);
     statement.CloseCursor();
     switch (op) {
     case ExprFnAvg:
@@ -450,10 +476,13 @@ int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& v
     if (FetchedRow(statement)) {
         std::unique_ptr<TDBRecord> row = MakeRowRecord(related, lock);
         TTempText buffer;
-        LoadRow(statement, row.get(), related, buffer.Buffer());
+        if (!LoadRow(statement, row.get(), related, buffer.Buffer()))
+            return ReadError(statement);
         const char* found = row->GetCalculatedValue(attributeIndex);
         if (found[0] != '\0')
             SetConverted(value, found, cls);
+    } else if (ReadFailed(statement)) {
+        return ReadError(statement);
     }
     statement.CloseCursor();
     return 1;
@@ -510,10 +539,13 @@ int TExpression::GetCurrentField(TDBRecord* record, TExprNode* node, TExprValue&
     if (FetchedRow(statement)) {
         std::unique_ptr<TDBRecord> row = MakeRowRecord(entity, lock);
         TTempText buffer;
-        LoadRow(statement, row.get(), entity, buffer.Buffer());
+        if (!LoadRow(statement, row.get(), entity, buffer.Buffer()))
+            return ReadError(statement);
         const char* found = row->GetCalculatedValue(attribute->name);
         if (found[0] != '\0')
             SetConverted(value, found, cls);
+    } else if (ReadFailed(statement)) {
+        return ReadError(statement);
     }
     statement.CloseCursor();
     return 1;
@@ -539,8 +571,10 @@ int TExpression::GetCurrentCount(TDBRecord* record, TExprNode* node, TExprValue&
         return 0;
     }
     TSQLStatement& statement = query.Statement();
-    if (FetchedRow(statement))
-        value.SetInteger(statement.GetLong(0));
+    int count = FetchedRow(statement) ? statement.GetLong(0) : 0;
+    if (ReadFailed(statement))
+        return ReadError(statement);
+    value.SetInteger(count);
     statement.CloseCursor();
     return 1;
 }
@@ -582,7 +616,11 @@ int TExpression::GetCurrentSum(TDBRecord* record, TExprNode* node, TExprValue& v
     }
     TSQLStatement& statement = query.Statement();
     TTempText buffer;
-    if (FetchedRow(statement) && statement.GetText(0, buffer.Buffer(), kColumnText) > 0)
+    bool fetched = FetchedRow(statement);
+    int length = fetched ? statement.GetText(0, buffer.Buffer(), kColumnText) : 0;
+    if (ReadFailed(statement))
+        return ReadError(statement);
+    if (length > 0)
         SetConverted(value, buffer.Buffer(), cls);
     statement.CloseCursor();
     return 1;

@@ -62,10 +62,17 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
                 BindKeyValues(statement, 0, pairs);
                 statement.Execute();
             }
-            if (!statement.Succeeded())
+            int fetched = statement.Succeeded() ? statement.Fetch() : -1;
+            if (fetched == 0) {
+                // A counter that cannot be read must not be handed out as 0 after it was raised.
+                int value = statement.GetLong(0);
+                if (statement.Succeeded())
+                    result = value;
+                else
+                    databaseError = 1;
+            } else if (fetched != 100) {
                 databaseError = 1;
-            else if (statement.Fetch() == 0)
-                result = statement.GetLong(0);
+            }
             statement.CloseCursor();
         }
     }

@@ -1,23 +1,13 @@
 #include "appglobals.h"
 
-#include <cstdarg>
-#include <cstdio>
-
-namespace {
-char statusText[200];
-}  // namespace
-
 char ConnectUser[32];
 char ConnectPassword[32];
 
-int FIELD_HELP = 1;
 int ODBC_LOGIN = 0;
 int DISABLE_RESET_AFTER_STORE = 0;
 
 char ModelFolder[MAX_PATH_TEXT];
 char ModelFileName[MAX_PATH_TEXT] = "korvel.dmd";
-char HelpFileName[MAX_PATH_TEXT];
-int HelpContext = 101;
 
 TPraxelSettings PraxelSettings = {"PRAXELW.EXE", "", "32", 1, 1};
 
@@ -35,20 +25,3 @@ int Mandatory_Fields_Coloring = 1;
 unsigned Special_Fields_Color = 0xFF0000;
 unsigned Error_Messages_Color = 0xFF;
 unsigned Info_Messages_Color = 0xFF00FF;
-
-// Shows the status text on screen; the Windows build sets it, a native build has no status bar.
-void (*ShowStatusTextHook)(const char* text) = nullptr;
-
-void SetStatusText(const char* format, ...) {
-    if (!format) {
-        statusText[0] = '\0';
-    } else {
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(statusText, sizeof(statusText), format, args);
-        va_end(args);
-    }
-    if (ShowStatusTextHook) ShowStatusTextHook(statusText);
-}
-
-const char* GetStatusText() { return statusText; }

@@ -1,25 +1,23 @@
 // Process-wide values that the application shell owns and sets up at start-up.  The values the lower
-// layers read are declared and defined in their own layers (foundationglobals.h, modelglobals.h) and
-// reach the shell through this header; the shell sets them all.  Start values are those a program has
+// layers read are declared and defined in their own layers (foundationglobals.h, modelglobals.h,
+// formsglobals.h) and reach the shell through this header; the shell sets them all.  Start values are those a program has
 // before the model and the INI file are applied.  This header stays free of windows.h so portable code
 // can use it; the window handles and brushes are in appglobals_win.h.
 #pragma once
 
 #include "foundationglobals.h"
+#include "formsglobals.h"
 #include "modelglobals.h"
 
 extern char ConnectUser[32];
 extern char ConnectPassword[32];
 
 // Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's).
-extern int FIELD_HELP;                 // 1
 extern int ODBC_LOGIN;                 // 0
 extern int DISABLE_RESET_AFTER_STORE;  // 0
 
 extern char ModelFolder[MAX_PATH_TEXT];
 extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
-extern char HelpFileName[MAX_PATH_TEXT];
-extern int HelpContext;  // 101
 
 // [PRAXEL] of the model's INI file, and [Run] Show.
 struct TPraxelSettings {
@@ -47,12 +45,3 @@ extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
 extern unsigned Error_Messages_Color;     // 0xFF
 extern unsigned Info_Messages_Color;      // 0xFF00FF
 
-// Formats a message (printf style, cut to 199 characters) into the status text and shows it in part 1
-// of the main window's status bar.  Texts from the model are passed as arguments, never as the format.
-void SetStatusText(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-// The status text last set.
-const char* GetStatusText();

@@ -13,8 +13,6 @@ int PopupButtonCount = 0;
 TPopupItem* PopupItems = nullptr;
 int PopupItemCount = 0;
 
-extern void (*ShowStatusTextHook)(const char* text);
-
 namespace {
 // Status-bar part 1, repainted at once so progress shows during long operations.
 void ShowOnStatusBar(const char* text) {

@@ -1,1 +1,0 @@
-#include "dlgtemplate.h"
