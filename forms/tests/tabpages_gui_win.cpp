@@ -14,6 +14,7 @@
 #include "editdlg.h"
 #include "formgen.h"
 #include "forms_gui_setup.h"
+#include "formsglobals.h"
 #include "model_fixture.h"
 #include "recordfactory.h"
 #include "screendesign.h"

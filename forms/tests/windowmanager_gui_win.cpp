@@ -13,6 +13,7 @@
 #include "editdlg.h"
 #include "formgen.h"
 #include "forms_gui_setup.h"
+#include "formsglobals.h"
 #include "model_fixture.h"
 #include "seam_recorders.h"
 #include "tabpages.h"

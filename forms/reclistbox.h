@@ -1,0 +1,122 @@
+// Record list views: a Windows list view in report and owner-data mode over one record list (reclist.h).
+// The list view knows only the number of rows; the dialog that owns it answers its requests for cell text
+// with RowText of the item.  TPartialRecListBox fetches in chunks and says how far it got; the three query
+// kinds list all or related records (view), the candidates of a lookup, or the result of a find.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "reclistcolumns.h"
+
+class TDBRecList;
+class TDBRecord;
+struct TEntity;
+struct TRelationship;
+
+class TRecListBox {
+public:
+    // Builds the columns, registers the list view, and takes `recordList` (owned from now on) or makes a
+    // record list of the entity.
+    TRecListBox(HWND listView, TEntity* entity, const char* columnSpecification, TRelationship* relationship,
+                TDBRecList* recordList);
+    virtual ~TRecListBox();
+    TRecListBox(const TRecListBox&) = delete;
+    TRecListBox& operator=(const TRecListBox&) = delete;
+
+    virtual int RowCount();
+    // The selected row's index, or -1.
+    virtual int SelectedIndex();
+    // The selected row's record, or null.
+    virtual TDBRecord* SelectedRow();
+    // The row's display text, columns separated by tabs ("?" for a row that does not exist).  The text is
+    // shared: the next call overwrites it.
+    virtual const char* RowText(int row, int allFields);
+    virtual void SetSelectionMark(int row);
+    virtual void DeleteRow(int row);
+    virtual void Requery();
+    virtual HWND GetWindow();
+    virtual TDBRecList* GetRecList();
+
+    const std::vector<TListColumn>& Columns() const { return columns_; }
+
+protected:
+    // Fetches every row still waiting (hourglass shown) and gives the list view the row count.
+    void FetchAndCount();
+
+    HWND listView_;
+    TDBRecList* recordList_;
+    TEntity* entity_;
+    std::vector<TListColumn> columns_;
+};
+
+class TPartialRecListBox : public TRecListBox {
+public:
+    TPartialRecListBox(HWND listView, TEntity* entity, const char* columnSpecification,
+                       TRelationship* relationship, TDBRecList* recordList, int firstChunk, int nextChunk);
+    virtual int FirstChunk();
+    virtual int NextChunk();
+    // Up to the next chunk of further rows; 1 when at least one came.
+    virtual int FetchMore();
+    virtual int IsComplete();
+    // Every remaining row, dispatching waiting window messages between rows; 1.
+    virtual int FetchAll();
+    virtual std::string StatusText();
+
+protected:
+    int firstChunk_, nextChunk_;
+};
+
+class TViewRecListBox : public TPartialRecListBox {
+public:
+    TViewRecListBox(HWND listView, TRelationship* relationship, TDBRecord* parentRecord,
+                    TDBRecList* recordList);
+    void Requery() override;
+    std::string StatusText() override;
+    virtual TRelationship* GetRelationship() { return relationship_; }
+    virtual TDBRecord* GetParentRecord() { return parentRecord_; }
+
+private:
+    void RunQuery();
+    TRelationship* relationship_;
+    TDBRecord* parentRecord_;
+};
+
+class TLookupRecListBox : public TPartialRecListBox {
+public:
+    TLookupRecListBox(HWND listView, TRelationship* relationship, TDBRecord* record);
+    void Requery() override;
+    virtual TRelationship* GetRelationship() { return relationship_; }
+    virtual TDBRecord* GetRecord() { return record_; }
+    virtual std::string BuildWhere();
+
+private:
+    void RunQuery();
+    TRelationship* relationship_;
+    TDBRecord* record_;
+};
+
+class TFindRecListBox : public TPartialRecListBox {
+public:
+    // The find dialog hands over the record list of the find it shows: no query runs here.
+    TFindRecListBox(HWND listView, TDBRecord* example, TDBRecList* recordList);
+    void Requery() override;
+    virtual TDBRecord* GetRecord() { return example_; }
+
+private:
+    TDBRecord* example_;
+};
+
+// The list boxes of the open list views, by window (20 entries).
+namespace TRecListBoxRegistry {
+// Records the list box; a full table shows "Cannot register any more RecListBoxes!" and the list box
+// works on unregistered.
+void Register(HWND window, TRecListBox* box);
+void Unregister(HWND window);
+TRecListBox* Find(HWND window);
+} // namespace TRecListBoxRegistry
+
+// RowText (row, 0) of the list box registered for the window, or "?".
+const char* ListRowTextByWindow(HWND window, int row);
