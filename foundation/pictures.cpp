@@ -142,6 +142,12 @@ int LastAppendedNumber() {
 
 void FormatDateByPicture(char* buffer, size_t size, const char* picture, int year, int month, int day,
                          int hour, int minute, int second) {
+    FormatDateByPicture(TPictureTokens::Program, buffer, size, picture, year, month, day, hour, minute, second);
+}
+
+void FormatDateByPicture(TPictureTokens tokens, char* buffer, size_t size, const char* picture, int year,
+                         int month, int day, int hour, int minute, int second) {
+    const bool anyCase = tokens == TPictureTokens::ReportLibrary;
     if (!buffer || size == 0)
         return;
     TBoundedText out(buffer, size);
@@ -181,7 +187,7 @@ void FormatDateByPicture(char* buffer, size_t size, const char* picture, int yea
         } else if (StartsWithNoCase(p, "Q")) {
             out.Number((month - 1) / 3 + 1, 1, fill);
             p += 1;
-        } else if (StartsWith(p, "MM")) {
+        } else if (anyCase ? StartsWithNoCase(p, "MM") : StartsWith(p, "MM")) {
             out.Number(month, 2, fill);
             p += 2;
         } else if (StartsWithNoCase(p, "MONTH")) {
@@ -219,7 +225,7 @@ void FormatDateByPicture(char* buffer, size_t size, const char* picture, int yea
         } else if (StartsWithNoCase(p, "D")) {
             out.Number(DayOfWeek(year, month, day), 1, fill);
             p += 1;
-        } else if (StartsWithNoCase(p, "AM") || StartsWithNoCase(p, "PM") || StartsWithNoCase(p, "TT")) {
+        } else if (StartsWithNoCase(p, "AM") || StartsWithNoCase(p, "PM") || (!anyCase && StartsWithNoCase(p, "TT"))) {
             int nameCase = NameCapitalised;
             if (StartsWith(p, "AM") || StartsWith(p, "PM"))
                 nameCase = NameUpper;
@@ -245,7 +251,7 @@ void FormatDateByPicture(char* buffer, size_t size, const char* picture, int yea
         } else if (StartsWithNoCase(p, "HH")) {
             out.Number(hour12, 2, fill);
             p += 2;
-        } else if (StartsWithNoCase(p, "MI") || StartsWith(p, "mm")) {
+        } else if (StartsWithNoCase(p, "MI") || (!anyCase && StartsWith(p, "mm"))) {
             out.Number(minute, 2, fill);
             p += 2;
         } else if (StartsWithNoCase(p, "SS")) {
@@ -289,6 +295,12 @@ void FormatDateByPicture(char* buffer, size_t size, const char* picture, int yea
 
 int ParseDateByPicture(const char* text, const char* picture, int& year, int& month, int& day, int& hour,
                        int& minute, int& second) {
+    return ParseDateByPicture(TPictureTokens::Program, text, picture, year, month, day, hour, minute, second);
+}
+
+int ParseDateByPicture(TPictureTokens tokens, const char* text, const char* picture, int& year, int& month,
+                       int& day, int& hour, int& minute, int& second) {
+    const bool anyCase = tokens == TPictureTokens::ReportLibrary;
     year = 1901;
     month = 1;
     day = 1;
@@ -336,7 +348,7 @@ int ParseDateByPicture(const char* text, const char* picture, int& year, int& mo
             ReadDigits(t, 1, value);
             year = ExpandTwoDigitYear(value);
             p += 1;
-        } else if (StartsWith(p, "MM")) {
+        } else if (anyCase ? StartsWithNoCase(p, "MM") : StartsWith(p, "MM")) {
             ReadDigits(t, 2, month);
             if (month < 1 || month > 12)
                 return 0;
@@ -370,7 +382,7 @@ int ParseDateByPicture(const char* text, const char* picture, int& year, int& mo
                     return 0;
                 hour = hour / 12 * 12 + value % 12;
             }
-        } else if (StartsWithNoCase(p, "MI") || StartsWith(p, "mm")) {
+        } else if (StartsWithNoCase(p, "MI") || (!anyCase && StartsWith(p, "mm"))) {
             ReadDigits(t, 2, minute);
             if (minute > 59)
                 return 0;

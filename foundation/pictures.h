@@ -33,6 +33,14 @@ int LastAppendedNumber();
 void FormatDateByPicture(char* buffer, size_t size, const char* picture, int year, int month, int day,
                          int hour, int minute, int second);
 
+// The report library reads its pictures with every token in any letter case: "mm" is the month there,
+// never the minute (minutes are "MI"), and it has no "TT".  The program's rules are those above.
+enum class TPictureTokens { Program, ReportLibrary };
+void FormatDateByPicture(TPictureTokens tokens, char* buffer, size_t size, const char* picture, int year,
+                         int month, int day, int hour, int minute, int second);
+int ParseDateByPicture(TPictureTokens tokens, const char* text, const char* picture, int& year, int& month,
+                       int& day, int& hour, int& minute, int& second);
+
 // Between ISO texts and display texts by an attribute's picture clause: a clause beginning with "@" carries
 // flag letters up to its first blank, and an empty picture means the matching default picture
 // (DefaultDatePicture, DefaultTimePicture, DefaultTimestampPicture).  The six share one result buffer,

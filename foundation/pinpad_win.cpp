@@ -6,6 +6,7 @@
 
 #include "dialoghost_win.h"
 #include "foundationglobals_win.h"
+#include "seams.h"
 #include "windowpieces.h"
 
 namespace {
@@ -46,7 +47,8 @@ void FitHeightToFont(HWND control, HFONT font) {
     RECT rect{};
     if (!measured || !GetClientRect(control, &rect) || rect.bottom >= metrics.tmHeight)
         return;
-    SetWindowPos(control, nullptr, 0, 0, rect.right, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control, nullptr, 0, 0, rect.right, metrics.tmHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 class TPinPad : public TDialogHost {
@@ -61,14 +63,16 @@ class TPinPad : public TDialogHost {
         return text;
     }
 
-    // Only the whole text unlocks: a longer entry that merely begins with the PIN does not.
-    bool HoldsPin() const { return EditText() == Pin; }
+    // Only the whole text unlocks: a longer entry that merely begins with the PIN does not.  Without a PIN
+    // (a damaged setting) nothing does.
+    bool HoldsPin() const { return Pin[0] != '\0' && EditText() == Pin; }
 
     // Entry by the digit keys: once the edit holds as many characters as the PIN, the next key starts a new
     // entry.
     void PressDigit(int digit) {
         std::string text = EditText();
-        if (text.size() >= std::strlen(Pin))
+        size_t room = Pin[0] != '\0' ? std::strlen(Pin) : SECURITY_PIN_MAX; // no PIN: nothing unlocks anyway
+        if (text.size() >= room)
             text.clear();
         text += static_cast<char>('0' + digit);
         HWND edit = GetDlgItem(Window(), IDC_PIN_EDIT);
@@ -80,7 +84,13 @@ class TPinPad : public TDialogHost {
 protected:
     INT_PTR OnInitDialog(LPARAM) override {
         HWND dialog = Window();
-        ReadSecurityPin(ModelIniPath, Pin);
+        if (!ReadSecurityPin(ModelIniPath, Pin)) {
+            std::string text = std::string("The setting ") + SECURITY_PIN_KEY + " in section [" +
+                               SECURITY_PIN_SECTION + "] of " + ModelIniPath +
+                               " is not a PIN of 1 to 15 digits.\n\nNo PIN opens a protected form until an "
+                               "administrator corrects it.";
+            AppMessageBox(dialog, text.c_str(), "Enter Security Pin Code", AppBoxIconWarning);
+        }
         if (HFONT font = Own(CreateProcessingFont(dialog))) {
             SendDlgItemMessageA(dialog, IDC_PIN_PROMPT, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             FitHeightToFont(GetDlgItem(dialog, IDC_PIN_PROMPT), font);
@@ -119,12 +129,24 @@ protected:
 
 } // namespace
 
-void korvel::ReadSecurityPin(const char* iniPath, char* pin) {
+int korvel::ReadSecurityPin(const char* iniPath, char* pin) {
+    // A default no INI value can hold tells a missing key from an empty one.
+    static const char absent[] = "\x01";
     char value[64] = {};
+    std::strcpy(value, absent);
     if (iniPath && *iniPath)
-        GetPrivateProfileStringA(SECURITY_PIN_SECTION, SECURITY_PIN_KEY, DEFAULT_SECURITY_PIN, value,
-                                 sizeof(value), iniPath);
-    std::strcpy(pin, IsPin(value) ? value : DEFAULT_SECURITY_PIN);
+        GetPrivateProfileStringA(SECURITY_PIN_SECTION, SECURITY_PIN_KEY, absent, value, sizeof(value),
+                                 iniPath);
+    if (std::strcmp(value, absent) == 0) {
+        std::strcpy(pin, DEFAULT_SECURITY_PIN);
+        return 1;
+    }
+    if (!IsPin(value)) {
+        pin[0] = '\0';
+        return 0;
+    }
+    std::strcpy(pin, value);
+    return 1;
 }
 
 INT_PTR CALLBACK EnterPinDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

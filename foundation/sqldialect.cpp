@@ -38,6 +38,7 @@ struct Tok {
     TokKind kind;
     size_t begin;
     size_t end;
+    bool open = false; // a literal or quoted name that the text ends inside
 };
 
 bool IsWordStart(unsigned char c) {
@@ -71,6 +72,7 @@ std::vector<Tok> Tokenize(const char* s, size_t n) {
         } else if (c == '\'' || c == '"' || c == '[') {
             char close = c == '[' ? ']' : static_cast<char>(c);
             ++i;
+            bool closed = false;
             while (i < n) {
                 if (s[i] == close) {
                     if (i + 1 < n && s[i + 1] == close) {
@@ -78,11 +80,16 @@ std::vector<Tok> Tokenize(const char* s, size_t n) {
                         continue;
                     }
                     ++i;
+                    closed = true;
                     break;
                 }
                 ++i;
             }
             kind = c == '\'' ? TokKind::String : TokKind::Ident;
+            if (!closed) {
+                toks.push_back({kind, start, i, true});
+                continue;
+            }
         } else if (std::isdigit(c) ||
                    (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
             while (i < n && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '.'))
@@ -127,6 +134,12 @@ public:
         size_t first = Next(0, toks_.size());
         if (first < toks_.size() && IsWord(first, "USE"))
             return TranslateUse(first, out);
+        if (!toks_.empty() && toks_.back().open) {
+            // A literal that never ends would take in whatever the translation appends (a LIMIT): the
+            // text goes as written, and the server refuses it.
+            *out = std::string(s_, toks_.back().end);
+            return true;
+        }
         // NOTE(sqlite-create): an SQLite database is the file the driver opened (and made, when it was
         // missing) at connect, so creating it is already done.
         if (dialect_ == TSqlDialect::Sqlite && first < toks_.size() && IsWord(first, "CREATE")) {
@@ -201,6 +214,30 @@ private:
             return true;
         size_t name = IsWord(p, "ON") ? Prev(p) : toks_.size();
         return name < toks_.size() && IsWord(Prev(name), "INDEX");
+    }
+    // The token at k ends a LIKE pattern: a separator, or a word that begins the next part of the
+    // statement.  (An ESCAPE after the pattern is met where words are handled: the pattern then has an
+    // escape of its own.)
+    bool EndsPattern(size_t k) const {
+        if (IsPunct(k, ',') || IsPunct(k, ';') || IsPunct(k, ')'))
+            return true;
+        return IsAnyWord(k, {"AND",   "OR",     "THEN",  "WHEN",   "ELSE",      "END",    "ORDER",
+                             "GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT",  "FOR",
+                             "FROM",  "WHERE",  "INTO",  "ON",     "JOIN",      "INNER",  "LEFT",
+                             "RIGHT", "FULL",   "CROSS", "IS",     "NOT",       "COLLATE"});
+    }
+    // The ";" at this bracket level that ends the statement holding token k, or `end`.
+    size_t StatementEnd(size_t k, size_t end) const {
+        int depth = 0;
+        for (; k < end; ++k) {
+            if (IsPunct(k, '('))
+                ++depth;
+            else if (IsPunct(k, ')'))
+                --depth;
+            else if (depth <= 0 && IsPunct(k, ';'))
+                return k;
+        }
+        return k;
     }
     // The ")" that closes the "(" at k, or `end` when it is missing.
     size_t Closing(size_t k, size_t end) const {
@@ -350,9 +387,26 @@ private:
         auto significant = [&](size_t m) {
             return toks_[m].kind != TokKind::Space && toks_[m].kind != TokKind::Comment && !IsPunct(m, ';');
         };
+        bool likeOpen = false; // a PostgreSQL LIKE whose pattern has not ended yet
+        auto endLike = [&]() {
+            static const char escape[] = " ESCAPE ''";
+            out.insert(lastEnd, escape);
+            lastEnd += sizeof escape - 1;
+            likeOpen = false;
+        };
         for (size_t k = from; k < to;) {
             if (k > from && significant(k - 1))
                 lastEnd = out.size();
+            if (likeOpen && EndsPattern(k))
+                endLike();
+            if (IsPunct(k, ';')) {
+                // The statement ends here: its LIMIT too, before the next statement's words.
+                if (!limit.empty())
+                    out.insert(limitAt != std::string::npos ? limitAt : lastEnd, " LIMIT " + limit);
+                limit.clear();
+                limitAt = std::string::npos;
+                compound = false;
+            }
             const Tok& t = toks_[k];
             if (t.kind == TokKind::Punct && s_[t.begin] == '(') {
                 size_t close = Closing(k, to);
@@ -416,7 +470,11 @@ private:
                     // such a TOP is left to fail rather than bind the values to the wrong markers; so are
                     // TOP n PERCENT, which LIMIT cannot say, and a TOP after UNION, where LIMIT would
                     // limit the whole union.
-                    if (compound || (close < to && HasMarker(v, close) && HasMarker(close + 1, to)) ||
+                    // A second TOP at this level would replace the first one's limit (and a marker in it):
+                    // it is left as written too.
+                    if (compound || !limit.empty() ||
+                        (close < to && HasMarker(v, close) &&
+                         HasMarker(close + 1, StatementEnd(close + 1, to))) ||
                         ((number || close < to) && IsWord(Next(number ? v + 1 : close + 1, to), "PERCENT"))) {
                         ++k;
                     } else if (number) {
@@ -485,6 +543,17 @@ private:
                 k = end;
                 continue;
             }
+            if (word == "LIKE" && dialect_ == TSqlDialect::Postgres) {
+                // NOTE(like-escape): PostgreSQL takes the backslash as LIKE's escape character, so a
+                // pattern holding one (C:\X) finds nothing there while SQL Server and SQLite find it.
+                // The pattern gets an explicit empty escape unless it names one of its own.
+                out += Text(k);
+                ++k;
+                likeOpen = true;
+                continue;
+            }
+            if (likeOpen && word == "ESCAPE")
+                likeOpen = false;
             size_t open = Next(k + 1, to);
             if (IsPunct(open, '(') && !NamesATable(k)) {
                 size_t close = Closing(open, to);
@@ -501,9 +570,11 @@ private:
             out += Text(k);
             ++k;
         }
+        if (to > from && significant(to - 1))
+            lastEnd = out.size();
+        if (likeOpen)
+            endLike();
         if (!limit.empty()) {
-            if (to > from && significant(to - 1))
-                lastEnd = out.size();
             // Before a locking clause, else after the last word: a closing ";" or comment stays last.
             size_t at = limitAt != std::string::npos ? limitAt : lastEnd;
             out.insert(at, " LIMIT " + limit);
@@ -584,7 +655,8 @@ private:
         if (partTok >= args[0].second || toks_[partTok].kind != TokKind::Word)
             return false;
         const char* part = CanonicalDatePart(Upper(partTok));
-        if (!part)
+        // The date part is one word; anything written after it would be lost in the translation.
+        if (!part || Next(partTok + 1, args[0].second) < args[0].second)
             return false;
         if (name == "DATEPART" && args.size() == 2)
             return DatePart(part, Trimmed(args[1].first, args[1].second), out);

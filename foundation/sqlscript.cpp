@@ -6,6 +6,7 @@
 
 #include "asciitext.h"
 #include "foundationglobals.h"
+#include "sqlscan.h"
 #include "sqlstatement.h"
 
 void WriteLogLine(const char* text, std::FILE* log) {
@@ -112,7 +113,9 @@ int korvel::RunSqlScriptWith(TScriptProgress* progress, const char* scriptPath, 
             text += line;
             if (text.size() > static_cast<size_t>(SCRIPT_STATEMENT_LIMIT))
                 tooLong = true;
-            if (line.back() == ';')
+            // A ";" ends the statement only as SQL: not in a comment line, a literal or a quoted
+            // body, and not inside a trigger's BEGIN ... END, whose statements end in ";" too.
+            if (line.back() == ';' && SqlStatementComplete(conn.GetDialect(), text.data(), text.size()))
                 run();
         }
         if (!text.empty())

@@ -1,7 +1,8 @@
 // The SQL script runner: runs a text file of SQL statements against the configured database and logs
 // every statement with its outcome.
 //
-// A statement is the run of lines up to one whose last character is ";"; its lines are joined with a
+// A statement is the run of lines up to one whose last character is ";" where that ";" ends the statement
+// as SQL (not in a comment, a literal, a $$ body or a trigger's BEGIN ... END); its lines are joined with a
 // line break.  Text after the last such line is one more statement.  The log gets, per statement, its
 // text and "Success" or "Error Returned: " with the database's message.
 #pragma once

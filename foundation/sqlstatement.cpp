@@ -6,6 +6,7 @@
 #include "foundationglobals.h"
 #include "heapstr.h"
 #include "sqlodbc.h"
+#include "sqlscan.h"
 
 static_assert(sizeof(intptr_t) == sizeof(SQLLEN), "the parameter indicator is the driver's SQLLEN");
 
@@ -98,6 +99,11 @@ int TSQLStatement::RunTranslated(const char* text, bool direct) {
         }
         sql = Translated.c_str();
         length = Translated.size();
+    }
+    // Checked on the text as it will be sent, read as its system reads it.
+    if (OneStatement && SqlStatementCount(Connection->Dialect, sql, length) > 1) {
+        ReleaseColumns();
+        return RecordError("42000", "The text holds more than one statement; none of it was run");
     }
     std::u16string wide;
     AnsiToSqlWide(sql, length, &wide);

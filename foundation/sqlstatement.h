@@ -61,6 +61,10 @@ public:
     int Prepare(const char* text);
     int Execute();
     int ExecDirect(const char* text);
+    // From now on Prepare and ExecDirect refuse a text that holds more than one statement, as the
+    // connection's system reads it (SQLSTATE 42000, "The text holds more than one statement; none of it
+    // was run"), and send nothing.  For texts that a model may build from field values.
+    void RequireOneStatement() { OneStatement = true; }
     // Binds the value text to the 0-based marker by the SQL type.  The empty text is NULL for every
     // type.  A text that is no valid value of the type (a number column given "1,200" or "abc", a date
     // that is not yyyy-mm-dd) is refused with SQLSTATE 22018 and a message naming the parameter, and
@@ -123,6 +127,7 @@ private:
     TSQLColumn* Columns = nullptr;
     int ColumnCount = 0;
     bool PreparedNothing = false; // the prepared statement has nothing to do on this database
+    bool OneStatement = false;    // texts of more than one statement are refused
     int CachedColumn = -1;        // the column of the current row whose text is in Ansi
     int CachedLength = 0;
     std::string Translated;

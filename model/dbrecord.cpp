@@ -8,6 +8,7 @@
 #include "errstatus.h"
 #include "expression.h"
 #include "heapstr.h"
+#include "recordtx.h"
 
 char* ExpressionResultBuffer = nullptr;
 
@@ -58,7 +59,14 @@ TDBRecord::TDBRecord(TDBRecord* other) : TDBRecord(other->GetEntityName()) {
 }
 
 TDBRecord::~TDBRecord() {
+    TRecordTransaction::ForgetRecord(this);
     delete[] values_;
+}
+
+void TDBRecord::CommitStoredCells() {
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (!entity_->attributes[i].shadow)
+            values_[i].Commit();
 }
 
 void TDBRecord::Reset() {

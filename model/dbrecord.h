@@ -14,10 +14,10 @@ class TExpression;
 
 // One changed key column handed to a key-change cascade.
 struct TKeyChange {
-    TAttribute* keyAttr;      // attribute of the parent entity whose value changed (not owned)
-    TAttribute* foreignAttr;  // matching attribute of the child entity, found by the cascade (not owned)
-    char* oldValue;           // heap string
-    char* newValue;           // heap string
+    TAttribute* keyAttr;     // attribute of the parent entity whose value changed (not owned)
+    TAttribute* foreignAttr; // matching attribute of the child entity, found by the cascade (not owned)
+    char* oldValue;          // heap string
+    char* newValue;          // heap string
     TKeyChange();
     ~TKeyChange();
     TKeyChange(const TKeyChange&) = delete;
@@ -118,6 +118,8 @@ public:
     // changes nothing, when the record's cells no longer match its entity's attributes (a model loaded
     // anew, as tests do).
     int Recycle();
+    // The stored cells take their current values as the values read (after the row is stored for good).
+    void CommitStoredCells();
     void LoadOldValue(int index, const char* text, size_t length) { values_[index].SetOld(text, length); }
     // The current text of attribute `index` without the lookup and the status reset of GetValue (the row
     // store keeps an evicted row's key values with it).
@@ -135,6 +137,9 @@ protected:
     const char* CurrentValue(int index);
     // Old value: the old text when one was read, else the current value.
     const char* KeyOldValue(int index);
+    // Of the row fetched by the store's row check (the stored columns in order): the first attribute
+    // whose value in the database is no longer the one this record read, or -1.
+    int ChangedSinceRead(TSQLStatement* statement);
     // A parent refresh or cascade that failed below this record: its status and message become this
     // record's.
     void TakeFailure(TDBRecord* other);

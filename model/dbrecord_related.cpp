@@ -426,7 +426,10 @@ void TDBRecord::RefreshParents() {
         TRelationship* rel = entity_->refreshlist[p];
         TDBRecList* list = new TDBRecList(rel->withentity->name);
         list->SetRowLimit(1);
-        list->SetLockForUpdate(lockForUpdate_);
+        // The parent row is locked before its derived values are computed, whatever the lock switch:
+        // two programs adding children at once would otherwise each total the children they see and
+        // the later store would drop the other's child from the total.
+        list->SetLockForUpdate(1);
         list->SelectRelated(rel->name, this);
         if (!list->IsOk()) {
             // The parent could not be looked up: a database error.
@@ -466,7 +469,7 @@ void TDBRecord::CollectParents(TDBRecord*** collected) {
         TRelationship* rel = entity_->refreshlist[p];
         TDBRecList list(rel->withentity->name);
         list.SetRowLimit(1);
-        list.SetLockForUpdate(lockForUpdate_);
+        list.SetLockForUpdate(1); // as in RefreshParents: the parent is locked before it is totalled
         list.SelectRelated(rel->name, before);
         if (!list.IsOk()) {
             SetStatusWithName(102, RecordListErrorStatus.GetMessage());

@@ -118,12 +118,15 @@ void TDBRecord::Insert(int checkParents) {
         transaction.EndOperation(IsOk(), IsDatabaseFailure(status_));
         if (IsOk() && transaction.IsOutermost() && !transaction.Commit())
             SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
+        // The cells take the stored values only when the row is there for good: inside a caller's unit,
+        // when that unit commits.
+        if (IsOk()) {
+            if (transaction.IsOutermost())
+                CommitStoredCells();
+            else
+                TRecordTransaction::CommitCellsWithUnit(this);
+        }
     }
-    // The cells take the stored values only when the row is there for good (or for the enclosing unit).
-    if (IsOk())
-        for (int i = 0; i < entity_->attributecount; ++i)
-            if (!entity_->attributes[i].shadow)
-                values_[i].Commit();
     if (attempted)
         AfterStore();
 }

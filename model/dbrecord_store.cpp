@@ -1,5 +1,7 @@
 // Storing an existing row (with key changes) and the evaluation of the attributes' expressions: defaults,
 // defaults at store, derived and calculated values, validation.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 #include "dbrecord.h"
 #include "expression.h"
 #include "heapstr.h"
+#include "numbers.h"
 #include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"
@@ -136,6 +139,85 @@ const char* TDBRecord::EvaluateExpression(TExpression* expression, int type, int
     return out;
 }
 
+namespace {
+
+// Trailing blanks removed (CHAR columns come back padded).
+std::string Unpadded(const char* text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    return t;
+}
+
+// A date and time as "yyyy-mm-dd hh:mm:ss": a date alone is midnight, zero fractions go.
+std::string TimestampText(const char* text) {
+    std::string t = Unpadded(text);
+    if (t.size() == 10)
+        t += " 00:00:00";
+    size_t dot = t.find('.');
+    if (dot != std::string::npos && t.find_first_not_of('0', dot + 1) == std::string::npos)
+        t.erase(dot);
+    return t;
+}
+
+// Whether a column's text as read now is the value this record holds as read, for the column's type.
+// The record's text may be the one it wrote itself (a store commits the values sent), which the database
+// may give back in another form: a number with more decimals, a padded CHAR, a date with its time.
+bool SameStoredValue(const TAttribute& a, const char* now, const char* read) {
+    switch (a.type) {
+    case SqlTypeInteger:
+    case SqlTypeSmallInt:
+    case SqlTypeTinyInt:
+    case SqlTypeBit:
+    case SqlTypeNumeric:
+    case SqlTypeDecimal:
+    case SqlTypeFloat:
+    case SqlTypeReal:
+    case SqlTypeDouble: {
+        std::string x = Unpadded(now), y = Unpadded(read);
+        if (x.empty() || y.empty())
+            return x.empty() == y.empty();
+        char* xs = x.data();
+        char* ys = y.data();
+        double dx = std::strtod(StripNumberSymbols(&xs), nullptr);
+        double dy = std::strtod(StripNumberSymbols(&ys), nullptr);
+        // A fixed scale rounds what was written; a floating column keeps about 15 digits.
+        double tolerance = (a.type == SqlTypeNumeric || a.type == SqlTypeDecimal)
+                               ? 0.5 * std::pow(10.0, -a.scale) + 1e-9
+                               : 1e-9 * std::max(1.0, std::fabs(dx));
+        return std::fabs(dx - dy) <= tolerance;
+    }
+    case SqlTypeDate:
+        return Unpadded(now).substr(0, 10) == Unpadded(read).substr(0, 10);
+    case SqlTypeTime:
+    case SqlTypeTimestamp:
+        return TimestampText(now) == TimestampText(read);
+    default:
+        return Unpadded(now) == Unpadded(read);
+    }
+}
+
+} // namespace
+
+int TDBRecord::ChangedSinceRead(TSQLStatement* statement) {
+    TTempText text;
+    int column = 0;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!IsStoredColumn(a))
+            continue;
+        int here = column++;
+        // A derived value is recomputed from the database before every store; a cell never read names
+        // no value to protect.
+        if (a.derived || !(values_[i].GetFlags() & TDBValue::OldSet))
+            continue;
+        statement->GetText(here, text.Buffer(), TEMP_STRING_SIZE);
+        if (!SameStoredValue(a, text.Buffer(), values_[i].GetOld()))
+            return i;
+    }
+    return -1;
+}
+
 void TDBRecord::BeforeStore() {}
 void TDBRecord::AfterStore() {}
 
@@ -194,7 +276,14 @@ void TDBRecord::Update(int cascade, int checkParents) {
                 statement_->CloseCursor();
                 break;
             }
+            // The row as read now against the values this record was read with: a column that another
+            // user changed since would be written back with its old value.
+            int changed = ChangedSinceRead(statement_);
             statement_->CloseCursor();
+            if (changed >= 0) {
+                SetStatusWithName(111, entity_->attributes[changed].label);
+                break;
+            }
 
             if (checkParents == 1) {
                 int failed = 0;
@@ -410,13 +499,17 @@ void TDBRecord::Update(int cascade, int checkParents) {
             SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
             stored = 0;
         }
+        // Inside a caller's unit the cells wait for that unit's commit.
+        if (stored) {
+            if (transaction.IsOutermost())
+                CommitStoredCells();
+            else
+                TRecordTransaction::CommitCellsWithUnit(this);
+        }
     }
     if (!stored)
         return;
 
-    for (int i = 0; i < entity_->attributecount; ++i)
-        if (!entity_->attributes[i].shadow)
-            values_[i].Commit();
     // The row is written: a calculated value that cannot be shown does not make the store a failure (the
     // cell shows "?").
     Recalculate();

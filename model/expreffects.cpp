@@ -138,6 +138,8 @@ int TExpression::RunQuery(TDBRecord* record, TExprNode* node, TExprValue& value)
     }
     auto connection = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
     auto statement = std::make_unique<TSQLStatement>(connection.get());
+    // The text may be built from field values: it runs as one statement or not at all.
+    statement->RequireOneStatement();
     // A change that meets no row answers "no data": that is no failure.
     if (statement->ExecDirect(text.AsText()) == 100) {
         statement->CloseCursor();

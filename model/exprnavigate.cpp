@@ -21,6 +21,7 @@
 #include "recordfactory.h"
 #include "recordsql.h"
 #include "sqlapi.h"
+#include "sqlscan.h"
 #include "sqltext.h"
 #include "sqltypenames.h"
 
@@ -99,6 +100,9 @@ public:
         if (SqlEnvironment != nullptr) {
             connection_ = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
             statement_ = std::make_unique<TSQLStatement>(connection_.get());
+            // Conditions and orders may be built from field values: whatever they hold, the text
+            // runs as the one statement it was built as, or not at all.
+            statement_->RequireOneStatement();
         }
     }
     ~TOwnQuery() {
@@ -109,6 +113,7 @@ public:
     TOwnQuery& operator=(const TOwnQuery&) = delete;
 
     bool Connected() const { return statement_ != nullptr; }
+    TSqlDialect Dialect() const { return connection_ ? connection_->GetDialect() : TSqlDialect::SqlServer; }
     TSQLStatement& Statement() { return *statement_; }
 
     // Prepares the text, binds the key values in order and executes; 1 on success.
@@ -137,6 +142,21 @@ private:
     std::unique_ptr<TSQLConnection> connection_;
     std::unique_ptr<TSQLStatement> statement_;
 };
+
+// Joins a condition written in the model to the key conditions, in brackets, so that an OR in it cannot
+// reach other parents' rows.  A condition that would reach past the brackets (one it closes without
+// opening, an open literal or comment, a ";") is refused: 0, with error 217 and the condition as detail.
+int AddCondition(TSqlText& sql, const std::string& condition, const TOwnQuery& query) {
+    if (condition.empty())
+        return 1;
+    if (!SqlFragmentEnclosed(query.Dialect(), condition.data(), condition.size())) {
+        std::string detail = "the condition does not stand on its own: " + condition;
+        SetExpressionError(217, detail.c_str());
+        return 0;
+    }
+    sql.Add(" AND (").Add(condition.c_str()).Add(")");
+    return 1;
+}
 
 // "SELECT <stored columns> FROM <entity>".
 void AddRowSelect(TSqlText& sql, TEntity* entity, bool top1) {
@@ -286,16 +306,16 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     // The total of a text is the integer 0 when there is a value to total.  Not every system totals a
     // text column, so the database counts its values instead.
     const bool textTotal = summing && cls == ClassText;
+    TOwnQuery query;
     std::string where;
     {
         TSqlText text;
         AddKeyConditions(text, keys);
-        if (condition != nullptr && condition[0] != '\0')
-            text.Add(" AND ").Add(condition);
+        if (!AddCondition(text, condition != nullptr ? condition : "", query))
+            return 0;
         where = text.Text();
     }
 
-    TOwnQuery query;
     TTempText buffer;
     if (!attribute->shadow) {
         // The database aggregates.
@@ -461,8 +481,8 @@ int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& v
         AddRowSelect(sql, related, true);
         sql.Add(" WHERE ");
         AddKeyConditions(sql, keys);
-        if (!condition.empty())
-            sql.Add(" AND ").Add(condition.c_str());
+        if (!AddCondition(sql, condition, query))
+            return 0;
         if (!order.empty())
             sql.Add(" ORDER BY ").Add(order.c_str());
         AddLockClause(sql, lock, attribute);

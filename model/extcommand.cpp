@@ -43,7 +43,7 @@ std::string ProgramWord(const std::string& name) {
 } // namespace
 
 TExternalCommand korvel::BuildExternalCommand(const char* program,
-                                      const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]) {
+                                              const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]) {
     TExternalCommand command;
     std::string text = program != nullptr ? program : "";
     size_t start = text.find_first_not_of(" \t");
@@ -66,6 +66,7 @@ TExternalCommand korvel::BuildExternalCommand(const char* program,
         rest = text.substr(end);
     }
     rest = std::string(TrimStart(rest));
+    command.Words = rest;
 
     command.Text = text;
     command.CommandLine = ProgramWord(command.Executable);
@@ -76,6 +77,7 @@ TExternalCommand korvel::BuildExternalCommand(const char* program,
     for (int i = 0; i < EXTERNAL_COMMAND_ARGUMENTS; ++i) {
         if (arguments[i] == nullptr || arguments[i][0] == '\0')
             break;
+        command.Arguments[command.ArgumentCount++] = arguments[i];
         command.CommandLine += ' ';
         command.CommandLine += QuoteCommandArgument(arguments[i]);
         command.Text += " \"";
@@ -83,4 +85,13 @@ TExternalCommand korvel::BuildExternalCommand(const char* program,
         command.Text += '"';
     }
     return command;
+}
+
+int korvel::SafeForCommandInterpreter(const TExternalCommand& command) {
+    if (command.Words.find_first_of("&|<>^%!\r\n") != std::string::npos)
+        return 0;
+    for (int i = 0; i < command.ArgumentCount; ++i)
+        if (std::strpbrk(command.Arguments[i], "\"%!\r\n") != nullptr)
+            return 0;
+    return 1;
 }

@@ -15,6 +15,10 @@ struct TExternalCommand {
     // The command as the user wrote it, for messages: the program text and each argument in double
     // quotes as it is, without the escapes.
     std::string Text;
+    // The program text's own words after the program, and the arguments passed (up to the first empty).
+    std::string Words;
+    int ArgumentCount = 0;
+    const char* Arguments[EXTERNAL_COMMAND_ARGUMENTS] = {};
 };
 
 namespace korvel {
@@ -23,15 +27,24 @@ namespace korvel {
 TExternalCommand BuildExternalCommand(const char* program,
                                       const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]);
 
+// A batch file (.bat, .cmd) runs under the command interpreter, which reads its command line by rules of
+// its own: it expands %NAME% and !NAME! even inside double quotes, a double quote in a value ends the
+// quoting, and outside quotes & | < > ^ run or redirect commands.  No quoting stops all of that, so such a
+// command is run only when its words hold none of these characters and its arguments (which go in double
+// quotes) hold no quote, % or !; a line break ends any command.  1 when the command is safe to run so.
+int SafeForCommandInterpreter(const TExternalCommand& command);
+
 // One argument in double quotes, written so that the C runtime's command-line parser (and
 // CommandLineToArgvW) reads back exactly the text: embedded quotes and the backslashes before them are
 // escaped.
 std::string QuoteCommandArgument(const char* text);
 } // namespace korvel
 
-// Starts the program, found as a command prompt finds it (the folders of PATH, ".exe" added when the
-// name has no extension), and waits until it ends; no window messages are handled meanwhile.  A program
-// that cannot be started is reported in a message box ("Execute error!").  Returns 1 when it ran.
+// Starts the program and waits until it ends; no window messages are handled meanwhile.  A bare name is
+// looked for in the program's own folder, the system folders and the folders of PATH, never in the current
+// folder (".exe" added when the name has no extension).  A program that cannot be started, and a batch
+// file whose command the command interpreter would misread (SafeForCommandInterpreter), are reported in a
+// message box ("Execute error!").  Returns 1 when it ran.
 int RunExternalCommand(const char* program, const char* a1, const char* a2, const char* a3, const char* a4,
                        const char* a5);
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,15 +9,53 @@
 
 namespace {
 
-// The full path of the program as a command prompt finds it: the name as written when it exists, else
-// the name with ".exe" (SearchPath adds it only to a name without an extension), searched in the
-// program's folder, the current folder, the system folders and the folders of PATH.
+bool EndsWithNoCase(const std::string& text, const char* end) {
+    size_t n = std::strlen(end);
+    return text.size() >= n && _stricmp(text.c_str() + text.size() - n, end) == 0;
+}
+
+// The full path of the program, or "" when there is none.  A name with a folder is taken as written
+// (".exe" added when it has no extension and does not exist as written).  A bare name is looked for in the
+// program's own folder, the system folders and the folders of PATH, in that order, and never in the
+// current folder (the data folder, where anyone who can write a file could plant a program of the same
+// name): unlike a command prompt, and unlike SearchPath's own order.
 std::string FindProgram(const std::string& name) {
     char found[MAX_PATH] = {};
-    DWORD length = SearchPathA(nullptr, name.c_str(), ".exe", MAX_PATH, found, nullptr);
-    if (length > 0 && length < MAX_PATH)
-        return found;
-    return name;
+    if (name.find_first_of("\\/:") != std::string::npos) {
+        DWORD length = SearchPathA(nullptr, name.c_str(), ".exe", MAX_PATH, found, nullptr);
+        return length > 0 && length < MAX_PATH ? found : "";
+    }
+    std::string folders;
+    char folder[MAX_PATH] = {};
+    DWORD n = GetModuleFileNameA(nullptr, folder, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        std::string own(folder, n);
+        folders = own.substr(0, own.find_last_of('\\'));
+    }
+    if (GetSystemDirectoryA(folder, MAX_PATH) > 0)
+        folders += std::string(";") + folder;
+    if (GetWindowsDirectoryA(folder, MAX_PATH) > 0)
+        folders += std::string(";") + folder;
+    std::vector<char> path(32767);
+    DWORD pathLength = GetEnvironmentVariableA("PATH", path.data(), static_cast<DWORD>(path.size()));
+    if (pathLength > 0 && pathLength < path.size()) {
+        // Only folders named in full: an empty or relative entry would mean the current folder again.
+        std::string list(path.data(), pathLength);
+        size_t from = 0;
+        while (from <= list.size()) {
+            size_t end = list.find(';', from);
+            std::string entry = list.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            bool full = entry.size() >= 3 && entry[1] == ':' && (entry[2] == '\\' || entry[2] == '/');
+            full = full || (entry.size() >= 2 && entry[0] == '\\' && entry[1] == '\\');
+            if (full)
+                folders += ";" + entry;
+            if (end == std::string::npos)
+                break;
+            from = end + 1;
+        }
+    }
+    DWORD length = SearchPathA(folders.c_str(), name.c_str(), ".exe", MAX_PATH, found, nullptr);
+    return length > 0 && length < MAX_PATH ? found : "";
 }
 
 } // namespace
@@ -29,6 +68,9 @@ int RunExternalCommand(const char* program, const char* a1, const char* a2, cons
     // CreateProcess may write into the command line.
     std::vector<char> commandLine(command.CommandLine.begin(), command.CommandLine.end());
     commandLine.push_back('\0');
+    // A batch file runs under the command interpreter, which no quoting can keep from reading a value as
+    // commands: a command it would misread is not started.
+    bool batch = EndsWithNoCase(application, ".bat") || EndsWithNoCase(application, ".cmd");
 
     HWND focus = GetFocus();
     STARTUPINFOA startup = {};
@@ -36,7 +78,8 @@ int RunExternalCommand(const char* program, const char* a1, const char* a2, cons
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWDEFAULT;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (application.empty() || (batch && !SafeForCommandInterpreter(command)) ||
+        !CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
         std::string text = "Could not run the external command " + command.Text + ".";
         AppMessageBox(focus, text.c_str(), "Execute error!", MB_ICONERROR);

@@ -18,6 +18,7 @@
 #include "recordtx.h"
 #include "seams.h"
 #include "sqlapi.h"
+#include "sqlscan.h"
 #include "sqltext.h"
 #include "sqltypenames.h"
 
@@ -31,7 +32,6 @@ const TErrorTableEntry RecListErrorTable[] = {
 TRowBlock* NewRowBlock();
 
 namespace {
-
 
 bool IsText(int type) {
     return type == SqlTypeChar || type == SqlTypeVarchar;
@@ -290,9 +290,17 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
     AddKeyConditions(sql, pairs);
     if (*rel->whereclause) {
         sql.Add(" AND ");
-        const char* condition = EvaluateWhere(recordEntity->name, rel->whereclause, record);
+        const char* condition = StripWhere(EvaluateWhere(recordEntity->name, rel->whereclause, record));
+        // In brackets, so that an OR in the relationship's condition cannot reach other parents' rows;
+        // one that would reach past them is not run.
+        TSqlDialect dialect = statement_->GetConnection()->GetDialect();
+        if (*condition && !SqlFragmentEnclosed(dialect, condition, std::strlen(condition))) {
+            FailPair();
+            SetStatusWithName(151, "the relationship's condition does not stand on its own");
+            return;
+        }
         if (*condition)
-            sql.Add(StripWhere(condition));
+            sql.Add("(").Add(condition).Add(")");
     }
     if (*rel->orderby)
         sql.Add(" ORDER BY ").Add(rel->orderby);

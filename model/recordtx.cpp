@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dbrecord.h"
 #include "modelglobals.h"
 #include "reclist.h"
 #include "sqlapi.h"
@@ -14,6 +15,7 @@ int activeDoomed = 0;
 unsigned long activeWrites = 0;
 
 std::vector<TDBRecList*> borrowers;
+std::vector<TDBRecord*> storedInUnit; // records whose cells wait for the outermost commit
 
 void ReleaseBorrowers() {
     // Each list drops its statement, which unregisters it.
@@ -47,6 +49,7 @@ TRecordTransaction::~TRecordTransaction() {
         Rollback();
     --activeDepth;
     if (outermost_) {
+        storedInUnit.clear(); // rolled back: the records keep their edits
         ReleaseBorrowers();
         TSQLConnection::ShareForTransaction(nullptr);
         SqlEndTransactionMode(activeConnection);
@@ -74,6 +77,10 @@ int TRecordTransaction::Commit() {
         SqlRollback(activeConnection);
         return 0;
     }
+    std::vector<TDBRecord*> stored;
+    stored.swap(storedInUnit);
+    for (TDBRecord* record : stored)
+        record->CommitStoredCells();
     return 1;
 }
 
@@ -123,6 +130,22 @@ void TRecordTransaction::UnregisterBorrower(TDBRecList* list) {
         return;
     }
 }
+
+void TRecordTransaction::CommitCellsWithUnit(TDBRecord* record) {
+    for (TDBRecord* known : storedInUnit)
+        if (known == record)
+            return;
+    storedInUnit.push_back(record);
+}
+
+void TRecordTransaction::ForgetRecord(TDBRecord* record) {
+    for (size_t i = 0; i < storedInUnit.size(); ++i)
+        if (storedInUnit[i] == record) {
+            storedInUnit.erase(storedInUnit.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
 
 TSQLConnection* korvel::OpenOperationConnection(int* owned) {
     if (TSQLConnection* shared = TRecordTransaction::ActiveConnection()) {

@@ -17,6 +17,7 @@
 class TSQLConnection;
 class TSQLStatement;
 class TDBRecList;
+class TDBRecord;
 
 class TRecordTransaction {
 public:
@@ -48,6 +49,11 @@ public:
     // transaction ends, because the connection goes with it.
     static void RegisterBorrower(TDBRecList* list);
     static void UnregisterBorrower(TDBRecList* list);
+    // A record stored inside a caller's unit: its cells take the stored values only when the outermost
+    // unit commits, so that after a rollback it still shows the user's edit as not stored.  A record that
+    // goes away before then is forgotten (its destructor calls ForgetRecord).
+    static void CommitCellsWithUnit(TDBRecord* record);
+    static void ForgetRecord(TDBRecord* record);
 
 private:
     int outermost_;

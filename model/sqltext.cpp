@@ -1,6 +1,5 @@
 #include "sqltext.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "heapstr.h"
@@ -9,40 +8,20 @@
 #include <windows.h>
 #endif
 
-TSqlText::TSqlText() : buffer_(nullptr), end_(nullptr), overflow_(0) {
-    TakeTempString(&buffer_);
-    end_ = buffer_;
-    *end_ = '\0';
-}
-
-TSqlText::~TSqlText() {
-    ReleaseTempString(&buffer_);
-}
-
 TSqlText& TSqlText::Add(const char* text) {
-    size_t room = TEMP_STRING_SIZE - Length();
-    size_t n = text ? std::strlen(text) : 0;
-    if (n >= room)
-        overflow_ = 1;
-    end_ = CopyReturnEndN(end_, text ? text : "", room);
+    if (text)
+        text_ += text;
     return *this;
 }
 
 TSqlText& TSqlText::Add(char c) {
-    char one[2] = {c, '\0'};
-    return Add(one);
+    text_ += c;
+    return *this;
 }
 
 TSqlText& TSqlText::AddNumber(long value) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%ld", value);
-    return Add(digits);
-}
-
-void TSqlText::Clear() {
-    end_ = buffer_;
-    *end_ = '\0';
-    overflow_ = 0;
+    text_ += std::to_string(value);
+    return *this;
 }
 
 TTempText::TTempText() : buffer_(nullptr) {

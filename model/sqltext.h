@@ -1,13 +1,13 @@
-// Building one SQL text in a temporary buffer of the pool, piece by piece.  The text never runs past the
-// buffer: an overlong text is cut (and then fails at the database), and Overflowed() tells.
+// Building one SQL text piece by piece.  The text grows as far as it must: a statement is never cut, since
+// a cut statement may still run and do something else than it says (an UPDATE that lost its WHERE).
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 class TSqlText {
 public:
-    TSqlText();
-    ~TSqlText();
+    TSqlText() = default;
     TSqlText(const TSqlText&) = delete;
     TSqlText& operator=(const TSqlText&) = delete;
 
@@ -15,15 +15,12 @@ public:
     TSqlText& Add(char c);
     // Appends a decimal number.
     TSqlText& AddNumber(long value);
-    const char* Text() const { return buffer_; }
-    size_t Length() const { return static_cast<size_t>(end_ - buffer_); }
-    int Overflowed() const { return overflow_; }
-    void Clear();
+    const char* Text() const { return text_.c_str(); }
+    size_t Length() const { return text_.size(); }
+    void Clear() { text_.clear(); }
 
 private:
-    char* buffer_;
-    char* end_;
-    int overflow_;
+    std::string text_;
 };
 
 // A temporary buffer of the pool for one column value, given back on destruction.

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "odbcvalue.h"  // OdbcValue
+
 // The settings beside DatabaseName, ConnectUser and ConnectPassword (appglobals.h).
 struct TNetworkSettings {
     char ServerName[32]; // "(local)"; empty with a data source
@@ -21,8 +23,6 @@ struct TNetworkSettings {
 };
 extern TNetworkSettings NetworkSettings;
 
-// The value as an ODBC connection-string value: as it is, or in braces when it must be (see above).
-std::string OdbcValue(const char* value);
 // The start-up connection string: with a data source "DSN=..;UID=..;PWD=.." (no ";" at the end); else
 // the driver ("SQL Native Client" when `nativeClient`, else "SQL Server"), the server, the database when
 // one is named, and the trusted keyword or the user and password.

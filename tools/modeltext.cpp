@@ -1,4 +1,5 @@
 // The model text parser and the data-model file writer (see modeltext.h for the text form).
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -196,10 +197,29 @@ bool TModelText::Encode(TDmdValueType type, const std::string& value, std::strin
     return Error("unknown value type");
 }
 
+namespace {
+
+// The names of entities, attributes and relationships go into SQL texts as written: each must be a plain
+// SQL name, so that no model can put a quote, a ";" or a comment into a statement through a name.
+bool IsSqlName(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool TModelText::AddField(TRecord* record, const std::string& field, const std::string& value) {
     const TDmdField* row = DmdFindFieldByName(record->kind, field.c_str());
     if (!row)
         return Error(std::string(DmdRecordKindName(record->kind)) + " has no field '" + field + "'");
+    bool named = record->kind == DmdEntity || record->kind == DmdAttribute || record->kind == DmdRelationship;
+    if (named && field == "name" && !IsSqlName(value))
+        return Error(std::string(DmdRecordKindName(record->kind)) + " name '" + value +
+                     "' is not an SQL name (letters, digits and _, not beginning with a digit)");
     std::string encoded(1, static_cast<char>(row->tag));
     if (!Encode(row->type, value, &encoded))
         return false;

@@ -43,6 +43,12 @@ public:
     // The text of a field reference: "page" (any case), "date" or "date:<picture>" (any case), "name",
     // "title", "version" (exact).  Any other field gives the empty text.
     virtual std::string& ExpandField(const char* field, std::string& out);
+    // Appends a printf-style line (cut at 8191 characters) to the log lines and shows every line in the
+    // document's "Report Output Window", made when it does not exist.  Returns the characters formatted,
+    // negative when formatting failed (nothing is logged then).
+    virtual int LogLine(HWND owner, const char* format, ...);
+    // Dispatches every waiting message of the thread; true while the log window still exists.
+    virtual bool PumpMessages();
 
     // The printer set-up: asks for (or takes the default) printer, sets the orientation from the first
     // page and takes the printer's DC; false, after telling the user, when no printer could be had.

@@ -26,6 +26,9 @@ TReportDocument::TReportDocument(const char* newTitle) {
 }
 
 TReportDocument::~TReportDocument() {
+    // The log window points at the document: it goes first.
+    if (logWindow && IsWindow(logWindow))
+        DestroyWindow(logWindow);
     Cleanup();
     pages.Each([](TDocItem*& page) {
         delete page;

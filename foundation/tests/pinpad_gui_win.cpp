@@ -12,6 +12,7 @@
 #include "capture.h"
 #include "dialog_driver.h"
 #include "pinpad.h"
+#include "seam_recorders.h"
 #include "test_env.h"
 #include "window_setup_win.h"
 
@@ -45,6 +46,7 @@ protected:
 
     std::string dir_;
     int files_ = 0;
+    ScriptedMessageBoxes boxes_; // a damaged PIN setting is reported in a box
 };
 
 void PressKeys(HWND dialog, const std::string& digits) {
@@ -125,8 +127,12 @@ TEST_F(PinPad, OnlyTheWholePinEnablesOkWhetherByKeysOrTyped) {
         {nullptr, "", "03412", "03412", false},
         {"9876", "3412", "", "3412", false}, // the setting replaces the shipped PIN
         {"9876", "9876", "", "9876", true},
-        {"12ab", "3412", "", "3412", true}, // not a PIN: the shipped one applies
-        {"", "3412", "", "3412", true},
+        // A setting that is there but no PIN fails closed: nothing opens, the shipped PIN neither.
+        {"12ab", "3412", "", "3412", false},
+        {"98a6", "", "98a6", "98a6", false},
+        {"", "3412", "", "3412", false},
+        {"", "", "", "", false},
+        {"1234567890123456", "", "1234567890123456", "1234567890123456", false},
         {"123456", "123456", "", "123456", true}, // a longer PIN fills before the keys start over
         {"123456", "1234567", "", "7", false},
     };
@@ -146,7 +152,21 @@ TEST_F(PinPad, OnlyTheWholePinEnablesOkWhetherByKeysOrTyped) {
         EXPECT_EQ(shown, row.Shown);
         EXPECT_EQ(ok, row.Ok);
         EXPECT_EQ(result, row.Ok ? 1 : 0);
+        // The damaged setting is named, where to mend it; a good one or none opens no box.
+        bool damaged = row.Setting &&
+                       !(std::strcmp(row.Setting, "9876") == 0 || std::strcmp(row.Setting, "123456") == 0);
+        if (damaged) {
+            EXPECT_NE(boxes_.LastText().find("The setting PIN in section [Security] of " +
+                                             std::string(ModelIniPath)),
+                      std::string::npos)
+                << boxes_.LastText();
+        }
     }
+    size_t damagedRows = 0;
+    for (const Row& row : rows)
+        damagedRows +=
+            row.Setting && std::strcmp(row.Setting, "9876") != 0 && std::strcmp(row.Setting, "123456") != 0;
+    EXPECT_EQ(boxes_.Shown().size(), damagedRows);
 }
 
 TEST_F(PinPad, OkWithoutThePinIsIgnoredAndEscapeCancels) {
@@ -167,19 +187,17 @@ TEST(SecurityPin, ComesFromTheSettingWithTheShippedDefault) {
     std::string dir = MakeTestDir("pinsetting");
     struct Row {
         const char* Value;
-        const char* Pin;
-    } rows[] = {{nullptr, "3412"},
-                {"0000", "0000"},
-                {"34-1", "3412"},
-                {"1234567890123456", "3412"},
-                {"123456789012345", "123456789012345"}};
+        const char* Pin; // "" when the setting fails closed
+    } rows[] = {{nullptr, "3412"}, {"0000", "0000"},         {"34-1", ""},
+                {"", ""},          {"1234567890123456", ""}, {"123456789012345", "123456789012345"}};
     int n = 0;
     for (const Row& row : rows) {
         std::string path = dir + "\\pin" + std::to_string(++n) + ".INI";
         if (row.Value)
             WritePrivateProfileStringA(SECURITY_PIN_SECTION, SECURITY_PIN_KEY, row.Value, path.c_str());
         char pin[SECURITY_PIN_MAX + 1] = {};
-        ReadSecurityPin(path.c_str(), pin);
+        EXPECT_EQ(ReadSecurityPin(path.c_str(), pin), row.Pin[0] ? 1 : 0)
+            << (row.Value ? row.Value : "(none)");
         EXPECT_STREQ(pin, row.Pin) << (row.Value ? row.Value : "(none)");
     }
     char pin[SECURITY_PIN_MAX + 1] = {};

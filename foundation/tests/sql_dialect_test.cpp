@@ -2,8 +2,10 @@
 // construct on the databases of the test run and checks the answer SQL Server would give.
 #include <gtest/gtest.h>
 
+#include "../../fuzz/sql_properties.h"
 #include "sql_fixture.h"
 #include "sqldialect.h"
+#include "sqlscan.h"
 
 namespace {
 
@@ -111,6 +113,29 @@ const TDialectCase DialectCases[] = {
     {"SELECT a AS 'it''s', 'AS' FROM t", "SELECT a AS 'it''s', 'AS' FROM t",
      "SELECT a AS \"it's\", 'AS' FROM t"},
     {DeeplyNested.c_str(), DeeplyNested.c_str(), DeeplyNested.c_str()},
+    // A second TOP at the same level keeps the first one's limit and marker; each statement of a text
+    // gets its own LIMIT.
+    {"SELECT TOP (?) a FROM t; SELECT TOP 2 b FROM u WHERE c = ?",
+     "SELECT a FROM t LIMIT ?; SELECT b FROM u WHERE c = ? LIMIT 2",
+     "SELECT a FROM t LIMIT ?; SELECT b FROM u WHERE c = ? LIMIT 2"},
+    {"SELECT TOP (?) a FROM t WHERE b IN (1) SELECT TOP 2 c FROM u",
+     "SELECT a FROM t WHERE b IN (1) SELECT TOP 2 c FROM u LIMIT ?",
+     "SELECT a FROM t WHERE b IN (1) SELECT TOP 2 c FROM u LIMIT ?"},
+    // A date part of more than one word is left as written, not cut to its first word.
+    {"SELECT DATEADD(day ?, 7, made) FROM t", "SELECT DATEADD(day ?, 7, made) FROM t",
+     "SELECT DATEADD(day ?, 7, made) FROM t"},
+    {"SELECT DATEPART(year month, made)", "SELECT DATEPART(year month, made)",
+     "SELECT DATEPART(year month, made)"},
+    // A literal that never ends takes in nothing of the translation.
+    {"SELECT TOP 1 a FROM t WHERE b = 'x", "SELECT TOP 1 a FROM t WHERE b = 'x",
+     "SELECT TOP 1 a FROM t WHERE b = 'x"},
+    // PostgreSQL's LIKE gets no escape character, as on SQL Server and SQLite.
+    {"SELECT a FROM t WHERE a LIKE ? AND b NOT LIKE 'x%' ORDER BY a",
+     "SELECT a FROM t WHERE a LIKE ? AND b NOT LIKE 'x%' ORDER BY a",
+     "SELECT a FROM t WHERE a LIKE ? ESCAPE '' AND b NOT LIKE 'x%' ESCAPE '' ORDER BY a"},
+    {"SELECT TOP 1 a FROM t WHERE (a LIKE ?) OR a LIKE 'y!%' ESCAPE '!'",
+     "SELECT a FROM t WHERE (a LIKE ?) OR a LIKE 'y!%' ESCAPE '!' LIMIT 1",
+     "SELECT a FROM t WHERE (a LIKE ? ESCAPE '') OR a LIKE 'y!%' ESCAPE '!' LIMIT 1"},
 };
 
 TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
@@ -130,6 +155,42 @@ TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
             EXPECT_EQ(out, c.postgres) << c.sql;
         }
     }
+}
+
+// The statement forms the program writes (records, lists, navigation and aggregates, sequence numbers,
+// the row check), each also wrapped in the constructs the translator rewrites: every marker keeps its
+// place and every literal stays whole.
+TEST(SqlDialect, MarkersAndLiteralsSurviveEveryForm) {
+    const char* const forms[] = {
+        "SELECT Code,Site FROM Stock WHERE Code=? AND Site=? FOR UPDATE OF Code,Site",
+        "SELECT Code, Qty FROM Stock WHERE (A=? AND B=? AND C>?) OR (A=? AND B>?) OR A>? ORDER BY A,B,C",
+        "UPDATE Stock SET Code=?,Qty=?,Note=null WHERE Code=?",
+        "INSERT INTO Stock (Code,Qty) VALUES (?,?)",
+        "SELECT TOP 1 ORDERNO,LINE FROM ORDER_LINE WHERE ORDERNO=? AND (STATUS = 'OPEN') ORDER BY LINE DESC",
+        "SELECT SUM(AMOUNT) FROM ORDER_LINE WHERE ORDERNO=? AND (QTY > 10) FOR UPDATE OF AMOUNT",
+        "SELECT TOP 1 NEXTID FROM SEQNUM WHERE TABLENAME=? FOR UPDATE OF NEXTID",
+        "SELECT a FROM t WHERE a LIKE ? AND b LIKE ? AND isnull(c, ?) = ?",
+        "SELECT COUNT(*) FROM t WHERE made < DATEADD(day, ?, GETDATE()) AND n = ?",
+    };
+    const char* const wrappers[] = {
+        "%s",
+        "SELECT TOP 1 x FROM (%s) q WHERE y = ?",
+        "SELECT TOP (?) x FROM t WHERE z IN (%s)",
+        "SELECT DATEDIFF(day, ?, (%s)), DATEADD(month, ?, ?), DATEPART(week, d) FROM t WHERE e = ?",
+        "SELECT TOP 2 x FROM t WHERE a = ? UNION SELECT y FROM (%s) u",
+        "%s; SELECT TOP 3 b FROM u WHERE c = 'it''s; ?' AND d = ?",
+        "SELECT TOP (?) a FROM t WHERE b = ? SELECT TOP 4 c FROM (%s) v",
+        "SELECT DATEADD(year, ?, x) FROM t WHERE a LIKE (%s) AND b = 'C:\\X?' -- ?\n",
+        // A ";" inside brackets ends no statement of the level outside them.
+        "SELECT x FROM (SELECT TOP (?) a FROM t WHERE b IN (SELECT TOP (7) c FROM u; SELECT ?) AND (%s))",
+    };
+    for (const char* form : forms)
+        for (const char* wrapper : wrappers) {
+            std::string sql = wrapper;
+            sql.replace(sql.find("%s"), 2, form);
+            for (TSqlDialect dialect : {TSqlDialect::Sqlite, TSqlDialect::Postgres})
+                EXPECT_EQ(sqlproperties::Check(dialect, sql), "");
+        }
 }
 
 TEST(SqlDialect, DbmsNamesAsDriversReportThem) {
@@ -191,6 +252,8 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         {"SELECT DATEPART(week, '2011-12-23') AS 'Week_No'", "52"},
         {"SELECT DATEPART(wk, '2011-01-02')", "2"},
         {"SELECT DATEPART(ww, '2012-12-31')", "53"},
+        // A backslash in a pattern is a plain character, as on SQL Server.
+        {"SELECT COUNT(*) FROM nums WHERE n = 1 AND 'C:\\X' LIKE 'C:\\X%'", "1"},
     };
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     for (const Row& r : rows) {

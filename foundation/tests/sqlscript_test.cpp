@@ -80,6 +80,43 @@ TEST_P(SqlScriptTest, StatementsAreJoinedRunAndLogged) {
     EXPECT_EQ(progress.lines.substr(0, 19), "CREATE TABLE T (|  ");
 }
 
+// A ";" at the end of a comment line ends nothing (or an UPDATE would run without its WHERE), and a
+// trigger's BEGIN ... END body or a $$-quoted function body is sent whole.
+TEST_P(SqlScriptTest, CommentsAndBodiesEndNoStatement) {
+    std::string body = Pg()
+                           ? "CREATE FUNCTION price_audit() RETURNS trigger AS $$\n"
+                             "BEGIN\n"
+                             "  INSERT INTO AUDIT VALUES (1);\n"
+                             "  INSERT INTO AUDIT VALUES (2);\n"
+                             "  RETURN NEW;\n"
+                             "END;\n"
+                             "$$ LANGUAGE plpgsql;\n"
+                             "CREATE TRIGGER PRICE_AUDIT AFTER UPDATE ON PRICE FOR EACH ROW EXECUTE FUNCTION "
+                             "price_audit();\n"
+                           : "CREATE TRIGGER PRICE_AUDIT AFTER UPDATE ON PRICE\n"
+                             "BEGIN\n"
+                             "  INSERT INTO AUDIT VALUES (CASE WHEN NEW.AMOUNT > 0 THEN 1 ELSE 0 END);\n"
+                             "  INSERT INTO AUDIT VALUES (2);\n"
+                             "END;\n";
+    WriteScript("s.sql", "CREATE TABLE PRICE (CODE VARCHAR(10), AMOUNT INTEGER);\n"
+                         "INSERT INTO PRICE VALUES ('A', 5);\n"
+                         "INSERT INTO PRICE VALUES ('TEST', 7);\n"
+                         "UPDATE PRICE SET AMOUNT = 0\n"
+                         "-- only the test product;\n"
+                         "WHERE CODE = 'TEST';\n"
+                         "CREATE TABLE AUDIT (N INTEGER);\n" +
+                             body + "UPDATE PRICE SET AMOUNT = 1 WHERE CODE = 'A';\n");
+    EXPECT_EQ(RunSqlScriptWith(nullptr, Path("s.sql").c_str(), Path("s.log").c_str()), 0) << Log("s.log");
+    EXPECT_EQ(direct_.Scalar("SELECT AMOUNT FROM PRICE WHERE CODE = 'A'"), "1");
+    EXPECT_EQ(direct_.Scalar("SELECT AMOUNT FROM PRICE WHERE CODE = 'TEST'"), "0");
+    EXPECT_EQ(direct_.Scalar("SELECT SUM(N) FROM AUDIT"), "3");
+    EXPECT_NE(
+        Log("s.log").find("UPDATE PRICE SET AMOUNT = 0\n-- only the test product;\nWHERE CODE = 'TEST';\n"
+                          "Success\n"),
+        std::string::npos)
+        << Log("s.log");
+}
+
 TEST_P(SqlScriptTest, AMissingScriptLeavesAnEmptyLog) {
     WriteScript("old.log", "from an earlier run\n");
     EXPECT_EQ(RunSqlScriptWith(nullptr, Path("missing.sql").c_str(), Path("old.log").c_str()), -1);

@@ -142,6 +142,60 @@ TEST_F(ExecuteTest, AProgramThatCannotStartIsReportedAndTheEvaluationGoesOn) {
     EXPECT_EQ(boxes.Shown().size(), 2u);
 }
 
+// A program of the current (data) folder is never started by its bare name: only the program's own
+// folder, the system folders and PATH are searched.
+TEST_F(ExecuteTest, AProgramPlantedInTheCurrentFolderIsNotFound) {
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CopyFileA(UnixToWindowsPath(CMDLINE_RECORDER_EXE).c_str(),
+                          (dir_ + "\\planted_korvel.exe").c_str(), FALSE));
+    TEvalOutcome outcome = Eval("EXECUTE('planted_korvel', 'a')");
+    EXPECT_EQ(outcome.ok, 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Could not run the external command planted_korvel \"a\".");
+    EXPECT_EQ(GetFileAttributesA((dir_ + "\\cmdline.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A batch file runs under the command interpreter: a value that it would read as commands or variables
+// is refused with the error box, and nothing runs; plain values go through.
+TEST_F(ExecuteTest, ABatchFileGetsNoValueTheCommandInterpreterWouldMisread) {
+    ScriptedMessageBoxes boxes;
+    std::string batch = dir_ + "\\korvel_args.bat";
+    {
+        std::ofstream out(batch, std::ios::binary);
+        out << "@echo %~1>args.txt\r\n";
+    }
+    const char* const refused[] = {
+        "\" & echo INJECTED> pwned.txt & \"",
+        "%PATH%",
+        "a!b",
+        "two\r\nlines",
+    };
+    size_t shown = 0;
+    for (const char* value : refused) {
+        order_->SetValue("STATUS", value);
+        std::string text = "EXECUTE('" + batch + "', STATUS)";
+        EXPECT_EQ(Eval(text.c_str()).ok, 1);
+        ASSERT_EQ(boxes.Shown().size(), ++shown) << value;
+        EXPECT_EQ(boxes.Shown().back().Caption, "Execute error!");
+        EXPECT_EQ(boxes.Shown().back().Text,
+                  "Could not run the external command " + batch + " \"" + value + "\".");
+    }
+    // Words of the program text itself are held to the same rule.
+    std::string words = "EXECUTE('" + batch + " x & echo INJECTED> pwned.txt')";
+    EXPECT_EQ(Eval(words.c_str()).ok, 1);
+    EXPECT_EQ(boxes.Shown().size(), ++shown);
+    EXPECT_EQ(GetFileAttributesA((dir_ + "\\pwned.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((dir_ + "\\args.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    order_->SetValue("STATUS", "a b");
+    std::string plain = "EXECUTE('" + batch + "', STATUS)";
+    EXPECT_EQ(Eval(plain.c_str()).ok, 1);
+    EXPECT_EQ(boxes.Shown().size(), shown) << boxes.LastText();
+    std::vector<std::string> lines = ReadLines(dir_ + "\\args.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "a b");
+}
+
 TEST_F(EffectsTest, SetBkColourSetsTheAttributesRunColourAndItsBrush) {
     TAttribute* status = DataModel.FindEntity("ORDERS")->FindAttribute("STATUS");
     EXPECT_STREQ(Eval("SETBKCOLOUR('status', '#FF00' || '01')").value.AsText(), "");

@@ -129,7 +129,7 @@ TEST_P(ExprNavigate, StatementsBindTheKeysAndLockWhenTheRecordLocks) {
               (Strings{"SELECT SUM(AMOUNT) FROM ORDERLINE WHERE ORDERNO=?",
                        "SELECT ORDERNO,CUSTNO,STATUS,LINECOUNTER FROM ORDERS WHERE ORDERNO=?",
                        "SELECT TOP 1 ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE "
-                       "WHERE ORDERNO=? AND QTY > 0 ORDER BY LINENO"}));
+                       "WHERE ORDERNO=? AND (QTY > 0) ORDER BY LINENO"}));
 
     // Locked: the same values, with the rows read for update (an aggregate locks its rows first, since
     // not every system takes a lock clause beside an aggregate).
@@ -162,7 +162,7 @@ TEST_P(ExprNavigate, StatementsBindTheKeysAndLockWhenTheRecordLocks) {
             "SELECT ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE WHERE ORDERNO=? "
             "FOR UPDATE OF QTYPLUS",
             "SELECT TOP 1 ORDERNO,LINENO,PRODUCT,QTY,PRICE,AMOUNT,STATUS FROM ORDERLINE WHERE "
-            "ORDERNO=? AND QTY > 0 ORDER BY LINENO DESC FOR UPDATE OF PRODUCT",
+            "ORDERNO=? AND (QTY > 0) ORDER BY LINENO DESC FOR UPDATE OF PRODUCT",
             "SELECT ORDERNO,CUSTNO,STATUS,LINECOUNTER FROM ORDERS WHERE ORDERNO=? FOR UPDATE OF STATUS"}));
 }
 
@@ -199,6 +199,86 @@ TEST_P(ExprNavigate, RefusedStatementsFailWithSqlExecutionProblem) {
     EXPECT_EQ(text.ok, 0);
     EXPECT_EQ(text.code, 218);
     EXPECT_EQ(text.message, "Invalid Data Type: You can only SUM Numeric Types");
+}
+
+// Conditions and statements that a model builds from field values: a condition joined to the key
+// conditions stays among the record's own rows, and a text runs as the one statement it was built as.
+// Whatever is refused is refused before anything is sent.
+TEST_P(ExprNavigate, FieldValuesInConditionsStayInTheirStatement) {
+    auto order2 = Order("2");
+    // An OR in a condition reaches no other order's lines (order 1 has three lines, order 2 one).
+    const struct {
+        const char* text;
+        const char* expected;
+    } bracketed[] = {
+        {"GETPARTIALCOUNT(LINES:AMOUNT, 'QTY > 100 OR 1 = 1')", "I:1"},
+        {"GETPARTIALSUM(LINES:AMOUNT, 'STATUS = ''SHIPPED'' OR STATUS = ''OPEN''')", "R:4.0000"},
+        {"GETPARTIALSUM(LINES:QTYPLUS, 'QTY > 100 OR 1 = 1')", "I:5"},
+        {"GETCHILDFIELD(LINES:PRODUCT, 'LINENO = 3 OR 1 = 0', 'LINENO')", "T:"},
+    };
+    for (const auto& c : bracketed) {
+        TEvalOutcome outcome = EvaluateOn(order2.get(), "ORDERS", c.text);
+        EXPECT_EQ(outcome.ok, 1) << c.text << ": " << outcome.message;
+        EXPECT_EQ(Shown(outcome.value), c.expected) << c.text;
+    }
+
+    // Field values typed into a customer's name, joined into conditions and statements by the model.
+    const char* const typed[] = {
+        "x'; DELETE FROM ORDERLINE; --",
+        "x' OR 1=1); DELETE FROM ORDERLINE; --",
+        "x') OR ('a'='a",
+        "x' OR E'\\'''; DELETE FROM ORDERLINE; --",
+        "x' OR $$'$$; DELETE FROM ORDERLINE; --",
+    };
+    const char* const uses[] = {
+        "GETCURRENTCOUNT('CUSTNAME = ''' || CUSTNAME || '''')",
+        "GETCURRENTFIELD('CUSTNO', 'CUSTNAME = ''' || CUSTNAME || '''')",
+        "QUERY('SELECT COUNT(*) FROM CUSTOMER WHERE CUSTNAME = ''' || CUSTNAME || '''')",
+        "GETPARTIALCOUNT(ORDERS:STATUS, 'STATUS = ''' || CUSTNAME || '''')",
+        "GETCHILDFIELD(ORDERS:STATUS, 'STATUS = ''' || CUSTNAME || '''')",
+    };
+    auto customer = Customer("C2");
+    for (const char* value : typed) {
+        customer->SetValue("CUSTNAME", value);
+        for (const char* use : uses) {
+            TEvalOutcome outcome = EvaluateOn(customer.get(), "CUSTOMER", use);
+            if (outcome.ok == 0) {
+                EXPECT_EQ(outcome.code, 217) << use << " with " << value;
+            }
+            // Nothing beyond the customer's own single order, or the one matching row, is reached.
+            std::string shown = Shown(outcome.value);
+            EXPECT_TRUE(shown == "I:0" || shown == "I:1" || shown == "T:" || shown == "T:0" ||
+                        shown == "T:1" || shown == "T:C2")
+                << use << " with " << value << ": " << shown;
+        }
+        EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM ORDERLINE"), "4") << value;
+    }
+    // Refusals say why, and nothing is sent.
+    customer->SetValue("CUSTNAME", "x'; DELETE FROM ORDERLINE; --");
+    Prepared();
+    TEvalOutcome refused = EvaluateOn(customer.get(), "CUSTOMER",
+                                      "GETCHILDFIELD(ORDERS:STATUS, 'STATUS = ''' || CUSTNAME || '''')");
+    EXPECT_EQ(refused.ok, 0);
+    EXPECT_EQ(refused.code, 217);
+    EXPECT_NE(refused.message.find("does not stand on its own"), std::string::npos) << refused.message;
+    EXPECT_TRUE(Prepared().empty());
+    const char* const oneStatement[] = {
+        "QUERY('SELECT 1 FROM CUSTOMER WHERE CUSTNAME = ''' || CUSTNAME || '''')",
+        "GETCURRENTCOUNT('CUSTNAME = ''' || CUSTNAME || '''')",
+    };
+    for (const char* use : oneStatement) {
+        refused = EvaluateOn(customer.get(), "CUSTOMER", use);
+        EXPECT_EQ(refused.ok, 0) << use;
+        EXPECT_EQ(refused.message,
+                  "SQL execution problem: The text holds more than one statement; none of it was run")
+            << use;
+    }
+    order2->SetValue("CUSTNO", "x'; DELETE FROM ORDERLINE; --");
+    refused =
+        EvaluateOn(order2.get(), "ORDERS", "GETCURRENTSUM('LINECOUNTER', 'CUSTNO = ''' || CUSTNO || '''')");
+    EXPECT_EQ(refused.message,
+              "SQL execution problem: The text holds more than one statement; none of it was run");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM ORDERLINE"), "4");
 }
 
 // A calculated attribute that sums the lines, read as part of the record and through a record list

@@ -100,6 +100,17 @@ TEST(ModelTextErrors, AWrongTextIsRefusedWithItsLine) {
         {"frobnicate X\n", "t:1: unknown statement 'frobnicate'"},
         {"raw 300 none\n", "t:1: raw needs a tag from 0 to 255"},
         {"name = \"\\x4\"\n", "t:1: \\x needs two hexadecimal digits"},
+        // Names of entities, attributes and relationships go into SQL: plain SQL names only.
+        {"entity \"\"\n",
+         "t:1: entity name '' is not an SQL name (letters, digits and _, not beginning with a digit)"},
+        {"entity E\nattribute A;B\n",
+         "t:2: attribute name 'A;B' is not an SQL name (letters, digits and _, not beginning with a digit)"},
+        {"entity E\nrelationship --\n", "t:2: relationship name '--' is not an SQL name (letters, digits and "
+                                        "_, not beginning with a digit)"},
+        {"entity E\nattribute A\nname = \"O'Neil\"\n", "t:3: attribute name 'O'Neil' is not an SQL name "
+                                                       "(letters, digits and _, not beginning with a digit)"},
+        {"entity 1ST\n",
+         "t:1: entity name '1ST' is not an SQL name (letters, digits and _, not beginning with a digit)"},
     };
     for (const Row& row : rows) {
         std::string bytes, error;

@@ -252,6 +252,45 @@ TEST_P(RecordList, WhereClausesTakeTheirPlaceInTheQuery) {
     EXPECT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
 }
 
+// A relationship's condition is put in brackets: an OR in it stays among the parent's own rows, and one
+// that would reach past the brackets is not run at all.
+TEST_P(RecordList, RelationshipConditionsStayAmongTheParentsRows) {
+    Lines(3);
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A2', 1, 'P1', 5), "
+         "('A2', 2, 'P2', 6)");
+    TRelationship* lines = DataModel.FindEntity("ORDERS")->FindRelationship("LINES");
+    char* kept = lines->whereclause;
+    TDBRecord order("ORDERS");
+    order.SetValue("ORDER_NO", "A1");
+    struct Case {
+        const char* where;
+        int status;
+        std::string rows;
+    } cases[] = {
+        {"'LINE_NO = 1 OR LINE_NO = 2'", 0, "A1/1 A1/2"},
+        {"'WHERE AMOUNT > 25 OR PRODUCT = ''P1'''", 0, "A1/2 A1/3"},
+        {"'1=1) OR (1=1'", 151, ""},
+        {"'LINE_NO = 1; DELETE FROM ORDER_LINE'", 151, ""},
+    };
+    for (const Case& c : cases) {
+        lines->whereclause = const_cast<char*>(c.where);
+        Prepared();
+        TDBRecList list("ORDER_LINE");
+        list.SelectRelated("LINES", &order);
+        EXPECT_EQ(list.GetStatus(), c.status) << c.where << ": " << RecordListErrorStatus.GetMessage();
+        list.FetchAll();
+        std::string rows;
+        for (int i = 0; i < list.GetRowCount(); ++i)
+            rows += (i ? " " : "") + Keys(list.GetRow(i));
+        EXPECT_EQ(rows, c.rows) << c.where;
+        if (c.status != 0) {
+            EXPECT_TRUE(Prepared().empty()) << c.where;
+        }
+    }
+    lines->whereclause = kept;
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM ORDER_LINE"), "5");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RecordList, KorvelDatabases(), KorvelDatabaseName);
 
 // The store's shape and the cache's order of eviction, without a database: records are added by hand.

@@ -1,0 +1,77 @@
+#include "htmltext.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace report {
+
+void AppendHtmlEscaped(std::string& out, const char* text) {
+    const char* p = text ? text : "";
+    for (;;) {
+        // Runs of ordinary characters are copied whole: most texts need no entity at all.
+        size_t run = std::strcspn(p, "&<>\"'");
+        out.append(p, run);
+        p += run;
+        switch (*p) {
+        case '\0': return;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += "&#39;"; break;
+        }
+        ++p;
+    }
+}
+
+std::string HtmlEscaped(const char* text) {
+    std::string out;
+    AppendHtmlEscaped(out, text);
+    return out;
+}
+
+void AppendUrlEncoded(std::string& out, const char* text, const char* keep) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
+        unsigned char c = *p;
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || (keep && *keep && std::strchr(keep, c));
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+}
+
+std::string UrlEncoded(const char* text, const char* keep) {
+    std::string out;
+    AppendUrlEncoded(out, text, keep);
+    return out;
+}
+
+void AppendCsvField(std::string& out, const char* text) {
+    const char* p = text ? text : "";
+    out += '"';
+    for (;;) {
+        const char* quote = std::strchr(p, '"');
+        if (!quote) {
+            out.append(p);
+            break;
+        }
+        out.append(p, static_cast<size_t>(quote - p) + 1);
+        out += '"';
+        p = quote + 1;
+    }
+    out += '"';
+}
+
+std::string CsvField(const char* text) {
+    std::string out;
+    AppendCsvField(out, text);
+    return out;
+}
+
+}  // namespace report

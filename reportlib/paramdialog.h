@@ -1,0 +1,62 @@
+// What the standard report run asks of the parameter dialog: a dialog is made with a caption and a
+// status line, given its size and typed fields, run modally, and read back by field name.  The dialog
+// built from in-memory templates implements it; tests answer it from a script.
+#pragma once
+
+#include <windows.h>
+
+namespace report {
+
+// Field types of the parameter dialog.
+enum TFieldType : int {
+    FieldStatic = 0,
+    FieldList = 1,
+    FieldDefaultButton = 2,
+    FieldCancelButton = 3,
+    FieldButton = 4,
+    FieldCheck = 5,
+    FieldRadio = 6,
+    FieldGroup = 7,
+    FieldEdit = 8,
+    FieldCombo = 9,
+    FieldMultiList = 10,
+    FieldDate = 11,
+    FieldTime = 12,
+    FieldFile = 13,
+};
+
+// One field of a report's dialog, as its description lists it.
+struct TParamField {
+    int Type;
+    int X, Y, Cx, Cy;   // dialog units
+    const char* Text;   // caption of statics, buttons, check boxes, groups; initial value of the others
+    const char* Name;   // how the report reads it back
+    const char* Extra;  // SQL or item list of lists and combos, file filter
+};
+
+class TParamDialog {
+public:
+    virtual ~TParamDialog() = default;
+    virtual void SetSize(int width, int height) = 0;
+    virtual void AddField(const TParamField& field) = 0;
+    // Shows the dialog; the control id of the button that ended it (Cancel's id also for a close).
+    virtual int Run(HWND parent) = 0;
+    // 0 when no field has the name.
+    virtual int GetId(const char* name) = 0;
+    // The value up to its first tab; "" when no field has the name.
+    virtual const char* GetText(const char* name) = 0;
+    virtual int GetCheck(const char* name) = 0;
+    // The column-th tab-separated part of the chosen row.
+    virtual const char* GetCell(const char* name, int column) = 0;
+};
+
+// Makes the dialog of a run (caption; status text, or null for the older form without a status line).
+using ParamDialogMaker = TParamDialog* (*)(const char* caption, const char* statusText);
+// Installs a maker (tests answer dialogs from a script); returns the previous one.  The default maker
+// is the library's parameter dialog.
+ParamDialogMaker SetParamDialogMaker(ParamDialogMaker maker);
+TParamDialog* MakeParamDialog(const char* caption, const char* statusText);
+// The library's own parameter dialog; null when none can be made.
+TParamDialog* MakeLibraryParamDialog(const char* caption, const char* statusText);
+
+}  // namespace report

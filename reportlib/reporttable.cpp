@@ -1,0 +1,88 @@
+// The report names of the library in the order RunReport compares them, and what each one runs.
+// A report that is built sets its row: the description of a standard report, or its own entry.
+#include "dispatch.h"
+
+namespace report {
+
+namespace {
+// Keys as korvel's menus and RUN buttons name them.  A report that is built sets its row's entry or
+// description; the order is the order of comparison.
+const TReportKey Reports[] = {
+    {"CreateUserRights", nullptr, nullptr},
+    {"Invoice1", nullptr, nullptr},
+    {"UnderConstruction", UnderConstruction, nullptr},
+    {"RawMaterialReceived", nullptr, nullptr},
+    {"TotalRMSOwing", nullptr, nullptr},
+    {"RawMaterialTotalStocks", nullptr, nullptr},
+    {"RMAgainstProd", nullptr, nullptr},
+    {"RawMaterialLocation", nullptr, nullptr},
+    {"RawMaterialOrders", nullptr, nullptr},
+    {"RawMaterialReorder", nullptr, nullptr},
+    {"MaintenanceRequest", nullptr, nullptr},
+    {"MaintenanceSchedule", nullptr, nullptr},
+    {"ReOrderParts", nullptr, nullptr},
+    {"MaintenanceCheckList", nullptr, nullptr},
+    {"DataCheckingWizard", nullptr, nullptr},
+    {"ProductSizeRenamingWizard", nullptr, nullptr},
+    {"AddMasterOrderItemProgramme", nullptr, nullptr},
+    {"CombineProductsForMasterProgramme", nullptr, nullptr},
+    {"MasterProductType", nullptr, nullptr},
+    {"MasterDeliveries", nullptr, nullptr},
+    {"MasterSalesByCustomer", nullptr, nullptr},
+    {"MasterSalesByDocketNo", nullptr, nullptr},
+    {"MasterPallets", nullptr, nullptr},
+    {"FinishedProductRWTReport", nullptr, nullptr},
+    {"MasterProductEstimateWizard", nullptr, nullptr},
+    {"UploadFormatData", nullptr, nullptr},
+    {"MasterProductStockReport", nullptr, nullptr},
+    {"ArchiveProductControl", nullptr, nullptr},
+    {"DeliveryDocket2", nullptr, nullptr},
+    {"Master_Product_RunsReport", nullptr, nullptr},
+    {"MasterProductControlCopyWizard", nullptr, nullptr},
+    {"Finished_Product_Run_AdjustReport", nullptr, nullptr},
+    {"FinishedProductStockAllocated", nullptr, nullptr},
+    {"StockLocationWizard", nullptr, nullptr},
+    {"Master_Order_Qty_AllocatedReport", nullptr, nullptr},
+    {"CustRawOrderItemReport", nullptr, nullptr},
+    {"NIRResultReport", nullptr, nullptr},
+    {"ProductionReport", nullptr, nullptr},
+    {"UploadExtruderData", nullptr, nullptr},
+    {"UploadNIRData", nullptr, nullptr},
+    {"MoistureReport", nullptr, nullptr},
+    {"UploadFormatDatWizard", nullptr, nullptr},
+    {"UploadRawSpecWizard", nullptr, nullptr},
+    {"ViewDocWizard", nullptr, nullptr},
+    {"NIRDataEntryWizard", nullptr, nullptr},
+    {"MasterProductReport", nullptr, nullptr},
+    {"UpdateStockControlWizard", nullptr, nullptr},
+    {"LabResultReport", nullptr, nullptr},
+    {"NIR_ProdReport", nullptr, nullptr},
+    {"QCProductionWizard", nullptr, nullptr},
+    {"Supplier_Raw_MaterialReport", nullptr, nullptr},
+    {"MasterProductExpenseWizard", nullptr, nullptr},
+    {"DeliveryDocket", nullptr, nullptr},
+    {"MasterProductWizard", nullptr, nullptr},
+    {"RawMaterialStockTakeWizard", nullptr, nullptr},
+    {"FinishedProductStockTakeWizard", nullptr, nullptr},
+    {"AccountSoftwareImport", nullptr, nullptr},
+    {"PrintPurchaseOrderWizard", nullptr, nullptr},
+    {"TestScheduleReport", nullptr, nullptr},
+    {"RawMaterialMaintenanceWizard", nullptr, nullptr},
+    {"Parts_OrdersReport", nullptr, nullptr},
+    {"RawMaterialQCWizard", nullptr, nullptr},
+    {"UploadGeniusData", nullptr, nullptr},
+    {"Environment_ParameterReport", nullptr, nullptr},
+    {"RawListProdWizard", nullptr, nullptr},
+    {"Fin_Prod_Trans_PalletsReport", nullptr, nullptr},
+    {"ChangeQtyPlannedWizard", nullptr, nullptr},
+    {"DeleteRenameRunNoWizard", nullptr, nullptr},
+    {"Customer_CorrespondenceReport", nullptr, nullptr},
+    {"Customer_ComplaintReport", nullptr, nullptr},
+};
+}  // namespace
+
+std::span<const TReportKey> ReportTable() {
+    return Reports;
+}
+
+}  // namespace report

@@ -1,0 +1,219 @@
+#include "asciitext.h"
+#include "rptutil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundationglobals.h"
+#include "heapstr.h"
+#include "numbers.h"
+#include "pictures.h"
+#include "seams.h"
+#include "sqlstatement.h"
+
+namespace report {
+
+namespace {
+// Zeros of report_options: -1 not read in this run, 0 blank the zeros, 1 show them.
+int zerosShown = -1;
+
+int ReadZerosShown() {
+    TSQLConnection* connection = OpenReportConnection();
+    char zeros[64] = "";
+    {
+        TSQLStatement statement(connection);
+        statement.ExecDirect(" select Zeros from report_options");
+        if (statement.Succeeded() && statement.Fetch() == 0)
+            statement.GetTextByName("Zeros", zeros, sizeof zeros);
+        statement.CloseCursor();
+    }
+    delete connection;
+    return zeros[0] && !SameNoCase(zeros, "No") ? 1 : 0;
+}
+
+long DayNumber(int year, int month, int day) {
+    long y = year - 1;
+    return y * 365 + y / 4 - y / 100 + y / 400 + DayOfYear(year, month, day);
+}
+}  // namespace
+
+TSQLConnection* OpenReportConnection() {
+    return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+}
+
+const char* FormatNumber(double value, const char* spec) {
+    static char result[512];
+    const char* text = ::FormatNumber(value, spec ? spec : "");
+    size_t length = std::strlen(text);
+    if (length >= sizeof result)
+        length = sizeof result - 1;
+    std::memcpy(result, text, length);
+    result[length] = '\0';
+    if (std::strcmp(result, "0") == 0 || std::strcmp(result, "0.00") == 0) {
+        if (zerosShown < 0)
+            zerosShown = ReadZerosShown();
+        if (!zerosShown)
+            std::strcpy(result, " ");
+    }
+    return result;
+}
+
+void ForgetReportOptions() {
+    zerosShown = -1;
+}
+
+const char* SqlNumber(double value, int decimals) {
+    static char result[400];
+    if (!std::isfinite(value))
+        value = 0;
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 15)
+        decimals = 15;
+    std::snprintf(result, sizeof result, "%.*f", decimals, value);
+    // "-0" is a valid literal, but a plain 0 reads better in logs.
+    if (std::strspn(result, "-0.") == std::strlen(result) && result[0] == '-')
+        std::memmove(result, result + 1, std::strlen(result));
+    return result;
+}
+
+const char* QuoteForSql(const char* text) {
+    static char result[TEMP_STRING_SIZE];
+    CopyDoublingQuotesN(result, text ? text : "", sizeof result);
+    return result;
+}
+
+void AppendSqlLiteral(TTextBuffer& sql, const char* text) {
+    sql += "'";
+    sql += QuoteForSql(text);
+    sql += "'";
+}
+
+char* PadText(char* destination, const char* text, int width, char fill) {
+    int i = 0;
+    for (; i < width && text && text[i]; ++i)
+        destination[i] = text[i];
+    for (; i < width; ++i)
+        destination[i] = fill;
+    destination[width > 0 ? width : 0] = '\0';
+    return destination;
+}
+
+void RemoveBlanks(char* destination, const char* source) {
+    for (; *source; ++source)
+        if (*source != ' ' && *source != '\t' && *source != '\n')
+            *destination++ = *source;
+    *destination = '\0';
+}
+
+int CopyTokenToAnyOf(char* destination, const char* source, const char* separators, int start) {
+    int length = static_cast<int>(std::strlen(source));
+    int i = start < length ? start : length;
+    char* out = destination;
+    while (source[i] && !std::strchr(separators, source[i]))
+        *out++ = source[i++];
+    *out = '\0';
+    return i;
+}
+
+int GetTextBufferByName(TSQLStatement& statement, const char* column, TTextBuffer& text) {
+    TTextBuffer scratch(TEMP_STRING_SIZE);
+    int indicator = statement.GetTextByName(column, scratch.GetBuffer(), scratch.Capacity());
+    text = scratch;
+    return indicator;
+}
+
+long GetRawMaterialNo(const char* name) {
+    TTextBuffer sql("select Raw_Material_No from Raw where Raw_Material_Name = ");
+    AppendSqlLiteral(sql, name);
+    TSQLConnection* connection = OpenReportConnection();
+    long number = 0;
+    {
+        TSQLStatement statement(connection);
+        if (statement.ExecDirect(sql.GetText()) >= 0 && statement.Succeeded() && statement.Fetch() == 0)
+            number = statement.GetLongByName("Raw_Material_No");
+    }
+    delete connection;
+    return number;
+}
+
+long SqlDaysBetween(const char* first, const char* second) {
+    char today[16];
+    if (!second || !*second) {
+        TodayIso(today);
+        second = today;
+    }
+    TTextBuffer sql("select DATEDIFF(day, ");
+    AppendSqlLiteral(sql, first);
+    sql += ", ";
+    AppendSqlLiteral(sql, second);
+    sql += ") as no_of_days";
+    TSQLConnection* connection = OpenReportConnection();
+    long days = 0;
+    {
+        TSQLStatement statement(connection);
+        if (statement.ExecDirect(sql.GetText()) >= 0 && statement.Succeeded() && statement.Fetch() == 0)
+            days = statement.GetLongByName("no_of_days");
+    }
+    delete connection;
+    return days;
+}
+
+long DaysBetweenDates(const char* later, const char* earlier) {
+    TSystemTime a{}, b{};
+    IsoToSystemTime(later, &a);
+    IsoToSystemTime(earlier, &b);
+    return DayNumber(a.wYear, a.wMonth, a.wDay) - DayNumber(b.wYear, b.wMonth, b.wDay);
+}
+
+void FormatDateByPicture(char* buffer, size_t size, const char* picture, int year, int month, int day, int hour,
+                         int minute, int second) {
+    ::FormatDateByPicture(TPictureTokens::ReportLibrary, buffer, size, picture, year, month, day, hour, minute,
+                          second);
+}
+
+int ParseDateByPicture(const char* text, const char* picture, int& year, int& month, int& day, int& hour,
+                       int& minute, int& second) {
+    return ::ParseDateByPicture(TPictureTokens::ReportLibrary, text, picture, year, month, day, hour, minute,
+                                second);
+}
+
+const char* FormatSystemTime(const TSystemTime* record, const char* picture) {
+    static char result[256];
+    FormatDateByPicture(result, sizeof result, picture, record->wYear, record->wMonth, record->wDay, record->wHour,
+                        record->wMinute, record->wSecond);
+    return result;
+}
+
+const char* SystemTimeToIso(const TSystemTime* record, int form) {
+    static char result[32];
+    if (form & 2) {
+        if (form & 1)
+            std::snprintf(result, sizeof result, "%04d-%02d-%02d %02d:%02d:%02d", record->wYear, record->wMonth,
+                          record->wDay, record->wHour, record->wMinute, record->wSecond);
+        else
+            std::snprintf(result, sizeof result, "%02d:%02d:%02d", record->wHour, record->wMinute, record->wSecond);
+    } else {
+        std::snprintf(result, sizeof result, "%04d-%02d-%02d", record->wYear, record->wMonth, record->wDay);
+    }
+    return result;
+}
+
+TSystemTime LocalTimeNow() {
+    TAppTime now{};
+    AppLocalTime(&now);
+    TSystemTime record{};
+    record.wYear = static_cast<uint16_t>(now.Year);
+    record.wMonth = static_cast<uint16_t>(now.Month);
+    record.wDay = static_cast<uint16_t>(now.Day);
+    record.wDayOfWeek = static_cast<uint16_t>(now.DayOfWeek);
+    record.wHour = static_cast<uint16_t>(now.Hour);
+    record.wMinute = static_cast<uint16_t>(now.Minute);
+    record.wSecond = static_cast<uint16_t>(now.Second);
+    record.wMilliseconds = static_cast<uint16_t>(now.Millisecond);
+    return record;
+}
+
+}  // namespace report

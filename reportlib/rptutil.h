@@ -1,0 +1,66 @@
+// The report library's own helpers and the few foundation functions whose behaviour differs in the
+// report library: its number format with the zero rule of report_options, its date pictures (every token
+// in any letter case), SQL literals and numbers, padding and a few lookups.  Texts returned as
+// `const char*` live in a buffer of the function's own that its next call overwrites.
+#pragma once
+
+#include <cstddef>
+
+#include "dates.h"
+#include "textbuffer.h"
+
+class TSQLStatement;
+class TSQLConnection;
+
+namespace report {
+
+// A connection of a report: from the library environment, switched to the configured database.
+TSQLConnection* OpenReportConnection();
+
+// The number printed by the spec ("$2" money, "%1" percent, "2" plain with separators, "" a bare whole
+// number; negatives in parentheses).  A result of exactly "0" or "0.00" becomes one blank unless
+// report_options.Zeros holds a value other than "No" or empty.  Zeros is read once per report run (see
+// ForgetReportOptions), not per number.  For display only: numbers inside SQL go through SqlNumber.
+const char* FormatNumber(double value, const char* spec);
+// Forgets what was read of report_options; RunReport calls it before every report.
+void ForgetReportOptions();
+
+// A number as SQL text: "%.*f" with the decimals (0: a whole number), a minus sign for negatives, never
+// blanked, grouped or bracketed.  Not-a-number and infinities give "0".
+const char* SqlNumber(double value, int decimals = 0);
+// The text with every single quote doubled, for use inside a quoted SQL literal (up to 8191 characters;
+// a longer result is cut before a quote pair would be split).
+const char* QuoteForSql(const char* text);
+// Appends 'text' as a quoted SQL literal: a quote, the text with quotes doubled, a quote.
+void AppendSqlLiteral(TTextBuffer& sql, const char* text);
+
+// Copies the text and pads it with `fill` to exactly `width` characters; a longer text is cut.
+char* PadText(char* destination, const char* text, int width, char fill);
+// Copies the source without blanks, tabs and line feeds.
+void RemoveBlanks(char* destination, const char* source);
+// Copies from `start` up to the first character of `separators`, or the end; returns where it stopped.
+int CopyTokenToAnyOf(char* destination, const char* source, const char* separators, int start);
+
+// The column (up to 8192 bytes) assigned to `text`; returns the length indicator.
+int GetTextBufferByName(TSQLStatement& statement, const char* column, TTextBuffer& text);
+// Raw_Material_No of the Raw row of that name, 0 when there is none or the database fails.
+long GetRawMaterialNo(const char* name);
+// Days from the first ISO date to the second (today when empty), asked of the database; 0 on failure.
+long SqlDaysBetween(const char* first, const char* second);
+// Days from the earlier ISO date to the later one by the Gregorian calendar.
+long DaysBetweenDates(const char* later, const char* earlier);
+
+// Calls with a TSystemTime name these report:: forms: argument lookup also finds the foundation's.
+// Date pictures with the report library's tokens (see pictures.h, TPictureTokens::ReportLibrary).
+void FormatDateByPicture(char* buffer, size_t size, const char* picture, int year, int month, int day, int hour,
+                         int minute, int second);
+int ParseDateByPicture(const char* text, const char* picture, int& year, int& month, int& day, int& hour,
+                       int& minute, int& second);
+const char* FormatSystemTime(const TSystemTime* record, const char* picture);
+// Form bit 2: a time, with bit 1 also set the whole timestamp; without bit 2 the date.  Every date is
+// printed as it is (1901-01-01 is not "no date" here).
+const char* SystemTimeToIso(const TSystemTime* record, int form);
+// The local time as the clock seam gives it.
+TSystemTime LocalTimeNow();
+
+}  // namespace report

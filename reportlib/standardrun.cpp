@@ -1,0 +1,303 @@
+#include "standardrun.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "heapstr.h"
+#include "paths.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "sqlstatement.h"
+
+namespace report {
+
+namespace {
+
+struct TMessageSet {
+    char Name;
+    const char* PageMessage;  // with the page path
+    const char* CsvMessage;   // with the CSV path without ".csv"; null: none is shown
+    const char* Caption;
+};
+const TMessageSet MessageSets[] = {
+    {'A', "Could not open the temporary output file %s.", nullptr, "Report: File creation error"},
+    {'B', "Could not open HTML file '%s'", "Could not open CSV file '%s.csv'", "File Error"},
+    {'C', "Could not open the output file '%s'.", "Could not open the output file '%s'.csv",
+     "Report: File creation error"},
+    {'D', "Could not open the output file %s.", "Could not open the output file %s.csv",
+     "Report: File creation error"},
+    {'E', "Could not open the output file", nullptr, "Report: File creation error"},
+};
+
+const TMessageSet& MessageSetOf(char name) {
+    for (const TMessageSet& set : MessageSets)
+        if (set.Name == name)
+            return set;
+    return MessageSets[0];
+}
+
+constexpr int RowsBeforeBreak = 35;
+
+void ShowFileError(HWND parent, const char* format, const char* path, const char* caption) {
+    char* text = nullptr;
+    TakeTempString(&text);
+    std::snprintf(text, TEMP_STRING_SIZE, format, path);
+    AppMessageBox(parent, text, caption, AppBoxIconError);
+    ReleaseTempString(&text);
+}
+
+// Step 4: the page and its CSV companion, in a folder no other running report of this name writes to.
+bool OpenFiles(TReportRun& run, char* pagePath) {
+    TReportContext& context = run.Context;
+    const TMessageSet& messages = MessageSetOf(run.Report.MessageSet);
+    context.SetOutputName(pagePath, run.Report.OutputCode);
+    context.ClaimOutputPaths(pagePath);
+    context.HtmlFile = BufFOpen(pagePath, "w");
+    if (!context.HtmlFile) {
+        ShowFileError(run.Parent, messages.PageMessage, pagePath, messages.Caption);
+        return false;
+    }
+    std::string csvBase = AbsolutePath(context.OutputBaseName, context.OutputDirectory);
+    context.CsvFile = BufFOpen((csvBase + ".csv").c_str(), "w");
+    if (!context.CsvFile) {
+        if (messages.CsvMessage)
+            ShowFileError(run.Parent, messages.CsvMessage, csvBase.c_str(), messages.Caption);
+        BufFClose(context.HtmlFile);
+        context.HtmlFile = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void CloseFiles(TReportContext& context) {
+    if (context.HtmlFile)
+        BufFClose(context.HtmlFile);
+    if (context.CsvFile)
+        BufFClose(context.CsvFile);
+    context.HtmlFile = nullptr;
+    context.CsvFile = nullptr;
+}
+
+void WriteHeadingCells(TReportRun& run) {
+    bool first = true;
+    for (const char* heading : run.Report.Headings) {
+        if (first)
+            run.Context.WriteFirstCell(heading, "center", CellHeading);
+        else
+            run.Context.WriteNextCell(heading, "center", CellHeading);
+        first = false;
+    }
+}
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Steps 13 and 14: the statement and one page row per result row.
+void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
+    TReportContext& context = run.Context;
+    const TReportDescription& report = run.Report;
+    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    {
+        TSQLStatement statement(connection.get());
+        if (report.Query)
+            report.Query(run, sql);
+        const char* progress = report.ProgressText ? report.ProgressText : "Processing...";
+        if (report.Variants & RunProgressBeforeQuery)
+            context.Output(run.Parent, "%s", progress);
+        int rc = statement.ExecDirect(sql.GetText());
+        if (!statement.Succeeded() && rc != 100)
+            LogSqlError(run.Parent, &statement, sql.GetText());
+        if (!(report.Variants & RunProgressBeforeQuery))
+            context.Output(run.Parent, "%s", progress);
+        const char* rowOpen = report.RowOpen ? report.RowOpen : "<tr>\n";
+        int rowCounter = 0;
+        // Success with information is still a row: only no-data or an error ends the loop.
+        while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+            if (report.Variants & RunWatchProgress) {
+                if (!context.IsOutputWindowOpen())
+                    break;
+                PumpMessages();
+            }
+            BufFPutS(rowOpen, context.HtmlFile);
+            int extraRows = report.Row ? report.Row(run, statement) : 0;
+            BufFPutS("</tr>\n", context.HtmlFile);
+            BufFPutS("\n", context.CsvFile);
+            rowCounter += extraRows;
+            if (rowCounter > RowsBeforeBreak) {
+                BufFPutS("<tr><td STYLE='page-break-after:always;'></td></tr>\n", context.HtmlFile);
+                WriteHeadingCells(run);
+                BufFPutS("</TR>\n", context.HtmlFile);
+                BufFPutS("\n", context.CsvFile);
+                rowCounter = 0;
+            }
+            ++rowCounter;
+        }
+        statement.CloseCursor();
+    }
+}
+
+ParamDialogMaker paramDialogMaker = nullptr;
+
+}  // namespace
+
+ParamDialogMaker SetParamDialogMaker(ParamDialogMaker maker) {
+    ParamDialogMaker previous = paramDialogMaker;
+    paramDialogMaker = maker;
+    return previous;
+}
+
+TParamDialog* MakeParamDialog(const char* caption, const char* statusText) {
+    return paramDialogMaker ? paramDialogMaker(caption, statusText) : MakeLibraryParamDialog(caption, statusText);
+}
+
+TReportRun::TReportRun(const TReportDescription& report, HWND parent)
+    : Report(report), Parent(parent), Context(report.Title, report.Title) {}
+
+const char* TReportRun::Text(const char* field) {
+    return Dialog ? Dialog->GetText(field) : "";
+}
+
+int TReportRun::Check(const char* field) {
+    return Dialog ? Dialog->GetCheck(field) : 0;
+}
+
+int TReportRun::ColumnOf(TSQLStatement& statement, const char* name) {
+    if (indexedStatement != &statement) {
+        indexedStatement = &statement;
+        columnIndexes.clear();
+    }
+    for (const auto& [known, index] : columnIndexes)
+        if (known == name)
+            return index;
+    int index = statement.ColumnIndex(name);
+    columnIndexes.emplace_back(name, index);
+    return index;
+}
+
+const char* TReportRun::Column(TSQLStatement& statement, const char* name) {
+    int length = 0;
+    return statement.ColumnText(ColumnOf(statement, name), &length);
+}
+
+double TReportRun::Number(TSQLStatement& statement, const char* name) {
+    return statement.GetDouble(ColumnOf(statement, name));
+}
+
+void AppendSummary(TTextBuffer& cell, const char* labelHtml, const char* value) {
+    cell += labelHtml;
+    cell += value && *value ? HtmlEscaped(value).c_str() : "All";
+}
+
+void AppendDateRange(TTextBuffer& cell, const char* isoFrom, const char* isoTo) {
+    cell += "<b> Date Range From : </b><br> ";
+    if (!isoFrom || !*isoFrom || !isoTo || !*isoTo) {
+        cell += "All Dates";
+        return;
+    }
+    cell += HtmlEscaped(IsoToDisplayDate(isoFrom)).c_str();
+    cell += "<b> To : </b>";
+    cell += HtmlEscaped(IsoToDisplayDate(isoTo)).c_str();
+}
+
+void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const char* value) {
+    if (!value || !*value)
+        return;
+    sql += " and ";
+    sql += column;
+    sql += " ";
+    sql += op;
+    sql += " ";
+    AppendSqlLiteral(sql, value);
+}
+
+void RunStandardReport(const TReportDescription& report, HWND parent) {
+    ForgetReportOptions();
+    // Step 1: the version texts.
+    std::string versionCell = std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");
+    std::string versionStatus = std::string("Version No : ") + (report.Version ? report.Version : "");
+    // Steps 2 and 3.
+    TReportRun run(report, parent);
+    TReportContext& context = run.Context;
+    char* pagePath = nullptr;
+    TakeTempString(&pagePath);
+    TTextBuffer sql(TEMP_STRING_SIZE);
+
+    bool filesOpen = false;
+    if (!(report.Variants & RunFilesAfterDialog)) {
+        filesOpen = OpenFiles(run, pagePath);
+        if (!filesOpen) {
+            ReleaseTempString(&pagePath);
+            return;
+        }
+    }
+    // Step 5.
+    LoadReportingCompany(context, parent);
+    // Step 6.
+    std::unique_ptr<TParamDialog> dialog(
+        MakeParamDialog(report.Title, report.Variants & RunNoStatusLine ? nullptr : versionStatus.c_str()));
+    run.Dialog = dialog.get();
+    bool accepted = false;
+    if (dialog) {
+        dialog->SetSize(report.DialogWidth, report.DialogHeight);
+        for (const TParamField& field : report.Fields)
+            dialog->AddField(field);
+        for (;;) {
+            int result = dialog->Run(parent);
+            // Step 7: Cancel (or the close box, which acts as Cancel).
+            if (result == dialog->GetId("Cancel") || result == 0)
+                break;
+            // Step 8.
+            if (report.Variants & RunDateRangeCheck) {
+                bool from = *dialog->GetText("DateFrom") != '\0';
+                bool to = *dialog->GetText("DateTo") != '\0';
+                if (from != to) {
+                    AppMessageBox(parent, "Only 1 field in the Date Range is selected. Please select both fields",
+                                  "Warning Message", AppBoxIconError);
+                    continue;
+                }
+            }
+            accepted = true;
+            break;
+        }
+    }
+    if (accepted && (report.Variants & RunFilesAfterDialog))
+        accepted = filesOpen = OpenFiles(run, pagePath);
+    if (accepted) {
+        // Steps 9 to 11.
+        TTextBuffer cells[3];
+        if (report.HeadCells)
+            report.HeadCells(run, cells);
+        context.WriteHtmlHead(0, cells[0].GetText(), cells[1].GetText(), cells[2].GetText(), versionCell.c_str());
+        BufFPutS(report.TableOpen ? report.TableOpen : "<TABLE WIDTH='100%'>\n", context.HtmlFile);
+        BufFPutS("<TR class='heading'>\n", context.HtmlFile);
+        WriteHeadingCells(run);
+        BufFPutS("</TR>\n", context.HtmlFile);
+        BufFPutS("\n", context.CsvFile);
+        // Step 12, or 13 and 14.
+        if ((report.Variants & RunSampleOption) && dialog->GetCheck("Sample")) {
+            BufFPutS("<p align=center><font size=4 color=red><b>SAMPLE REPORT COLUMNS</b></font></p>\n"
+                     "</body>\n</html>\n",
+                     context.HtmlFile);
+        } else {
+            QueryAndRows(run, sql);
+            BufFPutS("</table>\n</body>\n</html>\n", context.HtmlFile);
+        }
+        // Step 15.
+        CloseFiles(context);
+        AppShellOpen(parent, pagePath);
+    }
+    // Steps 16 and 17: a cancelled run leaves its empty files, each closed once.
+    run.Dialog = nullptr;
+    dialog.reset();
+    CloseFiles(context);
+    ReleaseTempString(&pagePath);
+}
+
+}  // namespace report

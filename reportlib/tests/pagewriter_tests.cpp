@@ -1,0 +1,170 @@
+// The page writer: cells and their flags, CSV fields, escaping of every outside text, and the page head
+// with the company block and the links.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "heapstr.h"
+#include "report_fixture.h"
+#include "reportctx.h"
+#include "seam_recorders.h"
+
+using namespace report;
+
+namespace {
+// A context whose page and CSV file are open in a folder of the test's own; Close() gives their bytes.
+struct OpenPage {
+    explicit OpenPage(const std::string& folder, const char* title = "Stock & <Sales>")
+        : context(title, title) {
+        TakeTempString(&path);
+        context.SetOutputName(path, "PAGE");
+        context.HtmlFile = BufFOpen(path, "w");
+        context.CsvFile = BufFOpen((folder + "\\PAGE.csv").c_str(), "w");
+        this->folder = folder;
+    }
+    ~OpenPage() { ReleaseTempString(&path); }
+    void Close() {
+        BufFClose(context.HtmlFile);
+        BufFClose(context.CsvFile);
+        context.HtmlFile = context.CsvFile = nullptr;
+        html = ReadFileBytes(folder + "\\PAGE.htm");
+        csv = ReadFileBytes(folder + "\\PAGE.csv");
+    }
+    TReportContext context;
+    char* path = nullptr;
+    std::string folder, html, csv;
+};
+
+class PageWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = MakeTestDir("page");
+        UseReportFolder(folder_);
+    }
+    void TearDown() override { UseReportFolder(""); }
+    std::string folder_;
+};
+}  // namespace
+
+TEST_F(PageWriterTest, CellsCarryTheirFlagsAndEscapeTheirText) {
+    struct Case {
+        const char* text;
+        const char* align;
+        int flags;
+        const char* attributes;  // null: the form without attributes
+        const char* cell;
+    } cases[] = {
+        {"Family Name", "center", 0xABC, nullptr, "<td align='center' class='heading'><b>Family Name</b></td>\n"},
+        {"", "left", 0, nullptr, "<td align='left'></td>\n"},
+        {"", "left", 0, "colspan=2", "<td align='left' colspan=2>&nbsp;</td>\n"},
+        {"5", "right", 0x2400, nullptr, "<td align='right' nowrap class='balance'>5</td>\n"},
+        {"x", "left", 0x1 | 0x2 | 0x40 | 0x100 | 0x4000000, nullptr, "<td align='left'>x</td>\n"},
+        {"x", "left", 0x3FFFC00, nullptr,
+         "<td align='left' nowrap class='heading' class='headingv' class='red' class='yellowrow' class='blank' "
+         "class='balance' class='balanceLarge' class='subheading' class='bgselection' class='leftborder' "
+         "class='green' class='bluerow' class='orange' class='white' class='pink'>x</td>\n"},
+        {"O'Brien & <Sons>", "left", 0, nullptr, "<td align='left'>O&#39;Brien &amp; &lt;Sons&gt;</td>\n"},
+        {"x", "left'><script>", 0, nullptr, "<td align='left&#39;&gt;&lt;script&gt;'>x</td>\n"},
+    };
+    for (const Case& c : cases) {
+        OpenPage page(folder_);
+        if (c.attributes)
+            page.context.WriteCell(c.text, c.align, c.flags, c.attributes);
+        else
+            page.context.WriteCell(c.text, c.align, c.flags);
+        page.Close();
+        EXPECT_EQ(page.html, std::string(c.cell).replace(std::string(c.cell).size() - 1, 1, "\r\n")) << c.text;
+    }
+    OpenPage page(folder_);
+    page.context.WriteCell(THtml("Min: 1<br>Max: 2"), "left", 0);
+    page.context.WriteIntCell(-3, 0x800);
+    page.context.WriteDoubleCell(1.5);
+    page.Close();
+    EXPECT_EQ(page.html,
+              "<td align='left'>Min: 1<br>Max: 2</td>\r\n<td align='left' class='heading'>-3</td>\r\n"
+              "<td align='left'>1.500000</td>\r\n");
+}
+
+TEST_F(PageWriterTest, RowCellsGoToBothFilesAsQuotedFields) {
+    OpenPage page(folder_);
+    page.context.WriteFirstCell("Smith, John");
+    page.context.WriteNextCell("12\" pipe", "right");
+    page.context.WriteNextCell("=1+1", 0x2000);
+    BufFPutS("\n", page.context.CsvFile);
+    page.Close();
+    EXPECT_EQ(page.csv, "\"Smith, John\",\"12\"\" pipe\",\"=1+1\"\r\n");
+    EXPECT_NE(page.html.find("<td align='right'>12&quot; pipe</td>"), std::string::npos);
+}
+
+class PageHeadTest : public ReportDbTest {
+protected:
+    std::string Head(int noScript = 0, int csvLink = 1) {
+        OpenPage page(Folder());
+        LoadReportingCompany(page.context, nullptr);
+        page.context.WriteHtmlHead(noScript, "<b>Customer:</b><br>All", "", "", "<b> Version No :</b><br> 1.0",
+                                   csvLink);
+        page.Close();
+        return page.html;
+    }
+    static bool Has(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
+};
+
+TEST_P(PageHeadTest, CompanyBlockScriptAndLinks) {
+    ScriptedMessageBoxes boxes;
+    FixedClock clock(2007, 3, 5, 14, 7);
+    AddCompany({{"NAME", "Feed & Co <Pty>"},
+                {"ADDRESS", "1 Mill Rd"},
+                {"PHONE", "555"},
+                {"WEB_SITE", "www.feed.example/a b'c"}});
+    snprintf(HelpEnquiryAddress, sizeof HelpEnquiryAddress, "help@norvane.example");
+    SetOptions("Yes", "YES", "No");
+    std::string page = Head();
+    HelpEnquiryAddress[0] = '\0';
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(Has(page, "<meta http-equiv='Content-Type' content='text/html; charset=windows-1252'>\r\n"));
+    EXPECT_TRUE(Has(page, "<title>Stock &amp; &lt;Sales&gt;</title>\r\n"));
+    EXPECT_TRUE(Has(page, "    address.style.display='none';\r\n    phone.style.display='none';\r\n"
+                          "    website.style.display='none';\r\n    hr1.style.display='none';\r\n"));
+    EXPECT_FALSE(Has(page, "fax.style"));
+    EXPECT_FALSE(Has(page, "id=email"));
+    EXPECT_TRUE(Has(page, "    csv.style.display='none';\r\n"));
+    EXPECT_TRUE(Has(page, ".heading{background-color:#A6CAF0;border: thin; border-width: 1px; border-style: solid; "
+                          "border-color: #778899;}\r\n"));
+    EXPECT_TRUE(Has(page, " <A id=sitad HREF='http://www.feed.example/a%20b%27c'>"));
+    EXPECT_TRUE(Has(page, "  <p><B>Licensed to :Feed &amp; Co &lt;Pty&gt;</B></p>\r\n"));
+    EXPECT_TRUE(Has(page, " <TR id=address class='blank'><TD class='blank'>\r\n  <p><B>Address: 1 Mill Rd</B></p>\r\n"));
+    EXPECT_TRUE(Has(page, "<p>\r\n<p><b>Customer:</b><br>All</p>\r\n") || Has(page, "<p><b>Customer:</b><br>All</p>"));
+    EXPECT_TRUE(Has(page, "Report Date&nbsp; Time</b></br>05/03/2007 14:07</p>"));
+    EXPECT_TRUE(Has(page, "<A id=csv HREF='PAGE.csv'>Download CSV File</a>\r\n"));
+    EXPECT_TRUE(Has(page, "<A id=help href='mailto:help@norvane.example?Subject=Tarrow%20Enquiry%20from%20Feed%20%26%20"
+                          "Co%20%3CPty%3E%20:%20using%20Report%20:%20Stock%20%26%20%3CSales%3E'>"));
+    EXPECT_TRUE(Has(page, "<INPUT id=hide TYPE=button onclick='hrh()' VALUE='Hide Report Heading'>\r\n"));
+    EXPECT_TRUE(Has(page, "<p align=center><b><font size=2>Stock &amp; &lt;Sales&gt;</font></b></p>\r\n"));
+
+    // "Y" is not "Yes": no company block, no hide button, no second heading.
+    SetOptions("Y", "Y", "No");
+    page = Head(0, 0);
+    EXPECT_FALSE(Has(page, "id=sitad"));
+    EXPECT_FALSE(Has(page, "id=hide"));
+    EXPECT_FALSE(Has(page, "csv.style"));
+    EXPECT_FALSE(Has(page, "id=csv"));
+    EXPECT_TRUE(Has(page, "&nbsp;&nbsp;\r\n<br><br>\r\n"));
+    EXPECT_FALSE(Has(page, "<font size=2>"));
+
+    page = Head(1);
+    EXPECT_EQ(page.substr(page.size() - 18), "</head>\r\n <body>\r\n");
+    EXPECT_FALSE(Has(page, "<SCRIPT>"));
+}
+
+TEST_P(PageHeadTest, MissingCompanyWarnsAndPageStaysWhole) {
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(Exec("DROP TABLE report_options"));
+    std::string page = Head();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "No Default for Reporting by Company has been set up.");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Warning Message");
+    EXPECT_TRUE(Has(page, "<br><br>\r\n"));
+    EXPECT_TRUE(Has(page, "Email Help Enquiry to Norvane </a>\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, PageHeadTest, KorvelDatabases(), KorvelDatabaseName);

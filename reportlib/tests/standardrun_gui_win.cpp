@@ -1,0 +1,324 @@
+// The standard report run, end to end on both databases: every standard report of the library's table
+// (and, until the reports arrive, a fixture report of the tests' own) is run with scripted dialog answers
+// and its page and CSV file compared with reviewed golden files; then the run's variants and failures.
+//
+// Golden files live in reportlib/tests/golden/<case>.htm and .csv.  After a deliberate change, run the
+// test with KORVEL_UPDATE_GOLDEN=1 to rewrite them, and review the difference before committing.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chromium.h"
+#include "dispatch.h"
+#include "report_fixture.h"
+#include "rptutil.h"
+#include "seam_recorders.h"
+#include "sqlstatement.h"
+#include "standardrun.h"
+
+using namespace report;
+
+namespace {
+
+// --- The fixture report: finished stock by family, a report of the usual shape -------------------------
+
+const TParamField FixtureFields[] = {
+    {FieldStatic, 10, 10, 120, 10, "Family Name (leave blank for all):", "", ""},
+    {FieldEdit, 130, 8, 100, 12, "", "Family", ""},
+    {FieldGroup, 10, 30, 230, 40, "With Optional Date Range", "", ""},
+    {FieldDate, 20, 45, 65, 12, "", "DateFrom", ""},
+    {FieldDate, 120, 45, 65, 12, "", "DateTo", ""},
+    {FieldCheck, 10, 80, 120, 10, "Sample Report Only", "Sample", ""},
+    {FieldDefaultButton, 60, 100, 50, 14, "&View", "View", ""},
+    {FieldCancelButton, 130, 100, 50, 14, "&Cancel", "Cancel", ""},
+};
+const char* const FixtureHeadings[] = {"Family Name", "Product Size", "Quantity", "Made"};
+
+void FixtureHead(TReportRun& run, TTextBuffer (&cells)[3]) {
+    AppendSummary(cells[0], "<b>Family:</b><br>", run.Text("Family"));
+    AppendDateRange(cells[1], run.Text("DateFrom"), run.Text("DateTo"));
+}
+
+void FixtureQuery(TReportRun& run, TTextBuffer& sql) {
+    sql = "select Family_Name, Product_Size, Quantity, Made from Fixture_Stock where 1 = 1";
+    AppendCondition(sql, "Family_Name", "=", run.Text("Family"));
+    if (*run.Text("DateFrom") && *run.Text("DateTo")) {
+        AppendCondition(sql, "Made", ">=", run.Text("DateFrom"));
+        AppendCondition(sql, "Made", "<=", run.Text("DateTo"));
+    }
+    sql += " order by Family_Name, Product_Size";
+}
+
+int FixtureRow(TReportRun& run, TSQLStatement& statement) {
+    TReportContext& page = run.Context;
+    page.WriteFirstCell(run.Column(statement, "Family_Name"));
+    page.WriteNextCell(run.Column(statement, "Product_Size"), "center");
+    page.WriteNextCell(FormatNumber(run.Number(statement, "Quantity"), "2"), "right");
+    page.WriteNextCell(IsoToDisplayDate(run.Column(statement, "Made")), "center");
+    return 0;
+}
+
+const TReportDescription FixtureReport = {
+    "FixtureStockReport", "FIXSTOCK", "Fixture Stock Report", "1.00 14/12/2026", 'D',
+    RunSampleOption | RunDateRangeCheck, 250, 125, FixtureFields, FixtureHeadings, "Processing...",
+    FixtureHead, FixtureQuery, FixtureRow};
+
+// The rows of the fixture table; the awkward texts are the point.
+const char* const FixtureRows[] = {
+    "('Layer Mash', '25kg', 1234.5, '2026-11-02')",
+    "('O''Brien & Sons <Feeds>', '1t', 0, '2026-11-03')",
+    "('Smith, \"Grower\" Pellets', '40kg', -12.25, '2026-12-01')",
+    "('Calf Starter', '20kg', 1000000, '2026-12-14')",
+};
+
+void MakeFixtureTable(TestOdbc& db, int extraRows = 0) {
+    ASSERT_TRUE(db.Exec("CREATE TABLE Fixture_Stock (Family_Name VARCHAR(60), Product_Size VARCHAR(20), "
+                        "Quantity DECIMAL(12,2), Made DATE)"))
+        << db.LastError();
+    for (const char* row : FixtureRows)
+        ASSERT_TRUE(db.Exec(std::string("INSERT INTO Fixture_Stock VALUES ") + row)) << db.LastError();
+    for (int i = 0; i < extraRows; ++i) {
+        char row[160];
+        snprintf(row, sizeof row, "INSERT INTO Fixture_Stock VALUES ('Bulk %03d', '1t', %d, '2026-10-01')", i, i);
+        ASSERT_TRUE(db.Exec(row)) << db.LastError();
+    }
+}
+
+// --- The golden cases: every standard report of the library, and the fixture ----------------------------
+
+struct TGoldenCase {
+    const char* Name;  // golden file name
+    const TReportDescription* Report;
+    std::vector<TDialogScript> Answers;
+};
+
+std::vector<TGoldenCase> GoldenCases() {
+    return {
+        {"fixture_all", &FixtureReport, {TDialogScript{}}},
+        {"fixture_family", &FixtureReport, {TDialogScript{{{"Family", "O'Brien & Sons <Feeds>"}}}}},
+        {"fixture_dates", &FixtureReport,
+         {TDialogScript{{{"DateFrom", "2026-11-01"}, {"DateTo", "2026-11-30"}}}}},
+        {"fixture_sample", &FixtureReport, {TDialogScript{{{"Sample", "1"}}}}},
+    };
+}
+
+std::string GoldenPath(const std::string& name) {
+    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reportlib\\tests\\golden\\" + name;
+}
+
+class StandardRunTest : public ReportDbTest {
+protected:
+    void SetUp() override {
+        ReportDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        EnsureReportClasses();
+        AddCompany({{"NAME", "Norvane Feeds"}, {"ADDRESS", "1 Mill Road, Tarrow"}, {"PHONE", "03 5555 0101"}});
+        SetOptions("Yes", "Yes", "No");
+    }
+    // Runs the report and gives the page and the CSV file.
+    void Run(const TReportDescription& report, std::vector<TDialogScript> answers) {
+        ScriptedDialogs dialogs(std::move(answers));
+        RunStandardReport(report, nullptr);
+        shown_ = dialogs.Shown();
+        html_ = ReadFileBytes(InFolder(std::string(report.OutputCode) + ".htm"));
+        csv_ = ReadFileBytes(InFolder(std::string(report.OutputCode) + ".csv"));
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+    std::vector<ScriptedDialogs::TShown> shown_;
+    std::string html_, csv_;
+};
+
+class GoldenReportTest : public StandardRunTest {};
+
+TEST_P(GoldenReportTest, EveryStandardReportMatchesItsReviewedPages) {
+    // A standard report of the library's table without a golden case is a report nobody has looked at.
+    for (const TReportKey& row : ReportTable()) {
+        if (!row.Standard)
+            continue;
+        bool covered = false;
+        for (const TGoldenCase& c : GoldenCases())
+            covered = covered || c.Report == row.Standard;
+        EXPECT_TRUE(covered) << row.Key << " has no golden case";
+    }
+    MakeFixtureTable(direct_);
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    const bool update = !EnvValue("KORVEL_UPDATE_GOLDEN").empty();
+    for (const TGoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.Name);
+        Run(*c.Report, c.Answers);
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        std::string htm = GoldenPath(std::string(c.Name) + ".htm"), csv = GoldenPath(std::string(c.Name) + ".csv");
+        if (update && GetParam() == TestDbKind::Sqlite) {
+            WriteFileBytes(htm, html_);
+            WriteFileBytes(csv, csv_);
+        }
+        EXPECT_EQ(html_, ReadFileBytes(htm));
+        EXPECT_EQ(csv_, ReadFileBytes(csv));
+        ASSERT_FALSE(opened.Opened().empty());
+        EXPECT_EQ(opened.Opened().back(), InFolder(std::string(c.Report->OutputCode) + ".htm"));
+    }
+}
+
+TEST_P(GoldenReportTest, ThePageRendersInABrowser) {
+    MakeFixtureTable(direct_);
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    Run(FixtureReport, {TDialogScript{}});
+    std::string png = ScreenshotPath(std::string("report-fixture-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("FIXSTOCK.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, GoldenReportTest, KorvelDatabases(), KorvelDatabaseName);
+
+// --- Variants and failures ---------------------------------------------------------------------------------
+
+TEST_P(StandardRunTest, DialogGetsTitleStatusAndFieldsAndCancelLeavesEmptyFiles) {
+    MakeFixtureTable(direct_);
+    ShellOpenRecorder opened;
+    TDialogScript cancel;
+    cancel.Press = "Cancel";
+    Run(FixtureReport, {cancel});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Caption, "Fixture Stock Report");
+    EXPECT_EQ(shown_[0].Status, "Version No : 1.00 14/12/2026");
+    EXPECT_EQ(shown_[0].Fields.size(), std::size(FixtureFields));
+    EXPECT_TRUE(FileExists(InFolder("FIXSTOCK.htm")));
+    EXPECT_EQ(html_, "");
+    EXPECT_EQ(csv_, "");
+    EXPECT_TRUE(opened.Opened().empty());
+}
+
+TEST_P(StandardRunTest, OneSidedDateRangeAsksAgainAndQuotesReachTheStatementDoubled) {
+    MakeFixtureTable(direct_);
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    Run(FixtureReport, {TDialogScript{{{"DateFrom", "2026-11-01"}}}, TDialogScript{{{"Family", "O'Brien' --"}}}});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Only 1 field in the Date Range is selected. Please select both fields");
+    EXPECT_EQ(shown_[0].Runs, 2);
+    // The quote cannot end the literal: the statement runs and finds no such family.
+    EXPECT_EQ(Count(html_, "<tr>"), 0);
+    EXPECT_NE(html_.find("<b>Family:</b><br>O&#39;Brien&#39; --"), std::string::npos);
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+TEST_P(StandardRunTest, LongResultsBreakPagesAfterRows37And73) {
+    ASSERT_NO_FATAL_FAILURE(MakeFixtureTable(direct_, 76));  // 80 rows
+    ShellOpenRecorder opened;
+    Run(FixtureReport, {TDialogScript{}});
+    EXPECT_EQ(Count(html_, "<tr>\r\n"), 80);
+    ASSERT_EQ(Count(html_, "page-break-after"), 2);
+    // The breaks follow the 37th and the 73rd data row; the heading comes again after each.
+    std::string beforeFirst = html_.substr(0, html_.find("page-break-after"));
+    EXPECT_EQ(Count(beforeFirst, "<tr>\r\n"), 37);
+    std::string beforeSecond = html_.substr(0, html_.rfind("page-break-after"));
+    EXPECT_EQ(Count(beforeSecond, "<tr>\r\n"), 73);
+    EXPECT_EQ(Count(csv_, "\"Family Name\",\"Product Size\",\"Quantity\",\"Made\"\r\n"), 3);
+    EXPECT_EQ(Count(csv_, "\r\n"), 83);
+}
+
+TEST_P(StandardRunTest, FailedQueryIsLoggedAndThePageStillOpens) {
+    // No Fixture_Stock table: the statement fails.
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    Run(FixtureReport, {TDialogScript{}});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+    std::string log = ReadFileBytes(InFolder("ERRORLOG.log"));
+    EXPECT_NE(log.find("QUERY:'select Family_Name, Product_Size, Quantity, Made from Fixture_Stock"), std::string::npos);
+    EXPECT_EQ(Count(html_, "<tr>"), 0);
+    EXPECT_EQ(html_.substr(html_.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+TEST_P(StandardRunTest, UnwritableFolderShowsThePageMessageAndRunsNoFurther) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    UseReportFolder(Folder() + "\\missing\\deeper");
+    ScriptedDialogs dialogs;
+    RunStandardReport(FixtureReport, nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Could not open the output file " + Folder() + "\\missing\\deeper\\FIXSTOCK.htm.");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Report: File creation error");
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_TRUE(opened.Opened().empty());
+}
+
+// Rows of the watched variant: the progress window is closed by "the user" once 10 rows are written.
+int rowsWritten = 0;
+int ClosingRow(TReportRun& run, TSQLStatement& statement) {
+    FixtureRow(run, statement);
+    if (++rowsWritten == 10)
+        SendMessageA(static_cast<HWND>(run.Context.OutputWindow), WM_CLOSE, 0, 0);
+    return 0;
+}
+
+TEST_P(StandardRunTest, ClosingTheProgressWindowEndsTheRowsAndFinishesThePage) {
+    ASSERT_NO_FATAL_FAILURE(MakeFixtureTable(direct_, 20));
+    ShellOpenRecorder opened;
+    TReportDescription watched = FixtureReport;
+    watched.Variants |= RunWatchProgress;
+    watched.Row = ClosingRow;
+    rowsWritten = 0;
+    Run(watched, {TDialogScript{}});
+    EXPECT_EQ(Count(html_, "<tr>\r\n"), 10);
+    EXPECT_EQ(html_.substr(html_.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+// A second run of the same report inside the first one's row loop, as a user may start it while the
+// first pumps messages: neither may truncate or interleave the other's files.
+int nestedRuns = 0;
+int NestingRow(TReportRun& run, TSQLStatement& statement) {
+    FixtureRow(run, statement);
+    if (nestedRuns++ == 0)
+        RunStandardReport(run.Report, nullptr);
+    return 0;
+}
+
+TEST_P(StandardRunTest, SameReportRunningTwiceKeepsBothPagesWhole) {
+    MakeFixtureTable(direct_);
+    ShellOpenRecorder opened;
+    TReportDescription nesting = FixtureReport;
+    nesting.Row = NestingRow;
+    nestedRuns = 0;
+    Run(nesting, {TDialogScript{}});
+    ASSERT_EQ(opened.Opened().size(), 2u);
+    EXPECT_EQ(opened.Opened()[0], InFolder("FIXSTOCK_2.htm"));  // the inner run finishes first
+    EXPECT_EQ(opened.Opened()[1], InFolder("FIXSTOCK.htm"));
+    for (const char* name : {"FIXSTOCK", "FIXSTOCK_2"}) {
+        std::string page = ReadFileBytes(InFolder(std::string(name) + ".htm"));
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Count(page, "<html>"), 1);
+        EXPECT_EQ(Count(page, "<tr>\r\n"), 4);
+        EXPECT_EQ(page.substr(page.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
+        EXPECT_NE(page.find(std::string("HREF='") + name + ".csv'"), std::string::npos);
+        EXPECT_EQ(Count(ReadFileBytes(InFolder(std::string(name) + ".csv")), "\r\n"), 5);
+    }
+}
+
+TEST_P(StandardRunTest, SampleNeedsNoDatabase) {
+    ScriptedMessageBoxes boxes;  // no table: a query would fail with a box
+    ShellOpenRecorder opened;
+    Run(FixtureReport, {TDialogScript{{{"Sample", "1"}}}});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(html_.find("<b>SAMPLE REPORT COLUMNS</b>"), std::string::npos);
+    EXPECT_EQ(html_.find("</table>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, StandardRunTest, KorvelDatabases(), KorvelDatabaseName);
+
+}  // namespace

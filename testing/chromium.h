@@ -1,0 +1,12 @@
+// HTML pages as a person sees them: Debian's chromium, started headless from the test (wine starts the
+// Linux program), renders a page into a PNG.  For checking that a page renders, not for pixel comparison.
+#pragma once
+
+#include <string>
+
+// Renders the page (a Windows path) into the PNG (a Windows path) at 1000 x 800 pixels.  False, with the
+// reason in *why, when chromium is missing or wrote no picture.
+bool RenderPageToPng(const std::string& page, const std::string& png, std::string* why);
+// A page shows something when its picture is clearly larger than the picture of an empty page: a blank
+// white picture compresses to almost nothing.  False, with the reason, when it looks blank.
+bool PngShowsMoreThanABlankPage(const std::string& png, std::string* why);

@@ -1,0 +1,65 @@
+#include "chromium.h"
+
+#include <windows.h>
+
+#include <fstream>
+
+#include "test_env.h"
+
+namespace {
+long FileSize(const std::string& windowsPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(windowsPath.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return static_cast<long>(data.nFileSizeLow);
+}
+}  // namespace
+
+bool RenderPageToPng(const std::string& page, const std::string& png, std::string* why) {
+    const char* chromium = "/usr/bin/chromium";
+    if (GetFileAttributesA("Z:\\usr\\bin\\chromium") == INVALID_FILE_ATTRIBUTES) {
+        *why = "chromium is not installed (`./korvel test` installs Debian's chromium)";
+        return false;
+    }
+    DeleteFileA(png.c_str());
+    std::string profile = MakeTestDir("chromium-profile");
+    std::string command = std::string(chromium) +
+                          " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
+                          " --disable-background-networking --disable-component-update --disable-sync"
+                          " --hide-scrollbars --window-size=1000,800 --user-data-dir=" +
+                          WindowsToUnixPath(profile) + " --screenshot=" + WindowsToUnixPath(png) + " file://" +
+                          WindowsToUnixPath(page);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        *why = "chromium could not be started: error " + std::to_string(GetLastError());
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // The process handle of a Linux program may be signalled before its files are closed.
+    for (int i = 0; i < 100 && FileSize(png) <= 0; ++i)
+        Sleep(100);
+    if (FileSize(png) <= 0) {
+        *why = "chromium wrote no picture " + png;
+        return false;
+    }
+    return true;
+}
+
+bool PngShowsMoreThanABlankPage(const std::string& png, std::string* why) {
+    std::string blankPage = MakeTestDir("blank-page") + "\\blank.htm";
+    std::ofstream(WindowsToUnixPath(blankPage)) << "<html><body></body></html>\n";
+    std::string blankPng = blankPage + ".png";
+    if (!RenderPageToPng(blankPage, blankPng, why))
+        return false;
+    long blank = FileSize(blankPng), page = FileSize(png);
+    if (page < 2 * blank + 2000) {
+        *why = png + " (" + std::to_string(page) + " bytes) looks no different from an empty page (" +
+               std::to_string(blank) + " bytes)";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,119 @@
+// The viewer's window classes, element windows and the document's log window, as real windows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "capture.h"
+#include "docfixture_win.h"
+#include "doctable.h"
+#include "doctext.h"
+#include "viewerclasses.h"
+
+namespace {
+
+HINSTANCE Module() {
+    return GetModuleHandleA(nullptr);
+}
+
+class ViewerWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(RegisterViewerClasses(Module()), 1); }
+};
+
+TEST_F(ViewerWindowsTest, SixClassesAreRegisteredOnceWithTheirProcedures) {
+    EXPECT_EQ(RegisterViewerClasses(Module()), 1) << "a later notification finds them registered";
+    WNDCLASSA info{};
+    for (const char* name : {"RL_ReportViewWindow", "RL_ReportSubWindow", "RL_PrintPreview",
+                             "RL_ReportHeader", "RL_ReportElement", "DocOutputWindow"})
+        EXPECT_TRUE(GetClassInfoA(Module(), name, &info)) << name;
+    EXPECT_FALSE(GetClassInfoA(Module(), "ReportLib", &info));
+
+    WNDCLASSA staticClass{};
+    ASSERT_TRUE(GetClassInfoA(nullptr, "STATIC", &staticClass));
+    ASSERT_TRUE(GetClassInfoA(Module(), "RL_ReportElement", &info));
+    EXPECT_EQ(info.lpfnWndProc, ReportElementWndProc);
+    EXPECT_EQ(info.style, staticClass.style);
+    ASSERT_TRUE(GetClassInfoA(Module(), "RL_ReportHeader", &info));
+    EXPECT_EQ(info.lpfnWndProc, ReportHeaderWndProc);
+    ASSERT_TRUE(GetClassInfoA(Module(), "DocOutputWindow", &info));
+    EXPECT_EQ(info.lpfnWndProc, DocOutputWndProc);
+    EXPECT_EQ(info.hCursor, staticClass.hCursor);
+    ASSERT_TRUE(GetClassInfoA(Module(), "RL_ReportViewWindow", &info));
+    EXPECT_EQ(info.hCursor, LoadCursor(nullptr, IDC_ARROW));
+}
+
+// Dark pixels of the window's client area after a synchronous repaint.
+int DarkPixels(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    GetClientRect(window, &client);
+    TBitmapCanvas canvas(client.right, client.bottom);
+    HDC dc = GetDC(window);
+    BitBlt(canvas.dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    return canvas.DarkPixels(client);
+}
+
+TEST_F(ViewerWindowsTest, AnElementWindowPaintsThePagesTextsOnly) {
+    TReportDocument doc("Elements");
+    SetUpLetterDocument(doc);
+    TDocPage* textOnly = doc.AddPage(new TDocPage("Text"));
+    textOnly->AddBody(new TDocText("<b>Stock on hand</b>"));
+    textOnly->AddBody(new TDocText("Barley, wheat and oats"));
+    TDocPage* withTable = doc.AddPage(new TDocPage("Table"));
+    withTable->AddBody(new TDocText("<b>Stock on hand</b>"));
+    auto* table = new TDocTable(0, 1);
+    auto* row = new TDocRow;
+    row->AddCell(new TDocCell("A cell that must not show"));
+    table->AddRow(row);
+    withTable->AddBody(table);
+    withTable->AddBody(new TDocText("Barley, wheat and oats"));
+
+    HWND frame = CreateWindowExA(0, "STATIC", "Elements", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 200,
+                                 nullptr, nullptr, Module(), nullptr);
+    ASSERT_NE(frame, nullptr);
+    HWND first = CreateWindowExA(0, "RL_ReportElement", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 80, frame,
+                                 nullptr, Module(), textOnly);
+    HWND second = CreateWindowExA(0, "RL_ReportElement", "", WS_CHILD | WS_VISIBLE, 0, 90, 400, 80, frame,
+                                  nullptr, Module(), withTable);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(reinterpret_cast<TDocPage*>(GetWindowLongPtrA(first, GWLP_USERDATA)), textOnly);
+    const int withoutTable = DarkPixels(first);
+    EXPECT_GT(withoutTable, 50);
+    EXPECT_EQ(DarkPixels(second), withoutTable);
+    EXPECT_TRUE(SaveWindowPng(frame, ScreenshotFolder() + "viewer_element_windows.png"));
+
+    // Without an item the window paints nothing but its white background.
+    HWND empty = CreateWindowExA(0, "RL_ReportElement", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, frame,
+                                 nullptr, Module(), nullptr);
+    EXPECT_EQ(DarkPixels(empty), 0);
+    DestroyWindow(frame);
+}
+
+TEST_F(ViewerWindowsTest, TheLogWindowShowsEveryLineAndComesBackAfterItWasClosed) {
+    TReportDocument doc("Logging");
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_EQ(doc.LogLine(nullptr, "Line %d of the run", i),
+                  static_cast<int>(std::string("Line  of the run").size() + std::to_string(i).size()));
+    ASSERT_TRUE(IsWindow(doc.logWindow));
+    char caption[64];
+    GetWindowTextA(doc.logWindow, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Report Output Window");
+    EXPECT_EQ(doc.logLines.Count(), 30);
+    EXPECT_TRUE(doc.PumpMessages());
+    EXPECT_TRUE(SaveWindowPng(doc.logWindow, ScreenshotFolder() + "viewer_log_window.png"));
+
+    PostMessageA(doc.logWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(doc.PumpMessages());
+    HWND closed = doc.logWindow;
+    EXPECT_FALSE(IsWindow(closed));
+
+    const std::string longLine(9000, 'x');
+    EXPECT_EQ(doc.LogLine(nullptr, "%s", longLine.c_str()), 9000);
+    EXPECT_EQ(doc.logLines.Tail()->Value().size(), 8191u);
+    EXPECT_TRUE(IsWindow(doc.logWindow));
+    EXPECT_EQ(doc.logLines.Count(), 31);
+    EXPECT_TRUE(doc.PumpMessages());
+}
+
+} // namespace
