@@ -242,10 +242,16 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                             break;
                         }
                         std::vector<std::string> row;
-                        for (size_t k = 0; k < selected.size(); ++k) {
-                            statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE);
+                        for (size_t k = 0; k < selected.size() && IsOk(); ++k) {
+                            // An unreadable value would delete the child with an empty key or leave
+                            // its parents without their refresh.
+                            if (statement_->GetText(static_cast<int>(k), text.Buffer(), TEMP_STRING_SIZE) ==
+                                SQL_VALUE_FAILED)
+                                SetStatusWithName(102, statement_->GetErrorMessage());
                             row.push_back(text.Buffer());
                         }
+                        if (!IsOk())
+                            break;
                         rows.push_back(row);
                     }
                     statement_->CloseCursor();

@@ -183,10 +183,16 @@ void AddLockClause(TSqlText& sql, TEntity* entity, int lock) {
     AddColumnList(sql, entity);
 }
 
+// A fetch that failed, as against one that ran out of rows: the list is then not known to be complete.
+bool FetchFailed(const TSQLStatement& statement) {
+    return !statement.Succeeded() && statement.GetReturnCode() != 100;
+}
+
 } // namespace
 
 void TDBRecList::LoadRow() {
     TDBRecord* record = nullptr;
+    bool failed = false;
     if (plainRows_) {
         // A plain record's SetOldValue only clears the status and stores the text in the cell: the texts
         // go straight from the statement into the cells (cut as a temporary buffer would cut them), and
@@ -202,6 +208,10 @@ void TDBRecList::LoadRow() {
                 continue;
             int length = 0;
             const char* text = statement_->ColumnText(column++, &length);
+            if (length == SQL_VALUE_FAILED) {
+                failed = true;
+                break;
+            }
             size_t n = length > 0 ? static_cast<size_t>(length) : 0;
             if (n > TEMP_STRING_SIZE - 1)
                 n = TEMP_STRING_SIZE - 1;
@@ -223,15 +233,28 @@ void TDBRecList::LoadRow() {
         for (int i = 0; i < entity_->attributecount; ++i) {
             if (entity_->attributes[i].shadow)
                 continue;
-            statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
+            if (statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE) == SQL_VALUE_FAILED) {
+                failed = true;
+                break;
+            }
             record->SetOldValue(i, text.Buffer());
         }
+    }
+    if (failed) {
+        // A row that cannot be read is neither shown half read nor taken for the end of the rows.
+        delete record;
+        FailedFetch();
+        return;
     }
     int before = rowCount_;
     InsertRow(-1, record);
     if (rowCount_ == before)
         delete record; // refused by the row limit
     statement_->Fetch();
+    if (FetchFailed(*statement_)) {
+        FailedFetch();
+        return;
+    }
     moreRows_ = statement_->GetReturnCode() == 0 ? 1 : 0;
     if (!moreRows_)
         statement_->CloseCursor();
@@ -242,8 +265,16 @@ void TDBRecList::FirstFetch() {
     statement_->Fetch();
     if (statement_->GetReturnCode() == 0)
         LoadRow();
+    else if (FetchFailed(*statement_))
+        FailedFetch();
     else
         statement_->CloseCursor();
+}
+
+void TDBRecList::FailedFetch() {
+    moreRows_ = 0;
+    statement_->CloseCursor();
+    SetStatus(151);
 }
 
 const char* TDBRecList::EvaluateWhere(const char* entityName, const char* text, TDBRecord* record) {

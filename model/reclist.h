@@ -98,6 +98,8 @@ private:
     void FailPair();
     // Frees the statement pair (leaving a borrowed connection to its transaction).
     void FreePair();
+    // A fetch or a value read failed: no more rows are read and the list's status says so (151).
+    void FailedFetch();
     // After a successful execute: the first fetch and, when it brings a row, the row loader.
     void FirstFetch();
     // Reads the statement's current row into a new record, appends it and fetches one row ahead.

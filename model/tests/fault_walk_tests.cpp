@@ -87,11 +87,8 @@ protected:
             bool fired = SqlFaultFired();
             std::string call = SqlFaultCall();
             SqlFaultDisarm();
-            Strings sent = Prepared();
-            if (!sent.empty())
-                call += " after preparing " + sent.back();
             std::string trail;
-            for (const std::string& statement : sent)
+            for (const std::string& statement : Prepared())
                 trail += "\n  " + statement;
             if (!fired) {
                 EXPECT_EQ(status, 0) << "the run without a fault failed: " << RecordErrorStatus.GetMessage();
@@ -100,7 +97,7 @@ protected:
             }
             if (status != 0)
                 EXPECT_EQ(Snapshot(), before)
-                    << "rows changed although call " << n << " (" << call << ") failed";
+                    << "rows changed although call " << n << " (" << call << ") failed; prepared:" << trail;
             else
                 EXPECT_EQ(Snapshot(), after)
                     << "call " << n << " (" << call
@@ -114,6 +111,20 @@ protected:
 
 // Each operation reaches the database more than once, so every walk goes past its first step.
 
+// A new line: the parent checks, the INSERT and the refresh of both parents' sums.
+TEST_P(FaultWalk, Insert) {
+    EXPECT_GT(Walk([] {
+                  std::unique_ptr<TDBRecord> line(CreateDBRecord("ORDER_LINE"));
+                  line->SetValue("ORDER_NO", "A1");
+                  line->SetValue("LINE_NO", "3");
+                  line->SetValue("PRODUCT", "P2");
+                  line->SetValue("AMOUNT", "7");
+                  line->Insert(1);
+                  return line->GetStatus();
+              }),
+              1);
+}
+
 // A changed order number carried to the lines and their deliveries.
 TEST_P(FaultWalk, KeyCascade) {
     EXPECT_GT(Walk([] {
@@ -123,6 +134,34 @@ TEST_P(FaultWalk, KeyCascade) {
                   order->SetValue("ORDER_NO", "B7");
                   order->Update(1, 1);
                   return order->GetStatus();
+              }),
+              1);
+}
+
+// The order with its lines and their deliveries.
+TEST_P(FaultWalk, DeleteCascade) {
+    EXPECT_GT(Walk([] {
+                  auto order = ReadOrder();
+                  if (order->GetStatus() != 0)
+                      return order->GetStatus();
+                  order->Delete(1);
+                  return order->GetStatus();
+              }),
+              1);
+}
+
+// A line moved to another product: both products' sums are computed again.
+TEST_P(FaultWalk, ParentRefresh) {
+    EXPECT_GT(Walk([] {
+                  std::unique_ptr<TDBRecord> line(CreateDBRecord("ORDER_LINE"));
+                  line->SetValue("ORDER_NO", "A1");
+                  line->SetValue("LINE_NO", "2");
+                  line->Read();
+                  if (line->GetStatus() != 0)
+                      return line->GetStatus();
+                  line->SetValue("PRODUCT", "P2");
+                  line->Update(0, 1);
+                  return line->GetStatus();
               }),
               1);
 }
