@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "asciitext.h"
 #include "extcommand.h"
 #include "seams.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool EndsWithNoCase(const std::string& text, const char* end) {
     size_t n = std::strlen(end);
-    return text.size() >= n && _stricmp(text.c_str() + text.size() - n, end) == 0;
+    return text.size() >= n && SameNoCase(text.c_str() + text.size() - n, end);
 }
 
 // The full path of the program, or "" when there is none.  A name with a folder is taken as written

@@ -4,6 +4,7 @@
 #include "dispatch.h"
 #include "library.h"
 #include "reportwin.h"
+#include "viewerclasses.h"  // RegisterViewerClasses
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     (void)reason;

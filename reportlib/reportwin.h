@@ -14,6 +14,3 @@ int RegisterOutputWindowClass(HINSTANCE module);
 void PrintCompanyHeader(HDC dc, POINT* position);
 
 }  // namespace report
-
-// The viewer's window classes (registered by the viewer; 1 when all were registered).
-extern "C" int RegisterViewerClasses(HINSTANCE module);

@@ -15,6 +15,8 @@
 #include "doclist.h"
 #include "docstyle.h"
 
+class TViewerPages;
+
 class TReportDocument : public TDocItem {
 public:
     explicit TReportDocument(const char* title = "");
@@ -22,7 +24,7 @@ public:
     ~TReportDocument() override;
 
     void Init(const char* title);
-    // Deletes the printer DC.
+    // Deletes the printer DC and frees the viewer page set.
     void Cleanup();
 
     // Makes the document the page's parent, appends it and returns it.
@@ -71,6 +73,7 @@ public:
     std::string name;
     std::string title;
     std::string version;
+    TViewerPages* viewerPages = nullptr; // the open view window's tabs; owned, freed by Cleanup
     int resolutionX = 0, resolutionY = 0;
     RECT paper{};
     RECT body{};

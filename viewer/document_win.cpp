@@ -8,6 +8,7 @@
 
 #include "dates.h"
 #include "seams.h"
+#include "viewerpages.h"
 
 TReportDocument* DocumentOf(TDocItem* item) {
     TDocItem* root = item ? item->GetRoot() : nullptr;
@@ -48,6 +49,7 @@ void TReportDocument::Init(const char* newTitle) {
     laidOutPage = pageToDraw = pageIndex = 0;
     screen = inBody = 0;
     drawingDC = printerDC = nullptr;
+    viewerPages = nullptr;
     logWindow = nullptr;
 }
 
@@ -59,6 +61,8 @@ void TReportDocument::Cleanup() {
     if (drawingDC == printerDC)
         drawingDC = nullptr;
     printerDC = nullptr;
+    delete viewerPages;
+    viewerPages = nullptr;
 }
 
 TDocPage* TReportDocument::AddPage(TDocPage* page) {
