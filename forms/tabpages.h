@@ -45,6 +45,8 @@ struct TTabPages {
     void CheckPageRadioButton(int page, int firstId, int lastId, int checkId);
     void CheckPageButton(int page, int id, int flag);
     void SetPickerFormat(int page, int id, const char* format);
+    // GDT_VALID with the time, or GDT_NONE for no value; pass a time record with GDT_NONE too (wine's picker
+    // ignores GDT_NONE without one).
     void SetPickerTime(int page, int id, DWORD validity, const SYSTEMTIME* time);
     DWORD GetPickerTime(int page, int id, SYSTEMTIME* time);
     // Shows page n as the selected one and gives the focus to its control `id`.

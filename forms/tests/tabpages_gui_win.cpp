@@ -146,6 +146,53 @@ TEST_F(DemoFormWindows, PagesAreMadeWhenFirstNeededAndOneIsShownAtATime) {
     GlobalFree(small);
 }
 
+TEST_F(DemoFormWindows, PickersOnAPageAreSetAndReadThroughTheContainer) {
+    HWND form = OpenForm("Raw_Material_Received");
+    TTabPages* pages = TabPagesOf(form);
+    ASSERT_TRUE(pages);
+    // "Received_Date" (index 2) on page 0 is a date picker.
+    pages->SetPickerFormat(0, 3002, "dd/MM/yyyy");
+    SYSTEMTIME day{};
+    day.wYear = 2026;
+    day.wMonth = 3;
+    day.wDay = 9;
+    pages->SetPickerTime(0, 3002, GDT_VALID, &day);
+    SYSTEMTIME read{};
+    EXPECT_EQ(pages->GetPickerTime(0, 3002, &read), static_cast<DWORD>(GDT_VALID));
+    EXPECT_EQ(read.wYear, 2026);
+    EXPECT_EQ(read.wMonth, 3);
+    EXPECT_EQ(read.wDay, 9);
+    // NOTE: wine's picker ignores GDT_NONE without a time record (Windows ignores the record): the form
+    // always passes one, as it sets the current time before marking the picker empty.
+    pages->SetPickerTime(0, 3002, GDT_NONE, &day);
+    EXPECT_EQ(pages->GetPickerTime(0, 3002, &read), static_cast<DWORD>(GDT_NONE));
+    // A control the page lacks reads as an error, not as a date.
+    EXPECT_EQ(pages->GetPickerTime(1, 9999, &read), static_cast<DWORD>(GDT_ERROR));
+    pages->EnablePageControl(0, 3002, 0);
+    EXPECT_FALSE(IsWindowEnabled(pages->GetPageControl(0, 3002)));
+}
+
+TEST_F(DemoFormWindows, TheMessageLoopReachesOpenFormsAndFocusGoesBackOnClosing) {
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr,
+                                AppInstance, nullptr);
+    SetFocus(edit);
+    HWND form = OpenForm("Supplier");
+    ASSERT_TRUE(form);
+    // Tab pressed in the form is the form's dialog navigation, offered through the table.
+    SetFocus(GetDlgItem(form, 3000));
+    MSG msg{GetDlgItem(form, 3000), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_EQ(WindowManager.IsManagedDialogMessage(&msg), 1);
+    MSG elsewhere{edit, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_EQ(WindowManager.IsManagedDialogMessage(&elsewhere), 0);
+    // Closing the form gives the focus back to where it was when the form opened.
+    WindowManager.RestoreFocus(form);
+    EXPECT_EQ(GetFocus(), edit);
+    WindowManager.RestoreFocus(edit); // a window the table lacks: nothing happens
+    EXPECT_EQ(GetFocus(), edit);
+    DestroyWindow(form);
+    DestroyWindow(edit);
+}
+
 TEST_F(DemoFormWindows, APageThatFindsTheTableFullIsNotMade) {
     HWND form = OpenForm("Raw_Material_Received");
     TTabPages* pages = TabPagesOf(form);
