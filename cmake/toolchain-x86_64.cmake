@@ -10,5 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 if(DEFINED ENV{KORVEL_WINEPREFIX})
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env;WINEPREFIX=$ENV{KORVEL_WINEPREFIX};WINEDEBUG=-all;/usr/bin/wine)
+  # The launcher runs a program under wine and starts it again only when it provably never reached main.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test-launcher;$ENV{KORVEL_WINEPREFIX})
 endif()

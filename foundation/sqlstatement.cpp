@@ -72,7 +72,19 @@ bool TSQLStatement::ConnectionFailed() {
     return false;
 }
 
+namespace {
+SqlStatementObserverFn statementObserver = nullptr;
+}
+
+SqlStatementObserverFn SetSqlStatementObserver(SqlStatementObserverFn observer) {
+    SqlStatementObserverFn previous = statementObserver;
+    statementObserver = observer;
+    return previous;
+}
+
 int TSQLStatement::RunTranslated(const char* text, bool direct) {
+    if (statementObserver)
+        statementObserver(text);
     PreparedNothing = false;
     if (ConnectionFailed())
         return ReturnCode;

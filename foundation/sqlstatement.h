@@ -44,6 +44,12 @@ struct TSQLParam {
     ~TSQLParam() { delete Next; }
 };
 
+// Sees every statement text the program runs, directly or prepared, as the program wrote it (before the
+// dialect's translation): the direct runs write no spy line, so this is how a test learns what SQL an
+// operation issued.  None by default; the setter returns the previous observer.
+using SqlStatementObserverFn = void (*)(const char* text);
+SqlStatementObserverFn SetSqlStatementObserver(SqlStatementObserverFn observer);
+
 class TSQLStatement : public TSQLHandle {
 public:
     explicit TSQLStatement(TSQLConnection* connection);

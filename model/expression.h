@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exprvalue.h"
 
@@ -197,15 +198,27 @@ private:
     // Parses the text into root_ (1) or leaves root_ null (0); the entity is not looked at.
     int ParseText(const char* text);
     int ScanToken();
+    // One operator of a chain waiting for the tree of everything after it.
+    enum { StepBinary, StepPrefix, StepBetween };
+    struct TChainStep {
+        int kind;
+        int op;
+        int precedence;
+        bool leftAssociative;
+        TExprNode* left; // binary and BETWEEN: the operand before the operator (owned until placed)
+    };
     TExprNode* ParseOperand();
-    TExprNode* ParseContinuation(TExprNode* left);
     TExprNode* MakeAtom();
-    TExprNode* ParseBinary(int op, int precedence, bool leftAssociative, TExprNode* left);
+    bool Step(std::vector<TChainStep>& steps, const TChainStep& step);
+    TExprNode* FoldChain(std::vector<TChainStep>& steps, TExprNode* last);
+    TExprNode* PlacePrefix(int op, TExprNode* operand);
+    TExprNode* PlaceInfix(int op, int precedence, bool leftAssociative, TExprNode* left, TExprNode* right);
+    TExprNode* PlaceBetween(int op, TExprNode* left, TExprNode* right);
     TExprNode* ParseCall(int row);
     TExprNode* ParseInList(int op, TExprNode* left);
-    TExprNode* ParseIsNull(int op, TExprNode* left);
-    TExprNode* ParseBetween(int op, TExprNode* left);
     bool ParseItems(TExprNode* owner, int* count);
+    // Error 203 "Unfinished expression", with the bound that was hit as its detail when one was.
+    void Unfinished();
     int ResolveNames(TExprNode* node, TEntity* entity);
     int ResolveAggregateCall(TExprNode* node, TEntity* entity);
     void MarkNode(TExprNode* node, int refresh);
@@ -242,6 +255,7 @@ private:
     const char* source_;
     int position_;
     int parseDepth_;
+    const char* tooDeep_; // the detail of the bound hit during this compilation, or null
 };
 
 namespace korvel {

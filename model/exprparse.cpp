@@ -1,8 +1,11 @@
 // Scanner and parser of the expression language.  Every parse operation returns the root of the tree it
-// built, or null after a failure; on failure it has freed every node it was given or had built.  The
-// operand that follows an operator is parsed with everything after it, and the operator is then pushed
-// down the left spine of that tree to its place by precedence.
+// built, or null after a failure; on failure it has freed every node it was given or had built.  A chain
+// of operands and operators is read in one loop and its tree built from the right end: each operator
+// takes the tree of everything after it and goes down that tree's left spine to its place by precedence.
+// Only real nesting (parentheses, the arguments of a call, the items of an IN list) makes the parser
+// recurse, so a long flat chain (an OR list, || pieces, + terms) is no deeper than its parts.
 #include <cstring>
+#include <vector>
 
 #include "asciitext.h"
 #include "errstatus.h"
@@ -81,7 +84,18 @@ private:
     int& depth_;
 };
 
-const char* const TooDeepDetail = "nested too deeply";
+const char* const NestedTooDeepDetail = "nested more than 400 levels deep";
+const char* const LongChainDetail = "more than 4000 operators in one chain";
+const char* const TreeTooDeepDetail = "more than 1000 levels of operators";
+static_assert(kExprMaxParseDepth == 400 && kExprMaxChainLength == 4000 && kExprMaxTreeDepth == 1000,
+              "the details above name the bounds");
+
+struct TComparison {
+    const char* text;
+    int op;
+};
+const TComparison Comparisons[] = {{"=", ExprOpEqual},   {"<>", ExprOpNotEqual},  {">=", ExprOpGreaterEqual},
+                                   {">", ExprOpGreater}, {"<=", ExprOpLessEqual}, {"<", ExprOpLess}};
 
 } // namespace
 
@@ -89,13 +103,14 @@ int TExpression::ParseText(const char* text) {
     source_ = text;
     position_ = 0;
     parseDepth_ = 0;
+    tooDeep_ = nullptr;
     token_.clear();
     token_.reserve(strlen(text) + 1);
     root_ = ParseOperand();
     if (ExpressionErrorStatus.IsClear() && root_ != nullptr && !token_.empty())
         SetExpressionError(202, token_.c_str());
     if (ExpressionErrorStatus.IsClear() && root_ != nullptr && TreeDeeperThan(root_, kExprMaxTreeDepth))
-        SetExpressionError(203, TooDeepDetail);
+        SetExpressionError(203, TreeTooDeepDetail);
     if (!ExpressionErrorStatus.IsClear() && root_ != nullptr) {
         FreeTree(root_);
         root_ = nullptr;
@@ -206,55 +221,6 @@ int TExpression::ScanToken() {
     return 0;
 }
 
-TExprNode* TExpression::ParseOperand() {
-    DepthGuard guard(parseDepth_);
-    if (guard.TooDeep()) {
-        SetExpressionError(203, TooDeepDetail);
-        return nullptr;
-    }
-    if (!ScanToken() || token_ == ")")
-        return nullptr;
-    if (token_ == "(") {
-        TExprNode* inside = ParseOperand();
-        if (inside == nullptr) {
-            SetExpressionError(203, "");
-            return nullptr;
-        }
-        if (token_ != ")") {
-            FreeTree(inside);
-            SetExpressionError(201, token_.c_str());
-            return nullptr;
-        }
-        inside->precedence = 9;
-        return ParseContinuation(inside);
-    }
-    if (token_ == "+" || token_ == "-" || IsKeyword(token_, "NOT")) {
-        int op = token_ == "+" ? ExprOpPlus : token_ == "-" ? ExprOpMinus : ExprOpNot;
-        TExprNode* operand = ParseOperand();
-        if (operand == nullptr) {
-            SetExpressionError(203, "");
-            return nullptr;
-        }
-        TExprNode* prefix = NewNode(op, 8, ExprKindPrefix);
-        // The operand carries everything that follows: the prefix binds only its leftmost operand.
-        if (operand->kind != ExprKindInfix || operand->precedence >= 9) {
-            prefix->value.child = operand;
-            return prefix;
-        }
-        TExprNode* parent = operand;
-        while (parent->value.child->kind == ExprKindInfix && parent->value.child->precedence < 9)
-            parent = parent->value.child;
-        prefix->value.child = parent->value.child;
-        parent->value.child = prefix;
-        return operand;
-    }
-    char c = token_.empty() ? '\0' : token_[0];
-    if (IsLetter(c) || IsDigit(c) || c == '_' || c == '\'')
-        return ParseContinuation(MakeAtom());
-    SetExpressionError(201, token_.c_str());
-    return nullptr;
-}
-
 TExprNode* TExpression::MakeAtom() {
     TExprNode* leaf = NewNode(ExprOpAtom, 9, ExprKindText);
     const char* token = token_.c_str();
@@ -277,104 +243,230 @@ TExprNode* TExpression::MakeAtom() {
     return leaf;
 }
 
-TExprNode* TExpression::ParseContinuation(TExprNode* left) {
-    if (!ScanToken()) {
-        FreeTree(left);
+TExprNode* TExpression::ParseOperand() {
+    DepthGuard guard(parseDepth_);
+    if (guard.TooDeep()) {
+        tooDeep_ = NestedTooDeepDetail;
+        SetExpressionError(203, tooDeep_);
         return nullptr;
     }
-    const std::string& t = token_;
-    if (t.empty() || t == "," || t == ")")
-        return left;
-    if (t == ":")
-        return ParseBinary(ExprOpNavigate, 9, false, left);
-    if (t == "(" && left->kind == ExprKindName) {
-        int row = FindFunctionRow(left->value.text);
-        if (row < 0) {
-            SetExpressionError(206, left->value.text);
-            FreeTree(left);
-            return nullptr;
+    std::vector<TChainStep> steps;
+    TExprNode* current = nullptr;
+    // A failure anywhere in the chain: what was built is freed; a chain waiting for the operand of an
+    // operator reports the expression as unfinished.
+    auto fail = [&]() -> TExprNode* {
+        FreeTree(current);
+        bool waiting = false;
+        for (const TChainStep& step : steps) {
+            FreeTree(step.left);
+            waiting = waiting || step.kind != StepBetween;
         }
-        FreeTree(left);
-        return ParseCall(row);
-    }
-    if (t == "*")
-        return ParseBinary(ExprOpMultiply, 7, true, left);
-    if (t == "/")
-        return ParseBinary(ExprOpDivide, 7, true, left);
-    if (t == "\\" || IsKeyword(t, "DIV"))
-        return ParseBinary(ExprOpIntDivide, 7, true, left);
-    if (IsKeyword(t, "MOD"))
-        return ParseBinary(ExprOpModulo, 7, true, left);
-    if (t == "+")
-        return ParseBinary(ExprOpAdd, 6, true, left);
-    if (t == "-")
-        return ParseBinary(ExprOpSubtract, 6, true, left);
-    if (t == "||")
-        return ParseBinary(ExprOpConcat, 5, true, left);
-    static const struct {
-        const char* text;
-        int op;
-    } comparisons[] = {{"=", ExprOpEqual},   {"<>", ExprOpNotEqual},  {">=", ExprOpGreaterEqual},
-                       {">", ExprOpGreater}, {"<=", ExprOpLessEqual}, {"<", ExprOpLess}};
-    for (const auto& comparison : comparisons)
-        if (t == comparison.text)
-            return ParseBinary(comparison.op, 4, false, left);
-    if (t == "IN") // capitals only
-        return ParseInList(ExprOpIn, left);
-    if (IsKeyword(t, "IS")) {
-        if (!ScanToken()) {
-            FreeTree(left);
-            return nullptr;
+        if (waiting)
+            Unfinished();
+        return nullptr;
+    };
+    // Each pass reads one operand (prefixes, then a primary) and then its postfix parts and the operator
+    // after it, until the chain ends.
+    for (;;) {
+        if (!ScanToken() || token_ == ")")
+            return fail();
+        if (token_ == "+" || token_ == "-" || IsKeyword(token_, "NOT")) {
+            if (!Step(steps, {StepPrefix, token_ == "+" ? ExprOpPlus : token_ == "-" ? ExprOpMinus : ExprOpNot,
+                              8, false, nullptr}))
+                return fail();
+            continue;
         }
-        if (IsKeyword(token_, "NULL"))
-            return ParseIsNull(ExprOpIsNull, left);
-        if (IsKeyword(token_, "NOT")) {
-            if (!ScanToken()) {
-                FreeTree(left);
-                return nullptr;
+        if (token_ == "(") {
+            current = ParseOperand();
+            if (current == nullptr) {
+                Unfinished();
+                return fail();
             }
-            if (IsKeyword(token_, "NULL"))
-                return ParseIsNull(ExprOpIsNotNull, left);
+            if (token_ != ")") {
+                SetExpressionError(201, token_.c_str());
+                return fail();
+            }
+            current->precedence = 9;
+        } else {
+            char c = token_.empty() ? '\0' : token_[0];
+            if (!(IsLetter(c) || IsDigit(c) || c == '_' || c == '\'')) {
+                SetExpressionError(201, token_.c_str());
+                return fail();
+            }
+            current = MakeAtom();
         }
-        SetExpressionError(201, token_.c_str());
-        FreeTree(left);
-        return nullptr;
-    }
-    if (IsKeyword(t, "LIKE"))
-        return ParseBinary(ExprOpLike, 4, false, left);
-    if (IsKeyword(t, "BETWEEN"))
-        return ParseBetween(ExprOpBetween, left);
-    if (IsKeyword(t, "NOT")) {
-        if (!ScanToken()) {
-            FreeTree(left);
-            return nullptr;
+        // Postfix parts bind to the operand itself; an operator ends the operand.
+        bool operatorFound = false;
+        while (!operatorFound) {
+            if (!ScanToken())
+                return fail();
+            const std::string& t = token_;
+            if (t.empty() || t == "," || t == ")")
+                return FoldChain(steps, current);
+            int op = -1, precedence = 0;
+            bool leftAssociative = true;
+            if (t == ":") {
+                op = ExprOpNavigate, precedence = 9, leftAssociative = false;
+            } else if (t == "(" && current->kind == ExprKindName) {
+                int row = FindFunctionRow(current->value.text);
+                if (row < 0) {
+                    SetExpressionError(206, current->value.text);
+                    return fail();
+                }
+                FreeTree(current);
+                current = ParseCall(row);
+                if (current == nullptr)
+                    return fail();
+                continue;
+            } else if (t == "*") {
+                op = ExprOpMultiply, precedence = 7;
+            } else if (t == "/") {
+                op = ExprOpDivide, precedence = 7;
+            } else if (t == "\\" || IsKeyword(t, "DIV")) {
+                op = ExprOpIntDivide, precedence = 7;
+            } else if (IsKeyword(t, "MOD")) {
+                op = ExprOpModulo, precedence = 7;
+            } else if (t == "+") {
+                op = ExprOpAdd, precedence = 6;
+            } else if (t == "-") {
+                op = ExprOpSubtract, precedence = 6;
+            } else if (t == "||") {
+                op = ExprOpConcat, precedence = 5;
+            } else if (IsKeyword(t, "AND")) {
+                op = ExprOpAnd, precedence = 2;
+            } else if (IsKeyword(t, "OR")) {
+                op = ExprOpOr, precedence = 0;
+            } else if (IsKeyword(t, "LIKE")) {
+                op = ExprOpLike, precedence = 4, leftAssociative = false;
+            } else if (t == "IN") { // capitals only
+                current = ParseInList(ExprOpIn, current);
+                if (current == nullptr)
+                    return fail();
+                continue;
+            } else if (IsKeyword(t, "IS")) {
+                if (!ScanToken())
+                    return fail();
+                int test = -1;
+                if (IsKeyword(token_, "NULL")) {
+                    test = ExprOpIsNull;
+                } else if (IsKeyword(token_, "NOT")) {
+                    if (!ScanToken())
+                        return fail();
+                    if (IsKeyword(token_, "NULL"))
+                        test = ExprOpIsNotNull;
+                }
+                if (test < 0) {
+                    SetExpressionError(201, token_.c_str());
+                    return fail();
+                }
+                TExprNode* node = NewNode(test, 4, ExprKindPrefix);
+                node->value.child = current;
+                current = node;
+                continue;
+            } else if (IsKeyword(t, "BETWEEN")) {
+                if (!Step(steps, {StepBetween, ExprOpBetween, 4, false, current}))
+                    return fail();
+                current = nullptr;
+                break;
+            } else if (IsKeyword(t, "NOT")) {
+                if (!ScanToken())
+                    return fail();
+                if (IsKeyword(token_, "LIKE")) {
+                    op = ExprOpNotLike, precedence = 4, leftAssociative = false;
+                } else if (IsKeyword(token_, "IN")) {
+                    current = ParseInList(ExprOpNotIn, current);
+                    if (current == nullptr)
+                        return fail();
+                    continue;
+                } else if (IsKeyword(token_, "BETWEEN")) {
+                    if (!Step(steps, {StepBetween, ExprOpNotBetween, 4, false, current}))
+                        return fail();
+                    current = nullptr;
+                    break;
+                } else {
+                    SetExpressionError(201, token_.c_str());
+                    return fail();
+                }
+            } else {
+                for (const auto& comparison : Comparisons)
+                    if (t == comparison.text)
+                        op = comparison.op, precedence = 4, leftAssociative = false;
+                if (op < 0) {
+                    SetExpressionError(201, t.c_str());
+                    return fail();
+                }
+            }
+            if (!Step(steps, {StepBinary, op, precedence, leftAssociative, current}))
+                return fail();
+            current = nullptr;
+            operatorFound = true;
         }
-        if (IsKeyword(token_, "LIKE"))
-            return ParseBinary(ExprOpNotLike, 4, false, left);
-        if (IsKeyword(token_, "IN"))
-            return ParseInList(ExprOpNotIn, left);
-        if (IsKeyword(token_, "BETWEEN"))
-            return ParseBetween(ExprOpNotBetween, left);
-        SetExpressionError(201, token_.c_str());
-        FreeTree(left);
-        return nullptr;
     }
-    if (IsKeyword(t, "AND"))
-        return ParseBinary(ExprOpAnd, 2, true, left);
-    if (IsKeyword(t, "OR"))
-        return ParseBinary(ExprOpOr, 0, true, left);
-    SetExpressionError(201, t.c_str());
-    FreeTree(left);
-    return nullptr;
 }
 
-TExprNode* TExpression::ParseBinary(int op, int precedence, bool leftAssociative, TExprNode* left) {
-    TExprNode* right = ParseOperand();
-    if (right == nullptr) {
-        FreeTree(left);
-        SetExpressionError(203, "");
-        return nullptr;
+bool TExpression::Step(std::vector<TChainStep>& steps, const TChainStep& step) {
+    if (static_cast<int>(steps.size()) >= kExprMaxChainLength) {
+        tooDeep_ = LongChainDetail;
+        SetExpressionError(203, tooDeep_);
+        return false;
     }
+    steps.push_back(step);
+    return true;
+}
+
+void TExpression::Unfinished() {
+    SetExpressionError(203, tooDeep_ ? tooDeep_ : "");
+}
+
+// Builds the chain's tree from its right end: each operator takes the tree of everything after it and
+// goes down its left spine to its place by precedence, as if the rest of the chain had been parsed first.
+TExprNode* TExpression::FoldChain(std::vector<TChainStep>& steps, TExprNode* last) {
+    TExprNode* tree = last;
+    for (size_t i = steps.size(); i-- > 0;) {
+        TChainStep& step = steps[i];
+        switch (step.kind) {
+        case StepPrefix:
+            tree = PlacePrefix(step.op, tree);
+            break;
+        case StepBinary:
+            tree = PlaceInfix(step.op, step.precedence, step.leftAssociative, step.left, tree);
+            break;
+        default:
+            tree = PlaceBetween(step.op, step.left, tree);
+            break;
+        }
+        step.left = nullptr;
+        if (tree == nullptr) { // a BETWEEN without its AND: everything else goes too
+            bool waiting = false;
+            for (size_t k = 0; k < i; ++k) {
+                FreeTree(steps[k].left);
+                waiting = waiting || steps[k].kind != StepBetween;
+            }
+            if (waiting)
+                Unfinished();
+            return nullptr;
+        }
+    }
+    return tree;
+}
+
+// The prefix binds only the leftmost operand of what follows it.
+TExprNode* TExpression::PlacePrefix(int op, TExprNode* operand) {
+    TExprNode* prefix = NewNode(op, 8, ExprKindPrefix);
+    if (operand->kind != ExprKindInfix || operand->precedence >= 9) {
+        prefix->value.child = operand;
+        return prefix;
+    }
+    TExprNode* parent = operand;
+    while (parent->value.child->kind == ExprKindInfix && parent->value.child->precedence < 9)
+        parent = parent->value.child;
+    prefix->value.child = parent->value.child;
+    parent->value.child = prefix;
+    return operand;
+}
+
+TExprNode* TExpression::PlaceInfix(int op, int precedence, bool leftAssociative, TExprNode* left,
+                                   TExprNode* right) {
     TExprNode* parent = nullptr;
     TExprNode* node = right;
     while (HasLeftChild(node) &&
@@ -439,9 +531,10 @@ TExprNode* TExpression::ParseCall(int row) {
         FreeTree(call);
         return nullptr;
     }
-    return ParseContinuation(call);
+    return call;
 }
 
+// On failure `left` is freed.
 TExprNode* TExpression::ParseInList(int op, TExprNode* left) {
     if (!ScanToken() || token_ != "(") {
         FreeTree(left);
@@ -454,22 +547,12 @@ TExprNode* TExpression::ParseInList(int op, TExprNode* left) {
         FreeTree(list);
         return nullptr;
     }
-    return ParseContinuation(list);
+    return list;
 }
 
-TExprNode* TExpression::ParseIsNull(int op, TExprNode* left) {
-    TExprNode* test = NewNode(op, 4, ExprKindPrefix);
-    test->value.child = left;
-    return ParseContinuation(test);
-}
-
-TExprNode* TExpression::ParseBetween(int op, TExprNode* left) {
-    TExprNode* right = ParseOperand();
-    if (right == nullptr) {
-        FreeTree(left);
-        return nullptr;
-    }
-    // The bounds were parsed as "low AND high ..."; find the first AND after the lower bound.
+// `right` is everything after BETWEEN, parsed as "low AND high ..."; the BETWEEN node takes the place of
+// the first AND after the lower bound.  On failure (no such AND) both trees are freed.
+TExprNode* TExpression::PlaceBetween(int op, TExprNode* left, TExprNode* right) {
     TExprNode* parent = nullptr;
     TExprNode* node = right;
     while (node->precedence == 0 && HasLeftChild(node)) {

@@ -72,7 +72,7 @@ TEntity* ForeignEntityOfReverse(TRelationship* relationship, TEntity* entity) {
 } // namespace
 
 TExpression::TExpression()
-    : entity_(nullptr), root_(nullptr), source_(nullptr), position_(0), parseDepth_(0) {}
+    : entity_(nullptr), root_(nullptr), source_(nullptr), position_(0), parseDepth_(0), tooDeep_(nullptr) {}
 
 TExpression::~TExpression() {
     FreeTree(root_);

@@ -1,4 +1,5 @@
-// Fills CommandLaunchers with the program's own targets (see launchers_win.cpp for what is linked).
+// Fills CommandLaunchers and ShellLinks with the program's own targets (see launchers_win.cpp for what is
+// linked).
 #pragma once
 
 void InstallProgramLaunchers();

@@ -9,36 +9,11 @@ constexpr int DEFAULT_LOGIN_TIME_OUT = 60; // minutes
 // The shortest time-out the session check accepts: 0 would log the user out at the first check.
 constexpr int MIN_LOGIN_TIME_OUT = 1;
 
-// The dialog templates of the program's dialogs, chosen by the field-help switch: with it on they carry a
-// trailing "S" (the forms the resources hold).  The login dialog has one name.
-struct TTemplateNames {
-    const char* About;
-    const char* Errors;
-    const char* View;
-    const char* Lookup0;
-    const char* Lookup3;
-    const char* Find;
-    const char* Expand;
-    const char* Preferences;
-    const char* Colours;
-    const char* Login;
-};
-extern TTemplateNames TemplateNames;
-
-// Values of the form generator that the shell reads for it: the form font and the [Screen Design]
-// layout numbers, in the order of ScreenDesignKeys.  The generator takes them when it makes its templates.
-constexpr int SCREEN_DESIGN_KEY_COUNT = 58;
-struct TScreenDesignKey {
-    const char* Key;
-    int Default;
-};
-extern const TScreenDesignKey ScreenDesignKeys[SCREEN_DESIGN_KEY_COUNT];
+// The form font of the model options FONT_NAME and FONT_SIZE.  The form generator lays its forms out in
+// its own font and does not read these yet.
 struct TFormSettings {
     char FontName[64]; // "MS Sans Serif"
     int FontSize;      // 8
-    // Field help on: the generator's button controls use the class "QRNButton" instead of "Button".
-    int FieldHelpButtons;
-    int ScreenDesign[SCREEN_DESIGN_KEY_COUNT];
 };
 extern TFormSettings FormSettings;
 
@@ -46,11 +21,13 @@ extern int MainWindowShowCode; // [General] Show: 0 leaves the main window as it
 extern int LoginTimeOut;       // [General] Login_Time_Out, minutes
 
 // Turns the data model's options into the switches and values above (names compared exactly, the last
-// of a name wins) and chooses the template names.
+// of a name wins); with field help on, the generated forms' buttons take the class "QRNButton".
 void ApplyModelOptions();
-// Reads [General], [PRAXEL], [Run] and [Screen Design] of the INI file; a missing file or key keeps the
-// current value.  Sizes and time-outs that make no sense (a cache of no rows, a time-out of no minutes)
-// are brought to their floors.
+// The form generator's five button classes become "QRNButton" where they still hold the system's.
+void UseFieldHelpButtonClass();
+// Reads [General], [PRAXEL], [Run] and (through the form generator) [Screen Design] of the INI file; a
+// missing file or key keeps the current value.  Sizes and time-outs that make no sense (a cache of no rows, a
+// time-out of no minutes) are brought to their floors.
 void ReadIniSettings(const char* iniPath);
 // The yes/no reading of an option value: yes when it begins with T, t, Y, y or 1.
 int OptionYes(const char* value);

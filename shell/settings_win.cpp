@@ -4,6 +4,9 @@
 #include <windows.h>
 
 #include "appglobals.h"
+#include "dlgtemplate.h"
+#include "formgen.h"
+#include "screendesign.h"
 
 namespace {
 
@@ -46,7 +49,11 @@ void ReadIniSettings(const char* ini) {
     PraxelSettings.Show = ReadInt("PRAXEL", "Show", PraxelSettings.Show, ini);
     ReadText("PRAXEL", "Version", PraxelSettings.Version, sizeof(PraxelSettings.Version), ini);
     PraxelSettings.RunShow = ReadInt("Run", "Show", PraxelSettings.RunShow, ini);
-    for (int i = 0; i < SCREEN_DESIGN_KEY_COUNT; ++i)
-        FormSettings.ScreenDesign[i] =
-            ReadInt("Screen Design", ScreenDesignKeys[i].Key, FormSettings.ScreenDesign[i], ini);
+    ReadScreenDesignSettings(ini);
+}
+
+void UseFieldHelpButtonClass() {
+    for (int n = FCC_PICTURE_FRAME; n <= FCC_GROUP_BOX; n++)
+        if (FormControlClasses[n] == DLG_CLASS_BUTTON)
+            FormControlClasses[n] = "QRNButton";
 }

@@ -72,3 +72,23 @@ void FatalExitRecorder::Handle(int code) {
     activeFatal->lastCode_ = code;
     if (activeFatal->throw_) throw FatalExitCaught{code};
 }
+
+namespace {
+StatementRecorder* activeStatements = nullptr;
+}
+
+StatementRecorder::StatementRecorder() {
+    activeStatements = this;
+    previous_ = SetSqlStatementObserver(&StatementRecorder::Handle);
+}
+StatementRecorder::~StatementRecorder() {
+    SetSqlStatementObserver(previous_);
+    activeStatements = nullptr;
+}
+std::vector<std::string> StatementRecorder::Starting(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& text : sent_)
+        if (text.compare(0, prefix.size(), prefix) == 0) found.push_back(text);
+    return found;
+}
+void StatementRecorder::Handle(const char* text) { activeStatements->sent_.push_back(text); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "seams.h"
+#include "sqlstatement.h"
 
 struct TRecordedMessageBox {
     std::string Text;
@@ -79,4 +80,20 @@ private:
     bool throw_;
     int count_ = 0;
     int lastCode_ = -1;
+};
+
+// Records the text of every statement the SQL layer runs, directly or prepared, as the program wrote it.
+class StatementRecorder {
+public:
+    StatementRecorder();
+    ~StatementRecorder();
+    const std::vector<std::string>& Sent() const { return sent_; }
+    // The texts that begin with `prefix` (case as written).
+    std::vector<std::string> Starting(const std::string& prefix) const;
+    void Clear() { sent_.clear(); }
+
+private:
+    static void Handle(const char* text);
+    SqlStatementObserverFn previous_;
+    std::vector<std::string> sent_;
 };

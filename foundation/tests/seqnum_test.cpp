@@ -1,6 +1,7 @@
 // Sequence numbers from table SEQNUM on each database.
 #include <gtest/gtest.h>
 
+#include "seam_recorders.h"
 #include "seqnum.h"
 #include "sql_fixture.h"
 
@@ -42,11 +43,17 @@ TEST_P(SeqNumTest, FirstCallsAndStoredValuesBelowOne) {
 }
 
 TEST_P(SeqNumTest, NamesWithQuotesAndTheLockingClause) {
+    const std::string read = "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='O''Brien'";
+    StatementRecorder sent;
     EXPECT_EQ(NextSequenceNumber("O'Brien"), 1);
     EXPECT_EQ(NextSequenceNumber("O'Brien"), 2);
     EXPECT_EQ(NextId("O''Brien"), "3");
+    // The first call inserts the row; the second reads it, without the lock clause while the switch is off.
+    EXPECT_EQ(sent.Starting("SELECT NEXTID"), std::vector<std::string>{read});
+    sent.Clear();
     USE_FOR_UPDATE_CLAUSE = 1;
     EXPECT_EQ(NextSequenceNumber("O'Brien"), 3);
+    EXPECT_EQ(sent.Starting("SELECT NEXTID"), std::vector<std::string>{read + " FOR UPDATE OF NEXTID"});
 }
 
 TEST_P(SeqNumTest, FailuresGiveMinusOne) {

@@ -7,6 +7,7 @@
 #include "datamodel.h"
 #include "errstatus.h"
 #include "expr_support.h"
+#include "sqltypenames.h"
 
 namespace {
 
@@ -192,7 +193,8 @@ TEST(Compile, AClearedExpressionHasNoEntityAndNoTree) {
     EXPECT_EQ(nullptr, expression.GetRoot());
 }
 
-// Hostile texts end in an error status: nesting is bounded in the parser and in the compiled tree.
+// Hostile texts end in an error status whose detail names the bound that was hit: nesting is bounded in
+// the parser, the operators of one chain and the depth of the compiled tree.
 TEST(Compile, DeepNestingFailsWithoutExhaustingTheStack) {
     LoadExpressionModel();
     const int deep = 100000;
@@ -208,16 +210,57 @@ TEST(Compile, DeepNestingFailsWithoutExhaustingTheStack) {
     for (int i = 0; i < deep; ++i)
         calls += "ABS(";
     calls += "1" + std::string(deep, ')');
-    for (const std::string& text : {parentheses, prefixes, chain, calls}) {
-        TCompiled result = CompileText("ORDERS", text.c_str());
-        EXPECT_EQ(0, result.ok);
-        EXPECT_EQ(203, result.code);
-    }
-    // Ordinary lengths still compile.
-    std::string sum = "QTY";
+    std::string longChain = "1"; // within the chain's bound, beyond the tree's
+    for (int i = 0; i < 1500; ++i)
+        longChain += " + 1";
+    std::string nestedChain = "1"; // a chain in every one of 300 brackets: nesting and chains together
     for (int i = 0; i < 300; ++i)
-        sum += " + QTY";
-    EXPECT_EQ(1, CompileText("ORDERS", sum.c_str()).ok);
+        nestedChain = "(" + nestedChain + " + 1 + 1 + 1 + 1)";
+    const struct {
+        const std::string& text;
+        const char* detail;
+    } cases[] = {
+        {parentheses, "nested more than 400 levels deep"},
+        {calls, "nested more than 400 levels deep"},
+        {prefixes, "more than 4000 operators in one chain"},
+        {chain, "more than 4000 operators in one chain"},
+        {longChain, "more than 1000 levels of operators"},
+        {nestedChain, "more than 1000 levels of operators"},
+    };
+    for (const auto& c : cases) {
+        TCompiled result = CompileText("ORDERS", c.text.c_str());
+        EXPECT_EQ(0, result.ok) << c.detail;
+        EXPECT_EQ(203, result.code) << c.detail;
+        EXPECT_EQ(result.message, std::string("Unfinished expression: ") + c.detail);
+    }
+}
+
+// A long flat chain is not deep nesting: OR lists, || pieces and + terms of hundreds of operators compile
+// and evaluate, up to the chain's own bound.
+TEST(Compile, LongFlatChainsCompileAndEvaluate) {
+    LoadExpressionModel();
+    std::string orList = "QTY = 0";
+    std::string pieces = "'a'";
+    std::string sum = "1";
+    for (int i = 1; i < 999; ++i) {
+        orList += " OR QTY = " + std::to_string(i);
+        pieces += " || 'a'";
+        sum += " + 1";
+    }
+    EXPECT_EQ(1, CompileText("ORDERS", orList.c_str()).ok);
+    TEvaluated concatenated = EvaluateText(pieces.c_str());
+    ASSERT_EQ(1, concatenated.ok) << concatenated.message;
+    EXPECT_EQ(concatenated.text, std::string(999, 'a'));
+    TEvaluated total = EvaluateText(sum.c_str(), nullptr, SqlTypeInteger, 0, 0);
+    ASSERT_EQ(1, total.ok) << total.message;
+    EXPECT_EQ(total.text, "999");
+    // Mixed precedences in one long chain keep their grouping: 1 + 2 * 3 - 4 repeated.
+    std::string mixed = "0";
+    for (int i = 0; i < 200; ++i)
+        mixed += " + 2 * 3 - 4";
+    TEvaluated grouped = EvaluateText(mixed.c_str(), nullptr, SqlTypeInteger, 0, 0);
+    ASSERT_EQ(1, grouped.ok) << grouped.message;
+    EXPECT_EQ(grouped.text, "400");
 }
 
 // Random texts from the language's own symbols: every one either compiles or fails with a status; the

@@ -10,6 +10,7 @@
 #include "errstatus.h"
 #include "reclist.h"
 #include "record_db_fixture.h"
+#include "seam_recorders.h"
 #include "recordfactory.h"
 #include "seam_recorders.h"
 
@@ -207,7 +208,6 @@ TEST_P(RecordList, EvictedRowsAreReadAgainAndVanishedRowsAreNotShown) {
 
 TEST_P(RecordList, WhereClausesTakeTheirPlaceInTheQuery) {
     Lines(4);
-    // SelectWhere runs its text directly, so the cases are told apart by the rows they find.
     const std::string select = "SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE";
     struct Case {
         const char* clause;
@@ -226,10 +226,20 @@ TEST_P(RecordList, WhereClausesTakeTheirPlaceInTheQuery) {
     };
     TDBRecord probe("ORDER_LINE");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        StatementRecorder sent;
         TDBRecList list("ORDER_LINE");
         list.SelectWhere(c.clause, c.expression, &probe);
+        EXPECT_EQ(sent.Starting("SELECT ORDER_NO"), Strings{c.sql});
         list.FetchAll();
-        EXPECT_EQ(list.GetRowCount(), c.rows) << c.sql << ": " << RecordListErrorStatus.GetMessage();
+        EXPECT_EQ(list.GetRowCount(), c.rows) << RecordListErrorStatus.GetMessage();
+        if (std::string(c.clause).find("DESC") != std::string::npos) {
+            // The order is the database's: line numbers come down.
+            Strings lines;
+            for (int i = 0; i < list.GetRowCount(); ++i)
+                lines.push_back(list.GetRow(i)->GetValue("LINE_NO"));
+            EXPECT_EQ(lines, (Strings{"4", "3", "2"}));
+        }
     }
     TDBRecList list("ORDER_LINE");
     list.SetLockForUpdate(1);

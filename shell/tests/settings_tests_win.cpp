@@ -4,6 +4,9 @@
 #include <string>
 
 #include "appglobals.h"
+#include "dlgtemplate.h"
+#include "formgen.h"
+#include "screendesign.h"
 #include "settings.h"
 #include "shell_fixture.h"
 #include "test_env.h"
@@ -31,8 +34,8 @@ protected:
         ODBC_LOGIN = USE_FOR_UPDATE_CLAUSE = DISABLE_RESET_AFTER_STORE = 0;
         ReplaceDefaultPicture(&DefaultDatePicture, "DD/MM/YY");
         PraxelSettings = {"PRAXELW.EXE", "", "32", 1, 1};
-        for (int i = 0; i < SCREEN_DESIGN_KEY_COUNT; ++i)
-            FormSettings.ScreenDesign[i] = ScreenDesignKeys[i].Default;
+        ScreenDesign = TScreenDesign();
+        ResetFormControlClasses();
     }
     void Apply(const std::string& options) {
         ASSERT_TRUE(LoadModelText(ModelWithOptions(options)));
@@ -45,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(SettingsTest, FieldHelpChoosesTheTemplateNamesAndOptionNamesCompareExactly) {
+TEST_F(SettingsTest, FieldHelpChoosesTheButtonClassAndOptionNamesCompareExactly) {
     struct Case {
         std::string options;
         int fieldHelp;
@@ -58,13 +61,15 @@ TEST_F(SettingsTest, FieldHelpChoosesTheTemplateNamesAndOptionNamesCompareExactl
         {Option("FIELD_HELP", "No") + Option("FIELD_HELP", "1"), 1}, // the last one wins
     };
     for (const Case& c : cases) {
+        ResetFormControlClasses();
         Apply(c.options);
         EXPECT_EQ(FIELD_HELP, c.fieldHelp) << c.options;
-        EXPECT_EQ(FormSettings.FieldHelpButtons, c.fieldHelp) << c.options;
-        EXPECT_STREQ(TemplateNames.About, c.fieldHelp ? "AboutDlgS" : "AboutDlg") << c.options;
-        EXPECT_STREQ(TemplateNames.Colours, c.fieldHelp ? "ChangeColorsDlgS" : "ChangeColorsDlg")
-            << c.options;
-        EXPECT_STREQ(TemplateNames.Login, "LoginDlg") << c.options;
+        for (int n = FCC_PICTURE_FRAME; n <= FCC_GROUP_BOX; n++) {
+            if (c.fieldHelp)
+                EXPECT_STREQ(FormControlClasses[n], "QRNButton") << c.options;
+            else
+                EXPECT_EQ(FormControlClasses[n], DLG_CLASS_BUTTON) << c.options;
+        }
     }
 }
 
@@ -125,11 +130,9 @@ TEST_F(SettingsTest, PraxelRunAndScreenDesignKeys) {
     EXPECT_EQ(PraxelSettings.Show, 3);
     EXPECT_STREQ(PraxelSettings.Version, "16");
     EXPECT_EQ(PraxelSettings.RunShow, 7);
-    EXPECT_STREQ(ScreenDesignKeys[0].Key, "Init_Dlg_X");
-    EXPECT_EQ(FormSettings.ScreenDesign[0], 0); // 0 is a value like any other
-    EXPECT_STREQ(ScreenDesignKeys[SCREEN_DESIGN_KEY_COUNT - 1].Key, "Inter_VCR_Butt_Gap");
-    EXPECT_EQ(FormSettings.ScreenDesign[SCREEN_DESIGN_KEY_COUNT - 1], 9);
-    EXPECT_EQ(FormSettings.ScreenDesign[1], 20); // Init_Dlg_Y: not in the file, its default
+    EXPECT_EQ(ScreenDesign.Init_Dlg_X, 0); // 0 is a value like any other
+    EXPECT_EQ(ScreenDesign.Inter_VCR_Butt_Gap, 9);
+    EXPECT_EQ(ScreenDesign.Init_Dlg_Y, 20); // not in the file: its default
 }
 
 } // namespace

@@ -15,16 +15,22 @@
 #include "appglobals_win.h"
 #include "capture.h"
 #include "commands.h"
+#include "connectdlg_win.h"
 #include "datamodel.h"
+#include "dialog_driver.h"
 #include "heapstr.h"
+#include "launchers.h"
 #include "menus.h"
+#include "protectedtext.h"
 #include "seam_recorders.h"
 #include "shell_fixture.h"
+#include "shelldialogs_res.h"
 #include "shellstate_win.h"
 #include "sqlconnection.h"
 #include "sqlstatement.h"
 #include "startup.h"
 #include "test_env.h"
+#include "windowmanager.h"
 #include "windowpieces.h"
 
 extern void (*ShowStatusTextHook)(const char* text);
@@ -277,6 +283,91 @@ TEST_F(StartupTest, AStagedReportLibraryReplacesTheOldOneAndIsTheOneLoaded) {
         "There is a newer version of the report library found, the old report library has been renamed");
     EXPECT_EQ(boxes.Shown()[2].Text, "The newer version of the report library has been introduced to system");
     EXPECT_EQ(boxes.Shown()[2].Caption, "Information Message");
+}
+
+} // namespace
+
+namespace {
+
+// The first attempt names a driver this installation lacks, so the start-up gives its second chance.
+TEST_F(StartupTest, TheConnectionDialogIsTheSecondChanceAndItsSettingsAreSavedProtected) {
+    std::string ini = dir_ + "\\MILL.INI";
+    WriteText(ini, "[Network]\nDatabase=" + database_ + "\nSQL2005=Yes\n");
+    ShellLinks.AskConnection = AskConnectionDialog;
+    ScriptedMessageBoxes boxes(IDYES);
+    DialogDriver driver;
+    driver.Then([](HWND dialog) {
+        EXPECT_EQ(DialogDriver::GetText(dialog, IDC_CONNECT_SERVER), "(local)");
+        EXPECT_EQ(DialogDriver::GetText(dialog, IDC_CONNECT_PASSWORD), "");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_CONNECT_TRUSTED), BST_CHECKED);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CONNECT_USER)));
+        SaveWindowPng(dialog, ScreenshotPath("shell-connection-dialog.png"));
+        SendMessageA(GetDlgItem(dialog, IDC_CONNECT_TRUSTED), BM_CLICK, 0, 0);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CONNECT_PASSWORD)));
+        DialogDriver::SetText(dialog, IDC_CONNECT_SERVER, "");
+        DialogDriver::SetText(dialog, IDC_CONNECT_USER, "clerk");
+        DialogDriver::SetText(dialog, IDC_CONNECT_PASSWORD, "pw;x}");
+        DialogDriver::Click(dialog, IDOK);
+    });
+    TRunningProgram program;
+    EXPECT_EQ(Run(&program), 0);
+    EXPECT_EQ(driver.Handled(), 1);
+    EXPECT_TRUE(program.reached);
+    ASSERT_GE(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Connection Successful");
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              "You are now connected to Database Server (local) using the Username clerk and "
+              "Password ********.\n\nWould like these settings saved for next time you use "
+              "the program?");
+    char value[1024];
+    GetPrivateProfileStringA("Network", "Server Name", "", value, sizeof(value), ini.c_str());
+    EXPECT_STREQ(value, "(local)");
+    GetPrivateProfileStringA("Network", "Trusted Connection", "", value, sizeof(value), ini.c_str());
+    EXPECT_STREQ(value, "N");
+    GetPrivateProfileStringA("Network", "Password", "", value, sizeof(value), ini.c_str());
+    EXPECT_EQ(std::string(value).find("pw;x"), std::string::npos) << "never in clear";
+    char password[32];
+    UnprotectText(value, password, sizeof(password));
+    EXPECT_STREQ(password, "pw;x}");
+}
+
+TEST_F(StartupTest, CancellingTheConnectionDialogEndsTheProgram) {
+    WriteText(dir_ + "\\MILL.INI", "[Network]\nDatabase=" + database_ + "\nSQL2005=Yes\n");
+    ShellLinks.AskConnection = AskConnectionDialog;
+    ScriptedMessageBoxes boxes(IDYES);
+    DialogDriver driver;
+    driver.Then([](HWND dialog) { DialogDriver::Click(dialog, IDCANCEL); });
+    TRunningProgram program;
+    EXPECT_EQ(Run(&program), 0);
+    EXPECT_FALSE(program.reached);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_FALSE(Exists("mill.db"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupTest, AMenuCommandOpensTheEntityForm) {
+    InstallProgramLaunchers();
+    ScriptedMessageBoxes boxes(IDYES);
+    static int openDialogs;
+    openDialogs = -1;
+    MessageLoopStartingHook = [](HWND main) {
+        SendMessageA(main, WM_COMMAND, 200, 0); // Plant, Suppliers...: EDIT Supplier
+        openDialogs = WindowManager.CountOpen();
+        HWND form = WindowManager.FirstWindow();
+        if (form) {
+            char caption[128];
+            GetWindowTextA(form, caption, sizeof(caption));
+            EXPECT_STREQ(caption, "Supplier");
+            SaveWindowPng(form, ScreenshotPath("shell-edit-supplier.png"));
+        }
+        DestroyWindow(main);
+    };
+    EXPECT_EQ(KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(openDialogs, 1) << boxes.LastText();
+    EXPECT_EQ(WindowManager.CountOpen(), 0); // the form went with the main window
 }
 
 } // namespace

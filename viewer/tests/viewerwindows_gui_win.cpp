@@ -4,6 +4,7 @@
 #include <string>
 
 #include "capture.h"
+#include "test_env.h"
 #include "docfixture_win.h"
 #include "doctable.h"
 #include "doctext.h"
@@ -40,6 +41,22 @@ TEST_F(ViewerWindowsTest, SixClassesAreRegisteredOnceWithTheirProcedures) {
     EXPECT_EQ(info.hCursor, staticClass.hCursor);
     ASSERT_TRUE(GetClassInfoA(Module(), "RL_ReportViewWindow", &info));
     EXPECT_EQ(info.hCursor, LoadCursor(nullptr, IDC_ARROW));
+}
+
+TEST(ReportDllViewerClasses, LoadingTheLibraryRegistersTheViewersClasses) {
+    if (EnvValue("KORVEL_BUILD_DIR").empty())
+        GTEST_SKIP() << "KORVEL_BUILD_DIR is not set (run through ./korvel test)";
+    HMODULE dll =
+        LoadLibraryA((UnixToWindowsPath(EnvValue("KORVEL_BUILD_DIR")) + "\\reportlib\\report.dll").c_str());
+    ASSERT_NE(dll, nullptr) << "error " << GetLastError();
+    WNDCLASSA info{};
+    for (const char* name : {"RL_ReportViewWindow", "RL_ReportSubWindow", "RL_PrintPreview",
+                             "RL_ReportHeader", "RL_ReportElement", "DocOutputWindow"}) {
+        EXPECT_TRUE(GetClassInfoA(dll, name, &info)) << name;
+        EXPECT_NE(info.lpfnWndProc, nullptr) << name;
+    }
+    EXPECT_FALSE(GetClassInfoA(dll, "ReportLib", &info));
+    FreeLibrary(dll);
 }
 
 // Dark pixels of the window's client area after a synchronous repaint.
