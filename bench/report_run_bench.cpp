@@ -56,6 +56,15 @@ int BenchRow(TReportRun& run, TSQLStatement& statement) {
     page.WriteNextCell(IsoToDisplayDate(run.Column(statement, "Made")), "center");
     return 0;
 }
+// The same columns read by name, nothing written: what the frame itself costs per row.
+int ReadOnlyRow(TReportRun& run, TSQLStatement& statement) {
+    volatile size_t sink = std::strlen(run.Column(statement, "Family_Name"));
+    sink = sink + std::strlen(run.Column(statement, "Product_Size"));
+    sink = sink + static_cast<size_t>(run.Number(statement, "Quantity"));
+    sink = sink + std::strlen(run.Column(statement, "Made"));
+    return 0;
+}
+
 const TReportDescription BenchReport = {
     "BenchStockReport", "BENCHRUN", "Bench Stock Report", "1.00 14/12/2026", 'D', 0, 200, 100, {}, Headings,
     "Processing...", nullptr, BenchQuery, BenchRow};
@@ -77,9 +86,9 @@ double PlainLoop(long long* check) {
     return BenchSeconds(start);
 }
 
-double StandardRun() {
+double StandardRun(const TReportDescription& report) {
     auto start = std::chrono::steady_clock::now();
-    RunStandardReport(BenchReport, nullptr);
+    RunStandardReport(report, nullptr);
     return BenchSeconds(start);
 }
 
@@ -139,11 +148,17 @@ int main(int argc, char** argv) {
     if (rounds < 1)
         rounds = 1;
     long long check = 0;
+    TReportDescription readOnly = BenchReport;
+    readOnly.Row = ReadOnlyRow;
     std::vector<double> best = BestOfInterleavedRounds(
-        rounds, {{"plain statement loop", [&] { return PlainLoop(&check); }}, {"standard run", StandardRun}});
+        rounds, {{"plain statement loop", [&] { return PlainLoop(&check); }},
+                 {"standard run", [&] { return StandardRun(BenchReport); }},
+                 {"standard run, rows read only", [&] { return StandardRun(readOnly); }}});
     std::printf("rows: %d\n", Rows);
     PrintBenchRatio("the standard report run over every row", "plain statement loop, same query", best[0],
                     "standard run: page and CSV file written", best[1], rounds);
+    std::printf("  the run with rows read and nothing written (%.2f ms): %.2f of the baseline\n", best[2] * 1e3,
+                best[2] / best[0]);
     TSQLConnection cleanup(SqlEnvironment, 1, "");
     TSQLStatement drop(&cleanup);
     drop.ExecDirect("DROP TABLE bench_stock");

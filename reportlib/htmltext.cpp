@@ -5,23 +5,33 @@
 
 namespace report {
 
-void AppendHtmlEscaped(std::string& out, const char* text) {
-    const char* p = text ? text : "";
-    for (;;) {
-        // Runs of ordinary characters are copied whole: most texts need no entity at all.
-        size_t run = std::strcspn(p, "&<>\"'");
-        out.append(p, run);
-        p += run;
-        switch (*p) {
-        case '\0': return;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += "&#39;"; break;
-        }
-        ++p;
+namespace {
+// The characters that HTML text and attribute values must not carry as they are.
+struct TEntityTable {
+    const char* Entity[256] = {};
+    TEntityTable() {
+        Entity[static_cast<unsigned char>('&')] = "&amp;";
+        Entity[static_cast<unsigned char>('<')] = "&lt;";
+        Entity[static_cast<unsigned char>('>')] = "&gt;";
+        Entity[static_cast<unsigned char>('"')] = "&quot;";
+        Entity[static_cast<unsigned char>('\'')] = "&#39;";
     }
+};
+const TEntityTable Entities;
+}  // namespace
+
+void AppendHtmlEscaped(std::string& out, const char* text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    // Runs of ordinary characters are copied whole: most texts need no entity at all.
+    const unsigned char* run = p;
+    for (; *p; ++p) {
+        if (const char* entity = Entities.Entity[*p]) {
+            out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+            out.append(entity);
+            run = p + 1;
+        }
+    }
+    out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
 }
 
 std::string HtmlEscaped(const char* text) {

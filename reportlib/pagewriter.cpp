@@ -135,6 +135,23 @@ void TReportContext::WriteHtml(const char* text) {
         BufFPutS(text, HtmlFile);
 }
 
+// Cells are written hundreds of thousands of times: a text without line feeds goes to the file as it is
+// in one write, which is what the text mode would write for it.
+static void PutText(TBufferedFile* file, const std::string& text) {
+    if (!file)
+        return;
+    if (std::memchr(text.data(), '\n', text.size()))
+        BufFPutS(text.c_str(), file);
+    else
+        BufFWrite(text.data(), 1, text.size(), file);
+}
+
+// "\n" as the file's mode writes it.
+static void PutLineEnd(TBufferedFile* file) {
+    if (file)
+        BufFWrite("\r\n" + (file->Mode == 2 ? 0 : 1), 1, file->Mode == 2 ? 2 : 1, file);
+}
+
 void TReportContext::WriteHtmlHead(int noScript, const char* cell1, const char* cell2, const char* cell3,
                                    const char* cell4, int csvLink, int landscape) {
     char addTitle[64] = "", companyDetails[64] = "";
@@ -254,7 +271,7 @@ void TReportContext::WriteCsvFirst(const char* text) {
         return;
     scratch.clear();
     AppendCsvField(scratch, text);
-    BufFPutS(scratch.c_str(), CsvFile);
+    PutText(CsvFile, scratch);
 }
 
 void TReportContext::WriteCsvNext(const char* text) {
@@ -262,7 +279,7 @@ void TReportContext::WriteCsvNext(const char* text) {
         return;
     scratch.assign(1, ',');
     AppendCsvField(scratch, text);
-    BufFPutS(scratch.c_str(), CsvFile);
+    PutText(CsvFile, scratch);
 }
 
 void TReportContext::WriteCellText(const char* text, bool escape, const char* align, int flags,
@@ -287,8 +304,9 @@ void TReportContext::WriteCellText(const char* text, bool escape, const char* al
         AppendHtmlEscaped(cell, text);
     else
         cell += text ? text : "";
-    cell += bold ? "</b></td>\n" : "</td>\n";
-    WriteHtml(cell.c_str());
+    cell += bold ? "</b></td>" : "</td>";
+    PutText(HtmlFile, cell);
+    PutLineEnd(HtmlFile);
 }
 
 void TReportContext::WriteCell(const char* text, const char* align, int flags) {

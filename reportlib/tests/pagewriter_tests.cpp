@@ -2,11 +2,14 @@
 // with the company block and the links.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 
 #include "heapstr.h"
 #include "report_fixture.h"
 #include "reportctx.h"
+#include "reportwin.h"
 #include "seam_recorders.h"
 
 using namespace report;
@@ -165,6 +168,28 @@ TEST_P(PageHeadTest, MissingCompanyWarnsAndPageStaysWhole) {
     EXPECT_EQ(boxes.Shown()[0].Caption, "Warning Message");
     EXPECT_TRUE(Has(page, "<br><br>\r\n"));
     EXPECT_TRUE(Has(page, "Email Help Enquiry to Norvane </a>\r\n"));
+}
+
+TEST_P(PageHeadTest, CompanyHeaderOnADeviceContextMovesDownALinePerDetail) {
+    AddCompany({{"NAME", "Norvane Feeds"}, {"ADDRESS", "1 Mill Rd"}, {"PHONE", "555"}, {"EMAIL", "a@b.example"}});
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 1200, 400);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HFONT font = CreateFontA(-(GetDeviceCaps(dc, LOGPIXELSY) * 8 / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                             "Verdana");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    TEXTMETRICA metrics;
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    POINT position{10, 20};
+    PrintCompanyHeader(dc, &position);
+    // One line before the first, then name, address, phone with fax, e-mail; no web site line.
+    EXPECT_EQ(position.y, 20 + 5 * metrics.tmHeight);
+    EXPECT_EQ(position.x, 10);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, PageHeadTest, KorvelDatabases(), KorvelDatabaseName);
