@@ -69,7 +69,45 @@ void TSQLHandle::CopyDiagnostics(const TSQLHandle& from) {
 
 // ---- TSQLEnvironment ----
 
+int TSQLHandle::ReadErrorOldWay(int handleKind) {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (handleKind == 0)
+        env = SqlH(Handle);
+    else if (handleKind == 1)
+        dbc = SqlH(Handle);
+    else
+        stmt = SqlH(Handle);
+    SQLWCHAR state[SQL_STATE_SIZE] = {};
+    char16_t text[SQL_MESSAGE_SIZE] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQL_CALL(SQLErrorW(env, dbc, stmt, state, &native, SqlW(text), SQL_MESSAGE_SIZE, &length));
+    SqlState[0] = '\0';
+    Message[0] = '\0';
+    NativeError = 0;
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return rc;
+    NativeError = static_cast<int>(native);
+    std::string narrow;
+    SqlWideToAnsi(reinterpret_cast<const char16_t*>(state), 5, &narrow);
+    std::strncpy(SqlState, narrow.c_str(), SQL_STATE_SIZE - 1);
+    SqlState[SQL_STATE_SIZE - 1] = '\0';
+    size_t n = 0;
+    while (n < SQL_MESSAGE_SIZE - 1 && text[n])
+        ++n;
+    SqlWideToAnsi(text, n, &narrow);
+    std::strncpy(Message, narrow.c_str(), SQL_MESSAGE_SIZE - 1);
+    Message[SQL_MESSAGE_SIZE - 1] = '\0';
+    return rc;
+}
+
 TSQLEnvironment::TSQLEnvironment() {
+    Allocate();
+}
+
+void TSQLEnvironment::Allocate() {
     SQL_CALL(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
                            reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_HENV), SQL_IS_UINTEGER));
     SQLHENV env = SQL_NULL_HENV;
@@ -84,6 +122,19 @@ TSQLEnvironment::TSQLEnvironment() {
 TSQLEnvironment::~TSQLEnvironment() {
     if (Handle)
         SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle)));
+}
+
+int TSQLEnvironment::Reset() {
+    if (Handle)
+        SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle)));
+    Handle = nullptr;
+    Dsn.clear();
+    User.clear();
+    Password.clear();
+    ConnectionString.clear();
+    Options = 0;
+    Allocate();
+    return ReturnCode;
 }
 
 // ---- TSQLConnection ----
@@ -177,6 +228,25 @@ void TSQLConnection::SwitchDatabase(const char* database) {
         CopyDiagnostics(statement);
         KeepFailure();
     }
+}
+
+int TSQLConnection::Reattach(TSQLEnvironment* environment) {
+    if (!Joined) {
+        if (Connected)
+            Disconnect();
+        if (Handle)
+            SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_DBC, SqlH(Handle)));
+    }
+    Handle = nullptr;
+    Joined = 0;
+    Connected = 0;
+    Failed = 0;
+    AutoCommitOff = 0;
+    FailedState.clear();
+    FailedMessage.clear();
+    Environment = environment;
+    Allocate();
+    return ReturnCode;
 }
 
 TSQLConnection::~TSQLConnection() {

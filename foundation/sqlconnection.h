@@ -27,6 +27,15 @@ public:
     // The text of the last diagnostic read; empty after a success.
     const char* GetErrorMessage() const { return Message; }
     void* GetHandle() const { return Handle; }
+    // Reads the next diagnostic the older way (ODBC 2's SQLError) into the same SQLSTATE, native error and
+    // message: handle kind 0 environment, 1 connection, 2 statement (this object's handle in that place).
+    // Returns SQLError's code (100 when no diagnostic is left); after 100 the fields are empty.
+    int ReadErrorOldWay(int handleKind);
+    // Empties the message and returns 0; nothing else changes.
+    int ClearMessage() {
+        Message[0] = '\0';
+        return 0;
+    }
 
 protected:
     TSQLHandle() = default;
@@ -52,13 +61,19 @@ class TSQLEnvironment : public TSQLHandle {
 public:
     // Turns on connection pooling (one pool per environment), allocates the handle, asks for ODBC 3.
     TSQLEnvironment();
+    TSQLEnvironment(const TSQLEnvironment&) = delete;
+    TSQLEnvironment& operator=(const TSQLEnvironment&) = delete;
     ~TSQLEnvironment();
     // The connection string the driver completed at the last successful DriverConnect.
     const char* GetCompletedConnectionString() const { return ConnectionString.c_str(); }
     int GetOpenCount() const { return OpenCount; }
+    // Frees the handle and allocates a new one (pooling and ODBC 3 as at construction), forgetting the
+    // remembered login and connection string.  Connections of the old handle must be gone or re-attached.
+    int Reset();
 
 private:
     friend class TSQLConnection;
+    void Allocate();
     // The login of the last Connect; the completed string of the last successful DriverConnect.
     std::string Dsn, User, Password, ConnectionString;
     int Options = 0;
@@ -95,6 +110,10 @@ public:
     int SetAutoCommit(int on);
 
     TSQLEnvironment* GetEnvironment() const { return Environment; }
+    // Moves the connection to another environment: disconnects first when connected, frees the handle
+    // and allocates a new one on `environment` (not connected).  Statements of the old handle must be
+    // gone or re-attached.
+    int Reattach(TSQLEnvironment* environment);
     int IsConnected() const { return Connected; }
     // The system reached, as the driver names it (SQL_DBMS_NAME), and its dialect.
     TSqlDialect GetDialect() const { return Dialect; }

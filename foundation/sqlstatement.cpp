@@ -51,6 +51,21 @@ TSQLStatement::TSQLStatement(TSQLConnection* connection) : Connection(connection
     Wide.resize(256);
 }
 
+int TSQLStatement::Reattach(TSQLConnection* connection) {
+    ReleaseColumns();
+    delete Params;
+    Params = nullptr;
+    if (Handle)
+        SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, SqlH(Handle)));
+    Connection = connection;
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    ReturnCode = SQL_CALL(SQLAllocHandle(SQL_HANDLE_STMT, SqlH(connection->Handle), &h));
+    Handle = h;
+    if (ReturnCode != SQL_SUCCESS && ReturnCode != SQL_SUCCESS_WITH_INFO)
+        Handle = nullptr;
+    return ReturnCode;
+}
+
 TSQLStatement::~TSQLStatement() {
     ReleaseColumns();
     if (Handle)

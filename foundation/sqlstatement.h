@@ -83,6 +83,11 @@ public:
     // The first column of that name, case ignored; the column count when there is none.
     int ColumnIndex(const char* name);
     const TSQLColumn* GetColumns() const { return Columns; }
+    // Empties the result-column list (the handle's node list).
+    void EmptyColumns() { ReleaseColumns(); }
+    // Moves the statement to another connection: its result columns and parameters are dropped, the old
+    // handle is freed and a new one allocated on `connection`.  Returns the allocation's code.
+    int Reattach(TSQLConnection* connection);
 
     int Fetch();
     // Empties the buffer, then reads the value as text into it, cut to size - 1 characters.  Returns

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sql_fixture.h"
+#include "sqltypenames.h"
 #include "test_env.h"
 
 namespace {
@@ -86,6 +87,67 @@ TEST_P(SqlConnectionTest, TheDatabaseSwitchRunsOnTheConfiguredDatabaseOrFailsThe
     }
     DatabaseName[0] = '\0';
     EXPECT_EQ(Run("SELECT 1"), "") << "an empty name switches nothing";
+}
+
+// The operations of the layer that the program itself does not call yet.
+TEST_P(SqlConnectionTest, OlderDiagnosticsAndEmptyingTheMessage) {
+    TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement s(&c);
+    EXPECT_EQ(s.ExecDirect("SELECT * FROM no_such_table"), -1);
+    std::string state = s.GetSqlState(), message = s.GetErrorMessage();
+    ASSERT_NE(message, "");
+    EXPECT_EQ(s.ClearMessage(), 0);
+    EXPECT_STREQ(s.GetErrorMessage(), "");
+    EXPECT_EQ(s.GetSqlState(), state); // only the message goes
+    // SQLError hands out the same first record, then reports that none is left.
+    EXPECT_EQ(s.ReadErrorOldWay(2), 0);
+    EXPECT_EQ(std::string(s.GetSqlState()), state);
+    EXPECT_EQ(std::string(s.GetErrorMessage()), message);
+    EXPECT_EQ(s.ReadErrorOldWay(2), 100);
+    EXPECT_STREQ(s.GetErrorMessage(), "");
+    // A connection and an environment without a pending diagnostic report none.
+    EXPECT_EQ(c.ReadErrorOldWay(1), 100);
+    EXPECT_EQ(SqlEnvironment->ReadErrorOldWay(0), 100);
+}
+
+TEST_P(SqlConnectionTest, EnvironmentResetAndReattachedConnectionsAndStatements) {
+    std::string completed = SqlEnvironment->GetCompletedConnectionString();
+    TSQLEnvironment other;
+    TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+    ASSERT_TRUE(c.IsConnected());
+    TSQLConnection second(&other);
+    ASSERT_GE(second.DriverConnect(completed.c_str(), 1), 0) << second.GetErrorMessage();
+    {
+        TSQLStatement s(&c);
+        ASSERT_GE(s.ExecDirect("SELECT 1 AS one"), 0) << s.GetErrorMessage();
+        ASSERT_NE(s.GetColumns(), nullptr);
+        s.EmptyColumns();
+        EXPECT_EQ(s.GetColumns(), nullptr);
+        s.CloseCursor();
+        // The statement moves to a connection of another environment, without its parameters.
+        s.BindParam(0, SqlTypeInteger, 0, 0, "7");
+        EXPECT_GE(s.Reattach(&second), 0);
+        EXPECT_EQ(s.GetConnection(), &second);
+        EXPECT_EQ(s.ExecDirect("SELECT 2 AS two"), 0) << s.GetErrorMessage();
+        ASSERT_EQ(s.Fetch(), 0);
+        EXPECT_EQ(s.GetLong(0), 2);
+    }
+    // The connection moves too: disconnected, then free to connect in its new environment.
+    EXPECT_GE(c.Reattach(&other), 0);
+    EXPECT_EQ(c.GetEnvironment(), &other);
+    EXPECT_FALSE(c.IsConnected());
+    ASSERT_GE(c.DriverConnect(completed.c_str(), 1), 0) << c.GetErrorMessage();
+    c.Reattach(SqlEnvironment);
+    second.Reattach(SqlEnvironment);
+
+    // A reset forgets the remembered string: a reconnecting connection has nothing to connect with.
+    EXPECT_NE(std::string(other.GetCompletedConnectionString()), "");
+    EXPECT_GE(other.Reset(), 0);
+    EXPECT_STREQ(other.GetCompletedConnectionString(), "");
+    TSQLConnection again(&other, 1);
+    EXPECT_FALSE(again.IsConnected());
+    TSQLConnection fresh(&other);
+    EXPECT_GE(fresh.DriverConnect(completed.c_str(), 1), 0) << fresh.GetErrorMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, SqlConnectionTest, KorvelDatabases(), KorvelDatabaseName);
