@@ -43,9 +43,9 @@ TSQLConnection* OpenReportConnection() {
     return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
 }
 
-const char* FormatNumber(double value, const char* spec) {
+const char* FormatNumber(double value, const char* format) {
     static char result[512];
-    const char* text = ::FormatNumber(value, spec ? spec : "");
+    const char* text = ::FormatNumber(value, format ? format : "");
     size_t length = std::strlen(text);
     if (length >= sizeof result)
         length = sizeof result - 1;

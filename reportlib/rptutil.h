@@ -17,11 +17,11 @@ namespace report {
 // A connection of a report: from the library environment, switched to the configured database.
 TSQLConnection* OpenReportConnection();
 
-// The number printed by the spec ("$2" money, "%1" percent, "2" plain with separators, "" a bare whole
+// The number printed in the given format ("$2" money, "%1" percent, "2" plain with separators, "" a bare whole
 // number; negatives in parentheses).  A result of exactly "0" or "0.00" becomes one blank unless
 // report_options.Zeros holds a value other than "No" or empty.  Zeros is read once per report run (see
 // ForgetReportOptions), not per number.  For display only: numbers inside SQL go through SqlNumber.
-const char* FormatNumber(double value, const char* spec);
+const char* FormatNumber(double value, const char* format);
 // Forgets what was read of report_options; RunReport calls it before every report.
 void ForgetReportOptions();
 

@@ -37,24 +37,24 @@ TDocCell::TDocCell(TDocItem* styleFrom, const char* format, ...) {
     va_end(args);
 }
 
-TDocCell::TDocCell(int value, const char* spec) {
-    Init(new TDocText(value, spec), 0, 0);
+TDocCell::TDocCell(int value, const char* format) {
+    Init(new TDocText(value, format), 0, 0);
 }
 
-TDocCell::TDocCell(TDocItem* styleFrom, int value, const char* spec) {
+TDocCell::TDocCell(TDocItem* styleFrom, int value, const char* format) {
     if (styleFrom)
         SetName(styleFrom->GetName());
-    Init(new TDocText(styleFrom, value, spec), 0, 0);
+    Init(new TDocText(styleFrom, value, format), 0, 0);
 }
 
-TDocCell::TDocCell(double value, const char* spec) {
-    Init(new TDocText(value, spec), 0, 0);
+TDocCell::TDocCell(double value, const char* format) {
+    Init(new TDocText(value, format), 0, 0);
 }
 
-TDocCell::TDocCell(TDocItem* styleFrom, double value, const char* spec) {
+TDocCell::TDocCell(TDocItem* styleFrom, double value, const char* format) {
     if (styleFrom)
         SetName(styleFrom->GetName());
-    Init(new TDocText(styleFrom, value, spec), 0, 0);
+    Init(new TDocText(styleFrom, value, format), 0, 0);
 }
 
 TDocCell::TDocCell(TDocItem* item, int fixedWidth, int fixedHeight) {

@@ -19,10 +19,10 @@ public:
     explicit TDocCell(const char* format, ...);
     // As above; the cell and its text take styleFrom's name when styleFrom is not null.
     TDocCell(TDocItem* styleFrom, const char* format, ...);
-    TDocCell(int value, const char* spec);
-    TDocCell(TDocItem* styleFrom, int value, const char* spec);
-    TDocCell(double value, const char* spec);
-    TDocCell(TDocItem* styleFrom, double value, const char* spec);
+    TDocCell(int value, const char* format);
+    TDocCell(TDocItem* styleFrom, int value, const char* format);
+    TDocCell(double value, const char* format);
+    TDocCell(TDocItem* styleFrom, double value, const char* format);
     // Content: the item itself (not null); the cell takes its name and so its style.
     explicit TDocCell(TDocItem* item, int fixedWidth = 0, int fixedHeight = 0);
     // Deletes the contents.

@@ -27,10 +27,10 @@ public:
     // As above, sharing styleFrom's name (and so its style) when styleFrom is not null.
     TDocText(TDocItem* styleFrom, const char* format, ...);
     // A number printed by a number picture ("2": two decimals with separators, "": a whole number).
-    TDocText(int value, const char* spec);
-    TDocText(TDocItem* styleFrom, int value, const char* spec);
-    TDocText(double value, const char* spec);
-    TDocText(TDocItem* styleFrom, double value, const char* spec);
+    TDocText(int value, const char* format);
+    TDocText(TDocItem* styleFrom, int value, const char* format);
+    TDocText(double value, const char* format);
+    TDocText(TDocItem* styleFrom, double value, const char* format);
     ~TDocText() override;
 
     // Sets the element up anew as the given type (a chart element gets a new, owned chart).

@@ -49,21 +49,21 @@ TDocText::TDocText(TDocItem* styleFrom, const char* format, ...) {
     va_end(args);
 }
 
-TDocText::TDocText(int value, const char* spec) : TDocText(static_cast<double>(value), spec) {}
+TDocText::TDocText(int value, const char* format) : TDocText(static_cast<double>(value), format) {}
 
-TDocText::TDocText(TDocItem* styleFrom, int value, const char* spec)
-    : TDocText(styleFrom, static_cast<double>(value), spec) {}
+TDocText::TDocText(TDocItem* styleFrom, int value, const char* format)
+    : TDocText(styleFrom, static_cast<double>(value), format) {}
 
-TDocText::TDocText(double value, const char* spec) {
+TDocText::TDocText(double value, const char* format) {
     Construct();
-    text_ = FormatNumber(value, spec ? spec : "");
+    text_ = FormatNumber(value, format ? format : "");
 }
 
-TDocText::TDocText(TDocItem* styleFrom, double value, const char* spec) {
+TDocText::TDocText(TDocItem* styleFrom, double value, const char* format) {
     Construct();
     if (styleFrom)
         SetName(styleFrom->GetName());
-    text_ = FormatNumber(value, spec ? spec : "");
+    text_ = FormatNumber(value, format ? format : "");
 }
 
 TDocText::~TDocText() {

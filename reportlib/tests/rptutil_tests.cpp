@@ -15,7 +15,7 @@ TEST(ReportUtilities, NumberForms) {
     ForgetReportOptions();
     struct Case {
         double value;
-        const char* spec;
+        const char* format;
         const char* expected;
     } cases[] = {
         {1234567.891, "2", "1,234,567.89"}, {-1234.5, "2", "(1,234.50)"}, {1234.6, "", "1235"},
@@ -24,7 +24,7 @@ TEST(ReportUtilities, NumberForms) {
         {999.999, "2", "1,000.00"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(FormatNumber(c.value, c.spec), c.expected) << c.value << " by \"" << c.spec << "\"";
+        EXPECT_STREQ(FormatNumber(c.value, c.format), c.expected) << c.value << " by \"" << c.format << "\"";
 }
 
 TEST(ReportUtilities, NumbersIntoSqlAreNeverDisplayForms) {
