@@ -11,6 +11,21 @@
 
 // ---- TSQLHandle ----
 
+// Keeps one diagnostic record read from the driver (either way of reading it) in the ANSI fields.
+void TSQLHandle::KeepDiagnostic(const char16_t* state, int native, const char16_t* text) {
+    NativeError = native;
+    std::string narrow;
+    SqlWideToAnsi(state, 5, &narrow);
+    std::strncpy(SqlState, narrow.c_str(), SQL_STATE_SIZE - 1);
+    SqlState[SQL_STATE_SIZE - 1] = '\0';
+    size_t n = 0;
+    while (n < SQL_MESSAGE_SIZE - 1 && text[n])
+        ++n;
+    SqlWideToAnsi(text, n, &narrow);
+    std::strncpy(Message, narrow.c_str(), SQL_MESSAGE_SIZE - 1);
+    Message[SQL_MESSAGE_SIZE - 1] = '\0';
+}
+
 int TSQLHandle::Record(int rc, int handleKind) {
     ReturnCode = rc;
     if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) {
@@ -36,17 +51,7 @@ int TSQLHandle::Record(int rc, int handleKind) {
                                              &native, SqlW(text), SQL_MESSAGE_SIZE, &length));
     if (d != SQL_SUCCESS && d != SQL_SUCCESS_WITH_INFO)
         return rc;
-    NativeError = static_cast<int>(native);
-    std::string narrow;
-    SqlWideToAnsi(reinterpret_cast<const char16_t*>(state), 5, &narrow);
-    std::strncpy(SqlState, narrow.c_str(), SQL_STATE_SIZE - 1);
-    SqlState[SQL_STATE_SIZE - 1] = '\0';
-    size_t n = 0;
-    while (n < SQL_MESSAGE_SIZE - 1 && text[n])
-        ++n;
-    SqlWideToAnsi(text, n, &narrow);
-    std::strncpy(Message, narrow.c_str(), SQL_MESSAGE_SIZE - 1);
-    Message[SQL_MESSAGE_SIZE - 1] = '\0';
+    KeepDiagnostic(reinterpret_cast<const char16_t*>(state), static_cast<int>(native), text);
     return rc;
 }
 
@@ -89,17 +94,7 @@ int TSQLHandle::ReadErrorOldWay(int handleKind) {
     NativeError = 0;
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
         return rc;
-    NativeError = static_cast<int>(native);
-    std::string narrow;
-    SqlWideToAnsi(reinterpret_cast<const char16_t*>(state), 5, &narrow);
-    std::strncpy(SqlState, narrow.c_str(), SQL_STATE_SIZE - 1);
-    SqlState[SQL_STATE_SIZE - 1] = '\0';
-    size_t n = 0;
-    while (n < SQL_MESSAGE_SIZE - 1 && text[n])
-        ++n;
-    SqlWideToAnsi(text, n, &narrow);
-    std::strncpy(Message, narrow.c_str(), SQL_MESSAGE_SIZE - 1);
-    Message[SQL_MESSAGE_SIZE - 1] = '\0';
+    KeepDiagnostic(reinterpret_cast<const char16_t*>(state), static_cast<int>(native), text);
     return rc;
 }
 

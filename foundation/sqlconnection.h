@@ -46,6 +46,8 @@ protected:
     // Keeps `rc` and reads the first diagnostic record of the handle after a failure, or empties the
     // message after a success.
     int Record(int rc, int handleKind);
+    // Keeps a diagnostic record (5-character wide SQLSTATE, native error, wide message) in the fields.
+    void KeepDiagnostic(const char16_t* state, int native, const char16_t* text);
     // A failure found by the layer itself (a value that cannot be bound, a connection that failed).
     int RecordError(const char* sqlState, const char* message);
     void CopyDiagnostics(const TSQLHandle& from);
