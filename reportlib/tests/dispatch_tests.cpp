@@ -96,13 +96,8 @@ TEST(ConnectionString, FiveForms) {
     braced.Trusted = "No";
     EXPECT_EQ(BuildConnectionString(braced), "DRIVER={SQL Server};SERVER=srv;DATABASE=Feed;UID=bob;PWD={x;DATABASE=other};");
     for (const Case& c : cases) {
-        TNetworkSettings settings;
-        settings.UserName = "bob";
-        settings.Password = "pw";
-        settings.Dsn = c.dsn;
-        settings.ServerName = "srv";
-        settings.Trusted = c.trusted;
-        settings.Sql2005 = c.sql2005;
+        // Built whole: GCC 12 warns falsely (maybe-uninitialized) on member-by-member assignment here.
+        const TNetworkSettings settings{"bob", "pw", c.dsn, "srv", "", c.trusted, c.sql2005};
         EXPECT_EQ(BuildConnectionString(settings), c.expected) << c.dsn << "/" << c.trusted << "/" << c.sql2005;
     }
 }
