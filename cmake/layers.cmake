@@ -39,7 +39,7 @@ endfunction()
 #    a native (host) build;
 #  - the library's headers are found by name from the folder; it links the layers named in USES (which may
 #    be missing from the build: a folder joins it as its first code arrives) and LIBS;
-#  - tests/*.cpp become <name>_tests, except "*_gui_win.cpp": tests that show windows and move the focus share
+#  - tests/*.cpp (RECURSE: also <subfolder>/tests/*.cpp) become <name>_tests, except "*_gui_win.cpp": tests that show windows and move the focus share
 #    one desktop with every other such test, so they form <name>_gui_tests, which never runs beside another
 #    window-showing test.  A folder adds what its tests need beyond that to these targets after the call
 #    (if(TARGET <name>_tests) ...).
@@ -74,7 +74,12 @@ function(korvel_layer name)
     target_link_libraries(${name} PUBLIC ${L_LIBS})
   endif()
 
-  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(L_RECURSE)
+    # reports/<area>/tests/ as well as the folder's own tests/
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/*/tests/*.cpp)
+  else()
+    file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  endif()
   set(gui_tests ${tests})
   list(FILTER gui_tests INCLUDE REGEX "_gui_win\\.cpp$")
   list(FILTER tests EXCLUDE REGEX "_gui_win\\.cpp$")
