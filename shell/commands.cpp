@@ -126,14 +126,15 @@ intptr_t TablesCommand(void* window, const char* command, int load) {
         Box(window, Format("Table %s does not exist!", table), caption, BoxWarning);
         return 1;
     }
-    long records = CommandLaunchers.OneTable ? CommandLaunchers.OneTable(window, entity, load) : -1;
+    std::string note;
+    long records = CommandLaunchers.OneTable ? CommandLaunchers.OneTable(window, entity, load, &note) : -1;
     if (records < 0)
         return 0;
     char text[512];
     std::snprintf(text, sizeof(text),
                   load ? "%ld records loaded into table %s." : "%ld records dumped from table %s.", records,
                   entity->name);
-    Box(window, text, caption, BoxWarning);
+    Box(window, text + note, caption, BoxWarning);
     return 1;
 }
 

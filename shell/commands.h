@@ -28,10 +28,11 @@ struct TCommandLaunchers {
     // it did not start).
     intptr_t (*StartProgram)(const char* commandLine, int show);
     // DUMP and LOAD: the table dialog, every table, or one table (the number of records, or -1 when the
-    // table could not be dumped or loaded).
+    // table could not be dumped or loaded); `note` may receive a text the command's box adds (where the
+    // skipped rows are listed).
     int (*TablesDialog)(void* window, int load);
     int (*AllTables)(void* window, int load);
-    long (*OneTable)(void* window, TEntity* entity, int load);
+    long (*OneTable)(void* window, TEntity* entity, int load, std::string* note);
     // FUNCTION RunScript: the modal SQL script dialog; 1 when it ran.
     int (*RunScriptDialog)(void* window);
     // FUNCTION <report>: the report library's RunReport, looked up at every call; 0 when the library or

@@ -2,8 +2,8 @@
 // the program built elsewhere), and the shell's links to its dialogs.
 //
 // Not linked yet (their command fails with "Cannot run command" until they are): VIEW (the view dialog)
-// and its parameter prompt, DUMP and LOAD (the table dump and load), FUNCTION RunScript (the SQL script
-// dialog), and the login, errors, About and preferences dialogs.  Each is one line in
+// and its parameter prompt, FUNCTION RunScript (the SQL script dialog), and the login, errors, About and
+// preferences dialogs.  Each is one line in
 // InstallProgramLaunchers.
 #include "launchers.h"
 
@@ -18,6 +18,8 @@
 #include "windowmanager.h"
 #include "connectdlg_win.h"
 #include "shellstate_win.h"
+#include "tabledump.h"
+#include "tablesdlg_win.h"
 
 namespace {
 
@@ -45,6 +47,30 @@ int OpenEntityForm(void* window, TEntity* entity) {
     return 1;
 }
 
+int TablesDialog(void* window, int load) {
+    RunTablesDialog(static_cast<HWND>(window), load);
+    return 1;
+}
+
+int AllTables(void* window, int load) {
+    if (load)
+        LoadAllTables(window);
+    else
+        DumpAllTables(window);
+    return 1;
+}
+
+// One table into or from its dump file in the working folder; what failed goes to the command's log.
+long OneTable(void* window, TEntity* entity, int load, std::string* note) {
+    std::string file = DumpFileName(entity);
+    TTableTransfer t = load ? LoadTableTransfer(window, entity->name, file.c_str())
+                            : DumpTableTransfer(window, entity->name, file.c_str(), nullptr);
+    TTransferLog log;
+    log.Add(entity->name, file.c_str(), t);
+    *note = log.Finish(load);
+    return t.Rows;
+}
+
 int GenerateTemplates() {
     return GenerateFormTemplates();
 }
@@ -69,5 +95,8 @@ void InstallProgramLaunchers() {
     ShellLinks.RepaintManagedWindows = RepaintManagedWindows;
     CommandLaunchers.StartProgram = StartProgram;
     CommandLaunchers.RunReport = CallRunReport;
+    CommandLaunchers.TablesDialog = TablesDialog;
+    CommandLaunchers.AllTables = AllTables;
+    CommandLaunchers.OneTable = OneTable;
     ShellLinks.AskConnection = AskConnectionDialog;
 }

@@ -50,7 +50,7 @@ TCommandLaunchers Recorders() {
         calls.push_back(load ? "load all" : "dump all");
         return 1;
     };
-    l.OneTable = [](void*, TEntity* e, int load) {
+    l.OneTable = [](void*, TEntity* e, int load, std::string*) {
         calls.push_back(std::string(load ? "load " : "dump ") + e->name);
         return tableResult;
     };

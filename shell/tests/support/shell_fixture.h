@@ -8,6 +8,12 @@
 
 // The folder of tests/fixture (Windows path).
 std::string FixtureDir();
+// The demo plant's folder (Windows path): its model text "korvel.txt" and scripts.
+std::string DemoDir();
+// Loads the demo plant's model (built from its text with the build) into the program's data model.
+bool LoadDemoModel();
+// The statement "CREATE TABLE <table> (...);" of the demo plant's "korvel.sql", without its ";".
+std::string DemoCreateTable(const std::string& table);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 // A new scratch folder holding the fixture's files and "korvel.dmd" written from "mill.txt".

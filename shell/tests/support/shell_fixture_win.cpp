@@ -18,6 +18,24 @@ std::string FixtureDir() {
     return UnixToWindowsPath(SHELL_FIXTURE_DIR);
 }
 
+std::string DemoDir() {
+    return UnixToWindowsPath(SHELL_DEMO_DIR);
+}
+
+bool LoadDemoModel() {
+    DataModel.~TDataModel();
+    new (&DataModel) TDataModel();
+    return LoadDataModel(&DataModel, UnixToWindowsPath(SHELL_DEMO_MODEL).c_str()) != 0;
+}
+
+std::string DemoCreateTable(const std::string& table) {
+    std::string script = ReadText(DemoDir() + "\\korvel.sql");
+    size_t at = script.find("CREATE TABLE " + table + " (");
+    if (at == std::string::npos)
+        return std::string();
+    return script.substr(at, script.find(");", at) + 1 - at);
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

@@ -1,0 +1,549 @@
+#include "tabledump.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "appglobals.h"
+#include "asciitext.h"
+#include "datamodel.h"
+#include "recordsql.h"
+#include "seams.h"
+#include "sqlstatement.h"
+#include "sqltext.h"
+
+namespace {
+
+constexpr int PUMP_EVERY_ROWS = 256; // peeking at the queue costs a server call under Wine: not every row
+constexpr size_t FILE_BUFFER = 1 << 20;
+
+void Box(void* owner, const std::string& text, const char* caption) {
+    AppMessageBox(owner, text.c_str(), caption, AppBoxIconError);
+}
+
+std::string Printf(const char* format, const char* a, const char* b = "") {
+    char text[2048];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+void Note(TTableTransfer& t, const std::string& text) {
+    if (t.Notes.size() < TRANSFER_NOTES_KEPT)
+        t.Notes.push_back(text);
+}
+
+std::string LineNote(long line, const std::string& why) {
+    return "line " + std::to_string(line) + ": " + why;
+}
+
+// Reads a file line by line, any length; the line end (LF, or CR LF) is dropped.
+class TLineReader {
+public:
+    explicit TLineReader(std::FILE* file) : file_(file), buffer_(new char[FILE_BUFFER]) {}
+    bool Next(std::string& line) {
+        line.clear();
+        for (;;) {
+            if (at_ == end_) {
+                end_ = std::fread(buffer_.get(), 1, FILE_BUFFER, file_);
+                at_ = 0;
+                if (end_ == 0) {
+                    if (line.empty())
+                        return false;
+                    break;
+                }
+            }
+            const char* start = buffer_.get() + at_;
+            const char* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - at_));
+            if (!lf) {
+                line.append(start, end_ - at_);
+                at_ = end_;
+                continue;
+            }
+            line.append(start, lf - start);
+            at_ += (lf - start) + 1;
+            break;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    std::unique_ptr<char[]> buffer_;
+    size_t at_ = 0, end_ = 0;
+};
+
+struct TFileCloser {
+    void operator()(std::FILE* f) const {
+        if (f)
+            std::fclose(f);
+    }
+};
+using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+// A pair of surrounding double quotes comes off a field, as hand-made files carry them.  A lone quote at
+// one end is data (a dumped text such as 12" pipe) and stays.
+void StripFieldQuotes(std::string& v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+}
+
+// The dumped columns: the first attribute always, later ones when stored.
+std::vector<TAttribute*> DumpColumns(TEntity* entity) {
+    std::vector<TAttribute*> columns;
+    for (int i = 0; i < entity->attributecount; ++i)
+        if (i == 0 || !entity->attributes[i].shadow)
+            columns.push_back(&entity->attributes[i]);
+    return columns;
+}
+
+std::string SidePath(const char* file) {
+    return std::string(file) + ".new";
+}
+
+} // namespace
+
+std::string korvel::DumpFileName(const TEntity* entity) {
+    const char* text = entity->filename && *entity->filename ? entity->filename : entity->name;
+    std::string name(text);
+    return name.substr(0, name.find('.')) + ".dmp";
+}
+
+TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const char* file,
+                                         const char* condition) {
+    TTableTransfer t;
+    TEntity* entity = DataModel.FindEntity(table);
+    if (!entity) {
+        Box(owner, Printf("Unknown table: %s!", table), "Dump Table Function!");
+        Note(t, "unknown table");
+        return t;
+    }
+    // The new dump goes beside the old one and replaces it only when it is whole.
+    std::string side = SidePath(file);
+    TFilePtr out(std::fopen(side.c_str(), "wb"));
+    if (!out) {
+        Note(t, std::string("cannot write ") + side);
+        return t;
+    }
+    std::setvbuf(out.get(), nullptr, _IOFBF, FILE_BUFFER);
+    std::vector<TAttribute*> columns = DumpColumns(entity);
+    std::string head = std::string(table) + "\r\n";
+    TSqlText sql;
+    sql.Add("SELECT ");
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i)
+            head += '\t';
+        head += columns[i]->name;
+        // A first attribute that is not stored has no column: its field stays empty.
+        sql.Add(i ? "," : "").Add(columns[i]->shadow ? "NULL" : columns[i]->name);
+    }
+    head += "\r\n";
+    sql.Add(" FROM ").Add(entity->name);
+    if (condition && *condition)
+        sql.Add(" WHERE ").Add(condition);
+    std::fwrite(head.data(), 1, head.size(), out.get());
+
+    bool failed = false;
+    std::string reason;
+    {
+        TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement statement(&connection);
+        if (statement.ExecDirect(sql.Text()) < 0) {
+            failed = true;
+            reason = statement.GetErrorMessage();
+        }
+        std::string line;
+        int n = static_cast<int>(columns.size());
+        while (!failed) {
+            int rc = statement.Fetch();
+            if (rc == 100)
+                break;
+            if (rc != 0 && rc != 1) {
+                failed = true;
+                reason = statement.GetErrorMessage();
+                break;
+            }
+            if (t.Rows % PUMP_EVERY_ROWS == 0)
+                DispatchWaitingMessages();
+            line.clear();
+            for (int c = 0; c < n; ++c) {
+                int length = 0;
+                const char* value = statement.ColumnText(c, &length);
+                if (length == SQL_VALUE_FAILED) {
+                    failed = true;
+                    reason = statement.GetErrorMessage();
+                    break;
+                }
+                if (c)
+                    line += '\t';
+                size_t at = line.size();
+                line += value;
+                // The format has no escape: a TAB or line break inside a value would split the row.
+                if (line.find_first_of("\t\r\n", at) != std::string::npos) {
+                    for (size_t k = at; k < line.size(); ++k)
+                        if (line[k] == '\t' || line[k] == '\r' || line[k] == '\n')
+                            line[k] = ' ';
+                    ++t.Skipped;
+                    Note(t, "row " + std::to_string(t.Rows + 1) + ", column " + columns[c]->name +
+                                ": a TAB or line break in the value was written as a blank");
+                }
+            }
+            line += "\r\n";
+            if (!failed && std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) {
+                failed = true;
+                reason = "the file could not be written";
+            }
+            if (!failed)
+                ++t.Rows;
+        }
+    }
+    if (std::fclose(out.release()) != 0 && !failed) {
+        failed = true;
+        reason = "the file could not be written";
+    }
+    std::error_code ec;
+    if (!failed) {
+        std::filesystem::rename(side, file, ec);
+        if (ec) {
+            failed = true;
+            reason = "the new file could not replace " + std::string(file) + ": " + ec.message();
+        }
+    }
+    if (failed) {
+        std::filesystem::remove(side, ec);
+        Note(t, "dump failed, the previous file was kept: " + reason);
+        t.Rows = 0;
+        return t;
+    }
+    t.Ok = true;
+    return t;
+}
+
+namespace {
+
+// The load of one file: the column line checked against the entity, two prepared statements with bound
+// values, and the rows in transactions that a failure rolls back and replays row by row.
+class TTableLoader {
+public:
+    TTableLoader(TEntity* entity, TTableTransfer& t)
+        : entity_(entity), t_(t), connection_(SqlEnvironment, 1, DatabaseName), exists_(&connection_),
+          insert_(&connection_) {}
+
+    // Maps the file's column names to attributes; false (with a note) when the line names something else.
+    bool TakeColumns(const std::string& columnLine, std::string* why) {
+        std::vector<std::string> names = SplitTabs(columnLine);
+        for (const std::string& name : names) {
+            TAttribute* a = entity_->FindAttribute(name.c_str());
+            if (!a) {
+                *why = "the column " + name + " is no attribute of table " + entity_->name;
+                return false;
+            }
+            for (TAttribute* seen : columns_)
+                if (seen == a) {
+                    *why = "the column " + name + " is named twice";
+                    return false;
+                }
+            columns_.push_back(a);
+        }
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (!columns_[i]->shadow) {
+                stored_.push_back(i);
+                if (IsKeyColumn(*columns_[i]))
+                    keys_.push_back(i);
+            }
+        if (stored_.empty()) {
+            *why = "the column line names no stored column";
+            return false;
+        }
+        if (keys_.empty())
+            keys_.push_back(stored_[0]); // an entity without keys is told apart by its first column
+        return true;
+    }
+
+    bool Prepare(std::string* why) {
+        TSqlText test, insert;
+        test.Add("SELECT 1 FROM ").Add(entity_->name).Add(" WHERE ");
+        for (size_t k = 0; k < keys_.size(); ++k)
+            test.Add(k ? " AND " : "").Add(columns_[keys_[k]]->name).Add("=?");
+        insert.Add("INSERT INTO ").Add(entity_->name).Add(" (");
+        for (size_t k = 0; k < stored_.size(); ++k)
+            insert.Add(k ? "," : "").Add(columns_[stored_[k]]->name);
+        insert.Add(") VALUES (");
+        for (size_t k = 0; k < stored_.size(); ++k)
+            insert.Add(k ? ",?" : "?");
+        insert.Add(")");
+        if (exists_.Prepare(test.Text()) < 0) {
+            *why = exists_.GetErrorMessage();
+            return false;
+        }
+        if (insert_.Prepare(insert.Text()) < 0) {
+            *why = insert_.GetErrorMessage();
+            return false;
+        }
+        connection_.SetAutoCommit(0);
+        return true;
+    }
+
+    void Line(long number, const std::string& text) {
+        std::string why;
+        TOutcome outcome = Store(text, &why);
+        if (outcome == TOutcome::Refused) {
+            Skip(number, why); // nothing was sent: the transaction goes on
+            return;
+        }
+        batch_.push_back({number, text});
+        if (outcome == TOutcome::Failed) {
+            Replay();
+            return;
+        }
+        if (static_cast<long>(batch_.size()) >= LOAD_BATCH_ROWS)
+            Commit();
+    }
+
+    void Finish() {
+        Commit();
+        connection_.SetAutoCommit(1);
+    }
+
+private:
+    struct TPending {
+        long Number;
+        std::string Text;
+    };
+    // Done: stored or already there; Refused: not sent (wrong field count, a value its column cannot
+    // hold); Failed: a statement failed at the database, and the transaction must be undone.
+    enum class TOutcome { Done, Refused, Failed };
+
+    void Commit() {
+        if (batch_.empty())
+            return;
+        if (connection_.Commit() < 0) {
+            Replay();
+            return;
+        }
+        Count();
+        batch_.clear();
+    }
+
+    void Count() {
+        t_.Rows += batchRows_;
+        t_.Present += batchPresent_;
+        batchRows_ = batchPresent_ = 0;
+    }
+
+    // A statement failed inside the transaction (PostgreSQL then refuses the rest of it): undo the batch
+    // and store its lines again, each in a transaction of its own, so only the faulty ones are skipped.
+    void Replay() {
+        connection_.Rollback();
+        std::vector<TPending> lines;
+        lines.swap(batch_);
+        batchRows_ = batchPresent_ = 0;
+        for (const TPending& p : lines) {
+            std::string why;
+            TOutcome outcome = Store(p.Text, &why);
+            if (outcome == TOutcome::Done && connection_.Commit() < 0) {
+                outcome = TOutcome::Failed;
+                why = std::string("the commit failed: ") + connection_.GetErrorMessage();
+            }
+            if (outcome == TOutcome::Done) {
+                Count();
+                continue;
+            }
+            connection_.Rollback();
+            batchRows_ = batchPresent_ = 0;
+            Skip(p.Number, why);
+        }
+    }
+
+    void Skip(long number, const std::string& why) {
+        ++t_.Skipped;
+        Note(t_, LineNote(number, why));
+    }
+
+    TOutcome Store(const std::string& text, std::string* why) {
+        std::vector<std::string> values = SplitTabs(text);
+        if (values.size() != columns_.size()) {
+            *why = "it holds " + std::to_string(values.size()) + " fields, the column line names " +
+                   std::to_string(columns_.size());
+            return TOutcome::Refused;
+        }
+        for (std::string& v : values)
+            StripFieldQuotes(v);
+        for (size_t k = 0; k < keys_.size(); ++k)
+            if (BindAttribute(exists_, static_cast<int>(k), *columns_[keys_[k]], values[keys_[k]].c_str()) < 0) {
+                *why = exists_.GetErrorMessage();
+                return TOutcome::Refused;
+            }
+        if (exists_.Execute() < 0) {
+            *why = std::string("the existence test failed: ") + exists_.GetErrorMessage();
+            return TOutcome::Failed;
+        }
+        int found = exists_.Fetch();
+        if (found != 0 && found != 1 && found != 100)
+            *why = std::string("the existence test failed: ") + exists_.GetErrorMessage();
+        exists_.CloseCursor();
+        if (found == 0 || found == 1) {
+            ++batchPresent_;
+            return TOutcome::Done;
+        }
+        if (found != 100)
+            return TOutcome::Failed;
+        for (size_t k = 0; k < stored_.size(); ++k)
+            if (BindAttribute(insert_, static_cast<int>(k), *columns_[stored_[k]], values[stored_[k]].c_str()) < 0) {
+                *why = insert_.GetErrorMessage();
+                return TOutcome::Refused;
+            }
+        if (insert_.Execute() < 0) {
+            *why = std::string("the insert failed: ") + insert_.GetErrorMessage();
+            return TOutcome::Failed;
+        }
+        ++batchRows_;
+        return TOutcome::Done;
+    }
+
+private:
+    TEntity* entity_;
+    TTableTransfer& t_;
+    TSQLConnection connection_;
+    TSQLStatement exists_;
+    TSQLStatement insert_;
+    std::vector<TAttribute*> columns_;
+    std::vector<size_t> stored_; // positions in the file of the stored columns
+    std::vector<size_t> keys_;   // positions in the file of the existence test's columns
+    std::vector<TPending> batch_;
+    long batchRows_ = 0, batchPresent_ = 0;
+};
+
+} // namespace
+
+TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const char* file) {
+    TTableTransfer t;
+    TEntity* entity = DataModel.FindEntity(table);
+    if (!entity) {
+        Box(owner, Printf("Unknown table: %s!", table), "Load Table Function!");
+        Note(t, "unknown table");
+        return t;
+    }
+    TFilePtr in(std::fopen(file, "rb"));
+    if (!in) {
+        t.NoFile = true;
+        Note(t, std::string("cannot read ") + file);
+        return t;
+    }
+    TLineReader reader(in.get());
+    std::string line;
+    if (!reader.Next(line))
+        line.clear();
+    std::string named = line.substr(0, line.find('\t'));
+    if (!SameNoCase(named.c_str(), table)) {
+        Box(owner, Printf("Table name in file: %s, does not match table specified: %s", line.c_str(), table),
+            "Load Table Function");
+        Note(t, "the file names table " + line);
+        return t;
+    }
+    std::string columns;
+    reader.Next(columns);
+    std::string why;
+    auto loader = std::make_unique<TTableLoader>(entity, t);
+    if (!loader->TakeColumns(columns, &why) || !loader->Prepare(&why)) {
+        Box(owner, Printf("The file %s cannot be loaded into table %s: ", file, entity->name) + why,
+            "Load Table Function");
+        Note(t, why);
+        return t;
+    }
+    long number = 2;
+    while (reader.Next(line)) {
+        ++number;
+        if (number % PUMP_EVERY_ROWS == 0)
+            DispatchWaitingMessages();
+        loader->Line(number, line);
+    }
+    loader->Finish();
+    t.Ok = true;
+    return t;
+}
+
+long DumpTable(void* owner, const char* table, const char* file, const char* condition) {
+    return DumpTableTransfer(owner, table, file, condition).Rows;
+}
+
+long LoadTable(void* owner, const char* table, const char* file) {
+    return LoadTableTransfer(owner, table, file).Rows;
+}
+
+namespace {
+
+void AllTables(void* owner, int load) {
+    TTransferLog log;
+    long total = 0;
+    {
+        TWaitCursor wait;
+        for (int i = 0; i < DataModel.entitycount; ++i) {
+            TEntity* entity = &DataModel.entities[i];
+            std::string file = DumpFileName(entity);
+            TTableTransfer t = load ? LoadTableTransfer(owner, entity->name, file.c_str())
+                                    : DumpTableTransfer(owner, entity->name, file.c_str(), nullptr);
+            total += t.Rows;
+            log.Add(entity->name, file.c_str(), t);
+        }
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  load ? "%ld records loaded from all tables." : "%ld records dumped from all tables.", total);
+    Box(owner, text + log.Finish(load), load ? "Load All Tables" : "Dump All Tables");
+}
+
+} // namespace
+
+void DumpAllTables(void* owner) {
+    AllTables(owner, 0);
+}
+
+void LoadAllTables(void* owner) {
+    AllTables(owner, 1);
+}
+
+const char* korvel::TransferLogName(int load) {
+    return load ? "load.log" : "dump.log";
+}
+
+void korvel::TTransferLog::Add(const char* table, const char* file, const TTableTransfer& transfer) {
+    bool fault = (!transfer.Ok && !transfer.NoFile) || transfer.Skipped > 0;
+    text_ += std::string(table) + " (" + file + "): " + std::to_string(transfer.Rows) + " rows" +
+             (transfer.Present ? ", " + std::to_string(transfer.Present) + " already there" : "") +
+             (transfer.Skipped ? ", " + std::to_string(transfer.Skipped) + " skipped" : "") +
+             (transfer.Ok ? "" : ", failed") + "\r\n";
+    for (const std::string& note : transfer.Notes)
+        text_ += "  " + note + "\r\n";
+    if (transfer.Skipped > static_cast<long>(transfer.Notes.size()))
+        text_ += "  ... and " + std::to_string(transfer.Skipped - static_cast<long>(transfer.Notes.size())) +
+                 " more\r\n";
+    if (fault)
+        faults_ = 1;
+}
+
+std::string korvel::TTransferLog::Finish(int load) {
+    if (!faults_)
+        return std::string();
+    const char* name = TransferLogName(load);
+    if (std::FILE* f = std::fopen(name, "wb")) {
+        std::fwrite(text_.data(), 1, text_.size(), f);
+        std::fclose(f);
+    }
+    return std::string("\n\nSome rows or tables could not be ") + (load ? "loaded" : "dumped") + "; see " +
+           name + ".";
+}

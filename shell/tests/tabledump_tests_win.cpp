@@ -1,0 +1,259 @@
+// Table dump and load on both databases: a demo table's column types and NULLs through a round trip, a
+// dump that fails keeping the last good file, and the load's refusals and skipped lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "datamodel.h"
+#include "heapstr.h"
+#include "launchers.h"
+#include "seam_recorders.h"
+#include "shell_db_fixture.h"
+#include "tabledump.h"
+
+namespace {
+
+// A small entity beside the demo's: a key of two columns, the types the demo table lacks, a NOT NULL
+// column and a shadow.
+const char* const ExtraEntity = R"(
+entity Load_Probe
+caption = Load Probe
+filename = probe.tab
+
+attribute Probe_No
+label = Probe No
+sqltype = INTEGER
+key = 1
+
+attribute Site
+label = Site
+sqltype = CHAR(4)
+key = 1
+
+attribute Taken_At
+label = Taken At
+sqltype = TIMESTAMP
+
+attribute Note
+label = Note
+sqltype = VARCHAR(40)
+
+attribute Amount
+label = Amount
+sqltype = DECIMAL(10,2)
+
+attribute Shown
+label = Shown
+sqltype = VARCHAR(10)
+shadow = 1
+defaultvalue = "Note"
+)";
+
+class TableDump : public ShellDbTest {
+protected:
+    void SetUp() override {
+        ShellDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + ExtraEntity));
+        Exec("CREATE TABLE Load_Probe (Probe_No int NOT NULL, Site char(4) NOT NULL, Taken_At timestamp NULL, "
+             "Note varchar(40) NOT NULL, Amount decimal(10,2) NULL, PRIMARY KEY (Probe_No, Site))");
+    }
+    void TearDown() override {
+        ShellDbTest::TearDown();
+        DataModel.~TDataModel();
+        new (&DataModel) TDataModel();
+    }
+    std::vector<std::string> Lines(const std::string& file) {
+        std::string text = ReadText(file);
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find("\r\n", at);
+            EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+            if (end == std::string::npos)
+                break;
+            lines.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+};
+
+// The demo plant's own model and one of its tables.
+class DemoTableDump : public TableDump {
+protected:
+    void SetUp() override {
+        TableDump::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(LoadDemoModel());
+        Exec(DemoCreateTable("Master_Product_Control"));
+    }
+};
+
+const char* const ControlQuery =
+    "SELECT Recipe_No, Family_Name, Family_Type, Product_Size, Version_No, Created_Date, Package_Size, "
+    "Comment, Remill, Weight_Volumn FROM Master_Product_Control ORDER BY Recipe_No";
+
+TEST_P(DemoTableDump, RoundTripsEveryTypeAndNull) {
+    Exec("INSERT INTO Master_Product_Control (Recipe_No, Family_Name, Family_Type, Product_Size, Version_No, "
+         "Created_Date, Package_Size, Comment, Remill, Weight_Volumn) VALUES "
+         "(1, 'Layer', 'Mash', '25kg', 1, '2024-02-29', 25, 'O''Brien; \"quoted\"', 12.50, 0.5)");
+    Exec("INSERT INTO Master_Product_Control (Recipe_No, Family_Name, Family_Type, Product_Size, Version_No) "
+         "VALUES (2, 'Broiler', 'Pellet', '1t', 3)");
+    std::vector<std::string> before = Rows(ControlQuery);
+    ASSERT_EQ(before.size(), 2u);
+
+    ASSERT_EQ(DumpTable(nullptr, "master_product_control", "mpc.dmp", nullptr), 2);
+    std::vector<std::string> lines = Lines("mpc.dmp");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "master_product_control"); // as the caller named it
+    EXPECT_EQ(lines[1].substr(0, 30), "Recipe_No\tFamily_Name\tFamily_T");
+    EXPECT_EQ(lines[1].find("Recipe_Total"), std::string::npos) << "a later shadow attribute is left out";
+    EXPECT_NE(lines[3].find("\t\t"), std::string::npos) << "NULLs are empty fields: " << lines[3];
+
+    Exec("DELETE FROM Master_Product_Control");
+    TTableTransfer first = LoadTableTransfer(nullptr, "Master_Product_Control", "mpc.dmp");
+    EXPECT_TRUE(first.Ok);
+    EXPECT_EQ(first.Rows, 2);
+    EXPECT_EQ(first.Skipped, 0) << (first.Notes.empty() ? "" : first.Notes[0]);
+    EXPECT_EQ(Rows(ControlQuery), before) << "values and NULLs come back as they were";
+
+    TTableTransfer again = LoadTableTransfer(nullptr, "Master_Product_Control", "mpc.dmp");
+    EXPECT_EQ(again.Rows, 0);
+    EXPECT_EQ(again.Present, 2) << "a repeated load finds every row by its keys";
+}
+
+TEST_P(TableDump, TimestampCharAndDecimalRoundTrip) {
+    Exec("INSERT INTO Load_Probe (Probe_No, Site, Taken_At, Note, Amount) VALUES "
+         "(7, 'AB', '2025-06-30 23:59:58', 'tab-free', -1234.50)");
+    std::vector<std::string> before = Rows("SELECT Probe_No, Site, Taken_At, Note, Amount FROM Load_Probe");
+    ASSERT_EQ(DumpTable(nullptr, "Load_Probe", "probe.dmp", nullptr), 1);
+    EXPECT_EQ(Lines("probe.dmp")[1], "Probe_No\tSite\tTaken_At\tNote\tAmount");
+    Exec("DELETE FROM Load_Probe");
+    EXPECT_EQ(LoadTable(nullptr, "Load_Probe", "probe.dmp"), 1);
+    std::vector<std::string> after = Rows("SELECT Probe_No, Site, Taken_At, Note, Amount FROM Load_Probe");
+    // SQLite keeps the text it was given: the driver writes a bound timestamp with its milliseconds.
+    if (!Pg() && after.size() == 1 && after[0].find(".000|") != std::string::npos)
+        after[0].erase(after[0].find(".000|"), 4);
+    EXPECT_EQ(after, before);
+}
+
+TEST_P(TableDump, AFailedDumpKeepsTheLastGoodFile) {
+    Exec("INSERT INTO Load_Probe (Probe_No, Site, Note) VALUES (1, 'A', 'one')");
+    ASSERT_EQ(DumpTable(nullptr, "Load_Probe", "probe.dmp", nullptr), 1);
+    std::string good = ReadText("probe.dmp");
+    TTableTransfer failed = DumpTableTransfer(nullptr, "Load_Probe", "probe.dmp", "No_Such_Column = 1");
+    EXPECT_FALSE(failed.Ok);
+    EXPECT_EQ(failed.Rows, 0);
+    EXPECT_EQ(ReadText("probe.dmp"), good);
+    EXPECT_FALSE(std::filesystem::exists("probe.dmp.new"));
+
+    // A successful dump replaces the old file.
+    Exec("INSERT INTO Load_Probe (Probe_No, Site, Note) VALUES (2, 'A', 'two')");
+    EXPECT_EQ(DumpTable(nullptr, "Load_Probe", "probe.dmp", nullptr), 2);
+    EXPECT_EQ(Lines("probe.dmp").size(), 4u);
+}
+
+TEST_P(TableDump, AnEmptyTableGivesTheTwoHeadLines) {
+    EXPECT_EQ(DumpTable(nullptr, "Load_Probe", "empty.dmp", nullptr), 0);
+    EXPECT_EQ(Lines("empty.dmp").size(), 2u);
+}
+
+TEST_P(TableDump, RefusedFilesInsertNothing) {
+    struct TCase {
+        const char* What;
+        const char* Text;
+        const char* Box;
+    } cases[] = {
+        {"another table", "Master_Product\r\nProbe_No\tSite\tNote\r\n1\tA\tx\r\n",
+         "Table name in file: Master_Product, does not match table specified: Load_Probe"},
+        {"a column that is no attribute", "Load_Probe\r\nProbe_No\tSite\tNote\tNote) VALUES (1,'A','x');--\r\n1\tA\tx\ty\r\n",
+         "is no attribute of table Load_Probe"},
+        {"a column named twice", "Load_Probe\r\nProbe_No\tSite\tNote\tnote\r\n1\tA\tx\ty\r\n", "is named twice"},
+    };
+    for (const TCase& c : cases) {
+        WriteText("bad.dmp", c.Text);
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(LoadTable(nullptr, "Load_Probe", "bad.dmp"), 0) << c.What;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.What;
+        EXPECT_NE(boxes.Shown()[0].Text.find(c.Box), std::string::npos) << boxes.Shown()[0].Text;
+        EXPECT_TRUE(Rows("SELECT Probe_No FROM Load_Probe").empty()) << c.What;
+    }
+    ScriptedMessageBoxes boxes;
+    EXPECT_EQ(LoadTable(nullptr, "No_Such_Table", "bad.dmp"), 0);
+    EXPECT_EQ(boxes.LastText(), "Unknown table: No_Such_Table!");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Load Table Function!");
+}
+
+// Faulty lines are skipped with their number and reason; the good lines around them, in the same
+// transaction, are stored; values are bound (quotes and semicolons stay data).
+TEST_P(TableDump, FaultyLinesAreSkippedAndReported) {
+    WriteText("probe.dmp", "Load_Probe\r\n"
+                           "Probe_No\tSite\tNote\tAmount\r\n"
+                           "1\tA\tfirst\t1.50\r\n"           // line 3
+                           "2\tA\tshort\r\n"                 // 4: one field missing
+                           "3\tA\tbad amount\tabc\r\n"       // 5: not a number
+                           "4\tA\t\t2\r\n"                   // 6: empty Note is NULL: NOT NULL refuses it
+                           "\"5\"\t\"A\"\tx'); DROP TABLE Load_Probe; --\t\r\n" // 7: quotes stripped, text kept
+                           "1\tA\tdifferent\t9\r\n");        // 8: key already there: left as it is
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp");
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 2);
+    EXPECT_EQ(t.Present, 1);
+    EXPECT_EQ(t.Skipped, 3);
+    ASSERT_EQ(t.Notes.size(), 3u);
+    EXPECT_EQ(t.Notes[0].substr(0, 8), "line 4: ");
+    EXPECT_EQ(t.Notes[1].substr(0, 8), "line 5: ");
+    EXPECT_EQ(t.Notes[2].substr(0, 8), "line 6: ");
+    EXPECT_EQ(Rows("SELECT Probe_No, Note, Amount * 100 FROM Load_Probe ORDER BY Probe_No"),
+              (Pg() ? std::vector<std::string>{"1|first|150.00", "5|x'); DROP TABLE Load_Probe; --|<null>"}
+                    : std::vector<std::string>{"1|first|150.0", "5|x'); DROP TABLE Load_Probe; --|<null>"}));
+
+    // Loaded again: the stripped key finds its row, so nothing is doubled.
+    TTableTransfer again = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp");
+    EXPECT_EQ(again.Rows, 0);
+    EXPECT_EQ(again.Present, 3);
+}
+
+// The commands with the program's launchers: one table into its dump file, and the log of what failed.
+TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
+    InstallProgramLaunchers();
+    Exec("INSERT INTO Load_Probe (Probe_No, Site, Note) VALUES (1, 'A', 'one')");
+    {
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(RunCommand(nullptr, "DUMP load_probe"), 1);
+        EXPECT_EQ(boxes.LastText(), "1 records dumped from table Load_Probe.");
+        EXPECT_EQ(boxes.Shown()[0].Caption, "Dump");
+    }
+    ASSERT_TRUE(std::filesystem::exists("probe.dmp"));
+    WriteText("probe.dmp", ReadText("probe.dmp") + "2\tA\t\t\t\r\n3\tB\t\tthree\t\r\n");
+    ScriptedMessageBoxes boxes;
+    EXPECT_EQ(RunCommand(nullptr, "LOAD Load_Probe"), 1);
+    EXPECT_EQ(boxes.LastText().substr(0, 39), "1 records loaded into table Load_Probe.");
+    EXPECT_NE(boxes.LastText().find("load.log"), std::string::npos);
+    std::string log = ReadText("load.log");
+    EXPECT_NE(log.find("line 4: "), std::string::npos) << log;
+}
+
+TEST(DumpFileName, FromTheEntitysFileNameText) {
+    struct TCase {
+        const char* FileName;
+        const char* Dump;
+    } cases[] = {{"Stock.dbf", "Stock.dmp"}, {"Stock", "Stock.dmp"}, {"a.b.c", "a.dmp"}, {"", "ENTITY.dmp"}};
+    for (const TCase& c : cases) {
+        TEntity e;
+        DupString(&e.name, "ENTITY");
+        DupString(&e.filename, c.FileName);
+        EXPECT_EQ(DumpFileName(&e), c.Dump) << c.FileName;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, TableDump, KorvelDatabases(), KorvelDatabaseName);
+INSTANTIATE_TEST_SUITE_P(Db, DemoTableDump, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
