@@ -2,7 +2,8 @@
 // the parameter prompt, the SQL script dialog and the import wizard with its processing dialog.
 #pragma once
 
-#define IDC_MESSAGE_LINE 140
+// The message line at the foot (or head) of each dialog; the same number as the forms' message line.
+#define IDC_DATA_MESSAGE 140
 
 // "DumpDatabaseTables": progress bar; the check boxes and file-name edits are made at run time.
 #define IDC_TABLES_PROGRESS 1201

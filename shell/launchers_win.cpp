@@ -1,8 +1,8 @@
 // The program's own launchers of the command language (programs, the report library, and the parts of
 // the program built elsewhere), and the shell's links to its dialogs.
 //
-// Not linked yet (their command fails with "Cannot run command" until they are): VIEW (the view dialog)
-// and its parameter prompt, FUNCTION RunScript (the SQL script dialog), and the login, errors, About and
+// Not linked yet (their command fails with "Cannot run command" until they are): VIEW (the view dialog;
+// its parameter prompt is linked), and the login, errors, About and
 // preferences dialogs.  Each is one line in
 // InstallProgramLaunchers.
 #include "launchers.h"
@@ -18,6 +18,8 @@
 #include "windowmanager.h"
 #include "connectdlg_win.h"
 #include "shellstate_win.h"
+#include "paramprompt_win.h"
+#include "scriptdlg_win.h"
 #include "tabledump.h"
 #include "tablesdlg_win.h"
 
@@ -95,6 +97,8 @@ void InstallProgramLaunchers() {
     ShellLinks.RepaintManagedWindows = RepaintManagedWindows;
     CommandLaunchers.StartProgram = StartProgram;
     CommandLaunchers.RunReport = CallRunReport;
+    CommandLaunchers.PromptParameters = PromptViewParameters;
+    CommandLaunchers.RunScriptDialog = RunScriptDialog;
     CommandLaunchers.TablesDialog = TablesDialog;
     CommandLaunchers.AllTables = AllTables;
     CommandLaunchers.OneTable = OneTable;

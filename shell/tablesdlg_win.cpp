@@ -38,7 +38,7 @@ protected:
     INT_PTR OnInitDialog(LPARAM) override {
         HWND d = Window();
         if (load_) {
-            SetDlgItemTextA(d, IDC_MESSAGE_LINE, "Select the tables to load:");
+            SetDlgItemTextA(d, IDC_DATA_MESSAGE, "Select the tables to load:");
             SetWindowTextA(d, "Load Database Tables");
         }
         RECT client;
@@ -142,7 +142,7 @@ private:
                 char text[512];
                 std::snprintf(text, sizeof text, load_ ? "Loading records from table %s" : "Dumping records from table %s",
                               e->caption);
-                SetDlgItemTextA(d, IDC_MESSAGE_LINE, text);
+                SetDlgItemTextA(d, IDC_DATA_MESSAGE, text);
                 UpdateWindow(d);
                 char file[1025] = "";
                 GetDlgItemTextA(d, EditId(j), file, sizeof file);

@@ -1,0 +1,139 @@
+#include "importdlg_win.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "appglobals_win.h"
+#include "datadialogs_res.h"
+#include "dialoghost_win.h"
+#include "importrun.h"
+#include "sqltext.h"
+#include "windowpieces.h"
+
+namespace {
+
+constexpr UINT WM_START_IMPORT = WM_USER;
+constexpr long PROGRESS_EVERY_LINES = 100;
+constexpr long PUMP_EVERY_LINES = 16; // peeking at the queue costs a server call under Wine
+constexpr int PROGRESS_LINE = 1;
+
+class TImportProcessDlg : public TDialogHost {
+protected:
+    INT_PTR OnInitDialog(LPARAM) override {
+        SetDlgItemTextA(Window(), IDCANCEL, "&Close");
+        PostMessageA(Window(), WM_START_IMPORT, 0, 0);
+        return TRUE;
+    }
+
+    bool OnCommand(int id, int, HWND) override {
+        if (id != IDCANCEL)
+            return false;
+        Close(false);
+        return true;
+    }
+
+    HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override {
+        return message == WM_CTLCOLORSTATIC ? DialogCtlColor(dc, control) : nullptr;
+    }
+
+    INT_PTR OnMessage(UINT message, WPARAM, LPARAM) override {
+        if (message == WM_START_IMPORT) {
+            Process();
+            return TRUE;
+        }
+        if (message == WM_CLOSE) {
+            Close(true);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    // While lines are processed the window must stay: the loop still uses it.  The button only asks the
+    // loop to stop there; the close box also closes the dialog once the loop has stopped.
+    void Close(bool fromCloseBox) {
+        if (running_) {
+            cancel_ = true;
+            closeAfter_ = fromCloseBox;
+            return;
+        }
+        DestroyWindow(Window());
+    }
+
+    void Add(const std::string& text) {
+        SendDlgItemMessageA(Window(), IDC_IMPORT_LOG, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
+    void Progress(long lines) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%ld lines processed...", lines);
+        HWND list = GetDlgItem(Window(), IDC_IMPORT_LOG);
+        SendMessageA(list, LB_DELETESTRING, PROGRESS_LINE, 0);
+        SendMessageA(list, LB_INSERTSTRING, PROGRESS_LINE, reinterpret_cast<LPARAM>(text));
+        UpdateWindow(list);
+    }
+
+    void Process() {
+        HWND d = Window();
+        SendDlgItemMessageA(d, IDC_IMPORT_LOG, LB_RESETCONTENT, 0, 0);
+        const WizardTemplate& t = CurrentImportTemplate;
+        if (t.Name.empty()) {
+            Add("No template has been loaded.");
+            return;
+        }
+        SetDlgItemTextA(d, IDCANCEL, "&Cancel");
+        UpdateWindow(d);
+        Add("Processing template " + t.Name + "...");
+        Add("");
+        TImportRun run(t);
+        std::string message;
+        if (!run.Start(&message)) {
+            Add(message);
+            SetDlgItemTextA(d, IDCANCEL, "&Close");
+            return;
+        }
+        running_ = true;
+        std::vector<std::string> log;
+        for (;;) {
+            long before = run.Lines();
+            if (before % PUMP_EVERY_LINES == 0)
+                DispatchWaitingMessages();
+            if (cancel_)
+                break;
+            if (!run.Step(&log))
+                break;
+            for (const std::string& line : log)
+                Add(line);
+            log.clear();
+            if (before % PROGRESS_EVERY_LINES == 0)
+                Progress(before);
+        }
+        running_ = false;
+        Progress(run.Lines());
+        char text[200];
+        std::snprintf(text, sizeof text, "%ld lines processed, %ld records inserted, %ld records updated.", run.Lines(),
+                      run.Inserted(), run.Updated());
+        if (cancel_)
+            Add("The import was cancelled; the lines after this point were not read.");
+        Add(text);
+        SetDlgItemTextA(d, IDCANCEL, "&Close");
+        InvalidateRect(d, nullptr, TRUE);
+        if (closeAfter_)
+            DestroyWindow(d);
+    }
+
+    bool running_ = false;
+    bool cancel_ = false;
+    bool closeAfter_ = false;
+};
+
+} // namespace
+
+INT_PTR CALLBACK ImportProcessDlgProc(HWND d, UINT m, WPARAM w, LPARAM l) {
+    return HostedDialogProc<TImportProcessDlg>(d, m, w, l);
+}
+
+HWND korvel::CreateImportProcessDialog(HWND owner) {
+    return CreateDialogParamA(AppInstance, "ImportWizard", owner, ImportProcessDlgProc, 0);
+}

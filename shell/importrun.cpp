@@ -1,0 +1,235 @@
+#include "importrun.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "asciitext.h"
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "errstatus.h"
+#include "pictures.h"
+#include "recordfactory.h"
+#include "sqltypenames.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int LINE_LIMIT = 8192;
+
+bool IsNumber(const std::string& text) {
+    if (text.empty())
+        return true;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::strspn(text.c_str(), "+-0123456789.eE") == text.size();
+}
+
+TAttribute* AttributeByLabel(TEntity* entity, const std::string& label) {
+    if (label.empty() || SameNoCase(label.c_str(), MAPPED_TO_NONE))
+        return nullptr;
+    for (int i = 0; i < entity->attributecount; ++i)
+        if (SameNoCase(entity->attributes[i].label, label.c_str()))
+            return &entity->attributes[i];
+    return nullptr;
+}
+
+bool ReadLine(std::FILE* f, std::string* line) {
+    line->clear();
+    char buffer[LINE_LIMIT];
+    bool any = false;
+    while (std::fgets(buffer, sizeof buffer, f)) {
+        any = true;
+        *line += buffer;
+        if (!line->empty() && line->back() == '\n')
+            break;
+    }
+    while (!line->empty() && (line->back() == '\n' || line->back() == '\r'))
+        line->pop_back();
+    return any;
+}
+
+} // namespace
+
+bool ConvertImportValue(const TAttribute& a, const std::string& text, std::string* value, std::string* why) {
+    if (text.empty()) {
+        value->clear(); // NULL
+        return true;
+    }
+    const char* iso = nullptr;
+    switch (a.type) {
+    case SqlTypeDate:
+        iso = UserDateToIso(text.c_str(), a.picture);
+        break;
+    case SqlTypeTime:
+        iso = UserTimeToIso(text.c_str(), a.picture);
+        break;
+    case SqlTypeTimestamp:
+        iso = UserTimestampToIso(text.c_str(), a.picture);
+        break;
+    case SqlTypeChar:
+    case SqlTypeVarchar: {
+        int length = a.length > 0 ? a.length : a.precision;
+        *value = length > 0 && static_cast<int>(text.size()) > length ? text.substr(0, length) : text;
+        return true;
+    }
+    default: {
+        std::string number;
+        for (char c : text)
+            if (!std::strchr("$,%()", c))
+                number += c;
+        number = std::string(Trim(number.c_str()));
+        if (!text.empty() && text[0] == '(')
+            number = "-" + number;
+        if (!IsNumber(number)) {
+            *why = "\"" + text + "\" is not a number";
+            return false;
+        }
+        *value = number;
+        return true;
+    }
+    }
+    if (!iso) {
+        *why = "\"" + text + "\" does not fit the " +
+               (a.type == SqlTypeDate ? "date" : a.type == SqlTypeTime ? "time" : "timestamp") + " picture";
+        return false;
+    }
+    *value = iso;
+    return true;
+}
+
+TEntity* FindImportEntity(const WizardTemplate& t) {
+    for (int i = 0; i < DataModel.entitycount; ++i)
+        if (SameNoCase(DataModel.entities[i].caption, t.OutputTable.c_str()))
+            return &DataModel.entities[i];
+    for (int i = 0; i < DataModel.entitycount; ++i)
+        if (SameNoCase(DataModel.entities[i].name, t.OutputTable.c_str()))
+            return &DataModel.entities[i];
+    return nullptr;
+}
+
+std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == t.Separator && !quoted && t.Separator) {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(field);
+    if (t.RemoveQuotes)
+        for (std::string& f : fields) {
+            if (!f.empty() && f.front() == '"')
+                f.erase(0, 1);
+            if (!f.empty() && f.back() == '"')
+                f.pop_back();
+        }
+    return fields;
+}
+
+TImportRun::TImportRun(const WizardTemplate& t) : t_(t) {}
+
+TImportRun::~TImportRun() {
+    delete record_;
+    if (file_)
+        std::fclose(file_);
+}
+
+bool TImportRun::Start(std::string* message) {
+    char text[1400];
+    if (t_.Name.empty()) {
+        *message = "No template has been loaded.";
+        return false;
+    }
+    file_ = std::fopen(t_.InputFileName.c_str(), "r");
+    if (!file_) {
+        std::snprintf(text, sizeof text, "Could not open input file %s.", t_.InputFileName.c_str());
+        *message = text;
+        return false;
+    }
+    entity_ = FindImportEntity(t_);
+    if (!entity_) {
+        std::snprintf(text, sizeof text, "There is no table %s to import into.", t_.OutputTable.c_str());
+        *message = text;
+        return false;
+    }
+    std::string line;
+    if (t_.FieldNamesInFirstRow && ReadLine(file_, &line))
+        ++lineNumber_;
+    for (int i = 0; i < t_.SkipRows && ReadLine(file_, &line); ++i)
+        ++lineNumber_;
+    for (const WizardField& f : t_.Fields)
+        columns_.push_back(AttributeByLabel(entity_, f.MappedTo));
+    for (const WizardFieldValue& v : t_.FixedValues)
+        if (!v.Value.empty())
+            if (TAttribute* a = AttributeByLabel(entity_, v.Name))
+                fixed_.emplace_back(a, v.Value);
+    record_ = CreateDBRecord(entity_->name);
+    return true;
+}
+
+bool TImportRun::Apply(const std::vector<std::string>& fields, std::string* why) {
+    // Converted first, set after: a line is stored whole or not at all.
+    std::vector<std::pair<TAttribute*, std::string>> values;
+    for (size_t k = 0; k < fields.size() && k < columns_.size(); ++k) {
+        if (!columns_[k])
+            continue;
+        std::string value;
+        if (!ConvertImportValue(*columns_[k], fields[k], &value, why)) {
+            *why = "column " + std::to_string(k + 1) + " (" + columns_[k]->label + "): " + *why;
+            return false;
+        }
+        values.emplace_back(columns_[k], value);
+    }
+    for (const auto& [attribute, text] : fixed_) {
+        std::string value;
+        if (!ConvertImportValue(*attribute, text, &value, why)) {
+            *why = std::string("the fixed value of ") + attribute->label + ": " + *why;
+            return false;
+        }
+        values.emplace_back(attribute, value);
+    }
+    for (const auto& [attribute, value] : values)
+        record_->SetValue(attribute->name, value.c_str());
+    return true;
+}
+
+bool TImportRun::Step(std::vector<std::string>* log) {
+    std::string line;
+    if (!record_ || !ReadLine(file_, &line))
+        return false;
+    ++lineNumber_;
+    ++lines_;
+    std::vector<std::string> fields = SplitImportLine(t_, line);
+    std::string why;
+    record_->Reset();
+    if (!Apply(fields, &why)) {
+        ++refused_;
+        log->push_back("Line " + std::to_string(lineNumber_) + ", " + why + "; the line was not stored.");
+        return true;
+    }
+    if (!record_->Exists()) {
+        record_->Insert(t_.ValidateRelatedRecords);
+        if (record_->IsOk())
+            ++inserted_;
+        else
+            log->push_back("Line " + std::to_string(lineNumber_) + ": " + RecordErrorStatus.GetMessage());
+        return true;
+    }
+    record_->Read();
+    Apply(fields, &why);
+    record_->Update(0, t_.ValidateRelatedRecords);
+    if (record_->IsOk())
+        ++updated_;
+    else
+        log->push_back("Line " + std::to_string(lineNumber_) + ": " + RecordErrorStatus.GetMessage());
+    return true;
+}
+
+} // namespace korvel

@@ -1,0 +1,185 @@
+#include "importtemplate.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "appglobals.h"
+#include "asciitext.h"
+#include "paths.h"
+#include "seams.h"
+#include "tokens.h"
+
+WizardTemplate CurrentImportTemplate;
+
+void ResetTemplate(WizardTemplate* t) {
+    *t = WizardTemplate();
+}
+
+namespace {
+
+constexpr int LINE_SIZE = 8192;
+
+// One entry of the file: an opening tag (key = its name, no value), a key=value line, or the end of a
+// block or the file (false).  Like the foundation's template-line reader, except that a quoted value runs
+// to the last quote of the line, so a value holding a quote reads back whole.
+bool ReadEntry(std::FILE* f, std::string* key, std::string* value) {
+    char line[LINE_SIZE];
+    for (;;) {
+        if (!std::fgets(line, sizeof line, f))
+            return false;
+        size_t n = std::strlen(line);
+        if (n && line[n - 1] != '\n') { // a longer line: the rest is passed over
+            int c;
+            while ((c = std::fgetc(f)) != EOF && c != '\n') {
+            }
+        }
+        while (n && (line[n - 1] == '\n' || line[n - 1] == '\r'))
+            line[--n] = '\0';
+        if (line[0] == '<') {
+            if (line[1] == '/')
+                return false;
+            char* name = line + 1;
+            if (char* close = std::strchr(name, '>'))
+                *close = '\0';
+            TrimBlanks(name);
+            *key = name;
+            value->clear();
+            return true;
+        }
+        char* equals = std::strchr(line, '=');
+        if (!equals)
+            continue;
+        *equals = '\0';
+        TrimBlanks(line);
+        if (!line[0])
+            continue;
+        *key = line;
+        char* text = equals + 1;
+        if (*text == '"') {
+            ++text;
+            char* last = std::strrchr(text, '"');
+            *value = last ? std::string(text, last - text) : std::string(text);
+        } else {
+            TrimBlanks(text);
+            *value = text;
+        }
+        return true;
+    }
+}
+
+int Number(const std::string& text) {
+    return std::atoi(text.c_str());
+}
+
+void WriteQuoted(std::FILE* f, const char* key, const std::string& text) {
+    if (!text.empty())
+        std::fprintf(f, "%s=\"%s\"\n", key, text.c_str());
+}
+
+} // namespace
+
+int LoadTemplate(WizardTemplate* t, const char* filePath) {
+    t->FilePath = filePath;
+    std::FILE* f = std::fopen(filePath, "r");
+    if (!f)
+        return 0;
+    std::string key, value;
+    while (ReadEntry(f, &key, &value)) {
+        const char* k = key.c_str();
+        if (SameNoCase(k, "WizardField")) {
+            WizardField field;
+            while (ReadEntry(f, &key, &value)) {
+                if (SameNoCase(key.c_str(), "Name"))
+                    field.Name = value;
+                else if (SameNoCase(key.c_str(), "MappedTo"))
+                    field.MappedTo = value;
+            }
+            t->Fields.push_back(field);
+        } else if (SameNoCase(k, "WizardFieldValue")) {
+            WizardFieldValue fixed;
+            while (ReadEntry(f, &key, &value)) {
+                if (SameNoCase(key.c_str(), "Name"))
+                    fixed.Name = value;
+                else if (SameNoCase(key.c_str(), "Value"))
+                    fixed.Value = value;
+            }
+            t->FixedValues.push_back(fixed);
+        } else if (SameNoCase(k, "Name")) {
+            t->Name = value;
+        } else if (SameNoCase(k, "InputFilename")) {
+            t->InputFileName = value;
+        } else if (SameNoCase(k, "OutputTable")) {
+            t->OutputTable = value;
+        } else if (SameNoCase(k, "FieldSeperator")) {
+            t->Separator = value.empty() ? '\0' : value[0];
+        } else if (SameNoCase(k, "FieldNames")) {
+            t->FieldNamesInFirstRow = Number(value);
+        } else if (SameNoCase(k, "SkipRows")) {
+            t->SkipRows = Number(value);
+        } else if (SameNoCase(k, "ValidateRelatedRecords")) {
+            t->ValidateRelatedRecords = Number(value);
+        } else if (SameNoCase(k, "RemoveQuotes")) {
+            t->RemoveQuotes = Number(value);
+        }
+    }
+    std::fclose(f);
+    return 1;
+}
+
+int SaveTemplate(const WizardTemplate* t) {
+    std::FILE* f = std::fopen(t->FilePath.c_str(), "w");
+    if (!f) {
+        char text[1400];
+        std::snprintf(text, sizeof text,
+                      "The template file %s could not be created.  Check your file permission settings and "
+                      "whether an existing file is present and is Read Only",
+                      t->FilePath.c_str());
+        AppMessageBox(nullptr, text, "Could not save template file", AppBoxIconError);
+        return 0;
+    }
+    std::fprintf(f, "<WizardTemplate>\n");
+    WriteQuoted(f, "Name", t->Name);
+    WriteQuoted(f, "InputFilename", t->InputFileName);
+    WriteQuoted(f, "OutputTable", t->OutputTable);
+    // A blank would be trimmed away unquoted; a TAB or any other character is written as it is.
+    if (t->Separator == ' ')
+        std::fprintf(f, "FieldSeperator=\" \"\n");
+    else if (t->Separator == '\0')
+        std::fprintf(f, "FieldSeperator=\n");
+    else
+        std::fprintf(f, "FieldSeperator=%c\n", t->Separator);
+    std::fprintf(f, "FieldNames=%d\n", t->FieldNamesInFirstRow);
+    std::fprintf(f, "ValidateRelatedRecords=%d\n", t->ValidateRelatedRecords);
+    std::fprintf(f, "SkipRows=%d\n", t->SkipRows);
+    std::fprintf(f, "RemoveQuotes=%d\n", t->RemoveQuotes);
+    for (const WizardField& field : t->Fields) {
+        std::fprintf(f, "<WizardField>\n");
+        WriteQuoted(f, "Name", field.Name);
+        WriteQuoted(f, "MappedTo", field.MappedTo);
+        std::fprintf(f, "</WF>\n");
+    }
+    for (const WizardFieldValue& fixed : t->FixedValues) {
+        if (fixed.Value.empty())
+            continue;
+        std::fprintf(f, "<WizardFieldValue>\n");
+        WriteQuoted(f, "Name", fixed.Name);
+        WriteQuoted(f, "Value", fixed.Value);
+        std::fprintf(f, "</WFV>\n");
+    }
+    std::fprintf(f, "</WT>\n");
+    return std::fclose(f) == 0 ? 1 : 0;
+}
+
+std::string korvel::TemplateFileName(const std::string& name) {
+    std::string base = name.substr(0, name.find('.'));
+    for (char& c : base)
+        if (c == ' ' || std::strchr("\\/:*?\"<>|", c) || static_cast<unsigned char>(c) < 32)
+            c = '_';
+    return base.empty() ? std::string() : base + ".tpl";
+}
+
+std::string korvel::TemplatePath(const std::string& name) {
+    std::string file = TemplateFileName(name);
+    return file.empty() ? std::string() : std::string(AbsolutePath(file.c_str(), ModelFolder));
+}
