@@ -1,10 +1,8 @@
 // The program's own launchers of the command language (programs, the report library, and the parts of
 // the program built elsewhere), and the shell's links to its dialogs.
 //
-// Not linked yet (their command fails with "Cannot run command" until they are): VIEW (the view dialog;
-// its parameter prompt is linked), and the login, errors, About and
-// preferences dialogs.  Each is one line in
-// InstallProgramLaunchers.
+// Not linked yet (their command fails with "Cannot run command" until it is): VIEW (the view dialog; its
+// parameter prompt is linked).  It is one line in InstallProgramLaunchers.
 #include "launchers.h"
 
 #include <windows.h>
@@ -17,6 +15,10 @@
 #include "recordfactory.h"
 #include "windowmanager.h"
 #include "connectdlg_win.h"
+#include "errorsdlg_win.h"
+#include "login_win.h"
+#include "preferences.h"
+#include "prefsdlg_win.h"
 #include "shellstate_win.h"
 #include "paramprompt_win.h"
 #include "scriptdlg_win.h"
@@ -103,4 +105,11 @@ void InstallProgramLaunchers() {
     CommandLaunchers.AllTables = AllTables;
     CommandLaunchers.OneTable = OneTable;
     ShellLinks.AskConnection = AskConnectionDialog;
+    ShellLinks.Login = RunLoginDialog;
+    ShellLinks.CheckTimeOut = CheckLoginTimeOut;
+    ShellLinks.CloseSessionWindows = CloseSessionWindows;
+    ShellLinks.LoadPreferences = LoadPreferences;
+    ShellLinks.ShowAbout = ShowAboutBox;
+    ShellLinks.ShowErrors = ShowErrorsDialog;
+    ShellLinks.EditPreferences = EditPreferencesDialog;
 }
