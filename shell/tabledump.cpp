@@ -1,9 +1,11 @@
 #include "tabledump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "appglobals.h"
 #include "asciitext.h"
@@ -15,7 +17,8 @@
 
 namespace {
 
-constexpr int PUMP_EVERY_ROWS = 256; // peeking at the queue costs a server call under Wine: not every row
+constexpr int PUMP_EVERY_ROWS = 256;
+constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: below SQLite's oldest limit, 999 // peeking at the queue costs a server call under Wine: not every row
 constexpr size_t FILE_BUFFER = 1 << 20;
 
 void Box(void* owner, const std::string& text, const char* caption) {
@@ -241,7 +244,7 @@ class TTableLoader {
 public:
     TTableLoader(TEntity* entity, TTableTransfer& t)
         : entity_(entity), t_(t), connection_(SqlEnvironment, 1, DatabaseName), exists_(&connection_),
-          insert_(&connection_) {}
+          insert_(&connection_), group_(&connection_) {}
 
     // Maps the file's column names to attributes; false (with a note) when the line names something else.
     bool TakeColumns(const std::string& columnLine, std::string* why) {
@@ -294,11 +297,16 @@ public:
             *why = insert_.GetErrorMessage();
             return false;
         }
+        PrepareGroup();
         connection_.SetAutoCommit(0);
         return true;
     }
 
     void Line(long number, const std::string& text) {
+        if (groupRows_) {
+            GroupLine(number, text);
+            return;
+        }
         std::string why;
         TOutcome outcome = Store(text, &why);
         if (outcome == TOutcome::Refused) {
@@ -315,6 +323,14 @@ public:
     }
 
     void Finish() {
+        // The rows of a last, partial group go one by one.
+        std::vector<TPending> rest;
+        rest.swap(grouped_);
+        groupKeys_.clear();
+        groupRows_ = 0;
+        for (const TPending& p : rest)
+            if (!batch_.empty() && OneByOne(p.Number, p.Text) == TOutcome::Failed)
+                break; // the replay has stored the rest of the batch
         Commit();
         connection_.SetAutoCommit(1);
     }
@@ -327,6 +343,109 @@ private:
     // Done: stored or already there; Refused: not sent (wrong field count, a value its column cannot
     // hold); Failed: a statement failed at the database, and the transaction must be undone.
     enum class TOutcome { Done, Refused, Failed };
+
+    // Stores a line already in batch_ on its own; a failure replays the batch (and so the line).
+    TOutcome OneByOne(long number, const std::string& text) {
+        std::string why;
+        TOutcome outcome = Store(text, &why);
+        if (outcome == TOutcome::Refused) {
+            Skip(number, why);
+            std::erase_if(batch_, [&](const TPending& p) { return p.Number == number; });
+        } else if (outcome == TOutcome::Failed) {
+            Replay();
+        }
+        return outcome;
+    }
+
+    // Many rows in one statement: each inserted unless its key is in the table already.  The key test runs
+    // in the database, against the table as the earlier groups of the transaction left it; keys repeated
+    // within one group are told apart here.
+    void PrepareGroup() {
+        size_t n = stored_.size();
+        size_t rows = GROUP_PARAMETERS / n;
+        if (rows < 2)
+            return;
+        bool pg = connection_.GetDialect() == TSqlDialect::Postgres;
+        TSqlText sql;
+        sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");
+        for (size_t k = 0; k < n; ++k)
+            sql.Add(k ? "," : "").Add(columns_[stored_[k]]->name);
+        sql.Add(") SELECT * FROM (VALUES ");
+        for (size_t r = 0; r < rows; ++r) {
+            sql.Add(r ? ",(" : "(");
+            for (size_t k = 0; k < n; ++k) {
+                sql.Add(k ? "," : "");
+                // NOTE: PostgreSQL gives the columns of a VALUES list the types of their first row's
+                // parameters only when it knows them; the casts name the column types (from the model).
+                if (pg)
+                    sql.Add("CAST(? AS ").Add(columns_[stored_[k]]->sqltype).Add(")");
+                else
+                    sql.Add("?");
+            }
+            sql.Add(")");
+        }
+        // SQLite names the columns of a VALUES list column1, column2 ...; PostgreSQL takes names from the alias.
+        sql.Add(") AS v");
+        if (pg) {
+            sql.Add("(");
+            for (size_t k = 0; k < n; ++k)
+                sql.Add(k ? ",column" : "column").AddNumber(static_cast<long>(k + 1));
+            sql.Add(")");
+        }
+        sql.Add(" WHERE NOT EXISTS (SELECT 1 FROM ").Add(entity_->name).Add(" WHERE ");
+        for (size_t k = 0; k < keys_.size(); ++k) {
+            size_t position = std::find(stored_.begin(), stored_.end(), keys_[k]) - stored_.begin();
+            sql.Add(k ? " AND " : "").Add(entity_->name).Add(".").Add(columns_[keys_[k]]->name).Add("=v.column");
+            sql.AddNumber(static_cast<long>(position + 1));
+        }
+        sql.Add(")");
+        if (group_.Prepare(sql.Text()) >= 0)
+            groupRows_ = rows; // else one statement per row, as before
+    }
+
+    void GroupLine(long number, const std::string& text) {
+        std::vector<std::string> values = SplitTabs(text);
+        if (values.size() != columns_.size()) {
+            Skip(number, "it holds " + std::to_string(values.size()) + " fields, the column line names " +
+                             std::to_string(columns_.size()));
+            return;
+        }
+        for (std::string& v : values)
+            StripFieldQuotes(v);
+        std::string key;
+        for (size_t k : keys_)
+            key += values[k] + '\t';
+        batch_.push_back({number, text});
+        if (!groupKeys_.insert(key).second) {
+            ++batchPresent_; // a key the group already holds: as if found in the table
+            return;
+        }
+        int first = static_cast<int>(grouped_.size() * stored_.size());
+        for (size_t k = 0; k < stored_.size(); ++k)
+            if (BindAttribute(group_, first + static_cast<int>(k), *columns_[stored_[k]], values[stored_[k]].c_str()) <
+                0) {
+                // Its slot is bound again by the next line.
+                Skip(number, group_.GetErrorMessage());
+                batch_.pop_back();
+                groupKeys_.erase(key);
+                return;
+            }
+        grouped_.push_back({number, text});
+        if (grouped_.size() < groupRows_)
+            return;
+        long rows = static_cast<long>(grouped_.size());
+        grouped_.clear();
+        groupKeys_.clear();
+        if (group_.Execute() < 0) {
+            Replay();
+            return;
+        }
+        long inserted = group_.RowCount();
+        batchRows_ += inserted;
+        batchPresent_ += rows - inserted;
+        if (static_cast<long>(batch_.size()) >= LOAD_BATCH_ROWS)
+            Commit();
+    }
 
     void Commit() {
         if (batch_.empty())
@@ -349,6 +468,8 @@ private:
     // and store its lines again, each in a transaction of its own, so only the faulty ones are skipped.
     void Replay() {
         connection_.Rollback();
+        grouped_.clear();
+        groupKeys_.clear();
         std::vector<TPending> lines;
         lines.swap(batch_);
         batchRows_ = batchPresent_ = 0;
@@ -424,8 +545,12 @@ private:
     std::vector<TAttribute*> columns_;
     std::vector<size_t> stored_; // positions in the file of the stored columns
     std::vector<size_t> keys_;   // positions in the file of the existence test's columns
-    std::vector<TPending> batch_;
+    std::vector<TPending> batch_;   // the lines of the open transaction, for a replay
     long batchRows_ = 0, batchPresent_ = 0;
+    TSQLStatement group_;
+    size_t groupRows_ = 0;          // rows per grouped statement; 0: one row at a time
+    std::vector<TPending> grouped_; // lines bound into the grouped statement, not yet run
+    std::set<std::string> groupKeys_;
 };
 
 } // namespace

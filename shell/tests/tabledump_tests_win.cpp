@@ -220,6 +220,32 @@ TEST_P(TableDump, FaultyLinesAreSkippedAndReported) {
     EXPECT_EQ(again.Present, 3);
 }
 
+// A long file goes in groups of rows per statement; a failing row, a key already in the table and a key
+// repeated within a group behave as they do one row at a time.
+TEST_P(TableDump, LongFilesLoadInGroupsWithTheSameOutcome) {
+    std::string text = "Load_Probe\r\nProbe_No\tSite\tNote\r\n";
+    for (int i = 1; i <= 500; ++i) {
+        int key = i == 400 ? 10 : i;
+        text += std::to_string(key) + "\tA\t" + (i == 300 ? "" : "n" + std::to_string(i)) + "\r\n";
+        if (i == 401)
+            text += "401\tA\tagain\r\n";
+    }
+    WriteText("long.dmp", text);
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "long.dmp");
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 498);
+    EXPECT_EQ(t.Present, 2);
+    EXPECT_EQ(t.Skipped, 1);
+    ASSERT_EQ(t.Notes.size(), 1u);
+    EXPECT_EQ(t.Notes[0].substr(0, 10), "line 302: ");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe"), std::vector<std::string>{"498"});
+    EXPECT_EQ(Rows("SELECT Note FROM Load_Probe WHERE Probe_No IN (10, 401) ORDER BY Probe_No"),
+              (std::vector<std::string>{"n10", "n401"}));
+    TTableTransfer again = LoadTableTransfer(nullptr, "Load_Probe", "long.dmp");
+    EXPECT_EQ(again.Rows, 0);
+    EXPECT_EQ(again.Present, 500);
+}
+
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
 TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     InstallProgramLaunchers();

@@ -1,0 +1,258 @@
+// Moving a demo table of 1,000,000 rows in and out, against the database's own bulk tools in the same
+// run: the table dump (sqlite3 .dump, psql \copy ... TO), the table load (sqlite3 .import of the TAB file,
+// psql \copy ... FROM) and the import run over a 1,000,000-line CSV file (sqlite3 .import --csv, psql
+// \copy ... CSV).  Each prints the tool's time, ours and the ratio, each the best of interleaved rounds
+// (bench_rounds.h).  The tools are the native ones, started from here; ours runs under Wine through ODBC.
+//   ./korvel bench data_transfer_bench    (SQLite and PostgreSQL)
+//   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds]]
+#include <windows.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_rounds.h"
+#include "datamodel.h"
+#include "dmdfile.h"
+#include "foundationglobals.h"
+#include "importrun.h"
+#include "seams.h"
+#include "sqlstatement.h"
+#include "tabledump.h"
+
+namespace {
+
+const char* const Table = "Master_Product_Ingredient";
+
+std::string ValueOf(const std::string& connection, const char* key) {
+    std::string upper = connection;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    size_t at = upper.find(std::string(key) + "=");
+    if (at == std::string::npos)
+        return std::string();
+    at += std::strlen(key) + 1;
+    return connection.substr(at, connection.find(';', at) - at);
+}
+
+std::string UnixPath(const std::string& windows) {
+    std::string path = windows.size() > 2 && windows[1] == ':' ? windows.substr(2) : windows;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+std::string Here() {
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof folder, folder);
+    return UnixPath(folder);
+}
+
+// Runs a shell command line with the native tools; its wall-clock time in seconds.
+double RunNative(const std::string& command) {
+    std::string script = Here() + "/bench-tool.sh";
+    std::ofstream("bench-tool.sh", std::ios::binary) << command << "\n";
+    std::string line = "/bin/sh " + script;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    auto start = std::chrono::steady_clock::now();
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        std::printf("could not start %s\n", line.c_str());
+        return 0;
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    double seconds = BenchSeconds(start);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return seconds;
+}
+
+struct TBench {
+    std::string connection;
+    bool pg = false;
+    std::string sqliteFile, psql;
+
+    void Exec(const std::string& sql) {
+        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement s(&c);
+        if (s.ExecDirect(sql.c_str()) < 0)
+            std::printf("failed: %s: %s\n", sql.c_str(), s.GetErrorMessage());
+    }
+    long Count() {
+        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement s(&c);
+        s.ExecDirect((std::string("SELECT COUNT(*) FROM ") + Table).c_str());
+        s.Fetch();
+        return s.GetLong(0);
+    }
+    std::string Tool(const std::string& what) {
+        if (pg)
+            return psql + " -c \"" + what + "\" > /dev/null";
+        return "sqlite3 '" + sqliteFile + "' " + what + " > /dev/null";
+    }
+};
+
+// The dump's rows without its two head lines, as TABs (load) and commas with a heading (import).
+void WriteToolFiles() {
+    std::ifstream in("ours.dmp", std::ios::binary);
+    std::ofstream tsv("base.tsv", std::ios::binary), csv("base.csv", std::ios::binary),
+        csvHead("import.csv", std::ios::binary);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (n++ < 2) {
+            if (n == 2) {
+                std::string head = line;
+                for (char& c : head)
+                    if (c == '\t')
+                        c = ',';
+                csvHead << head << "\r\n";
+            }
+            continue;
+        }
+        tsv << line << "\n";
+        for (char& c : line)
+            if (c == '\t')
+                c = ',';
+        csv << line << "\n";
+        csvHead << line << "\r\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TBench b;
+    b.connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=data_transfer_bench.db;";
+    long rows = argc > 2 ? std::atol(argv[2]) : 1000000;
+    int rounds = argc > 3 ? std::atoi(argv[3]) : 2;
+    SetAppMessageBox([](void*, const char* text, const char*, unsigned) {
+        std::printf("box: %s\n", text);
+        return 1;
+    });
+    if (!LoadDataModel(&DataModel, KORVEL_DEMO_MODEL)) {
+        std::printf("cannot load the demo model %s\n", KORVEL_DEMO_MODEL);
+        return 1;
+    }
+    TSQLEnvironment environment;
+    SqlEnvironment = &environment;
+    TSQLConnection start(&environment);
+    if (start.DriverConnect(b.connection.c_str(), 1) < 0) {
+        std::printf("cannot connect: %s\n", start.GetErrorMessage());
+        return 1;
+    }
+    b.pg = start.GetDialect() == TSqlDialect::Postgres;
+    if (b.pg)
+        b.psql = "psql -q -h " + ValueOf(b.connection, "SERVER") + " -p " + ValueOf(b.connection, "PORT") + " -U " +
+                 ValueOf(b.connection, "UID") + " -d " + ValueOf(b.connection, "DATABASE");
+    else
+        b.sqliteFile = ValueOf(b.connection, "DATABASE");
+    if (!b.pg && b.sqliteFile.find('/') != 0)
+        b.sqliteFile = Here() + "/" + b.sqliteFile;
+
+    b.Exec(std::string("DROP TABLE IF EXISTS ") + Table);
+    b.Exec(std::string("CREATE TABLE ") + Table +
+           " (Recipe_No int NOT NULL, Family_Name varchar(60) NOT NULL, Family_Type varchar(60) NOT NULL, "
+           "Product_Size varchar(6) NOT NULL, Version_No smallint NOT NULL, Created_Date date NOT NULL, "
+           "Created_Time varchar(8) NOT NULL, Raw_Material_Name varchar(60) NOT NULL, Qty_Required decimal(14,4) "
+           "NULL, Qty_Per decimal(14,4) NULL, Qty_Units varchar(60) NULL, Archive varchar(3) NULL, PRIMARY KEY "
+           "(Recipe_No, Family_Name, Family_Type, Product_Size, Version_No, Created_Date, Created_Time, "
+           "Raw_Material_Name))");
+    std::string values = "n, 'Family ' || (n % 50), 'Mash', '25kg', 1, '2025-01-01', '08:00:00', 'Wheat', n * 0.5, "
+                         "1.25, 'kg', CASE WHEN n % 3 = 0 THEN NULL ELSE 'N' END";
+    if (b.pg)
+        b.Exec(std::string("INSERT INTO ") + Table + " SELECT " + values + " FROM generate_series(1, " +
+               std::to_string(rows) + ") AS g(n)");
+    else
+        b.Exec(std::string("INSERT INTO ") + Table + " WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+               "WHERE n < " + std::to_string(rows) + ") SELECT " + values + " FROM s");
+    std::printf("%s: %ld rows of %s\n", b.pg ? "PostgreSQL" : "SQLite", b.Count(), Table);
+
+    // The dump.
+    std::vector<double> dump = BestOfInterleavedRounds(
+        rounds, {{"tool", [&] {
+                      return RunNative(b.Tool(b.pg ? std::string("\\copy ") + Table + " TO '" + Here() + "/base.out'"
+                                                   : std::string("'.output ") + Here() + "/base.sql' '.dump " +
+                                                         Table + "'"));
+                  }},
+                 {"ours", [&] {
+                      auto t = std::chrono::steady_clock::now();
+                      long n = DumpTable(nullptr, Table, "ours.dmp", nullptr);
+                      double s = BenchSeconds(t);
+                      if (n != rows)
+                          std::printf("dumped %ld rows\n", n);
+                      return s;
+                  }}});
+    PrintBenchRatio("Dump of the table", b.pg ? "psql \\copy TO" : "sqlite3 .dump", dump[0], "DumpTable", dump[1],
+                    rounds);
+    WriteToolFiles();
+
+    // The load into the emptied table.
+    std::vector<double> load = BestOfInterleavedRounds(
+        rounds, {{"tool", [&] {
+                      b.Exec(std::string("DELETE FROM ") + Table);
+                      return RunNative(b.Tool(b.pg ? std::string("\\copy ") + Table + " FROM '" + Here() +
+                                                         "/base.tsv' WITH (FORMAT csv, DELIMITER E'\\\\t', NULL '')"
+                                                   : std::string("'.mode tabs' '.import ") + Here() + "/base.tsv " +
+                                                         Table + "'"));
+                  }},
+                 {"ours", [&] {
+                      b.Exec(std::string("DELETE FROM ") + Table);
+                      auto t = std::chrono::steady_clock::now();
+                      long n = LoadTable(nullptr, Table, "ours.dmp");
+                      double s = BenchSeconds(t);
+                      if (n != rows)
+                          std::printf("loaded %ld rows\n", n);
+                      return s;
+                  }}});
+    PrintBenchRatio("Load of the table", b.pg ? "psql \\copy FROM" : "sqlite3 .import (tabs)", load[0], "LoadTable",
+                    load[1], rounds);
+
+    // The import of a CSV file through the record layer.
+    WizardTemplate t;
+    t.Name = "bench";
+    t.InputFileName = "import.csv";
+    t.OutputTable = DataModel.FindEntity(Table)->caption;
+    t.ValidateRelatedRecords = 0;
+    TEntity* entity = DataModel.FindEntity(Table);
+    for (int i = 0; i < entity->attributecount; ++i)
+        t.Fields.push_back({entity->attributes[i].name, entity->attributes[i].label});
+    std::vector<double> import = BestOfInterleavedRounds(
+        rounds, {{"tool", [&] {
+                      b.Exec(std::string("DELETE FROM ") + Table);
+                      return RunNative(b.Tool(b.pg ? std::string("\\copy ") + Table + " FROM '" + Here() +
+                                                         "/base.csv' WITH (FORMAT csv)"
+                                                   : std::string("'.mode csv' '.import ") + Here() + "/base.csv " +
+                                                         Table + "'"));
+                  }},
+                 {"ours", [&] {
+                      b.Exec(std::string("DELETE FROM ") + Table);
+                      auto start = std::chrono::steady_clock::now();
+                      TImportRun run(t);
+                      std::string message;
+                      if (!run.Start(&message))
+                          std::printf("%s\n", message.c_str());
+                      std::vector<std::string> log;
+                      while (run.Step(&log))
+                          if (log.size() > 5)
+                              log.clear();
+                      double s = BenchSeconds(start);
+                      if (run.Inserted() != rows)
+                          std::printf("imported %ld rows%s%s\n", run.Inserted(), log.empty() ? "" : ": ",
+                                      log.empty() ? "" : log[0].c_str());
+                      return s;
+                  }}});
+    PrintBenchRatio("Import of a CSV file", b.pg ? "psql \\copy FROM (csv)" : "sqlite3 .import (csv)", import[0],
+                    "the import run", import[1], rounds);
+    SqlEnvironment = nullptr;
+    return 0;
+}
