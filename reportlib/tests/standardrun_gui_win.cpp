@@ -1,9 +1,6 @@
-// The standard report run, end to end on both databases: every standard report of the library's table
-// (and, until the reports arrive, a fixture report of the tests' own) is run with scripted dialog answers
-// and its page and CSV file compared with reviewed golden files; then the run's variants and failures.
-//
-// Golden files live in reportlib/tests/golden/<case>.htm and .csv.  After a deliberate change, run the
-// test with KORVEL_UPDATE_GOLDEN=1 to rewrite them, and review the difference before committing.
+// The standard report run, end to end on both databases, through a fixture report of the tests' own: its
+// golden pages on the demo plant (registered here, run by golden_gui_win.cpp), then the run's variants and
+// failures on a small table of awkward rows.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -87,26 +84,32 @@ void MakeFixtureTable(TestOdbc& db, int extraRows = 0) {
     }
 }
 
-// --- The golden cases: every standard report of the library, and the fixture ----------------------------
+// --- The frame's golden pages: the fixture report's query on the demo plant's production runs ------------
 
-struct TGoldenCase {
-    const char* Name;  // golden file name
-    const TReportDescription* Report;
-    std::vector<TDialogScript> Answers;
-};
-
-std::vector<TGoldenCase> GoldenCases() {
-    return {
-        {"fixture_all", &FixtureReport, {TDialogScript{}}},
-        {"fixture_family", &FixtureReport, {TDialogScript{{{"Family", "O'Brien & Sons <Feeds>"}}}}},
-        {"fixture_dates", &FixtureReport,
-         {TDialogScript{{{"DateFrom", "2026-11-01"}, {"DateTo", "2026-11-30"}}}}},
-        {"fixture_sample", &FixtureReport, {TDialogScript{{{"Sample", "1"}}}}},
-    };
+void DemoQuery(TReportRun& run, TTextBuffer& sql) {
+    sql = "select Family_Name, Product_Size, Qty_Produced as Quantity, Prod_Date as Made from Master_Product_Runs "
+          "where 1 = 1";
+    AppendCondition(sql, "Family_Name", "=", run.Text("Family"));
+    if (*run.Text("DateFrom") && *run.Text("DateTo")) {
+        AppendCondition(sql, "Prod_Date", ">=", run.Text("DateFrom"));
+        AppendCondition(sql, "Prod_Date", "<=", run.Text("DateTo"));
+    }
+    sql += " order by Family_Name, Product_Size, Prod_Date, Prod_Run_No";
 }
 
-std::string GoldenPath(const std::string& name) {
-    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reportlib\\tests\\golden\\" + name;
+const TReportDescription DemoFixtureReport = {
+    "FixtureStockReport", "FIXSTOCK", "Fixture Stock Report", "1.00 14/12/2026", 'D',
+    RunSampleOption | RunDateRangeCheck, 250, 125, FixtureFields, FixtureHeadings, "Processing...",
+    FixtureHead, DemoQuery, FixtureRow};
+
+KORVEL_GOLDEN_CASES(FrameGoldenCases) {
+    return {
+        {"fixture_all", "", {TDialogScript{}}, &DemoFixtureReport},
+        {"fixture_family", "", {TDialogScript{{{"Family", "O'Brien & Sons <Feeds>"}}}}, &DemoFixtureReport},
+        {"fixture_dates", "", {TDialogScript{{{"DateFrom", "2024-03-01"}, {"DateTo", "2024-03-31"}}}},
+         &DemoFixtureReport},
+        {"fixture_sample", "", {TDialogScript{{{"Sample", "1"}}}}, &DemoFixtureReport},
+    };
 }
 
 class StandardRunTest : public ReportDbTest {
@@ -137,40 +140,7 @@ protected:
     std::string html_, csv_;
 };
 
-class GoldenReportTest : public StandardRunTest {};
-
-TEST_P(GoldenReportTest, EveryStandardReportMatchesItsReviewedPages) {
-    // A standard report of the library's table without a golden case is a report nobody has looked at.
-    for (const TReportKey& row : ReportTable()) {
-        if (!row.Standard)
-            continue;
-        bool covered = false;
-        for (const TGoldenCase& c : GoldenCases())
-            covered = covered || c.Report == row.Standard;
-        EXPECT_TRUE(covered) << row.Key << " has no golden case";
-    }
-    MakeFixtureTable(direct_);
-    ScriptedMessageBoxes boxes;
-    ShellOpenRecorder opened;
-    FixedClock clock(2026, 12, 14, 9, 30);
-    const bool update = !EnvValue("KORVEL_UPDATE_GOLDEN").empty();
-    for (const TGoldenCase& c : GoldenCases()) {
-        SCOPED_TRACE(c.Name);
-        Run(*c.Report, c.Answers);
-        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
-        std::string htm = GoldenPath(std::string(c.Name) + ".htm"), csv = GoldenPath(std::string(c.Name) + ".csv");
-        if (update && GetParam() == TestDbKind::Sqlite) {
-            WriteFileBytes(htm, html_);
-            WriteFileBytes(csv, csv_);
-        }
-        EXPECT_EQ(html_, ReadFileBytes(htm));
-        EXPECT_EQ(csv_, ReadFileBytes(csv));
-        ASSERT_FALSE(opened.Opened().empty());
-        EXPECT_EQ(opened.Opened().back(), InFolder(std::string(c.Report->OutputCode) + ".htm"));
-    }
-}
-
-TEST_P(GoldenReportTest, ThePageRendersInABrowser) {
+TEST_P(StandardRunTest, ThePageRendersInABrowser) {
     MakeFixtureTable(direct_);
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
@@ -180,8 +150,6 @@ TEST_P(GoldenReportTest, ThePageRendersInABrowser) {
     ASSERT_TRUE(RenderPageToPng(InFolder("FIXSTOCK.htm"), png, &why)) << why;
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
-
-INSTANTIATE_TEST_SUITE_P(Db, GoldenReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 // --- Variants and failures ---------------------------------------------------------------------------------
 
@@ -205,7 +173,8 @@ TEST_P(StandardRunTest, OneSidedDateRangeAsksAgainAndQuotesReachTheStatementDoub
     MakeFixtureTable(direct_);
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    Run(FixtureReport, {TDialogScript{{{"DateFrom", "2026-11-01"}}}, TDialogScript{{{"Family", "O'Brien' --"}}}});
+    Run(FixtureReport, {TDialogScript{{{"DateFrom", "2026-11-01"}}},
+                        TDialogScript{{{"DateFrom", ""}, {"Family", "O'Brien' --"}}}});
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, "Only 1 field in the Date Range is selected. Please select both fields");
     EXPECT_EQ(shown_[0].Runs, 2);
