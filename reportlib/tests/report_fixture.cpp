@@ -9,8 +9,6 @@
 #include <commctrl.h>
 
 #include "capture.h"
-#include "demobuild.h"
-#include "dispatch.h"
 #include "library.h"
 #include "reportwin.h"
 
@@ -234,97 +232,6 @@ void ScriptedDialogs::Answer(report::TFieldDialog& dialog, HWND window) {
         PostMessageA(window, WM_CLOSE, 0, 0);
     // Reaches the dialog only when the press left it open.
     PostMessageA(window, FIELD_DIALOG_SCRIPT_MESSAGE, 0, 0);
-}
-
-namespace {
-TReportRunResult RunScripted(const report::TReportKey* row, const report::TReportDescription* description,
-                             std::vector<TDialogScript> answers, std::vector<int> boxAnswers);
-}
-
-TReportRunResult RunReportByName(const char* name, std::vector<TDialogScript> answers, std::vector<int> boxAnswers) {
-    const report::TReportKey* row = report::FindReport(report::ReportTable(), name);
-    if (!row) {
-        ADD_FAILURE() << "no report is named " << name;
-        return {};
-    }
-    return RunScripted(row, nullptr, std::move(answers), std::move(boxAnswers));
-}
-
-TReportRunResult RunGoldenCase(const TGoldenCase& c) {
-    if (c.Description)
-        return RunScripted(nullptr, c.Description, c.Answers, {});
-    return RunReportByName(c.Report.c_str(), c.Answers);
-}
-
-namespace {
-TReportRunResult RunScripted(const report::TReportKey* row, const report::TReportDescription* description,
-                             std::vector<TDialogScript> answers, std::vector<int> boxAnswers) {
-    TReportRunResult result;
-    ScriptedMessageBoxes boxes;
-    for (int answer : boxAnswers)
-        boxes.Answer(answer);
-    ShellOpenRecorder opened;
-    {
-        ScriptedDialogs dialogs(std::move(answers));
-        if (row)
-            report::RunReportRow(*row, nullptr);
-        else
-            report::RunStandardReport(*description, nullptr);
-        result.Dialogs = dialogs.Shown();
-    }
-    result.Boxes = boxes.Shown();
-    result.Opened = opened.Opened();
-    if (!result.Opened.empty()) {
-        std::string page = result.Opened.back();
-        result.Html = ReadFileBytes(page);
-        size_t dot = page.rfind('.');
-        if (dot != std::string::npos)
-            result.Csv = ReadFileBytes(page.substr(0, dot) + ".csv");
-    }
-    return result;
-}
-}  // namespace
-
-namespace {
-std::vector<TGoldenArea>& Areas() {
-    static std::vector<TGoldenArea> areas;
-    return areas;
-}
-}  // namespace
-
-bool RegisterGoldenCases(const char* testFile, GoldenCaseList cases) {
-    std::string folder = testFile;
-    folder = folder.substr(0, folder.find_last_of("/\\") + 1) + "golden";
-    if (folder[0] == '/')
-        folder = UnixToWindowsPath(folder);
-    Areas().push_back(TGoldenArea{folder, cases});
-    return true;
-}
-
-const std::vector<TGoldenArea>& GoldenAreas() {
-    return Areas();
-}
-
-void DemoReportTest::SetUp() {
-    DatabaseTest::SetUp();
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    ASSERT_TRUE(report::ConnectLibrary(Db().ConnectionString().c_str(), ""));
-    ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
-    TDemoBuild build;
-    build.scriptFolder = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\demo";
-    build.logFolder = MakeTestDir("demo-logs");
-    build.options.scale = 1;
-    ASSERT_TRUE(BuildDemoDatabase(&build)) << build.error;
-    folder_ = MakeTestDir("reports");
-    UseReportFolder(folder_);
-}
-
-void DemoReportTest::TearDown() {
-    UseReportFolder("");
-    delete SqlEnvironment;
-    SqlEnvironment = nullptr;
-    DatabaseTest::TearDown();
 }
 
 void ReportDbTest::SetUp() {

@@ -14,10 +14,8 @@
 #include "foundationglobals.h"
 #include "odbc_direct.h"
 #include "fielddialog.h"
-#include "standardrun.h"
 #include "paramdialog.h"
 #include "reportctx.h"
-#include "seam_recorders.h"
 #include "sqlconnection.h"
 #include "test_db.h"
 #include "test_env.h"
@@ -75,48 +73,6 @@ private:
     int presses_ = 0;
 };
 
-// Runs a report or wizard by name through the library's table, as korvel's RunReport does, with its
-// dialogs answered from the scripts and its message boxes recorded (answered from `boxAnswers`, then OK).
-// This is how a report's test runs it.
-struct TReportRunResult {
-    std::vector<ScriptedDialogs::TShown> Dialogs;
-    std::vector<TRecordedMessageBox> Boxes;
-    std::vector<std::string> Opened;  // what the run gave the shell to open
-    std::string Html, Csv;            // the page it opened last and its CSV file ("" when none)
-};
-TReportRunResult RunReportByName(const char* name, std::vector<TDialogScript> answers,
-                                 std::vector<int> boxAnswers = {});
-
-// A reviewed page: a report run by name with dialog answers on the demo plant's database (scale 1, the
-// clock at 14/12/2026 09:30), its page and CSV file compared with golden/<Name>.htm and .csv beside the
-// test file that registered the case.
-struct TGoldenCase {
-    std::string Name;
-    std::string Report;  // the name RunReport is called with
-    std::vector<TDialogScript> Answers;
-    // The frame's own tests run a description that is no row of the library's table.
-    const report::TReportDescription* Description = nullptr;
-};
-using GoldenCaseList = std::vector<TGoldenCase> (*)();
-// Registers a test file's cases (use KORVEL_GOLDEN_CASES); returns true.
-bool RegisterGoldenCases(const char* testFile, GoldenCaseList cases);
-struct TGoldenArea {
-    std::string Folder;  // Windows path of the golden files
-    GoldenCaseList Cases;
-};
-const std::vector<TGoldenArea>& GoldenAreas();
-// Runs the case's report as RunReportByName does.
-TReportRunResult RunGoldenCase(const TGoldenCase& c);
-
-// Each area's golden test file lists its own cases, with no central list to edit:
-//     KORVEL_GOLDEN_CASES(StockSalesGoldenCases) {
-//         return {{"stock_on_hand_all", "MasterProductStockReport", {TDialogScript{}}}};
-//     }
-#define KORVEL_GOLDEN_CASES(function)                                                  \
-    std::vector<TGoldenCase> function();                                              \
-    static const bool function##Registered = RegisterGoldenCases(__FILE__, function); \
-    std::vector<TGoldenCase> function()
-
 // A database of the test run with the report library connected to it, Company and report_options made,
 // and a report folder of the test's own.
 class ReportDbTest : public DatabaseTest {
@@ -133,14 +89,3 @@ protected:
     std::string folder_;
 };
 
-// The demo plant's database (scale 1) built on a database of the test run, the report library connected
-// to it, and a report folder of the test's own.
-class DemoReportTest : public DatabaseTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::string Folder() const { return folder_; }
-    std::string InFolder(const std::string& name) const { return folder_ + "\\" + name; }
-    TestOdbc direct_;
-    std::string folder_;
-};

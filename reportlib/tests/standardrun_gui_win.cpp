@@ -1,6 +1,9 @@
 // The standard report run, end to end on both databases, through a fixture report of the tests' own: its
-// golden pages on the demo plant (registered here, run by golden_gui_win.cpp), then the run's variants and
-// failures on a small table of awkward rows.
+// golden pages on the demo plant (and the check that every standard report of the table has golden pages
+// of its area), then the run's variants and failures on a small table of awkward rows.
+//
+// The frame's golden files live in reportlib/tests/golden/<case>.htm and .csv.  After a deliberate change,
+// run the test with KORVEL_UPDATE_GOLDEN=1 to rewrite them, and review the difference before committing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "chromium.h"
+#include "demo_report_fixture.h"
 #include "dispatch.h"
 #include "report_fixture.h"
 #include "rptutil.h"
@@ -102,14 +106,22 @@ const TReportDescription DemoFixtureReport = {
     RunSampleOption | RunDateRangeCheck, 250, 125, FixtureFields, FixtureHeadings, "Processing...",
     FixtureHead, DemoQuery, FixtureRow};
 
-KORVEL_GOLDEN_CASES(FrameGoldenCases) {
+struct TGoldenCase {
+    const char* Name;  // golden file name
+    std::vector<TDialogScript> Answers;
+};
+
+std::vector<TGoldenCase> GoldenCases() {
     return {
-        {"fixture_all", "", {TDialogScript{}}, &DemoFixtureReport},
-        {"fixture_family", "", {TDialogScript{{{"Family", "O'Brien & Sons <Feeds>"}}}}, &DemoFixtureReport},
-        {"fixture_dates", "", {TDialogScript{{{"DateFrom", "2024-03-01"}, {"DateTo", "2024-03-31"}}}},
-         &DemoFixtureReport},
-        {"fixture_sample", "", {TDialogScript{{{"Sample", "1"}}}}, &DemoFixtureReport},
+        {"fixture_all", {TDialogScript{}}},
+        {"fixture_family", {TDialogScript{{{"Family", "O'Brien & Sons <Feeds>"}}}}},
+        {"fixture_dates", {TDialogScript{{{"DateFrom", "2024-03-01"}, {"DateTo", "2024-03-31"}}}}},
+        {"fixture_sample", {TDialogScript{{{"Sample", "1"}}}}},
     };
+}
+
+std::string GoldenPath(const std::string& name) {
+    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reportlib\\tests\\golden\\" + name;
 }
 
 class StandardRunTest : public ReportDbTest {
@@ -289,5 +301,70 @@ TEST_P(StandardRunTest, SampleNeedsNoDatabase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, StandardRunTest, KorvelDatabases(), KorvelDatabaseName);
+
+// --- Golden pages --------------------------------------------------------------------------------------------
+
+class GoldenReportTest : public DemoReportTest {};
+
+// Each report area keeps the golden pages of its reports beside its own tests, named after the output
+// code: reports/<area>/tests/golden/<output code>_<case>.htm.
+bool HasAreaGoldenPage(const TReportDescription& report) {
+    std::string pattern = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\*";
+    WIN32_FIND_DATAA area;
+    HANDLE areas = FindFirstFileA(pattern.c_str(), &area);
+    if (areas == INVALID_HANDLE_VALUE)
+        return false;
+    bool found = false;
+    do {
+        if (!(area.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || area.cFileName[0] == '.')
+            continue;
+        std::string pages = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\" + area.cFileName +
+                            "\\tests\\golden\\" + report.OutputCode + "_*.htm";
+        WIN32_FIND_DATAA page;
+        HANDLE first = FindFirstFileA(pages.c_str(), &page);
+        if (first != INVALID_HANDLE_VALUE) {
+            found = true;
+            FindClose(first);
+        }
+    } while (!found && FindNextFileA(areas, &area));
+    FindClose(areas);
+    return found;
+}
+
+TEST_P(GoldenReportTest, EveryStandardReportMatchesItsReviewedPages) {
+    // A standard report of the library's table without a golden case is a report nobody has looked at.
+    for (const TReportKey& row : ReportTable()) {
+        if (!row.Standard)
+            continue;
+        bool covered = HasAreaGoldenPage(*row.Standard);
+        EXPECT_TRUE(covered) << row.Key << " has no golden case";
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    const bool update = !EnvValue("KORVEL_UPDATE_GOLDEN").empty();
+    for (const TGoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.Name);
+        {
+            ScriptedDialogs dialogs(c.Answers);
+            RunStandardReport(DemoFixtureReport, nullptr);
+        }
+        html_ = ReadFileBytes(InFolder("FIXSTOCK.htm"));
+        csv_ = ReadFileBytes(InFolder("FIXSTOCK.csv"));
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        std::string htm = GoldenPath(std::string(c.Name) + ".htm"), csv = GoldenPath(std::string(c.Name) + ".csv");
+        if (update && GetParam() == TestDbKind::Sqlite) {
+            WriteFileBytes(htm, html_);
+            WriteFileBytes(csv, csv_);
+        }
+        EXPECT_EQ(html_, ReadFileBytes(htm));
+        EXPECT_EQ(csv_, ReadFileBytes(csv));
+        ASSERT_FALSE(opened.Opened().empty());
+        EXPECT_EQ(opened.Opened().back(), InFolder("FIXSTOCK.htm"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, GoldenReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 }  // namespace
