@@ -2,6 +2,9 @@
 // A report that is built sets its row: the description of a standard report, or its own entry.
 #include "dispatch.h"
 
+// Reports with an entry function of their own (names as the design gives them).
+void Master_Product_RunsReport(HWND parent);
+
 namespace report {
 
 extern const TReportDescription Finished_Product_Run_AdjustReport;
@@ -39,7 +42,7 @@ const TReportKey Reports[] = {
     {"MasterProductStockReport", nullptr, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},
     {"DeliveryDocket2", nullptr, nullptr},
-    {"Master_Product_RunsReport", nullptr, nullptr},
+    {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
     {"FinishedProductStockAllocated", nullptr, nullptr},

@@ -6,16 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "demo_report_fixture.h"
-#include "seam_recorders.h"
+#include "stock_fixture.h"
 
 namespace {
 
 std::vector<TDemoGoldenCase> StockGoldenCases() {
     const char* adjust = "Finished_Product_Run_AdjustReport";
+    const char* runs = "Master_Product_RunsReport";
     return {
         {"FINAJUST_all", adjust, "FINAJUST", {TDialogScript{}}},
         {"FINAJUST_year", adjust, "FINAJUST", {TDialogScript{{{"Year", "2024"}}}}},
+        {"MPRUNS_all", runs, "MPRUNS", {TDialogScript{}}},
+        {"MPRUNS_sample", runs, "MPRUNS", {TDialogScript{{{"Sample", "1"}}}}},
+        // A warehouse that is not the default: its runs only, each with the transfers into it.
+        {"MPRUNS_location", runs, "MPRUNS",
+         {TDialogScript{{{"Location", "COOL ROOM"}, {"DateFrom", "2024-01-01"}, {"DateTo", "2024-06-30"}}}}},
+        // The default warehouse lists every run, without transfer rows.
+        {"MPRUNS_default", runs, "MPRUNS", {TDialogScript{{{"Location", "DESPATCH"}}}}},
     };
 }
 
@@ -30,17 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Db, StockGoldenTest, KorvelDatabases(), KorvelDatabaseN
 
 // --- Cases on rows of the tests' own -------------------------------------------------------------------
 
-class StockReportTest : public DemoReportTest {
-protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
-        ASSERT_TRUE(Exec("INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')")) << direct_.LastError();
-    }
-    ScriptedMessageBoxes boxes_;
-};
+class StockReportTest : public StockFixtureTest {};
 
 TEST_P(StockReportTest, AdjustmentCommentsTakeALineOfTheirOwnInBothFiles) {
     for (int i = 1; i <= 20; ++i) {
