@@ -4,6 +4,8 @@
 
 // Reports with an entry function of their own (names as the design gives them).
 void Master_Product_RunsReport(HWND parent);
+void MasterProductStockReport(HWND parent);
+void Fin_Prod_Trans_PalletsReport(HWND parent);
 
 namespace report {
 
@@ -39,7 +41,7 @@ const TReportKey Reports[] = {
     {"FinishedProductRWTReport", nullptr, nullptr},
     {"MasterProductEstimateWizard", nullptr, nullptr},
     {"UploadFormatData", nullptr, nullptr},
-    {"MasterProductStockReport", nullptr, nullptr},
+    {"MasterProductStockReport", MasterProductStockReport, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},
     {"DeliveryDocket2", nullptr, nullptr},
     {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
@@ -78,7 +80,7 @@ const TReportKey Reports[] = {
     {"UploadGeniusData", nullptr, nullptr},
     {"Environment_ParameterReport", nullptr, nullptr},
     {"RawListProdWizard", nullptr, nullptr},
-    {"Fin_Prod_Trans_PalletsReport", nullptr, nullptr},
+    {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", nullptr, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
     {"Customer_CorrespondenceReport", nullptr, nullptr},

@@ -29,6 +29,7 @@ const TMessageSet MessageSets[] = {
     {'D', "Could not open the output file %s.", "Could not open the output file %s.csv",
      "Report: File creation error"},
     {'E', "Could not open the output file", nullptr, "Report: File creation error"},
+    {'F', "Could not open the output file %s", "Could not open the output file %s.csv", "Report: File creation error"},
 };
 
 const TMessageSet& MessageSetOf(char name) {

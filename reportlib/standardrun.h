@@ -36,7 +36,7 @@ struct TReportDescription {
     const char* OutputCode;   // file name of the page, "FINAJUST" gives FINAJUST.htm and FINAJUST.csv
     const char* Title;        // title, heading and dialog caption
     const char* Version;      // version and date, "3.04 20/11/2006"
-    char MessageSet;          // 'A' to 'E': the texts of a failed file open
+    char MessageSet;          // 'A' to 'F': the texts of a failed file open
     unsigned Variants;        // TRunVariant bits
     int DialogWidth, DialogHeight;
     std::span<const TParamField> Fields;
