@@ -1,8 +1,5 @@
 // The program's own launchers of the command language (programs, the report library, and the parts of
 // the program built elsewhere), and the shell's links to its dialogs.
-//
-// Not linked yet (their command fails with "Cannot run command" until it is): VIEW (the view dialog; its
-// parameter prompt is linked).  It is one line in InstallProgramLaunchers.
 #include "launchers.h"
 
 #include <windows.h>
@@ -20,7 +17,9 @@
 #include "preferences.h"
 #include "prefsdlg_win.h"
 #include "shellstate_win.h"
+#include "listdlg.h"
 #include "paramprompt_win.h"
+#include "reclist.h"
 #include "scriptdlg_win.h"
 #include "tabledump.h"
 #include "tablesdlg_win.h"
@@ -49,6 +48,14 @@ int OpenEntityForm(void* window, TEntity* entity) {
     TEditDlg* form = CreateEditDlg(CreateDBRecord(entity->name), 0);
     WindowManager.OpenEntityForm(form, static_cast<HWND>(window), -1);
     return 1;
+}
+
+// VIEW: the entity's records selected by the clause (a where text, or the ORDER BY phrase for all of them),
+// in a view dialog that owns the list.
+int OpenViewList(void* window, TEntity* entity, const char* clause) {
+    auto* list = new TDBRecList(entity->name);
+    list->SelectWhere(clause, "", nullptr);
+    return OpenViewDialog(static_cast<HWND>(window), nullptr, nullptr, list) ? 1 : 0;
 }
 
 int TablesDialog(void* window, int load) {
@@ -99,6 +106,7 @@ void InstallProgramLaunchers() {
     ShellLinks.RepaintManagedWindows = RepaintManagedWindows;
     CommandLaunchers.StartProgram = StartProgram;
     CommandLaunchers.RunReport = CallRunReport;
+    CommandLaunchers.OpenViewList = OpenViewList;
     CommandLaunchers.PromptParameters = PromptViewParameters;
     CommandLaunchers.RunScriptDialog = RunScriptDialog;
     CommandLaunchers.TablesDialog = TablesDialog;
