@@ -17,8 +17,8 @@ namespace {
 
 struct TMessageSet {
     char Name;
-    const char* PageMessage;  // with the page path
-    const char* CsvMessage;   // with the CSV path without ".csv"; null: none is shown
+    const char* PageMessage; // with the page path
+    const char* CsvMessage;  // with the CSV path without ".csv"; null: none is shown
     const char* Caption;
 };
 const TMessageSet MessageSets[] = {
@@ -29,6 +29,7 @@ const TMessageSet MessageSets[] = {
     {'D', "Could not open the output file %s.", "Could not open the output file %s.csv",
      "Report: File creation error"},
     {'E', "Could not open the output file", nullptr, "Report: File creation error"},
+    {'S', nullptr, nullptr, nullptr}, // silent: the report just ends
 };
 
 const TMessageSet& MessageSetOf(char name) {
@@ -48,36 +49,9 @@ void ShowFileError(HWND parent, const char* format, const char* path, const char
     ReleaseTempString(&text);
 }
 
-// Step 4: the page and its CSV companion, in a folder no other running report of this name writes to.
+// Step 4.
 bool OpenFiles(TReportRun& run, char* pagePath) {
-    TReportContext& context = run.Context;
-    const TMessageSet& messages = MessageSetOf(run.Report.MessageSet);
-    context.SetOutputName(pagePath, run.Report.OutputCode);
-    context.ClaimOutputPaths(pagePath);
-    context.HtmlFile = BufFOpen(pagePath, "w");
-    if (!context.HtmlFile) {
-        ShowFileError(run.Parent, messages.PageMessage, pagePath, messages.Caption);
-        return false;
-    }
-    std::string csvBase = AbsolutePath(context.OutputBaseName, context.OutputDirectory);
-    context.CsvFile = BufFOpen((csvBase + ".csv").c_str(), "w");
-    if (!context.CsvFile) {
-        if (messages.CsvMessage)
-            ShowFileError(run.Parent, messages.CsvMessage, csvBase.c_str(), messages.Caption);
-        BufFClose(context.HtmlFile);
-        context.HtmlFile = nullptr;
-        return false;
-    }
-    return true;
-}
-
-void CloseFiles(TReportContext& context) {
-    if (context.HtmlFile)
-        BufFClose(context.HtmlFile);
-    if (context.CsvFile)
-        BufFClose(context.CsvFile);
-    context.HtmlFile = nullptr;
-    context.CsvFile = nullptr;
+    return OpenReportFiles(run.Context, run.Parent, run.Report.OutputCode, run.Report.MessageSet, pagePath);
 }
 
 void WriteHeadingCells(TReportRun& run) {
@@ -88,14 +62,6 @@ void WriteHeadingCells(TReportRun& run) {
         else
             run.Context.WriteNextCell(heading, "center", CellHeading);
         first = false;
-    }
-}
-
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
     }
 }
 
@@ -123,7 +89,7 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
             if (report.Variants & RunWatchProgress) {
                 if (!context.IsOutputWindowOpen())
                     break;
-                PumpMessages();
+                PumpWaitingMessages();
             }
             BufFPutS(rowOpen, context.HtmlFile);
             int extraRows = report.Row ? report.Row(run, statement) : 0;
@@ -145,7 +111,48 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
 
 ParamDialogMaker paramDialogMaker = nullptr;
 
-}  // namespace
+} // namespace
+
+// The page and its CSV companion, in a folder no other running report of this name writes to.
+bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCode, char messageSet,
+                     char* pagePath) {
+    const TMessageSet& messages = MessageSetOf(messageSet);
+    context.SetOutputName(pagePath, outputCode);
+    context.ClaimOutputPaths(pagePath);
+    context.HtmlFile = BufFOpen(pagePath, "w");
+    if (!context.HtmlFile) {
+        if (messages.PageMessage)
+            ShowFileError(parent, messages.PageMessage, pagePath, messages.Caption);
+        return false;
+    }
+    std::string csvBase = AbsolutePath(context.OutputBaseName, context.OutputDirectory);
+    context.CsvFile = BufFOpen((csvBase + ".csv").c_str(), "w");
+    if (!context.CsvFile) {
+        if (messages.CsvMessage)
+            ShowFileError(parent, messages.CsvMessage, csvBase.c_str(), messages.Caption);
+        BufFClose(context.HtmlFile);
+        context.HtmlFile = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void CloseReportFiles(TReportContext& context) {
+    if (context.HtmlFile)
+        BufFClose(context.HtmlFile);
+    if (context.CsvFile)
+        BufFClose(context.CsvFile);
+    context.HtmlFile = nullptr;
+    context.CsvFile = nullptr;
+}
+
+void PumpWaitingMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
 
 ParamDialogMaker SetParamDialogMaker(ParamDialogMaker maker) {
     ParamDialogMaker previous = paramDialogMaker;
@@ -154,7 +161,8 @@ ParamDialogMaker SetParamDialogMaker(ParamDialogMaker maker) {
 }
 
 TParamDialog* MakeParamDialog(const char* caption, const char* statusText) {
-    return paramDialogMaker ? paramDialogMaker(caption, statusText) : MakeLibraryParamDialog(caption, statusText);
+    return paramDialogMaker ? paramDialogMaker(caption, statusText)
+                            : MakeLibraryParamDialog(caption, statusText);
 }
 
 TReportRun::TReportRun(const TReportDescription& report, HWND parent)
@@ -220,7 +228,8 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
 void RunStandardReport(const TReportDescription& report, HWND parent) {
     ForgetReportOptions();
     // Step 1: the version texts.
-    std::string versionCell = std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");
+    std::string versionCell =
+        std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");
     std::string versionStatus = std::string("Version No : ") + (report.Version ? report.Version : "");
     // Steps 2 and 3.
     TReportRun run(report, parent);
@@ -258,7 +267,8 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
                 bool from = *dialog->GetText("DateFrom") != '\0';
                 bool to = *dialog->GetText("DateTo") != '\0';
                 if (from != to) {
-                    AppMessageBox(parent, "Only 1 field in the Date Range is selected. Please select both fields",
+                    AppMessageBox(parent,
+                                  "Only 1 field in the Date Range is selected. Please select both fields",
                                   "Warning Message", AppBoxIconError);
                     continue;
                 }
@@ -274,7 +284,8 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
         TTextBuffer cells[3];
         if (report.HeadCells)
             report.HeadCells(run, cells);
-        context.WriteHtmlHead(0, cells[0].GetText(), cells[1].GetText(), cells[2].GetText(), versionCell.c_str());
+        context.WriteHtmlHead(0, cells[0].GetText(), cells[1].GetText(), cells[2].GetText(),
+                              versionCell.c_str());
         BufFPutS(report.TableOpen ? report.TableOpen : "<TABLE WIDTH='100%'>\n", context.HtmlFile);
         BufFPutS("<TR class='heading'>\n", context.HtmlFile);
         WriteHeadingCells(run);
@@ -290,14 +301,14 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
             BufFPutS("</table>\n</body>\n</html>\n", context.HtmlFile);
         }
         // Step 15.
-        CloseFiles(context);
+        CloseReportFiles(context);
         AppShellOpen(parent, pagePath);
     }
     // Steps 16 and 17: a cancelled run leaves its empty files, each closed once.
     run.Dialog = nullptr;
     dialog.reset();
-    CloseFiles(context);
+    CloseReportFiles(context);
     ReleaseTempString(&pagePath);
 }
 
-}  // namespace report
+} // namespace report

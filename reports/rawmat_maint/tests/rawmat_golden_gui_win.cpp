@@ -1,0 +1,141 @@
+// Every raw material report on both databases against reviewed pages: all rows, one filtered variant and
+// the sample page each.  After a deliberate change, run with KORVEL_UPDATE_GOLDEN=1 to rewrite the files
+// in reports/rawmat_maint/tests/golden and review the difference before committing.
+#include "chromium.h"
+#include "rawmat_fixture.h"
+
+namespace {
+
+struct TGoldenCase {
+    const char* Name; // golden file name
+    const char* Key;
+    const char* OutputCode;
+    std::vector<TDialogScript> Answers;
+};
+
+TDialogScript Sample() {
+    return TDialogScript{{{"Sample", "1"}}};
+}
+
+std::vector<TGoldenCase> GoldenCases() {
+    return {
+        {"totstock_all", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
+        {"totstock_batches_archive",
+         "RawMaterialTotalStocks",
+         "TOTSTOCK",
+         {TDialogScript{{{"ShowBatchCodes", "1"}, {"IncludeArchive", "1"}}}}},
+        {"totstock_quoted_name",
+         "RawMaterialTotalStocks",
+         "TOTSTOCK",
+         {TDialogScript{{{"RawMaterial", "O'BRIEN <PREMIX> & CO"}}}}},
+        {"totstock_sample", "RawMaterialTotalStocks", "TOTSTOCK", {Sample()}},
+        {"rawmatlc_all", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
+        {"rawmatlc_location",
+         "RawMaterialLocation",
+         "RAWMATLC",
+         {TDialogScript{{{"Location", "KESTRAVON"}, {"IncludeArchive", "1"}}}}},
+        {"rawmatlc_sample", "RawMaterialLocation", "RAWMATLC", {Sample()}},
+        {"rawmtrec_all", "RawMaterialReceived", "RAWMTREC", {TDialogScript{}}},
+        {"rawmtrec_dates",
+         "RawMaterialReceived",
+         "RAWMTREC",
+         {TDialogScript{
+             {{"DateFrom", "2026-02-01"}, {"DateTo", "2026-02-28"}, {"RawMaterial", "FISH MEAL"}}}}},
+        {"rawmtrec_sample", "RawMaterialReceived", "RAWMTREC", {Sample()}},
+        {"rawmtord_sample", "RawMaterialOrders", "RAWMTORD", {Sample()}},
+        {"rawmtord_all", "RawMaterialOrders", "RAWMTORD", {TDialogScript{}}},
+        {"rawmtord_active",
+         "RawMaterialOrders",
+         "RAWMTORD",
+         {TDialogScript{{{"Active", "1"}, {"DateFrom", "2026-02-01"}, {"DateTo", "2026-03-31"}}}}},
+        {"rawreord_all", "RawMaterialReorder", "RAWREORD", {TDialogScript{}}},
+        {"rawreord_archive",
+         "RawMaterialReorder",
+         "RAWREORD",
+         {TDialogScript{{{"IncludeArchive", "1"}, {"RawMaterial", "OLD WHEAT"}}}}},
+        {"rawreord_sample", "RawMaterialReorder", "RAWREORD", {Sample()}},
+        {"rmowing_all", "TotalRMSOwing", "RMOWING", {TDialogScript{}}},
+        {"rmowing_current", "TotalRMSOwing", "RMOWING", {TDialogScript{{{"CurrentOnly", "1"}}}}},
+        {"rmowing_sample", "TotalRMSOwing", "RMOWING", {Sample()}},
+        {"suprawprice_all", "Supplier_Raw_MaterialReport", "suprawprice", {TDialogScript{}}},
+        {"suprawprice_recent",
+         "Supplier_Raw_MaterialReport",
+         "suprawprice",
+         {TDialogScript{{{"MostRecent", "1"}, {"Supplier", "GRAINCORP"}}}}},
+        {"suprawprice_sample", "Supplier_Raw_MaterialReport", "suprawprice", {Sample()}},
+        {"rmprod_all", "RMAgainstProd", "rmprod", {TDialogScript{}}},
+        {"rmprod_year_material",
+         "RMAgainstProd",
+         "rmprod",
+         {TDialogScript{{{"ProdYear", "2026"}, {"Material", "FISH MEAL"}}}}},
+        {"rmprod_sample", "RMAgainstProd", "rmprod", {Sample()}},
+    };
+}
+
+std::string GoldenPath(const std::string& name) {
+    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\rawmat_maint\\tests\\golden\\" + name;
+}
+
+void Compare(const std::string& name, const std::string& actual, TestDbKind kind) {
+    std::string path = GoldenPath(name);
+    if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && kind == TestDbKind::Sqlite)
+        WriteFileBytes(path, actual);
+    EXPECT_EQ(actual, ReadFileBytes(path)) << name;
+}
+
+class RawMatGoldenTest : public RawMatTest {};
+
+TEST_P(RawMatGoldenTest, EveryReportMatchesItsReviewedPages) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 4, 2, 9, 30);
+    for (const TGoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.Name);
+        size_t before = opened.Opened().size();
+        Run(c.Key, c.OutputCode, c.Answers);
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        Compare(std::string(c.Name) + ".htm", html_, GetParam());
+        Compare(std::string(c.Name) + ".csv", csv_, GetParam());
+        ASSERT_EQ(opened.Opened().size(), before + 1);
+        EXPECT_EQ(opened.Opened().back(), InFolder(std::string(c.OutputCode) + ".htm"));
+    }
+}
+
+TEST_P(RawMatGoldenTest, PurchaseOrderFormFromTheOrderFormsRecord) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    // As the order form writes its record: money and quantities with thousands separators.
+    WriteFieldValues("Raw_Material_Order",
+                     {"Order_No=1004", "Order_Date=2026-01-20", "Supplier_Name=O'NEILL SUPPLIES",
+                      "Freight_Address=Gate 2, 1 Mill Road <rear>", "On_BackOrder_Date=2026-02-01",
+                      "Expected_Date=2026-02-03", "Raw_Material_Name=O'BRIEN <PREMIX> & CO",
+                      "Qty_Ordered=1,234.50", "Cost=5,184.90"});
+    Run("PrintPurchaseOrderWizard", "PurOrder", {});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_TRUE(shown_.empty()); // it asks for nothing
+    Compare("purorder.htm", html_, GetParam());
+    EXPECT_FALSE(FileExists(InFolder("PurOrder.csv")));
+    // The totals read the numbers whole, separators and all.
+    EXPECT_NE(html_.find("<b>1234.50</b></td><td class='yellowrow' align=right><b>5184.90</b>"),
+              std::string::npos);
+    // No carrier was given: its row is left out; the order date row is always there.
+    EXPECT_EQ(html_.find("Carrier Name to use"), std::string::npos);
+    EXPECT_NE(html_.find("Order Date:</td><td class='blank'><b><font size=2>20/01/2026</font>"),
+              std::string::npos);
+    ASSERT_EQ(opened.Opened().size(), 1u);
+    EXPECT_EQ(opened.Opened()[0], InFolder("PurOrder.htm"));
+}
+
+TEST_P(RawMatGoldenTest, StockOnHandPageRendersInABrowser) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    Run("RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{{{"ShowBatchCodes", "1"}}}});
+    std::string png = ScreenshotPath(std::string("rawmat-totstock-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("TOTSTOCK.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, RawMatGoldenTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
