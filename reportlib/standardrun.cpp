@@ -17,8 +17,8 @@ namespace {
 
 struct TMessageSet {
     char Name;
-    const char* PageMessage; // with the page path
-    const char* CsvMessage;  // with the CSV path without ".csv"; null: none is shown
+    const char* PageMessage;  // with the page path
+    const char* CsvMessage;   // with the CSV path without ".csv"; null: none is shown
     const char* Caption;
 };
 const TMessageSet MessageSets[] = {
@@ -29,7 +29,7 @@ const TMessageSet MessageSets[] = {
     {'D', "Could not open the output file %s.", "Could not open the output file %s.csv",
      "Report: File creation error"},
     {'E', "Could not open the output file", nullptr, "Report: File creation error"},
-    {'S', nullptr, nullptr, nullptr}, // silent: the report just ends
+    {'S', nullptr, nullptr, nullptr},  // silent: the report just ends
 };
 
 const TMessageSet& MessageSetOf(char name) {
@@ -111,7 +111,7 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
 
 ParamDialogMaker paramDialogMaker = nullptr;
 
-} // namespace
+}  // namespace
 
 // The page and its CSV companion, in a folder no other running report of this name writes to.
 bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCode, char messageSet,
@@ -161,8 +161,7 @@ ParamDialogMaker SetParamDialogMaker(ParamDialogMaker maker) {
 }
 
 TParamDialog* MakeParamDialog(const char* caption, const char* statusText) {
-    return paramDialogMaker ? paramDialogMaker(caption, statusText)
-                            : MakeLibraryParamDialog(caption, statusText);
+    return paramDialogMaker ? paramDialogMaker(caption, statusText) : MakeLibraryParamDialog(caption, statusText);
 }
 
 TReportRun::TReportRun(const TReportDescription& report, HWND parent)
@@ -228,8 +227,7 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
 void RunStandardReport(const TReportDescription& report, HWND parent) {
     ForgetReportOptions();
     // Step 1: the version texts.
-    std::string versionCell =
-        std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");
+    std::string versionCell = std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");
     std::string versionStatus = std::string("Version No : ") + (report.Version ? report.Version : "");
     // Steps 2 and 3.
     TReportRun run(report, parent);
@@ -267,8 +265,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
                 bool from = *dialog->GetText("DateFrom") != '\0';
                 bool to = *dialog->GetText("DateTo") != '\0';
                 if (from != to) {
-                    AppMessageBox(parent,
-                                  "Only 1 field in the Date Range is selected. Please select both fields",
+                    AppMessageBox(parent, "Only 1 field in the Date Range is selected. Please select both fields",
                                   "Warning Message", AppBoxIconError);
                     continue;
                 }
@@ -284,8 +281,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
         TTextBuffer cells[3];
         if (report.HeadCells)
             report.HeadCells(run, cells);
-        context.WriteHtmlHead(0, cells[0].GetText(), cells[1].GetText(), cells[2].GetText(),
-                              versionCell.c_str());
+        context.WriteHtmlHead(0, cells[0].GetText(), cells[1].GetText(), cells[2].GetText(), versionCell.c_str());
         BufFPutS(report.TableOpen ? report.TableOpen : "<TABLE WIDTH='100%'>\n", context.HtmlFile);
         BufFPutS("<TR class='heading'>\n", context.HtmlFile);
         WriteHeadingCells(run);
@@ -311,4 +307,4 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
     ReleaseTempString(&pagePath);
 }
 
-} // namespace report
+}  // namespace report

@@ -32,16 +32,16 @@ enum TRunVariant : unsigned {
 struct TReportRun;
 
 struct TReportDescription {
-    const char* Key;        // the name RunReport is called with
-    const char* OutputCode; // file name of the page, "FINAJUST" gives FINAJUST.htm and FINAJUST.csv
-    const char* Title;      // title, heading and dialog caption
-    const char* Version;    // version and date, "3.04 20/11/2006"
-    char MessageSet;        // 'A' to 'E': the texts of a failed file open
-    unsigned Variants;      // TRunVariant bits
+    const char* Key;          // the name RunReport is called with
+    const char* OutputCode;   // file name of the page, "FINAJUST" gives FINAJUST.htm and FINAJUST.csv
+    const char* Title;        // title, heading and dialog caption
+    const char* Version;      // version and date, "3.04 20/11/2006"
+    char MessageSet;          // 'A' to 'E', or 'S': the texts of a failed file open
+    unsigned Variants;        // TRunVariant bits
     int DialogWidth, DialogHeight;
     std::span<const TParamField> Fields;
     std::span<const char* const> Headings;
-    const char* ProgressText; // "Processing..."
+    const char* ProgressText;                  // "Processing..."
     // Summary cells 1 to 3 of the page head (markup; values through AppendSummary and friends).
     void (*HeadCells)(TReportRun& run, TTextBuffer (&cells)[3]);
     // The statement: its fixed SELECT, a condition per chosen parameter, its ORDER BY.
@@ -49,8 +49,8 @@ struct TReportDescription {
     // Writes the cells of one result row (the run writes the row's opening and end); returns the number
     // of extra rows it wrote after the data row.
     int (*Row)(TReportRun& run, TSQLStatement& statement);
-    const char* TableOpen = nullptr; // null: "<TABLE WIDTH='100%'>\n"
-    const char* RowOpen = nullptr;   // null: "<tr>\n"
+    const char* TableOpen = nullptr;  // null: "<TABLE WIDTH='100%'>\n"
+    const char* RowOpen = nullptr;    // null: "<tr>\n"
 };
 
 // What a report's functions work with during a run.
@@ -103,4 +103,4 @@ void PumpWaitingMessages();
 // Runs the report from its description; everything it made is gone when it returns except its files.
 void RunStandardReport(const TReportDescription& report, HWND parent);
 
-} // namespace report
+}  // namespace report
