@@ -14,6 +14,7 @@ void TotalRMSOwing(HWND parent);
 void Supplier_Raw_MaterialReport(HWND parent);
 void PrintPurchaseOrderWizard(HWND parent);
 void RMAgainstProd(HWND parent);
+extern const TReportDescription Finished_Product_Run_AdjustReport;
 
 namespace {
 // Keys as korvel's menus and RUN buttons name them.  A report that is built sets its row's entry or
@@ -50,7 +51,7 @@ const TReportKey Reports[] = {
     {"DeliveryDocket2", nullptr, nullptr},
     {"Master_Product_RunsReport", nullptr, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
-    {"Finished_Product_Run_AdjustReport", nullptr, nullptr},
+    {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
     {"FinishedProductStockAllocated", nullptr, nullptr},
     {"StockLocationWizard", nullptr, nullptr},
     {"Master_Order_Qty_AllocatedReport", nullptr, nullptr},
