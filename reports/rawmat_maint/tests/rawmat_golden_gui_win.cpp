@@ -1,62 +1,56 @@
 // Every raw material report on both databases against reviewed pages: all rows, one filtered variant and
 // the sample page each.  After a deliberate change, run with KORVEL_UPDATE_GOLDEN=1 to rewrite the files
-// in reports/rawmat_maint/tests/golden and review the difference before committing.
+// in reports/rawmat_maint/tests/golden and review the difference before committing.  The purchase order
+// form has no CSV file and is compared on its own.
 #include "chromium.h"
 #include "rawmat_fixture.h"
 
 namespace {
 
-struct TGoldenCase {
-    const char* Name; // golden file name
-    const char* Key;
-    const char* OutputCode;
-    std::vector<TDialogScript> Answers;
-};
-
 TDialogScript Sample() {
     return TDialogScript{{{"Sample", "1"}}};
 }
 
-std::vector<TGoldenCase> GoldenCases() {
+std::vector<TDemoGoldenCase> GoldenCases() {
     return {
-        {"totstock_all", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
-        {"totstock_batches_archive",
+        {"TOTSTOCK_all", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
+        {"TOTSTOCK_batches_archive",
          "RawMaterialTotalStocks",
          "TOTSTOCK",
          {TDialogScript{{{"ShowBatchCodes", "1"}, {"IncludeArchive", "1"}}}}},
-        {"totstock_quoted_name",
+        {"TOTSTOCK_quoted_name",
          "RawMaterialTotalStocks",
          "TOTSTOCK",
          {TDialogScript{{{"RawMaterial", "O'BRIEN <PREMIX> & CO"}}}}},
-        {"totstock_sample", "RawMaterialTotalStocks", "TOTSTOCK", {Sample()}},
-        {"rawmatlc_all", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
-        {"rawmatlc_location",
+        {"TOTSTOCK_sample", "RawMaterialTotalStocks", "TOTSTOCK", {Sample()}},
+        {"RAWMATLC_all", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
+        {"RAWMATLC_location",
          "RawMaterialLocation",
          "RAWMATLC",
          {TDialogScript{{{"Location", "KESTRAVON"}, {"IncludeArchive", "1"}}}}},
-        {"rawmatlc_sample", "RawMaterialLocation", "RAWMATLC", {Sample()}},
-        {"rawmtrec_all", "RawMaterialReceived", "RAWMTREC", {TDialogScript{}}},
-        {"rawmtrec_dates",
+        {"RAWMATLC_sample", "RawMaterialLocation", "RAWMATLC", {Sample()}},
+        {"RAWMTREC_all", "RawMaterialReceived", "RAWMTREC", {TDialogScript{}}},
+        {"RAWMTREC_dates",
          "RawMaterialReceived",
          "RAWMTREC",
          {TDialogScript{
              {{"DateFrom", "2026-02-01"}, {"DateTo", "2026-02-28"}, {"RawMaterial", "FISH MEAL"}}}}},
-        {"rawmtrec_sample", "RawMaterialReceived", "RAWMTREC", {Sample()}},
-        {"rawmtord_sample", "RawMaterialOrders", "RAWMTORD", {Sample()}},
-        {"rawmtord_all", "RawMaterialOrders", "RAWMTORD", {TDialogScript{}}},
-        {"rawmtord_active",
+        {"RAWMTREC_sample", "RawMaterialReceived", "RAWMTREC", {Sample()}},
+        {"RAWMTORD_sample", "RawMaterialOrders", "RAWMTORD", {Sample()}},
+        {"RAWMTORD_all", "RawMaterialOrders", "RAWMTORD", {TDialogScript{}}},
+        {"RAWMTORD_active",
          "RawMaterialOrders",
          "RAWMTORD",
          {TDialogScript{{{"Active", "1"}, {"DateFrom", "2026-02-01"}, {"DateTo", "2026-03-31"}}}}},
-        {"rawreord_all", "RawMaterialReorder", "RAWREORD", {TDialogScript{}}},
-        {"rawreord_archive",
+        {"RAWREORD_all", "RawMaterialReorder", "RAWREORD", {TDialogScript{}}},
+        {"RAWREORD_archive",
          "RawMaterialReorder",
          "RAWREORD",
          {TDialogScript{{{"IncludeArchive", "1"}, {"RawMaterial", "OLD WHEAT"}}}}},
-        {"rawreord_sample", "RawMaterialReorder", "RAWREORD", {Sample()}},
-        {"rmowing_all", "TotalRMSOwing", "RMOWING", {TDialogScript{}}},
-        {"rmowing_current", "TotalRMSOwing", "RMOWING", {TDialogScript{{{"CurrentOnly", "1"}}}}},
-        {"rmowing_sample", "TotalRMSOwing", "RMOWING", {Sample()}},
+        {"RAWREORD_sample", "RawMaterialReorder", "RAWREORD", {Sample()}},
+        {"RMOWING_all", "TotalRMSOwing", "RMOWING", {TDialogScript{}}},
+        {"RMOWING_current", "TotalRMSOwing", "RMOWING", {TDialogScript{{{"CurrentOnly", "1"}}}}},
+        {"RMOWING_sample", "TotalRMSOwing", "RMOWING", {Sample()}},
         {"suprawprice_all", "Supplier_Raw_MaterialReport", "suprawprice", {TDialogScript{}}},
         {"suprawprice_recent",
          "Supplier_Raw_MaterialReport",
@@ -86,19 +80,7 @@ void Compare(const std::string& name, const std::string& actual, TestDbKind kind
 class RawMatGoldenTest : public RawMatTest {};
 
 TEST_P(RawMatGoldenTest, EveryReportMatchesItsReviewedPages) {
-    ScriptedMessageBoxes boxes;
-    ShellOpenRecorder opened;
-    FixedClock clock(2026, 4, 2, 9, 30);
-    for (const TGoldenCase& c : GoldenCases()) {
-        SCOPED_TRACE(c.Name);
-        size_t before = opened.Opened().size();
-        Run(c.Key, c.OutputCode, c.Answers);
-        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
-        Compare(std::string(c.Name) + ".htm", html_, GetParam());
-        Compare(std::string(c.Name) + ".csv", csv_, GetParam());
-        ASSERT_EQ(opened.Opened().size(), before + 1);
-        EXPECT_EQ(opened.Opened().back(), InFolder(std::string(c.OutputCode) + ".htm"));
-    }
+    CheckGoldenCases("rawmat_maint", GoldenCases());
 }
 
 TEST_P(RawMatGoldenTest, PurchaseOrderFormFromTheOrderFormsRecord) {
@@ -110,10 +92,10 @@ TEST_P(RawMatGoldenTest, PurchaseOrderFormFromTheOrderFormsRecord) {
                       "Freight_Address=Gate 2, 1 Mill Road <rear>", "On_BackOrder_Date=2026-02-01",
                       "Expected_Date=2026-02-03", "Raw_Material_Name=O'BRIEN <PREMIX> & CO",
                       "Qty_Ordered=1,234.50", "Cost=5,184.90"});
-    Run("PrintPurchaseOrderWizard", "PurOrder", {});
+    RunByName("PrintPurchaseOrderWizard", "PurOrder", {});
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
     EXPECT_TRUE(shown_.empty()); // it asks for nothing
-    Compare("purorder.htm", html_, GetParam());
+    Compare("PurOrder_record.htm", html_, GetParam());
     EXPECT_FALSE(FileExists(InFolder("PurOrder.csv")));
     // The totals read the numbers whole, separators and all.
     EXPECT_NE(html_.find("<b>1234.50</b></td><td class='yellowrow' align=right><b>5184.90</b>"),
@@ -129,7 +111,7 @@ TEST_P(RawMatGoldenTest, PurchaseOrderFormFromTheOrderFormsRecord) {
 TEST_P(RawMatGoldenTest, StockOnHandPageRendersInABrowser) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    Run("RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{{{"ShowBatchCodes", "1"}}}});
+    RunByName("RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{{{"ShowBatchCodes", "1"}}}});
     std::string png = ScreenshotPath(std::string("rawmat-totstock-") + TestDbKindName(GetParam()) + ".png");
     std::string why;
     ASSERT_TRUE(RenderPageToPng(InFolder("TOTSTOCK.htm"), png, &why)) << why;
@@ -137,5 +119,23 @@ TEST_P(RawMatGoldenTest, StockOnHandPageRendersInABrowser) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RawMatGoldenTest, KorvelDatabases(), KorvelDatabaseName);
+
+// The generated demo plant (scale 1: forty materials, so the stock page breaks after its 37th row).
+class RawMatDemoPlantTest : public DemoReportTest {};
+
+TEST_P(RawMatDemoPlantTest, ReportsOnTheDemoPlantMatchTheirReviewedPages) {
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    CheckGoldenCases("rawmat_maint",
+                     {
+                         {"TOTSTOCK_demo", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
+                         {"RAWMATLC_demo", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
+                         {"suprawprice_demo",
+                          "Supplier_Raw_MaterialReport",
+                          "suprawprice",
+                          {TDialogScript{{{"MostRecent", "1"}}}}},
+                     });
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, RawMatDemoPlantTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace

@@ -34,34 +34,34 @@ TEST_P(RawMatReportTest, StockOnHandBreaksThePageAfterThe37thMaterial) {
         SCOPED_TRACE(c.materials);
         ASSERT_NO_FATAL_FAILURE(AddMaterials(added + 1, c.materials - 3)); // the fixture has three
         added = c.materials - 3;
-        Run("RawMaterialTotalStocks", "TOTSTOCK");
-        ASSERT_EQ(Count(html_, "page-break-after"), c.breaks);
-        EXPECT_EQ(Count(html_, "<tr>\r\n"), c.materials + 1); // and the grand totals row
+        RunByName("RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}});
+        ASSERT_EQ(CountOf(html_, "page-break-after"), c.breaks);
+        EXPECT_EQ(CountOf(html_, "<tr>\r\n"), c.materials + 1); // and the grand totals row
         if (c.breaks) {
             std::string before = html_.substr(0, html_.find("page-break-after"));
-            EXPECT_EQ(Count(before, "<tr>\r\n"), 37);
+            EXPECT_EQ(CountOf(before, "<tr>\r\n"), 37);
             // The heading row follows the break, then the grand totals.
             std::string after = html_.substr(html_.find("page-break-after"));
             EXPECT_LT(after.find("<tr class='heading'>"), after.find("Grand Totals"));
-            EXPECT_EQ(Count(after, "<tr>\r\n"), 1);
+            EXPECT_EQ(CountOf(after, "<tr>\r\n"), 1);
         }
-        EXPECT_EQ(Count(csv_, "\"Raw Material\",\"Units of Measure in all Columns\""), 1 + c.breaks);
+        EXPECT_EQ(CountOf(csv_, "\"Raw Material\",\"Units of Measure in all Columns\""), 1 + c.breaks);
     }
 }
 
 TEST_P(RawMatReportTest, PurchaseOrdersReportCompletesFullyDeliveredOrdersOnly) {
     ShellOpenRecorder opened;
     // The sample page changes nothing.
-    Run("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Sample", "1"}}}});
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Sample", "1"}}}});
     EXPECT_EQ(Status("1001"), "Active");
     // Active orders only, among them 1001, whose 8000 all came: it is completed and not listed.
-    Run("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Active", "1"}}}});
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Active", "1"}}}});
     EXPECT_EQ(Status("1001"), "Completed");
     EXPECT_EQ(html_.find(">1001<"), std::string::npos);
     EXPECT_NE(html_.find(">1002<"), std::string::npos);
     // Not selected by that run: the order of 0 with nothing received.
     EXPECT_EQ(Status("1005"), "Pending");
-    Run("RawMaterialOrders", "RAWMTORD");
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{}});
     struct {
         const char* order;
         const char* status;
@@ -82,7 +82,8 @@ TEST_P(RawMatReportTest, PurchaseOrdersReportCompletesFullyDeliveredOrdersOnly) 
 TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    Run("TotalRMSOwing", "RMOWING",
+    RunByName(
+        "TotalRMSOwing", "RMOWING",
         {TDialogScript{{{"Material", "MAIZE"}, {"OrderNo", "1001"}}}, TDialogScript{{{"OrderNo", "1004"}}}});
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, "Only select one of Raw Material or Order No, not both.");
@@ -96,8 +97,8 @@ TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
 TEST_P(RawMatReportTest, TraceabilityTakesOnlyAWholeYear) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    Run("RMAgainstProd", "rmprod",
-        {TDialogScript{{{"ProdYear", "2026 or 1=1"}}}, TDialogScript{{{"ProdYear", "2025"}}}});
+    RunByName("RMAgainstProd", "rmprod",
+              {TDialogScript{{{"ProdYear", "2026 or 1=1"}}}, TDialogScript{{{"ProdYear", "2025"}}}});
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Caption, "Raw Materials Traceability Report");
     EXPECT_EQ(shown_[0].Runs, 2);
@@ -128,10 +129,11 @@ TEST_P(RawMatReportTest, PurchaseOrderFormNeedsItsOwnRecordWithNumberAndDate) {
         SCOPED_TRACE(c.message);
         WriteFieldValues(c.table, c.values);
         size_t shownBefore = boxes.Shown().size();
-        Run("PrintPurchaseOrderWizard", "PurOrder", {});
+        RunByName("PrintPurchaseOrderWizard", "PurOrder", {});
         EXPECT_EQ(boxes.Shown().size(), shownBefore + (*c.message ? 1 : 0));
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(boxes.LastText(), c.message);
+        }
         EXPECT_FALSE(FileExists(InFolder("PurOrder.htm")));
     }
     EXPECT_TRUE(opened.Opened().empty());
@@ -153,7 +155,7 @@ TEST_P(RawMatReportTest, CancelWritesNothingAndOpensNoPage) {
     };
     for (const auto& r : reports) {
         SCOPED_TRACE(r[0]);
-        Run(r[0], r[1], {cancel});
+        RunByName(r[0], r[1], {cancel});
         EXPECT_EQ(html_, "");
         EXPECT_EQ(csv_, "");
     }
@@ -165,12 +167,12 @@ TEST_P(RawMatReportTest, FailedFigureQueryIsLoggedAndTheReportGoesOn) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
     ASSERT_TRUE(Exec("DROP TABLE Raw_Material_Invoice"));
-    Run("RawMaterialLocation", "RAWMATLC", {TDialogScript{{{"RawMaterial", "MAIZE"}}}});
+    RunByName("RawMaterialLocation", "RAWMATLC", {TDialogScript{{{"RawMaterial", "MAIZE"}}}});
     // One failed statement per location row; every row is still written, the sales counted as 0.
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
     EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("Raw_Material_Invoice"), std::string::npos);
-    EXPECT_EQ(Count(html_, "<tr bgcolor='#EEEEEE'>"), 2);
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 2);
     EXPECT_NE(html_.find("Total (MAIZE)"), std::string::npos);
     EXPECT_EQ(opened.Opened().size(), 1u);
 }
