@@ -91,7 +91,7 @@ void RawMaterialLocation(HWND parent) {
     page.Html("<TR class='heading'>\n");
     RepeatedHeading(page);
 
-    TRawQuery materials, locations, figures;
+    TStatementPair materials, locations, figures;
     page.Context.Output(parent, "Processing report data...");
     TTextBuffer sql("select Raw_Material_Name from Raw where Raw_Material_Name is not null");
     if (!material.empty()) {

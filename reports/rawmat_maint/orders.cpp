@@ -102,7 +102,7 @@ void RawMaterialOrders(HWND parent) {
         return;
     }
 
-    TRawQuery orders, figures;
+    TStatementPair orders, figures;
     page.Context.Output(parent, "Processing data ...");
     TTextBuffer sql("select Supplier_Name,Raw_Material_Name,Order_No,Order_Date,Qty_Ordered,Status,Units,"
                     "On_BackOrder_Date,Expected_Date from Raw_Material_Order where Order_Date is not null");

@@ -65,7 +65,7 @@ void TotalRMSOwing(HWND parent) {
                                "<b> Version No :</b><br>3.09 27/04/2006");
     page.Html("<table width='100%'>\n");
 
-    TRawQuery orders, receipts;
+    TStatementPair orders, receipts;
     TTextBuffer sql("select Raw_Material_Name, Order_No, Order_Date, Qty_Ordered, Supplier_Name, Units from "
                     "Raw_Material_Order where Raw_Material_Name IS NOT NULL");
     if (!material.empty()) {

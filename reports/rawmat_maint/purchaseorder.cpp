@@ -64,7 +64,7 @@ void WriteLabelValueRow(TReportContext& context, const char* value, const char* 
 }
 
 void PrintPurchaseOrderWizard(HWND parent) {
-    TRawQuery query;
+    TStatementPair query;
     TReportContext reader("Print Purchase Order Wizard", "Print Purchase Order Wizard");
     TReportContext form("Print Purchase Order Wizard", "Print Purchase Order Wizard");
     char* path = nullptr;

@@ -111,13 +111,4 @@ void QueryText(HWND parent, TSQLStatement& statement, const char* sql, TTextBuff
     statement.CloseCursor();
 }
 
-TRawQuery::TRawQuery() : Connection(OpenReportConnection()) {
-    Statement = std::make_unique<TSQLStatement>(Connection.get());
-}
-
-TRawQuery::~TRawQuery() {
-    Statement.reset();
-    Connection.reset();
-}
-
 } // namespace report

@@ -12,6 +12,7 @@
 #include "paramdialog.h"
 #include "reportctx.h"
 #include "standardrun.h"
+#include "statementpair.h"
 #include "textbuffer.h"
 
 class TSQLConnection;
@@ -75,15 +76,5 @@ bool RunLogged(HWND parent, TSQLStatement& statement, const char* sql);
 double QueryFigure(HWND parent, TSQLStatement& statement, const char* sql);
 // The first column of the first row as text into `value`; empty when there is none.
 void QueryText(HWND parent, TSQLStatement& statement, const char* sql, TTextBuffer& value);
-
-// The connections of a report, each with its statement, deleted statement first.
-struct TRawQuery {
-    TRawQuery();
-    ~TRawQuery();
-    TRawQuery(const TRawQuery&) = delete;
-    TRawQuery& operator=(const TRawQuery&) = delete;
-    std::unique_ptr<TSQLConnection> Connection;
-    std::unique_ptr<TSQLStatement> Statement;
-};
 
 } // namespace report

@@ -101,7 +101,7 @@ void RawMaterialReceived(HWND parent) {
         return;
     }
 
-    TRawQuery receipts, units;
+    TStatementPair receipts, units;
     TTextBuffer sql(
         "SELECT Raw_Material_Name,Location_Name,Received_Date,Received_Time,Qty_Received,Receive_Number,"
         "Reference_Number,Supplier,Archive,Container_No,Supplier_Batch_Code,Internal_Batch_Code FROM "

@@ -69,7 +69,7 @@ void RawMaterialReorder(HWND parent) {
         return;
     }
 
-    TRawQuery materials, figures, locations;
+    TStatementPair materials, figures, locations;
     TTextBuffer sql(
         "select r.Raw_Material_Name, r.Reorder_Level, (select isnull(isnull(sum(rmo.Qty_Ordered),0),0) "
         "from Raw_Material_Order as rmo where rmo.Raw_Material_Name=r.Raw_Material_Name) as "

@@ -76,7 +76,7 @@ void Supplier_Raw_MaterialReport(HWND parent) {
     page.Html("<TABLE WIDTH='100%'>\n<TR class='heading'>\n");
     RepeatedHeading(page);
 
-    TRawQuery prices;
+    TStatementPair prices;
     TSQLStatement& rows = *prices.Statement;
     TTextBuffer sql("SELECT Supplier_Name,Price_Date,Raw_Material_Name,Purchase_Price,Purchase_Size,Units,"
                     "Price_Per_Unit,Archive,Ingred_Price_Unit,Ingred_Units FROM Supplier_Raw_Material WHERE "

@@ -50,7 +50,7 @@ void RawMaterialTotalStocks(HWND parent) {
     TRawPage page(parent, "Raw Material Stock On Hand Report", "Raw Material Stock On Hand Report");
     if (!page.Open("TOTSTOCK", 'A'))
         return;
-    TRawQuery materials, figures;
+    TStatementPair materials, figures;
     LoadReportingCompany(page.Context, parent);
     if (!page.Ask("Version No :3.13 28/02/2007", 260, 160, Fields))
         return;

@@ -204,7 +204,7 @@ void RMAgainstProd(HWND parent) {
     page.Html("<table width='100%'>\n");
     HeadingRow(page);
 
-    TRawQuery expenses, details;
+    TStatementPair expenses, details;
     TSQLStatement& rows = *expenses.Statement;
     TSQLStatement& detail = *details.Statement;
     page.Context.Output(parent, "Processing Report Data...");

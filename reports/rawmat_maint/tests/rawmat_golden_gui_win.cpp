@@ -125,6 +125,18 @@ class RawMatDemoPlantTest : public DemoReportTest {};
 
 TEST_P(RawMatDemoPlantTest, ReportsOnTheDemoPlantMatchTheirReviewedPages) {
     ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    // The plant prices a material at the same date from two suppliers; the stock page takes "the latest
+    // price", which is then either, as the database returns it.  One supplier per date keeps the page the
+    // same on both databases.
+    ASSERT_TRUE(Exec("DELETE FROM Supplier_Raw_Material WHERE Supplier_Name <> (SELECT MIN(s.Supplier_Name) FROM "
+                     "Supplier_Raw_Material s WHERE s.Raw_Material_Name = Supplier_Raw_Material.Raw_Material_Name "
+                     "AND s.Price_Date = Supplier_Raw_Material.Price_Date)"))
+        << direct_.LastError();
+    // The plant writes prices with four decimals into columns of two, which PostgreSQL rounds and SQLite
+    // keeps: rounded here, as PostgreSQL stores them.
+    ASSERT_TRUE(Exec("UPDATE Supplier_Raw_Material SET Purchase_Price = ROUND(Purchase_Price, 2), Price_Per_Unit = "
+                     "ROUND(Price_Per_Unit, 2), Ingred_Price_Unit = ROUND(Ingred_Price_Unit, 2)"))
+        << direct_.LastError();
     CheckGoldenCases("rawmat_maint",
                      {
                          {"TOTSTOCK_demo", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
