@@ -29,6 +29,7 @@ const TMessageSet MessageSets[] = {
     {'D', "Could not open the output file %s.", "Could not open the output file %s.csv",
      "Report: File creation error"},
     {'E', "Could not open the output file", nullptr, "Report: File creation error"},
+    {'F', "Could not open the output file %s", "Could not open the output file %s.csv", "Report: File creation error"},
     {'S', nullptr, nullptr, nullptr},  // silent: the report just ends
 };
 
@@ -39,8 +40,6 @@ const TMessageSet& MessageSetOf(char name) {
     return MessageSets[0];
 }
 
-constexpr int RowsBeforeBreak = 35;
-
 void ShowFileError(HWND parent, const char* format, const char* path, const char* caption) {
     char* text = nullptr;
     TakeTempString(&text);
@@ -49,71 +48,13 @@ void ShowFileError(HWND parent, const char* format, const char* path, const char
     ReleaseTempString(&text);
 }
 
-// Step 4.
-bool OpenFiles(TReportRun& run, char* pagePath) {
+}  // namespace
+
+// Step 4: the page and its CSV companion, in a folder no other running report of this name writes to.
+bool OpenReportFiles(TReportRun& run, char* pagePath) {
     return OpenReportFiles(run.Context, run.Parent, run.Report.OutputCode, run.Report.MessageSet, pagePath);
 }
 
-void WriteHeadingCells(TReportRun& run) {
-    bool first = true;
-    for (const char* heading : run.Report.Headings) {
-        if (first)
-            run.Context.WriteFirstCell(heading, "center", CellHeading);
-        else
-            run.Context.WriteNextCell(heading, "center", CellHeading);
-        first = false;
-    }
-}
-
-// Steps 13 and 14: the statement and one page row per result row.
-void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
-    TReportContext& context = run.Context;
-    const TReportDescription& report = run.Report;
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
-    {
-        TSQLStatement statement(connection.get());
-        if (report.Query)
-            report.Query(run, sql);
-        const char* progress = report.ProgressText ? report.ProgressText : "Processing...";
-        if (report.Variants & RunProgressBeforeQuery)
-            context.Output(run.Parent, "%s", progress);
-        int rc = statement.ExecDirect(sql.GetText());
-        if (!statement.Succeeded() && rc != 100)
-            LogSqlError(run.Parent, &statement, sql.GetText());
-        if (!(report.Variants & RunProgressBeforeQuery))
-            context.Output(run.Parent, "%s", progress);
-        const char* rowOpen = report.RowOpen ? report.RowOpen : "<tr>\n";
-        int rowCounter = 0;
-        // Success with information is still a row: only no-data or an error ends the loop.
-        while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
-            if (report.Variants & RunWatchProgress) {
-                if (!context.IsOutputWindowOpen())
-                    break;
-                PumpWaitingMessages();
-            }
-            BufFPutS(rowOpen, context.HtmlFile);
-            int extraRows = report.Row ? report.Row(run, statement) : 0;
-            BufFPutS("</tr>\n", context.HtmlFile);
-            BufFPutS("\n", context.CsvFile);
-            rowCounter += extraRows;
-            if (rowCounter > RowsBeforeBreak) {
-                BufFPutS("<tr><td STYLE='page-break-after:always;'></td></tr>\n", context.HtmlFile);
-                WriteHeadingCells(run);
-                BufFPutS("</TR>\n", context.HtmlFile);
-                BufFPutS("\n", context.CsvFile);
-                rowCounter = 0;
-            }
-            ++rowCounter;
-        }
-        statement.CloseCursor();
-    }
-}
-
-ParamDialogMaker paramDialogMaker = nullptr;
-
-}  // namespace
-
-// The page and its CSV companion, in a folder no other running report of this name writes to.
 bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCode, char messageSet,
                      char* pagePath) {
     const TMessageSet& messages = MessageSetOf(messageSet);
@@ -146,13 +87,82 @@ void CloseReportFiles(TReportContext& context) {
     context.CsvFile = nullptr;
 }
 
-void PumpWaitingMessages() {
+void WriteHeadingCells(TReportRun& run) {
+    WriteHeadingCells(run.Context, run.Report.Headings);
+}
+
+void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings) {
+    bool first = true;
+    for (const char* heading : headings) {
+        if (first)
+            context.WriteFirstCell(heading, "center", CellHeading);
+        else
+            context.WriteNextCell(heading, "center", CellHeading);
+        first = false;
+    }
+}
+
+void DispatchWaitingMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
 }
+
+void WritePageBreak(TReportRun& run) {
+    BufFPutS("<tr><td STYLE='page-break-after:always;'></td></tr>\n", run.Context.HtmlFile);
+    WriteHeadingCells(run);
+    BufFPutS("</TR>\n", run.Context.HtmlFile);
+    BufFPutS("\n", run.Context.CsvFile);
+}
+
+namespace {
+
+// Steps 13 and 14: the statement and one page row per result row.
+void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
+    TReportContext& context = run.Context;
+    const TReportDescription& report = run.Report;
+    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    {
+        TSQLStatement statement(connection.get());
+        if (report.Query)
+            report.Query(run, sql);
+        const char* progress = report.ProgressText ? report.ProgressText : "Processing...";
+        if (report.Variants & RunProgressBeforeQuery)
+            context.Output(run.Parent, "%s", progress);
+        int rc = statement.ExecDirect(sql.GetText());
+        if (!statement.Succeeded() && rc != 100)
+            LogSqlError(run.Parent, &statement, sql.GetText());
+        if (!(report.Variants & RunProgressBeforeQuery))
+            context.Output(run.Parent, "%s", progress);
+        const char* rowOpen = report.RowOpen ? report.RowOpen : "<tr>\n";
+        int rowCounter = 0;
+        // Success with information is still a row: only no-data or an error ends the loop.
+        while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+            if (report.Variants & RunWatchProgress) {
+                if (!context.IsOutputWindowOpen())
+                    break;
+                DispatchWaitingMessages();
+            }
+            BufFPutS(rowOpen, context.HtmlFile);
+            int extraRows = report.Row ? report.Row(run, statement) : 0;
+            BufFPutS("</tr>\n", context.HtmlFile);
+            BufFPutS("\n", context.CsvFile);
+            rowCounter += extraRows;
+            if (rowCounter > RowsBeforeBreak) {
+                WritePageBreak(run);
+                rowCounter = 0;
+            }
+            ++rowCounter;
+        }
+        statement.CloseCursor();
+    }
+}
+
+ParamDialogMaker paramDialogMaker = nullptr;
+
+}  // namespace
 
 ParamDialogMaker SetParamDialogMaker(ParamDialogMaker maker) {
     ParamDialogMaker previous = paramDialogMaker;
@@ -238,7 +248,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
 
     bool filesOpen = false;
     if (!(report.Variants & RunFilesAfterDialog)) {
-        filesOpen = OpenFiles(run, pagePath);
+        filesOpen = OpenReportFiles(run, pagePath);
         if (!filesOpen) {
             ReleaseTempString(&pagePath);
             return;
@@ -275,7 +285,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
         }
     }
     if (accepted && (report.Variants & RunFilesAfterDialog))
-        accepted = filesOpen = OpenFiles(run, pagePath);
+        accepted = filesOpen = OpenReportFiles(run, pagePath);
     if (accepted) {
         // Steps 9 to 11.
         TTextBuffer cells[3];

@@ -36,10 +36,12 @@ extern int If_Keys_Are_Changed;           // 2
 extern int Auto_Find;                     // 0
 extern int Auto_Recalc;                   // 0
 extern int Allow_Cascaded_Updates;        // 0
+extern int Allow_Cascaded_Deletes;        // 0
 extern int Prompt_Before_Update;          // 0
 extern int Prompt_Before_Delete;          // 0
 extern int Skip_List_Box_If_Single_Find;  // 0
 extern int Skip_List_Box_If_Single_View;  // 0
+extern int Window_Background;             // 2: 0 system window colour, 1 white, other light grey
 extern int Mandatory_Fields_Coloring;     // 1
 extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
 extern unsigned Error_Messages_Color;     // 0xFF

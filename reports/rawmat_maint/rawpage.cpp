@@ -58,18 +58,11 @@ void TRawPage::CsvLineEnd() {
 }
 
 void TRawPage::HeadingCells(std::span<const char* const> headings) {
-    bool first = true;
-    for (const char* heading : headings) {
-        if (first)
-            Context.WriteFirstCell(heading, "center", CellHeading);
-        else
-            Context.WriteNextCell(heading, "center", CellHeading);
-        first = false;
-    }
+    WriteHeadingCells(Context, headings);
 }
 
 void TRawPage::BreakIfFull(void (*heading)(TRawPage& page)) {
-    if (rowCounter_ > RawRowsBeforeBreak) {
+    if (rowCounter_ > RowsBeforeBreak) {
         Html("<tr><td STYLE='page-break-after:always;'></td></tr>\n");
         heading(*this);
         rowCounter_ = 0;

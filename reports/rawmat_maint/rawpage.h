@@ -20,9 +20,6 @@ class TSQLStatement;
 
 namespace report {
 
-// Data rows after which a page breaks: the heading comes again after the 37th row, then every 36th.
-constexpr int RawRowsBeforeBreak = 35;
-
 class TRawPage {
 public:
     TRawPage(HWND parent, const char* title, const char* heading);

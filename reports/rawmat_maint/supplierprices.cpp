@@ -100,7 +100,7 @@ void Supplier_Raw_MaterialReport(HWND parent) {
     };
     TPriceKey previous;
     while (rows.Succeeded() && IsFetchedRow(rows.Fetch()) && page.Context.IsOutputWindowOpen()) {
-        PumpWaitingMessages();
+        DispatchWaitingMessages();
         TPriceKey row{text("Supplier_Name"), text("Price_Date"), text("Raw_Material_Name"),
                       rows.GetDouble(rows.ColumnIndex("Purchase_Size"))};
         if (!previous.Supplier.empty() && !SameNoCase(previous.Supplier.c_str(), row.Supplier.c_str())) {
