@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "traceability.h"
+
 #include "asciitext.h"
 #include "htmltext.h"
 #include "rawpage.h"
@@ -74,22 +76,10 @@ void QcHeadingRow(TRawPage& page) {
     page.CsvLineEnd();
 }
 
-// The year goes into the statement as a number: it must be one, whatever was typed into the combo.
-bool ParseYear(const char* text, long& year) {
-    if (!text || !*text)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    year = std::strtol(text, &end, 10);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    return errno == 0 && end && *end == '\0' && end != text && year >= 1 && year <= 9999;
-}
-
 bool YearIsANumber(TRawPage& page) {
     long year = 0;
     const char* text = page.Text("ProdYear");
-    if (!*text || ParseYear(text, year))
+    if (!*text || ParseProductionYear(text, year))
         return true;
     AppMessageBox(page.Parent, "The production year must be a whole number, such as 2024.",
                   page.Context.Heading, AppBoxIconWarning);
@@ -176,6 +166,17 @@ void QcRow(TRawPage& page, TSQLStatement& s, const std::string& material) {
 
 } // namespace
 
+bool ParseProductionYear(const char* text, long& year) {
+    if (!text || !*text)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    year = std::strtol(text, &end, 10);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    return errno == 0 && end && *end == '\0' && end != text && year >= 1 && year <= 9999;
+}
+
 void RMAgainstProd(HWND parent) {
     TRawPage page(parent, "Raw Material Traceability Report", "Raw Materials Traceability Report");
     if (!page.Open("rmprod", 'S'))
@@ -186,7 +187,7 @@ void RMAgainstProd(HWND parent) {
 
     std::string material = page.Text("Material"), batch = page.Text("InternalBatchCode");
     long year = 0;
-    bool byYear = ParseYear(page.Text("ProdYear"), year);
+    bool byYear = ParseProductionYear(page.Text("ProdYear"), year);
     std::string cell1 = "<b>Raw Material:</b><br>" + HtmlEscaped(material.c_str());
     std::string cell3 = "<b>Internal Batch Code : </b><br>" + HtmlEscaped(batch.c_str());
     page.Context.WriteHtmlHead(0, cell1.c_str(), "<b>Run No:</b><br>All", cell3.c_str(),

@@ -1,6 +1,7 @@
 // The raw material reports' behaviour beyond their reviewed pages: page breaks, the orders the purchase
 // orders report completes, the dialogs' refusals, and what every report does when cancelled.
 #include "rawmat_fixture.h"
+#include "../traceability.h"
 
 namespace {
 
@@ -82,26 +83,44 @@ TEST_P(RawMatReportTest, PurchaseOrdersReportCompletesFullyDeliveredOrdersOnly) 
 TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    RunByName(
-        "TotalRMSOwing", "RMOWING",
-        {TDialogScript{{{"Material", "MAIZE"}, {"OrderNo", "1001"}}}, TDialogScript{{{"OrderNo", "1004"}}}});
+    TDialogScript cancel;
+    cancel.Press = "Cancel";
+    RunByName("TotalRMSOwing", "RMOWING",
+              {TDialogScript{{{"Material", "MAIZE"}, {"OrderNo", "1001"}}}, cancel});
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, "Only select one of Raw Material or Order No, not both.");
     EXPECT_EQ(boxes.Shown()[0].Caption, "Specify Report Type");
     EXPECT_EQ(shown_[0].Runs, 2);
+    EXPECT_EQ(html_, "");
+    RunByName("TotalRMSOwing", "RMOWING", {TDialogScript{{{"OrderNo", "1004"}}}});
     EXPECT_NE(html_.find("<b>Order No:</b><br>1004"), std::string::npos);
     // 400 ordered, 500 received under the order's own supplier name.
     EXPECT_NE(html_.find("(100.00)"), std::string::npos);
+    EXPECT_EQ(opened.Opened().size(), 1u);
 }
 
-TEST_P(RawMatReportTest, TraceabilityTakesOnlyAWholeYear) {
+TEST(RawMatTraceability, TheProductionYearIsAWholeNumberOrNothing) {
+    struct {
+        const char* text;
+        bool accepted;
+        long year;
+    } cases[] = {{"2025", true, 2025}, {"2026 ", true, 2026}, {"2026 or 1=1", false, 0}, {"20x6", false, 0},
+                 {"", false, 0},       {"-5", false, 0},      {"99999", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        long year = 0;
+        EXPECT_EQ(report::ParseProductionYear(c.text, year), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(year, c.year);
+        }
+    }
+}
+
+TEST_P(RawMatReportTest, TraceabilityByYearListsThatYearsRunsWithTheirDockets) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    RunByName("RMAgainstProd", "rmprod",
-              {TDialogScript{{{"ProdYear", "2026 or 1=1"}}}, TDialogScript{{{"ProdYear", "2025"}}}});
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Caption, "Raw Materials Traceability Report");
-    EXPECT_EQ(shown_[0].Runs, 2);
+    RunByName("RMAgainstProd", "rmprod", {TDialogScript{{{"ProdYear", "2025"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
     // 2025 holds run R0001 alone, made for a customer order: its dockets, in delivery order, not the
     // other customer's.
     EXPECT_NE(html_.find("R0001"), std::string::npos);
