@@ -39,6 +39,8 @@ public:
     virtual void Requery();
     virtual HWND GetWindow();
     virtual TDBRecList* GetRecList();
+    // Whether the list box still exists: a message pump may let its dialog delete it meanwhile.
+    static bool IsLive(const TRecListBox* box);
 
     const std::vector<TListColumn>& Columns() const { return columns_; }
 

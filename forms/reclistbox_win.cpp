@@ -89,6 +89,10 @@ TRecListBox::~TRecListBox() {
     delete recordList_;
 }
 
+bool TRecListBox::IsLive(const TRecListBox* box) {
+    return box && LiveBoxes().count(box) != 0;
+}
+
 int TRecListBox::RowCount() {
     return recordList_->GetRowCount();
 }

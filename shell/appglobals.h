@@ -12,11 +12,6 @@
 extern char ConnectUser[32];
 extern char ConnectPassword[32];
 
-// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's).
-extern int ODBC_LOGIN;                 // 0
-extern int DISABLE_RESET_AFTER_STORE;  // 0
-
-extern char ModelFolder[MAX_PATH_TEXT];
 extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
 
 // [PRAXEL] of the model's INI file, and [Run] Show.
@@ -29,19 +24,6 @@ struct TPraxelSettings {
 };
 extern TPraxelSettings PraxelSettings;
 
-// Preferences: [Preferences] of the model's INI file, overridden by the user's stored preferences.
-extern int Auto_Close;                    // 0
-extern int Warn_On_Find;                  // 0
-extern int If_Keys_Are_Changed;           // 2
-extern int Auto_Find;                     // 0
-extern int Auto_Recalc;                   // 0
-extern int Allow_Cascaded_Updates;        // 0
-extern int Prompt_Before_Update;          // 0
-extern int Prompt_Before_Delete;          // 0
-extern int Skip_List_Box_If_Single_Find;  // 0
-extern int Skip_List_Box_If_Single_View;  // 0
-extern int Mandatory_Fields_Coloring;     // 1
-extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
-extern unsigned Error_Messages_Color;     // 0xFF
+// The preferences the entity forms read are in formsglobals.h.
 extern unsigned Info_Messages_Color;      // 0xFF00FF
 

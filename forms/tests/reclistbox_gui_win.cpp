@@ -114,16 +114,17 @@ TEST_P(ListViews, RelatedRowsOnAnEntityFormShowTheShortCount) {
     windows_.push_back(form);
     HWND list = GetDlgItem(form, 14000);
     ASSERT_TRUE(list);
-    TRelationship* orders = DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS");
-    auto* box = new TViewRecListBox(list, orders, customer, nullptr);
-    boxes_.emplace_back(box);
+    // The form made the list view of its relationship.
+    auto* box = dynamic_cast<TViewRecListBox*>(
+        dynamic_cast<TEditDlg*>(WindowManager.FindDialog(form))->RelationList(0));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetRelationship(), DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS"));
     EXPECT_EQ(box->RowCount(), 3);
     EXPECT_EQ(box->StatusText(), "(3)");
     // The default columns leave out the customer, which the form shows already.
     EXPECT_EQ(ColumnCount(list), 2);
     EXPECT_STREQ(box->RowText(0, 0), "1\tY");
     EXPECT_STREQ(box->RowText(1, 0), "2\tN");
-    boxes_.clear();
     DestroyWindow(form);
     windows_.pop_back();
 }
