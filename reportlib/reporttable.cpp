@@ -4,6 +4,8 @@
 
 namespace report {
 
+extern const TReportDescription Finished_Product_Run_AdjustReport;
+
 namespace {
 // Keys as korvel's menus and RUN buttons name them.  A report that is built sets its row's entry or
 // description; the order is the order of comparison.
@@ -39,7 +41,7 @@ const TReportKey Reports[] = {
     {"DeliveryDocket2", nullptr, nullptr},
     {"Master_Product_RunsReport", nullptr, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
-    {"Finished_Product_Run_AdjustReport", nullptr, nullptr},
+    {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
     {"FinishedProductStockAllocated", nullptr, nullptr},
     {"StockLocationWizard", nullptr, nullptr},
     {"Master_Order_Qty_AllocatedReport", nullptr, nullptr},

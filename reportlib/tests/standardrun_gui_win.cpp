@@ -139,12 +139,37 @@ protected:
 
 class GoldenReportTest : public StandardRunTest {};
 
+// Each report area keeps the golden pages of its reports beside its own tests, named after the output
+// code: reports/<area>/tests/golden/<output code>_<case>.htm.
+bool HasAreaGoldenPage(const TReportDescription& report) {
+    std::string pattern = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\*";
+    WIN32_FIND_DATAA area;
+    HANDLE areas = FindFirstFileA(pattern.c_str(), &area);
+    if (areas == INVALID_HANDLE_VALUE)
+        return false;
+    bool found = false;
+    do {
+        if (!(area.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || area.cFileName[0] == '.')
+            continue;
+        std::string pages = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\" + area.cFileName +
+                            "\\tests\\golden\\" + report.OutputCode + "_*.htm";
+        WIN32_FIND_DATAA page;
+        HANDLE first = FindFirstFileA(pages.c_str(), &page);
+        if (first != INVALID_HANDLE_VALUE) {
+            found = true;
+            FindClose(first);
+        }
+    } while (!found && FindNextFileA(areas, &area));
+    FindClose(areas);
+    return found;
+}
+
 TEST_P(GoldenReportTest, EveryStandardReportMatchesItsReviewedPages) {
     // A standard report of the library's table without a golden case is a report nobody has looked at.
     for (const TReportKey& row : ReportTable()) {
         if (!row.Standard)
             continue;
-        bool covered = false;
+        bool covered = HasAreaGoldenPage(*row.Standard);
         for (const TGoldenCase& c : GoldenCases())
             covered = covered || c.Report == row.Standard;
         EXPECT_TRUE(covered) << row.Key << " has no golden case";

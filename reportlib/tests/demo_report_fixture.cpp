@@ -1,0 +1,104 @@
+#include "demo_report_fixture.h"
+
+#include "demobuild.h"
+#include "dispatch.h"
+#include "library.h"
+#include "rptutil.h"
+#include "seam_recorders.h"
+#include "sqlscript.h"
+
+namespace {
+
+std::string DemoScriptFolder() {
+    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\demo";
+}
+
+std::string GoldenPath(const char* area, const std::string& name) {
+    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\" + area + "\\tests\\golden\\" + name;
+}
+
+}  // namespace
+
+int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+void DemoReportTest::SetUp() {
+    DatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_TRUE(report::ConnectLibrary(Db().ConnectionString().c_str(), ""));
+    ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
+    folder_ = MakeTestDir("reports");
+    UseReportFolder(folder_);
+    EnsureReportClasses();
+}
+
+void DemoReportTest::TearDown() {
+    UseReportFolder("");
+    delete SqlEnvironment;
+    SqlEnvironment = nullptr;
+    DatabaseTest::TearDown();
+}
+
+void DemoReportTest::BuildDemo() {
+    TDemoBuild build;
+    build.scriptFolder = DemoScriptFolder();
+    build.logFolder = MakeTestDir("demo-logs");
+    build.options.scale = 1;
+    ASSERT_TRUE(BuildDemoDatabase(&build)) << build.error;
+}
+
+void DemoReportTest::CreateDemoTables() {
+    std::string logs = MakeTestDir("demo-logs");
+    for (const char* script : {"korvel", "utables"}) {
+        std::string sql = DemoScriptFolder() + "\\" + script + ".sql";
+        std::string log = logs + "\\" + script + ".log";
+        ASSERT_EQ(RunSqlScriptWith(nullptr, sql.c_str(), log.c_str()), 0) << sql << ", see " << log;
+    }
+}
+
+std::vector<std::vector<std::string>> DemoReportTest::Rows(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_TRUE(direct_.Query(sql, &rows)) << direct_.LastError() << "\n" << sql;
+    return rows;
+}
+
+void DemoReportTest::RunByName(const char* key, const char* outputCode, std::vector<TDialogScript> answers) {
+    const report::TReportKey* row = report::FindReport(report::ReportTable(), key);
+    ASSERT_NE(row, nullptr) << key;
+    {
+        ScriptedDialogs dialogs(std::move(answers));
+        report::ForgetReportOptions();
+        report::RunReportRow(*row, nullptr);
+        shown_ = dialogs.Shown();
+    }
+    html_ = ReadFileBytes(InFolder(std::string(outputCode) + ".htm"));
+    csv_ = ReadFileBytes(InFolder(std::string(outputCode) + ".csv"));
+}
+
+void DemoReportTest::CheckGoldenCases(const char* area, const std::vector<TDemoGoldenCase>& cases) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    const bool update = !EnvValue("KORVEL_UPDATE_GOLDEN").empty();
+    for (const TDemoGoldenCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        size_t boxesBefore = boxes.Shown().size(), openedBefore = opened.Opened().size();
+        RunByName(c.Key, c.OutputCode, c.Answers);
+        EXPECT_EQ(boxes.Shown().size(), boxesBefore) << boxes.LastText();
+        std::string htm = GoldenPath(area, std::string(c.Name) + ".htm");
+        std::string csv = GoldenPath(area, std::string(c.Name) + ".csv");
+        if (update && GetParam() == TestDbKind::Sqlite) {
+            WriteFileBytes(htm, html_);
+            WriteFileBytes(csv, csv_);
+        }
+        EXPECT_EQ(html_, ReadFileBytes(htm));
+        EXPECT_EQ(csv_, ReadFileBytes(csv));
+        ASSERT_EQ(opened.Opened().size(), openedBefore + 1);
+        EXPECT_EQ(opened.Opened().back(), InFolder(std::string(c.OutputCode) + ".htm"));
+    }
+}

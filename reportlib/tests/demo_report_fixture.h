@@ -1,0 +1,50 @@
+// Report tests on the demo plant: the plant's database built on a database of the test run (its own
+// Company and report_options rows included), the report library connected to it, report pages in a
+// folder of the test's own, and golden pages kept beside each report area's tests.
+//
+// Golden files live in reports/<area>/tests/golden/<case>.htm and .csv, the case named after the report's
+// output code ("MPSTOCK_all").  After a deliberate change, run the tests with KORVEL_UPDATE_GOLDEN=1 to
+// rewrite them (from the SQLite run), and review the difference before committing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report_fixture.h"
+
+// One golden case: a report run by its name with scripted dialog answers.
+struct TDemoGoldenCase {
+    const char* Name;        // golden file name without extension; begins with the output code and "_"
+    const char* Key;         // the name RunReport is called with
+    const char* OutputCode;  // the page's file name without ".htm"
+    std::vector<TDialogScript> Answers;
+};
+
+class DemoReportTest : public DatabaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Builds the demo plant at scale 1 into the test database; a failure stops the test.
+    void BuildDemo();
+    // Creates the plant's tables from its scripts without the generated data (a fixture of the test's
+    // own rows then fills what it needs); a failure stops the test.
+    void CreateDemoTables();
+    bool Exec(const std::string& sql) { return direct_.Exec(sql); }
+    std::string One(const std::string& sql) { return direct_.Scalar(sql); }
+    std::vector<std::vector<std::string>> Rows(const std::string& sql);
+    std::string InFolder(const std::string& name) const { return folder_ + "\\" + name; }
+
+    // Runs the report of the library's table by name (as RunReport does) with the answers, and reads its
+    // page and CSV file (empty when none was written).
+    void RunByName(const char* key, const char* outputCode, std::vector<TDialogScript> answers);
+    // Runs every case and compares page and CSV with the golden files of reports/<area>/tests/golden.
+    void CheckGoldenCases(const char* area, const std::vector<TDemoGoldenCase>& cases);
+
+    TestOdbc direct_;
+    std::string folder_;
+    std::string html_, csv_;
+    std::vector<ScriptedDialogs::TShown> shown_;
+};
+
+// Number of times `what` occurs in `text`.
+int CountOf(const std::string& text, const std::string& what);
