@@ -26,8 +26,10 @@ TestDatabase::TestDatabase(TestDbKind kind, const std::string& hint) : kind_(kin
         file_ = dir + (dir.find('\\') != std::string::npos ? "\\" : "/") + hint + ".db";
         std::error_code ec;
         std::filesystem::remove(file_, ec);
-        // The driver is a Unix library under wine: it takes the Unix path.
-        connection_ = "DRIVER={SQLite3};Database=" + WindowsToUnixPath(file_) + ";";
+        // The driver is a Unix library under wine: it takes the Unix path.  A throw-away database needs no
+        // flush to disk per commit; on a busy machine those flushes made the longer tests run out of time
+        // (the PostgreSQL test server runs with fsync off for the same reason).
+        connection_ = "DRIVER={SQLite3};Database=" + WindowsToUnixPath(file_) + ";SyncPragma=OFF;";
         TestOdbc probe;
         ready_ = probe.Connect(connection_);
         if (!ready_) error_ = "SQLite: " + probe.LastError();
