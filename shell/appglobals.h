@@ -24,6 +24,8 @@ struct TPraxelSettings {
 };
 extern TPraxelSettings PraxelSettings;
 
-// The preferences the entity forms read are in formsglobals.h.
+// Preferences of the shell's own; those the entity forms read are in formsglobals.h.
+extern int Allow_Cascaded_Deletes;        // 0
+extern int Window_Background;             // 2: 0 system window colour, 1 white, other light grey
 extern unsigned Info_Messages_Color;      // 0xFF00FF
 
