@@ -7,6 +7,8 @@
 // user's consent: never without Allow_Cascaded_Updates, and then only after the cascade question.
 #include "editdlg.h"
 
+#include <commctrl.h>
+
 #include <set>
 #include <vector>
 #include <string>
@@ -186,6 +188,8 @@ void TEditDlg::MoveInList(HWND window, int direction) {
             SetMessageLine("There are no records in the list");
             return;
         }
+        SendMessageA(list->GetWindow(), LVM_SETITEMCOUNT, static_cast<WPARAM>(list->RowCount()),
+                     LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     }
     int count = list->RowCount();
     if (count == 0) {
