@@ -31,6 +31,7 @@
 #include "forms_gui_setup.h"
 #include "formoptions.h"
 #include "formsglobals.h"
+#include "listdlg.h"
 #include "foundationglobals_win.h"
 #include "lazyfetch.h"
 #include "reclist.h"
@@ -62,18 +63,25 @@ int QuietBox(void*, const char* text, const char* caption, unsigned) {
     return IDNO;
 }
 
-// The find list as the find dialog shows it: a list view over the find's rows, its first page read.
-HWND findList = nullptr;
-TFindRecListBox* findBox = nullptr;
 long pageCheck = 0;
 
-HWND OpenFindList(HWND form, TDBRecord* record, TDBRecList* list) {
-    findList = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 400, 300, form,
-                               nullptr, AppInstance, nullptr);
-    findBox = new TFindRecListBox(findList, record, list);
+// The find dialog the form opened, or null.
+TFindDlg* OpenFindDlg() {
+    for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+        if (auto* find = dynamic_cast<TFindDlg*>(WindowManager.FindDialog(w)))
+            return find;
+    return nullptr;
+}
+
+// The first page of the find dialog's list, as its list view asks for it.
+bool ReadFirstPage() {
+    TFindDlg* find = OpenFindDlg();
+    TPartialRecListBox* box = find ? find->GetListBox() : nullptr;
+    if (!box || box->RowCount() < PAGE_ROWS)
+        return false;
     for (int row = 0; row < PAGE_ROWS; row++)
-        pageCheck += static_cast<long>(std::strlen(findBox->RowText(row, 0)));
-    return findList;
+        pageCheck += static_cast<long>(std::strlen(box->RowText(row, 0)));
+    return true;
 }
 
 struct TDatabase {
@@ -153,12 +161,11 @@ double FirstRows(TDatabase* db) {
     auto start = Clock::now();
     HWND form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Raw"), 0), MainWindow, 0);
     SendMessageA(form, WM_COMMAND, IDC_FORM_FIND, 0);
+    bool shown = ReadFirstPage();
     double t = BenchSeconds(start);
-    if (!findBox || findBox->RowCount() < PAGE_ROWS)
+    if (!shown)
         std::printf("the find list did not show its first page\n");
-    delete findBox;
-    findBox = nullptr;
-    DestroyWindow(form);
+    DestroyWindow(form); // and the find dialog it owns
     return t;
 }
 
@@ -178,7 +185,6 @@ int main(int argc, char** argv) {
     CreateRecListCache();
     if (GenerateFormTemplates() != 0)
         return 1;
-    EditDlgOpeners.OpenFind = OpenFindList;
 
     static TDatabase small, large;
     auto started = Clock::now();
@@ -199,11 +205,11 @@ int main(int argc, char** argv) {
     HWND form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Raw"), 0), MainWindow, 0);
     SendMessageA(form, WM_COMMAND, IDC_FORM_FIND, 0);
     long browsed = 0;
-    for (int n = 0; n < 200000 && findBox && findBox->RowText(n, 0)[0] != '?'; n++)
+    TFindDlg* find = OpenFindDlg();
+    TPartialRecListBox* box = find ? find->GetListBox() : nullptr;
+    for (int n = 0; n < 200000 && box && box->RowText(n, 0)[0] != '?'; n++)
         browsed++;
     size_t afterBrowse = PrivateKb();
-    delete findBox;
-    findBox = nullptr;
     DestroyWindow(form);
     std::printf("process memory: before %zu KB, after the first pages %zu KB, after browsing %ld rows %zu KB\n",
                 before, afterFirst, browsed, afterBrowse);

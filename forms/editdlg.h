@@ -185,6 +185,7 @@ protected:
 };
 
 TEditDlg* CreateEditDlg(TDBRecord* record, int32_t loaded);
+// A form opened from another form or list (the list box may be null).
 TEditDlg* CreateChildEditDlg(TDBRecord* record, TRelationship* parentRelationship, TDBRecord* parentRecord,
                              TRecListBox* parentListBox, int32_t loaded);
 // The dialog procedure of entity forms (the same for every entity).
@@ -194,22 +195,3 @@ INT_PTR CALLBACK EditDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 INT_PTR CALLBACK EditPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes and applies the attribute fonts of the window's page (the form window of a single-page form).
 void CreateAttributeFonts(HWND window);
-
-// The list dialogs a form opens (find, view, lookup, expand) are built beside the form and register how
-// they open here; a form whose dialog is not linked in says so on its message line.  Each opener takes
-// over what it is given (the record list) also when it fails.
-struct TEditDlgOpeners {
-    // The find dialog over the rows of a find, owned by the form window.
-    HWND (*OpenFind)(HWND form, TDBRecord* record, TDBRecList* list);
-    // The view dialog of the related records of relationship `rel` of `parentRecord`.
-    HWND (*OpenView)(HWND owner, TRelationship* rel, TDBRecord* parentRecord, TDBRecList* list);
-    // The lookup dialog of relationship `rel` for `record`: modeless for kind 3, modal otherwise.
-    void (*OpenLookup)(HWND owner, TRelationship* rel, TDBRecord* record, int modeless);
-    // The multi-line view of a value control.
-    void (*OpenExpand)(HWND owner, HWND control, TAttribute* attr, const char* text);
-    // For a view, lookup or find dialog: the entity whose changes it must follow, and whether it follows
-    // it through a relationship of that entity (*byRelationship 1: a view of related records, a lookup or
-    // find serving a record) or lists it itself (0).  Null for any other dialog.
-    TEntity* (*ShownEntity)(TBaseDlg* dialog, int* byRelationship);
-};
-extern TEditDlgOpeners EditDlgOpeners;

@@ -13,7 +13,9 @@
 #include "dbrecord.h"
 #include "errstatus.h"
 #include "formoptions.h"
+#include "expanddlg.h"
 #include "formsglobals.h"
+#include "listdlg.h"
 #include "reclist.h"
 #include "reclistbox.h"
 #include "recordfactory.h"
@@ -179,12 +181,8 @@ INT_PTR TEditDlg::ViewRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
             return 1;
         }
     }
-    if (!EditDlgOpeners.OpenView) {
-        SetMessageLine("The view dialog is not available");
-        delete list;
-        return 1;
-    }
-    EditDlgOpeners.OpenView(window, &rel, record_, list);
+    // The view dialog owns the list from now on.
+    OpenViewDialog(window, &rel, record_, list);
     return 1;
 }
 
@@ -192,12 +190,7 @@ INT_PTR TEditDlg::LookupRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
     int k = RelationIndex(wParam, IDC_REL_LOOKUP);
     if (!ReadRecord())
         return 1;
-    if (!EditDlgOpeners.OpenLookup) {
-        SetMessageLine("The lookup dialog is not available");
-        return 1;
-    }
-    EditDlgOpeners.OpenLookup(window, &entity_->relationships[k], record_,
-                              entity_->relationships[k].lookuptype % 10 == 3);
+    OpenLookupDialog(window, &entity_->relationships[k], record_);
     return 1;
 }
 
@@ -224,15 +217,8 @@ INT_PTR TEditDlg::OpenToOne(HWND window, UINT, WPARAM wParam, LPARAM) {
 
 INT_PTR TEditDlg::ExpandField(HWND window, UINT, WPARAM wParam, LPARAM) {
     int i = RelationIndex(wParam, IDC_ATTR_EXPAND);
-    HWND control = GetDlgItem(window, IDC_ATTR_VALUE + i);
-    std::string text(VALUE_TEXT_MAX, '\0');
-    int n = control ? GetWindowTextA(control, text.data(), VALUE_TEXT_MAX) : 0;
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    if (!EditDlgOpeners.OpenExpand) {
-        SetMessageLine("The expand dialog is not available");
-        return 1;
-    }
-    EditDlgOpeners.OpenExpand(window, control, &entity_->attributes[i], text.c_str());
+    if (HWND control = GetDlgItem(window, IDC_ATTR_VALUE + i))
+        RunExpandDialog(window, control, &entity_->attributes[i]);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "errstatus.h"
 #include "formoptions.h"
 #include "formsglobals.h"
+#include "listdlg.h"
 #include "foundationglobals_win.h"
 #include "reclist.h"
 #include "reclistbox.h"
@@ -358,12 +359,8 @@ INT_PTR TEditDlg::Find(HWND window, UINT, WPARAM, LPARAM) {
         return 1;
     }
     OnAfterChange(window);
-    if (!EditDlgOpeners.OpenFind) {
-        SetMessageLine("The find dialog is not available");
-        delete list;
-        return 1;
-    }
-    EditDlgOpeners.OpenFind(window, record_, list);
+    // The find dialog owns the list from now on (also when it cannot open).
+    OpenFindDialog(window, record_, list);
     return 1;
 }
 
@@ -518,10 +515,13 @@ void TEditDlg::NotifyDependents() {
             auto* form = dynamic_cast<TEditDlg*>(dialog);
             TEntity* f = form && form->GetRecord() ? form->GetRecord()->GetEntity() : nullptr;
             refresh = f && (entity_->HasDependentEntity(f) || ShowsListOf(f, entity_) || RefreshesThrough(f, entity_));
-        } else if (EditDlgOpeners.ShownEntity) {
-            int byRelationship = 0;
-            TEntity* shown = EditDlgOpeners.ShownEntity(dialog, &byRelationship);
-            refresh = shown && (byRelationship ? HasWithEntity(shown, entity_) : shown == entity_);
+        } else if (auto* view = dynamic_cast<TViewDlg*>(dialog)) {
+            TDBRecord* parent = view->GetParentRecord();
+            refresh = parent ? HasWithEntity(parent->GetEntity(), entity_) : view->GetListEntity() == entity_;
+        } else if (auto* lookup = dynamic_cast<TLookupDlg*>(dialog)) {
+            refresh = lookup->GetRecord() && HasWithEntity(lookup->GetRecord()->GetEntity(), entity_);
+        } else if (auto* find = dynamic_cast<TFindDlg*>(dialog)) {
+            refresh = find->GetRecord() && HasWithEntity(find->GetRecord()->GetEntity(), entity_);
         }
         if (!refresh)
             continue;

@@ -24,8 +24,6 @@
 #include "windowmanager.h"
 #include "windowpieces.h"
 
-TEditDlgOpeners EditDlgOpeners = {};
-
 namespace {
 
 constexpr LONG READ_ONLY_EDIT_STYLE = ES_READONLY;

@@ -9,26 +9,32 @@
 extern int FIELD_HELP; // 1: status-line help for buttons and fields, and the help-button class
 extern char HelpFileName[MAX_PATH_TEXT];
 extern int HelpContext; // the help topic F1 and the help button open; 101
+// The model option ODBC_LOGIN: the program runs with a database login, and the forms and list dialogs
+// enable their buttons by the user's rights.
+extern int ODBC_LOGIN; // 0
 
-// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's).
-extern int ODBC_LOGIN;                // 0: no login, so no per-table rights on the forms
-extern int DISABLE_RESET_AFTER_STORE; // 0: the per-entity option "RESET:<entity>" applies
+// Preferences: [Preferences] of the model's INI file, overridden by the user's stored preferences; the
+// forms read them at the moment of use.
+extern int Auto_Close;                    // 0
+extern int Warn_On_Find;                  // 0
+extern int If_Keys_Are_Changed;           // 2
+extern int Auto_Find;                     // 0
+extern int Auto_Recalc;                   // 0
+extern int Allow_Cascaded_Updates;        // 0
+extern int Allow_Cascaded_Deletes;        // 0
+extern int Prompt_Before_Update;          // 0
+extern int Prompt_Before_Delete;          // 0
+extern int Skip_List_Box_If_Single_Find;  // 0
+extern int Skip_List_Box_If_Single_View;  // 0
+extern int Window_Background;             // 2: 0 system window colour, 1 white, other light grey
+extern int Mandatory_Fields_Coloring;     // 1
+extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
+extern unsigned Error_Messages_Color;     // 0xFF
+extern unsigned Info_Messages_Color;      // 0xFF00FF
+
+// The model option DISABLE_RESET_AFTER_STORE: the per-entity option "RESET:<entity>" does not apply.
+extern int DISABLE_RESET_AFTER_STORE; // 0
 extern char ModelFolder[MAX_PATH_TEXT]; // the model's folder: help documents are found from it
-
-// Preferences: [Preferences] of the model's INI file, overridden by the user's stored preferences.
-extern int Auto_Close;                   // 0 never close after store/delete, 1 unless opened from the main window, 2 always
-extern int Warn_On_Find;                 // 0; 1 warn when no field is filled, 2 also when none is indexed
-extern int If_Keys_Are_Changed;          // 2: 0 insert, 1 update, 2 ask (insert first), 3 ask (update first)
-extern int Auto_Find;                    // 0: read the record by its typed key when the keys are left
-extern int Auto_Recalc;                  // 0: recalculate when a field used in calculations is left
-extern int Allow_Cascaded_Updates;       // 0: offer to carry a key change into related rows
-extern int Prompt_Before_Update;         // 0
-extern int Prompt_Before_Delete;         // 0
-extern int Skip_List_Box_If_Single_Find; // 0
-extern int Skip_List_Box_If_Single_View; // 0
-extern int Mandatory_Fields_Coloring;    // 1
-extern unsigned Special_Fields_Color;    // 0xFF0000 (red in the low byte)
-extern unsigned Error_Messages_Color;    // 0xFF
 
 struct TEntity;
 // The import wizard for an entity's table; the shell sets it (a form's Import button does nothing without).

@@ -23,9 +23,3 @@ struct TPraxelSettings {
     int RunShow;                   // 1: show state of programs started by "RUN "
 };
 extern TPraxelSettings PraxelSettings;
-
-// Preferences of the shell's own; those the entity forms read are in formsglobals.h.
-extern int Allow_Cascaded_Deletes;        // 0
-extern int Window_Background;             // 2: 0 system window colour, 1 white, other light grey
-extern unsigned Info_Messages_Color;      // 0xFF00FF
-
