@@ -180,6 +180,8 @@ protected:
     // The record shown came from the database (opened, found, navigated to or stored): a Store that finds
     // it gone does not silently insert it again.
     int32_t fromDatabase_ = 0;
+    // Set while the form fills its controls: the change notifications that follow are not the user's.
+    bool showing_ = false;
     // Set to false by the destructor: an operation that pumps messages learns that the form went meanwhile.
     bool* alive_ = nullptr;
 };

@@ -283,8 +283,11 @@ int TEditDlg::ControlsToRecord(HWND, int page) {
 }
 
 void TEditDlg::ShowRecord() {
-    if (HWND window = Window())
+    if (HWND window = Window()) {
+        showing_ = true;
         RecordToControls(window, 0);
+        showing_ = false;
+    }
 }
 
 int TEditDlg::ReadRecord() {
@@ -445,7 +448,7 @@ int AttributeOf(WPARAM wParam, const TEntity* entity) {
 } // namespace
 
 INT_PTR TEditDlg::OnFieldChanged(HWND window, UINT, WPARAM, LPARAM) {
-    if (storeState_ == 2)
+    if (storeState_ == 2 && !showing_)
         SetStoreState(window, 1);
     return 1;
 }
