@@ -4,7 +4,8 @@
 // \copy ... CSV).  Each prints the tool's time, ours and the ratio, each the best of interleaved rounds
 // (bench_rounds.h).  The tools are the native ones, started from here; ours runs under Wine through ODBC.
 //   ./korvel bench data_transfer_bench    (SQLite and PostgreSQL)
-//   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds]]
+//   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds
+//   [import rows]]]   (the import goes through the record layer row by row: a smaller file gives its ratio sooner)
 #include <windows.h>
 
 #include <cctype>
@@ -100,7 +101,7 @@ struct TBench {
 };
 
 // The dump's rows without its two head lines, as TABs (load) and commas with a heading (import).
-void WriteToolFiles() {
+void WriteToolFiles(long importRows) {
     std::ifstream in("ours.dmp", std::ios::binary);
     std::ofstream tsv("base.tsv", std::ios::binary), csv("base.csv", std::ios::binary),
         csvHead("import.csv", std::ios::binary);
@@ -120,6 +121,8 @@ void WriteToolFiles() {
             continue;
         }
         tsv << line << "\n";
+        if (n - 2 > importRows)
+            continue;
         for (char& c : line)
             if (c == '\t')
                 c = ',';
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
     b.connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=data_transfer_bench.db;";
     long rows = argc > 2 ? std::atol(argv[2]) : 1000000;
     int rounds = argc > 3 ? std::atoi(argv[3]) : 2;
+    long importRows = argc > 4 ? std::atol(argv[4]) : rows;
     SetAppMessageBox([](void*, const char* text, const char*, unsigned) {
         std::printf("box: %s\n", text);
         return 1;
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
                   }}});
     PrintBenchRatio("Dump of the table", b.pg ? "psql \\copy TO" : "sqlite3 .dump", dump[0], "DumpTable", dump[1],
                     rounds);
-    WriteToolFiles();
+    WriteToolFiles(importRows);
 
     // The load into the emptied table.
     std::vector<double> load = BestOfInterleavedRounds(
@@ -246,11 +250,12 @@ int main(int argc, char** argv) {
                           if (log.size() > 5)
                               log.clear();
                       double s = BenchSeconds(start);
-                      if (run.Inserted() != rows)
+                      if (run.Inserted() != importRows)
                           std::printf("imported %ld rows%s%s\n", run.Inserted(), log.empty() ? "" : ": ",
                                       log.empty() ? "" : log[0].c_str());
                       return s;
                   }}});
+    std::printf("(the import: %ld lines)\n", importRows);
     PrintBenchRatio("Import of a CSV file", b.pg ? "psql \\copy FROM (csv)" : "sqlite3 .import (csv)", import[0],
                     "the import run", import[1], rounds);
     SqlEnvironment = nullptr;
