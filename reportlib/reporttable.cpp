@@ -19,6 +19,8 @@ void TotalRMSOwing(HWND parent);
 void Supplier_Raw_MaterialReport(HWND parent);
 void PrintPurchaseOrderWizard(HWND parent);
 void RMAgainstProd(HWND parent);
+// Uploads (reports/uploads).
+void UploadExtruderData(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 
 namespace {
@@ -63,7 +65,7 @@ const TReportKey Reports[] = {
     {"CustRawOrderItemReport", nullptr, nullptr},
     {"NIRResultReport", nullptr, nullptr},
     {"ProductionReport", nullptr, nullptr},
-    {"UploadExtruderData", nullptr, nullptr},
+    {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", nullptr, nullptr},
     {"MoistureReport", nullptr, nullptr},
     {"UploadFormatDatWizard", nullptr, nullptr},
