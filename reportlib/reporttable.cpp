@@ -6,10 +6,14 @@
 void Master_Product_RunsReport(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
+void Master_Order_Qty_AllocatedReport(HWND parent);
+void FinishedProductStockAllocated(HWND parent);
 
 namespace report {
 
 extern const TReportDescription Finished_Product_Run_AdjustReport;
+extern const TReportDescription Customer_ComplaintReport;
+extern const TReportDescription Customer_CorrespondenceReport;
 
 namespace {
 // Keys as korvel's menus and RUN buttons name them.  A report that is built sets its row's entry or
@@ -47,9 +51,9 @@ const TReportKey Reports[] = {
     {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
-    {"FinishedProductStockAllocated", nullptr, nullptr},
+    {"FinishedProductStockAllocated", FinishedProductStockAllocated, nullptr},
     {"StockLocationWizard", nullptr, nullptr},
-    {"Master_Order_Qty_AllocatedReport", nullptr, nullptr},
+    {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
     {"CustRawOrderItemReport", nullptr, nullptr},
     {"NIRResultReport", nullptr, nullptr},
     {"ProductionReport", nullptr, nullptr},
@@ -83,8 +87,8 @@ const TReportKey Reports[] = {
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", nullptr, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
-    {"Customer_CorrespondenceReport", nullptr, nullptr},
-    {"Customer_ComplaintReport", nullptr, nullptr},
+    {"Customer_CorrespondenceReport", nullptr, &Customer_CorrespondenceReport},
+    {"Customer_ComplaintReport", nullptr, &Customer_ComplaintReport},
 };
 }  // namespace
 

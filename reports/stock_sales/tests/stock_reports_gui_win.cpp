@@ -17,6 +17,8 @@ std::vector<TDemoGoldenCase> StockGoldenCases() {
     const char* runs = "Master_Product_RunsReport";
     const char* stock = "MasterProductStockReport";
     const char* pallets = "Fin_Prod_Trans_PalletsReport";
+    const char* sold = "Master_Order_Qty_AllocatedReport";
+    const char* allocated = "FinishedProductStockAllocated";
     return {
         {"FINAJUST_all", adjust, "FINAJUST", {TDialogScript{}}},
         {"FINAJUST_year", adjust, "FINAJUST", {TDialogScript{{{"Year", "2024"}}}}},
@@ -38,6 +40,23 @@ std::vector<TDemoGoldenCase> StockGoldenCases() {
         {"FinPallets_family", pallets, "FinPallets", {TDialogScript{{{"FamilyName", "SALMON"}}}}},
         {"FinPallets_summary", pallets, "FinPallets", {TDialogScript{{{"Summary", "1"}}}}},
         {"FinPallets_run", pallets, "FinPallets", {TDialogScript{{{"RunNo", "12"}, {"Status", "PASSED"}}}}},
+        {"finprods_all", sold, "finprods", {TDialogScript{}}},
+        {"finprods_sample", sold, "finprods", {TDialogScript{{{"Sample", "1"}}}}},
+        // A warehouse that is not the default narrows to its own allocations; the default one does not.
+        {"finprods_location", sold, "finprods",
+         {TDialogScript{{{"Location", "COOL ROOM"}, {"DateFrom", "2023-01-01"}, {"DateTo", "2023-12-31"}}}}},
+        {"finprods_default", sold, "finprods", {TDialogScript{{{"Location", "DESPATCH"}}}}},
+        {"finpsalloc_all", allocated, "finpsalloc", {TDialogScript{}}},
+        {"finpsalloc_sample", allocated, "finpsalloc", {TDialogScript{{{"Sample", "1"}}}}},
+        {"finpsalloc_customer", allocated, "finpsalloc",
+         {TDialogScript{{{"CustNo", "C0004"}, {"DateFrom", "2023-01-01"}, {"DateTo", "2023-12-31"}}}}},
+        {"finpsalloc_run", allocated, "finpsalloc", {TDialogScript{{{"RunNo", "2"}, {"FamilyName", "SALMON"}}}}},
+        {"CUS_AINT_all", "Customer_ComplaintReport", "CUS_AINT", {TDialogScript{}}},
+        {"CUS_AINT_customer", "Customer_ComplaintReport", "CUS_AINT",
+         {TDialogScript{{{"Customer", "C0003\tHORSE FARMS 3"}, {"Cust_Category", "PIGGERY"}}}}},
+        {"CUS_ANCE_all", "Customer_CorrespondenceReport", "CUS_ANCE", {TDialogScript{}}},
+        {"CUS_ANCE_dates", "Customer_CorrespondenceReport", "CUS_ANCE",
+         {TDialogScript{{{"DateFrom", "2024-01-01"}, {"DateTo", "2024-12-26"}, {"Customer", "C0004\tPRAWN FARMS 4"}}}}},
         {"MPSTOCK_default", stock, "MPSTOCK", {TDialogScript{{{"WareHouse", "DESPATCH"}, {"DateFrom", "2024-01-01"}}}}},
     };
 }
@@ -60,25 +79,6 @@ TEST_P(StockGoldenTest, TheStockOnHandPageRendersInABrowser) {
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
-// Closes the report's progress window as soon as it is made, as a user would close it during the run:
-// the row loop sees it gone after the first row whose messages it dispatches.
-class ProgressWindowCloser {
-public:
-    ProgressWindowCloser() { hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId()); }
-    ~ProgressWindowCloser() { UnhookWindowsHookEx(hook_); }
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_CREATEWND) {
-            auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
-            const char* name = create->lpcs->lpszClass;
-            if (!IS_INTRESOURCE(name) && std::string(name) == "OutputWindow")
-                PostMessageA(reinterpret_cast<HWND>(wParam), WM_CLOSE, 0, 0);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    HHOOK hook_;
-};
 
 TEST_P(StockGoldenTest, ClosingTheProgressWindowEndsTheStockRowsWithTheirTotals) {
     ASSERT_NO_FATAL_FAILURE(BuildDemo());
