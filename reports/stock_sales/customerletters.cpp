@@ -1,5 +1,7 @@
 // The twin customer reports: the complaints and the correspondence recorded about customers, each
 // narrowed to one customer, one customer category and a date range, newest first.
+#include <string>
+
 #include "dates.h"
 #include "rptutil.h"
 #include "sqlstatement.h"
@@ -33,9 +35,9 @@ const char* const CorrespondenceHeadings[] = {"Customer No", "Date", "Subject", 
 // The date range and the category; the chosen customer, which the rows are narrowed to, in the third
 // cell ("All" when none is chosen): by name in the complaints report, by number in the correspondence.
 void HeadCells(TReportRun& run, TTextBuffer (&cells)[3], const char* customerLabel, int customerColumn) {
-    const char* from = run.Text("DateFrom");
-    const char* to = run.Text("DateTo");
-    AppendDateRange(cells[0], from, to);
+    // Copies: a dialog's text may live only until its next read.
+    std::string from = run.Text("DateFrom"), to = run.Text("DateTo");
+    AppendDateRange(cells[0], from.c_str(), to.c_str());
     if (*run.Text("Cust_Category"))
         AppendSummary(cells[1], "<b>Customer Category: </b><br>", run.Text("Cust_Category"));
     else

@@ -24,6 +24,7 @@ protected:
 };
 
 TEST_P(CustomerReportTest, QuotedCustomerAndCategorySelectExactlyTheirRowsAndNameTheCustomer) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Cust_Category (Customer_Category) VALUES ('FARM''S')"));
     ASSERT_NO_FATAL_FAILURE(AddCustomer("O''NEIL", "O''Neil & Sons", "FARM''S"));
     ASSERT_NO_FATAL_FAILURE(AddCustomer("ONEIL", "Oneil Feeds", "FARM''S"));
     ASSERT_NO_FATAL_FAILURE(AddComplaint(1, "O''NEIL", "2024-03-01"));

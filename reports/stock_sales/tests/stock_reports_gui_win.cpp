@@ -178,11 +178,13 @@ TEST_P(PalletStatusTest, SummaryGivesOneBlockPerRunWithTheStatusesFound) {
               "\"R2\",\"Pallet Count\",\"1\",\"\"\r\n\"\",\"\",\"\",\"\"\r\n\"\",\"Hold\",\"1\",\"1,000.00\"\r\n");
     EXPECT_EQ(html_.find("Grand Total"), std::string::npos);
 
-    // No pallet of the chosen run: one block without a run number, count or statuses.
-    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets", {TDialogScript{{{"Summary", "1"}, {"RunNo", "R9"}}}});
+    // No pallet of the chosen run has the chosen status: one block without a run number, count or statuses.
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets",
+              {TDialogScript{{{"Summary", "1"}, {"RunNo", "R1"}, {"Status", "HOLD"}}}});
     EXPECT_EQ(csv_.substr(csv_.find("\r\n") + 2), "\"\",\"Pallet Count\",\" \",\"\"\r\n\"\",\"\",\"\",\"\"\r\n");
-    EXPECT_NE(html_.find("<b>Prod Run No:</b><br>R9"), std::string::npos);
-    EXPECT_NE(html_.find("<b>Quality Status: <br>All</b>"), std::string::npos);
+    EXPECT_NE(html_.find("<b>Prod Run No:</b><br>R1"), std::string::npos);
+    EXPECT_NE(html_.find("<b>Quality Status:</b><br>HOLD"), std::string::npos);
+    EXPECT_NE(html_.find("<b>Product Name: <br>All</b>"), std::string::npos);
 }
 
 TEST_P(PalletStatusTest, FortyPalletsBreakThePageAfterThe37th) {
