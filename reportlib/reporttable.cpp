@@ -8,6 +8,13 @@ void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
 void Master_Order_Qty_AllocatedReport(HWND parent);
 void FinishedProductStockAllocated(HWND parent);
+void CustRawOrderItemReport(HWND parent);
+void MasterDeliveries(HWND parent);
+void MasterPallets(HWND parent);
+void MasterProductType(HWND parent);
+void MasterSalesByCustomer(HWND parent);
+void MasterSalesByDocketNo(HWND parent);
+void FinishedProductRWTReport(HWND parent);
 
 namespace report {
 
@@ -37,12 +44,12 @@ const TReportKey Reports[] = {
     {"ProductSizeRenamingWizard", nullptr, nullptr},
     {"AddMasterOrderItemProgramme", nullptr, nullptr},
     {"CombineProductsForMasterProgramme", nullptr, nullptr},
-    {"MasterProductType", nullptr, nullptr},
-    {"MasterDeliveries", nullptr, nullptr},
-    {"MasterSalesByCustomer", nullptr, nullptr},
-    {"MasterSalesByDocketNo", nullptr, nullptr},
-    {"MasterPallets", nullptr, nullptr},
-    {"FinishedProductRWTReport", nullptr, nullptr},
+    {"MasterProductType", MasterProductType, nullptr},
+    {"MasterDeliveries", MasterDeliveries, nullptr},
+    {"MasterSalesByCustomer", MasterSalesByCustomer, nullptr},
+    {"MasterSalesByDocketNo", MasterSalesByDocketNo, nullptr},
+    {"MasterPallets", MasterPallets, nullptr},
+    {"FinishedProductRWTReport", FinishedProductRWTReport, nullptr},
     {"MasterProductEstimateWizard", nullptr, nullptr},
     {"UploadFormatData", nullptr, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
@@ -54,7 +61,7 @@ const TReportKey Reports[] = {
     {"FinishedProductStockAllocated", FinishedProductStockAllocated, nullptr},
     {"StockLocationWizard", nullptr, nullptr},
     {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
-    {"CustRawOrderItemReport", nullptr, nullptr},
+    {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
     {"NIRResultReport", nullptr, nullptr},
     {"ProductionReport", nullptr, nullptr},
     {"UploadExtruderData", nullptr, nullptr},

@@ -307,9 +307,9 @@ bool TPosting::Run() {
 
 }  // namespace
 
-bool TransferProductionToStock(HWND parent, TReportContext& context) {
-    TPosting posting(parent, context);
+}  // namespace report
+
+bool TransferProductionToStock(HWND parent, report::TReportContext& context) {
+    report::TPosting posting(parent, context);
     return posting.Run();
 }
-
-}  // namespace report

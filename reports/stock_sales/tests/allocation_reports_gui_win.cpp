@@ -80,7 +80,7 @@ TEST_P(AllocationReportTest, DeliveriesBeyondTheAllocationAreLeftOutOfItsBlock) 
     ShellOpenRecorder opened;
     // Only one date: the warning, and the dialog again with the files closed.
     RunByName("FinishedProductStockAllocated", "finpsalloc",
-              {TDialogScript{{{"DateTo", "2024-06-01"}}}, TDialogScript{{{"CustNo", "C1"}, {"RunNo", "R1"}}}});
+              {TDialogScript{{{"DateTo", "2024-06-01"}}}, TDialogScript{{{"CustNo", "C1"}, {"RunNo", "R1"}, {"DateTo", ""}}}});
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].Text, "Only 1 field in the Date Range is selected. Please select both fields");
     ASSERT_EQ(shown_.size(), 1u);

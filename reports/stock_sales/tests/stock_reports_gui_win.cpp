@@ -18,6 +18,7 @@ std::vector<TDemoGoldenCase> StockGoldenCases() {
     const char* stock = "MasterProductStockReport";
     const char* pallets = "Fin_Prod_Trans_PalletsReport";
     const char* sold = "Master_Order_Qty_AllocatedReport";
+    const char* oneDate = "Only 1 field in the Date Range is selected. Please select both fields";
     const char* allocated = "FinishedProductStockAllocated";
     return {
         {"FINAJUST_all", adjust, "FINAJUST", {TDialogScript{}}},
@@ -57,6 +58,46 @@ std::vector<TDemoGoldenCase> StockGoldenCases() {
         {"CUS_ANCE_all", "Customer_CorrespondenceReport", "CUS_ANCE", {TDialogScript{}}},
         {"CUS_ANCE_dates", "Customer_CorrespondenceReport", "CUS_ANCE",
          {TDialogScript{{{"DateFrom", "2024-01-01"}, {"DateTo", "2024-12-26"}, {"Customer", "C0004\tPRAWN FARMS 4"}}}}},
+        {"CUSTRAWO_all", "CustRawOrderItemReport", "CUSTRAWO", {TDialogScript{}}},
+        {"CUSTRAWO_sample", "CustRawOrderItemReport", "CUSTRAWO", {TDialogScript{{{"Sample", "1"}}}}},
+        {"CUSTRAWO_customer", "CustRawOrderItemReport", "CUSTRAWO",
+         {TDialogScript{{{"DateFrom", "2023-01-01"}}},
+          TDialogScript{{{"Customer", "C0007"}, {"DateTo", "2024-12-31"}}}},
+         oneDate},
+        {"MPDELIVERY_all", "MasterDeliveries", "MPDELIVERY", {TDialogScript{}}},
+        {"MPDELIVERY_sample", "MasterDeliveries", "MPDELIVERY", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPDELIVERY_customer", "MasterDeliveries", "MPDELIVERY",
+         {TDialogScript{{{"Customer", "C0003"}, {"DateTo", "2024-06-30"}}}}},
+        {"MPPALLETS_all", "MasterPallets", "MPPALLETS", {TDialogScript{}}},
+        {"MPPALLETS_sample", "MasterPallets", "MPPALLETS", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPPALLETS_summarised", "MasterPallets", "MPPALLETS",
+         {TDialogScript{{{"DateTo", "2024-06-30"}}},
+          TDialogScript{{{"Summarised", "1"}, {"DateFrom", "2024-01-01"}}}},
+         oneDate},
+        {"MPPRODTYPE_all", "MasterProductType", "MPPRODTYPE", {TDialogScript{}}},
+        {"MPPRODTYPE_sample", "MasterProductType", "MPPRODTYPE", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPPRODTYPE_product", "MasterProductType", "MPPRODTYPE",
+         {TDialogScript{{{"DateFrom", "2023-01-01"}}},
+          TDialogScript{{{"Product", "PIG GROWER"}, {"GroupByProduct", "1"}, {"DateTo", "2024-12-31"}}}},
+         oneDate},
+        {"MPSALESCST_all", "MasterSalesByCustomer", "MPSALESCST", {TDialogScript{}}},
+        {"MPSALESCST_sample", "MasterSalesByCustomer", "MPSALESCST", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPSALESCST_dates", "MasterSalesByCustomer", "MPSALESCST",
+         {TDialogScript{{{"DateTo", "2023-12-31"}}},
+          TDialogScript{{{"DateFrom", "2023-01-01"}}}},
+         oneDate},
+        {"MPSALESDOC_all", "MasterSalesByDocketNo", "MPSALESDOC", {TDialogScript{}}},
+        {"MPSALESDOC_sample", "MasterSalesByDocketNo", "MPSALESDOC", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPSALESDOC_summary", "MasterSalesByDocketNo", "MPSALESDOC",
+         {TDialogScript{{{"DateTo", "2024-06-30"}}},
+          TDialogScript{{{"Customer", "C0009"}, {"SaleSummaryOnly", "1"}, {"DateFrom", "2023-01-01"}}}},
+         oneDate},
+        {"FINPRWT_all", "FinishedProductRWTReport", "FINPRWT", {TDialogScript{}}},
+        {"FINPRWT_sample", "FinishedProductRWTReport", "FINPRWT", {TDialogScript{{{"Sample", "1"}}}}},
+        {"FINPRWT_waste", "FinishedProductRWTReport", "FINPRWT",
+         {TDialogScript{{{"DateFrom", "2023-01-01"}}},
+          TDialogScript{{{"TranTo", "Waste"}, {"DateTo", "2024-12-31"}}}},
+         "Please select both dates in the date range."},
         {"MPSTOCK_default", stock, "MPSTOCK", {TDialogScript{{{"WareHouse", "DESPATCH"}, {"DateFrom", "2024-01-01"}}}}},
     };
 }
@@ -79,6 +120,17 @@ TEST_P(StockGoldenTest, TheStockOnHandPageRendersInABrowser) {
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
+
+TEST_P(StockGoldenTest, TheSalesByCustomerPageRendersInABrowser) {
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("MasterSalesByCustomer", "MPSALESCST", {TDialogScript{}});
+    std::string png = ScreenshotPath(std::string("report-MPSALESCST-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("MPSALESCST.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
 
 TEST_P(StockGoldenTest, ClosingTheProgressWindowEndsTheStockRowsWithTheirTotals) {
     ASSERT_NO_FATAL_FAILURE(BuildDemo());
