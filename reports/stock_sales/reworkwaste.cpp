@@ -123,7 +123,8 @@ void FinishedProductRWTReport(HWND parent) {
         LogSqlError(parent, &statement, sql.GetText());
     TGroupTotals line, grand;
     TReportRun& run = entry.Run;
-    while (statement.Succeeded() && IsFetchedRow(statement.Fetch()) && page.IsOutputWindowOpen()) {
+    int fetched = 0;
+    while (statement.Succeeded() && IsFetchedRow(fetched = statement.Fetch()) && page.IsOutputWindowOpen()) {
         line.Reset();
         line.Quantity = run.Number(statement, "Qty_Transfered");
         grand.Add(line);
@@ -139,6 +140,9 @@ void FinishedProductRWTReport(HWND parent) {
         EndRow(page);
         DispatchWaitingMessages();
     }
+    // A driver that fetches row by row may report the failure at the first fetch instead.
+    if (statement.Succeeded() == 0 && rc >= 0 && fetched < 0)
+        LogSqlError(parent, &statement, sql.GetText());
     statement.CloseCursor();
     WriteGrandTotal(page, grand, 0x202BC);
     entry.Finish();
