@@ -399,11 +399,18 @@ int TDBRecList::SelectByExample(const char* orderBy, TDBRecord* example) {
     AddLockClause(sql, entity_, lockForUpdate_);
 
     TWaitCursor wait;
-    statement_->Prepare(sql.Text());
-    if (statement_->Succeeded()) {
-        for (size_t i = 0; i < conditions.size(); ++i)
-            BindAttribute(*statement_, static_cast<int>(i), *conditions[i].attr, conditions[i].value.c_str());
-        statement_->Execute();
+    if (conditions.empty()) {
+        // NOTE: the SQLite3 ODBC driver steps through a result as it is fetched (StepAPI) only for a
+        // statement run directly; a prepared one reads its whole result at execute.  An example without
+        // values needs no parameters, so the find of every record opens at once however large the table.
+        statement_->ExecDirect(sql.Text());
+    } else {
+        statement_->Prepare(sql.Text());
+        if (statement_->Succeeded()) {
+            for (size_t i = 0; i < conditions.size(); ++i)
+                BindAttribute(*statement_, static_cast<int>(i), *conditions[i].attr, conditions[i].value.c_str());
+            statement_->Execute();
+        }
     }
     if (!statement_->Succeeded()) {
         std::string message = StatementMessage(statement_);
