@@ -9,6 +9,20 @@
 
 namespace {
 
+// The statement that lets one caller at a time make a missing row, or null where the database already
+// lets one writer in at a time (SQLite).
+const char* MissingRowLock(TSqlDialect dialect) {
+    switch (dialect) {
+    case TSqlDialect::Postgres:
+        return "LOCK TABLE seqnum IN SHARE ROW EXCLUSIVE MODE";
+    case TSqlDialect::SqlServer:
+        return "SELECT COUNT(*) FROM seqnum WITH (TABLOCKX, HOLDLOCK)";
+    case TSqlDialect::Sqlite:
+        break;
+    }
+    return nullptr;
+}
+
 // One attempt in the open transaction: 0 when the number is in *number, 1 when the row is missing and
 // could not be made (another caller made it first: try again), -1 on failure.
 int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* number) {
@@ -16,10 +30,10 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* numb
     TSQLStatement st(conn);
     // Advancing first takes the row's lock before anything is read, so the value read below is this
     // caller's alone until the commit.  A value below 1 counts as 1.
-    sql = "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END "
-          "where tablename='" +
-          quoted + "'";
-    int rc = st.ExecDirect(sql.c_str());
+    const std::string advance = "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE "
+                                "nextid+1 END where tablename='" +
+                                quoted + "'";
+    int rc = st.ExecDirect(advance.c_str());
     if (rc != 100 && !st.Succeeded())
         return -1;
     // A row count that cannot be read is a failure, not "no row": taking it as none would add a second
@@ -27,6 +41,22 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* numb
     int rows = rc == 100 ? 0 : st.RowCount();
     if (rc != 100 && !st.Succeeded())
         return -1;
+    if (rows == 0) {
+        // Nothing stops two callers from each adding the missing row (the table has no unique key), and
+        // both would hand out 1.  So the makers of a row take turns: the table lock is held to the end
+        // of the transaction, and once a caller has it, the row another made meanwhile is advanced.
+        if (const char* lock = MissingRowLock(conn->GetDialect())) {
+            if (st.ExecDirect(lock) < 0)
+                return -1;
+            st.CloseCursor();
+            rc = st.ExecDirect(advance.c_str());
+            if (rc != 100 && !st.Succeeded())
+                return -1;
+            rows = rc == 100 ? 0 : st.RowCount();
+            if (rc != 100 && !st.Succeeded())
+                return -1;
+        }
+    }
     if (rows == 0) {
         sql = "insert into seqnum (tablename,nextid) values ('" + quoted + "',2)";
         if (st.ExecDirect(sql.c_str()) < 0)

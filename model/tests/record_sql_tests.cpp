@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -262,6 +263,11 @@ TEST_P(RecordSql, KeyChangesAreRefusedOverChildrenOrATakenKeyAndCarriedByACascad
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE ORDER BY LINE_NO"), (Strings{"B7|1", "B7|2"}));
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO, QTY FROM DELIVERY"), Strings{"B7|2|3"});
     EXPECT_EQ(order->KeysChanged(), 0);
+    // The order's total counts the lines it carries under its new key, in the database and the record.
+    if (SumsAvailable()) {
+        EXPECT_EQ(Rows("SELECT CAST(TOTAL AS INTEGER) FROM ORDERS WHERE ORDER_NO = 'B7'"), Strings{"15"});
+        EXPECT_EQ(std::atof(order->GetValue("TOTAL")), 15.0);
+    }
 }
 
 TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
