@@ -33,6 +33,17 @@ bool DefaultShellOpen(void* owner, const char* file) {
 #endif
 }
 
+bool DefaultShellPrint(void* owner, const char* file) {
+#ifdef _WIN32
+    HINSTANCE result = ShellExecuteA(static_cast<HWND>(owner), "print", file, nullptr, nullptr, SW_HIDE);
+    return reinterpret_cast<intptr_t>(result) > 32;
+#else
+    (void)owner;
+    (void)file;
+    return false;
+#endif
+}
+
 void DefaultLocalTime(TAppTime* now) {
 #ifdef _WIN32
     SYSTEMTIME st;
@@ -51,6 +62,7 @@ void DefaultFatalExit(int exitCode) { std::exit(exitCode); }
 
 AppMessageBoxFn messageBoxFn = DefaultMessageBox;
 AppShellOpenFn shellOpenFn = DefaultShellOpen;
+AppShellPrintFn shellPrintFn = DefaultShellPrint;
 AppLocalTimeFn localTimeFn = DefaultLocalTime;
 AppFatalExitFn fatalExitFn = DefaultFatalExit;
 
@@ -66,10 +78,12 @@ int korvel::AppMessageBox(void* owner, const char* text, const char* caption, un
     return messageBoxFn(owner, text, caption, type);
 }
 bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file); }
+bool korvel::AppShellPrint(void* owner, const char* file) { return shellPrintFn(owner, file); }
 void korvel::AppLocalTime(TAppTime* now) { localTimeFn(now); }
 void korvel::AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
 
 AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
 AppShellOpenFn korvel::SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
+AppShellPrintFn korvel::SetAppShellPrint(AppShellPrintFn fn) { return Swap(shellPrintFn, fn, DefaultShellPrint); }
 AppLocalTimeFn korvel::SetAppLocalTime(AppLocalTimeFn fn) { return Swap(localTimeFn, fn, DefaultLocalTime); }
 AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }

@@ -1,5 +1,5 @@
 // Effects that tests must observe or control go through these few functions: message boxes, the
-// shell's "open", the local clock and the fatal exit.  Each has a default that does the real thing and
+// shell's "open" and "print", the local clock and the fatal exit.  Each has a default that does the real thing and
 // can be replaced process-wide; the setter returns the previous function so a test can restore it.
 #pragma once
 
@@ -19,6 +19,7 @@ struct TAppTime {
 
 using AppMessageBoxFn = int (*)(void* owner, const char* text, const char* caption, unsigned type);
 using AppShellOpenFn = bool (*)(void* owner, const char* file);
+using AppShellPrintFn = bool (*)(void* owner, const char* file);
 using AppLocalTimeFn = void (*)(TAppTime* now);
 using AppFatalExitFn = void (*)(int exitCode);
 
@@ -26,6 +27,7 @@ using AppFatalExitFn = void (*)(int exitCode);
 constexpr unsigned AppBoxOk = 0x0;
 constexpr unsigned AppBoxIconError = 0x10;     // MB_ICONERROR, MB_ICONHAND, MB_ICONSTOP
 constexpr unsigned AppBoxIconWarning = 0x30;   // MB_ICONWARNING, MB_ICONEXCLAMATION
+constexpr unsigned AppBoxIconInformation = 0x40;  // MB_ICONINFORMATION, MB_ICONASTERISK
 constexpr unsigned AppBoxSystemModal = 0x1000;
 
 namespace korvel {
@@ -33,12 +35,15 @@ namespace korvel {
 int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
 // The shell's "open" verb on a file or address; true when the shell accepted it.
 bool AppShellOpen(void* owner, const char* file);
+// The shell's "print" verb on a file (no window shown); true when the shell accepted it.
+bool AppShellPrint(void* owner, const char* file);
 void AppLocalTime(TAppTime* now);
 // Ends the process.  A replacement may return: callers then leave the failing operation as best they can.
 void AppFatalExit(int exitCode);
 
 AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn);
 AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn);
+AppShellPrintFn SetAppShellPrint(AppShellPrintFn fn);
 AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn);
 AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn);
 } // namespace korvel

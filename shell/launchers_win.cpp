@@ -3,8 +3,7 @@
 //
 // Not linked yet (their command fails with "Cannot run command" until they are): VIEW (the view dialog)
 // and its parameter prompt, DUMP and LOAD (the table dump and load), FUNCTION RunScript (the SQL script
-// dialog), and the login, errors, About and preferences dialogs.  Each is one line in
-// InstallProgramLaunchers.
+// dialog).  Each is one line in InstallProgramLaunchers.
 #include "launchers.h"
 
 #include <windows.h>
@@ -17,6 +16,10 @@
 #include "recordfactory.h"
 #include "windowmanager.h"
 #include "connectdlg_win.h"
+#include "errorsdlg_win.h"
+#include "login_win.h"
+#include "preferences.h"
+#include "prefsdlg_win.h"
 #include "shellstate_win.h"
 
 namespace {
@@ -70,4 +73,11 @@ void InstallProgramLaunchers() {
     CommandLaunchers.StartProgram = StartProgram;
     CommandLaunchers.RunReport = CallRunReport;
     ShellLinks.AskConnection = AskConnectionDialog;
+    ShellLinks.Login = RunLoginDialog;
+    ShellLinks.CheckTimeOut = CheckLoginTimeOut;
+    ShellLinks.CloseSessionWindows = CloseSessionWindows;
+    ShellLinks.LoadPreferences = LoadPreferences;
+    ShellLinks.ShowAbout = ShowAboutBox;
+    ShellLinks.ShowErrors = ShowErrorsDialog;
+    ShellLinks.EditPreferences = EditPreferencesDialog;
 }

@@ -16,8 +16,6 @@
 #include "statushelp.h"
 #include "windowpieces.h"
 
-int Window_Background = 2;
-
 namespace {
 
 const COLORREF CLIENT_GROUND = RGB(0xA6, 0xCA, 0xF0);
@@ -147,6 +145,10 @@ void TrackPopupButton(HWND window, int index) {
 
 void Logout(HWND window, int timedOut) {
     KillTimer(window, TIME_OUT_TIMER);
+    // The user who walked away may have left forms open: whoever comes to the screen next must not see
+    // or use them under that user's login.
+    if (timedOut && ShellLinks.CloseSessionWindows)
+        ShellLinks.CloseSessionWindows();
     DestroyMenuButtonWindows();
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);

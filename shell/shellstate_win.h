@@ -36,6 +36,8 @@ struct TShellLinks {
     int (*Login)(HWND owner, const char* message);
     // The time-out check of the 10-second timer (posts the logout when the session has run out).
     void (*CheckTimeOut)(HWND mainWindow);
+    // Closes the dialogs a timed-out user left open, before the next login dialog shows.
+    void (*CloseSessionWindows)();
     // The preferences from [Preferences] and the user's stored ones.
     void (*LoadPreferences)(const char* iniPath);
     // The form templates of every entity, made once after the INI settings are read.

@@ -29,13 +29,19 @@ int ScriptedMessageBoxes::Handle(void*, const char* text, const char* caption, u
 ShellOpenRecorder::ShellOpenRecorder(bool result) : result_(result) {
     activeShell = this;
     previous_ = SetAppShellOpen(&ShellOpenRecorder::Handle);
+    previousPrint_ = SetAppShellPrint(&ShellOpenRecorder::HandlePrint);
 }
 ShellOpenRecorder::~ShellOpenRecorder() {
     SetAppShellOpen(previous_);
+    SetAppShellPrint(previousPrint_);
     activeShell = nullptr;
 }
 bool ShellOpenRecorder::Handle(void*, const char* file) {
     activeShell->opened_.push_back(file ? file : "");
+    return activeShell->result_;
+}
+bool ShellOpenRecorder::HandlePrint(void*, const char* file) {
+    activeShell->printed_.push_back(file ? file : "");
     return activeShell->result_;
 }
 

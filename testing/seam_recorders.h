@@ -35,18 +35,22 @@ private:
     std::vector<TRecordedMessageBox> shown_;
 };
 
-// Records the files the program asked the shell to open; answers `result`.
+// Records the files the program asked the shell to open or to print; answers `result`.
 class ShellOpenRecorder {
 public:
     explicit ShellOpenRecorder(bool result = true);
     ~ShellOpenRecorder();
     const std::vector<std::string>& Opened() const { return opened_; }
+    const std::vector<std::string>& Printed() const { return printed_; }
 
 private:
     static bool Handle(void* owner, const char* file);
+    static bool HandlePrint(void* owner, const char* file);
     AppShellOpenFn previous_;
+    AppShellPrintFn previousPrint_;
     bool result_;
     std::vector<std::string> opened_;
+    std::vector<std::string> printed_;
 };
 
 // Freezes the clock at a given local time.

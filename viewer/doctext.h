@@ -77,5 +77,9 @@ private:
     int laidOutHeight_ = 0;
 };
 
+// The rich text as HTML for a page: its bold, italic and underline tags and line breaks (<br> and line
+// feeds) as HTML tags, every other text escaped, field references and unknown tags left out.
+std::string DocTextToHtml(const std::string& text);
+
 // printf-style formatting of any length.
 std::string FormatDocText(const char* format, va_list args);

@@ -7,6 +7,7 @@
 #include "docchart.h"
 #include "document.h"
 #include "gdiscope_win.h"
+#include "htmltext.h"
 #include "numbers.h"
 
 std::string FormatDocText(const char* format, va_list args) {
@@ -137,6 +138,28 @@ const char* TDocText::GetText(std::string& out, bool plain) const {
             out += token;
     }
     return out.c_str();
+}
+
+std::string DocTextToHtml(const std::string& text) {
+    std::string html, token;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == '\n') {
+            html += "<br>\n";
+            ++pos;
+            continue;
+        }
+        pos = NextToken(token, text, pos);
+        if (token[0] != '<') {
+            report::AppendHtmlEscaped(html, token.c_str());
+            continue;
+        }
+        const std::string tag = Lowered(token);
+        for (const char* known : {"<b>", "</b>", "<i>", "</i>", "<u>", "</u>", "<br>"})
+            if (tag == known)
+                html += known;
+    }
+    return html;
 }
 
 // The state of one rich-text Render: the pen position in device units, the line being filled and the

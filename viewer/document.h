@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <string>
 
@@ -29,6 +30,10 @@ public:
 
     // Makes the document the page's parent, appends it and returns it.
     virtual TDocPage* AddPage(TDocPage* page);
+    // Opens the view window for the document on the default printer's page geometry and returns it once
+    // it is visible (null, after telling the user, when no printer or no window could be had).  The
+    // window owns the document from then on: however it goes, it deletes the document.
+    virtual HWND Show(HWND owner);
     virtual int PageCount() const { return pages.Count(); }
     // The page at a 0-based index; a negative index gives the first page, one past the end null.
     virtual TDocPage* PageAt(int index) const;
@@ -109,3 +114,11 @@ HWND PreviewWindow();
 void SetPreviewWindow(HWND window);
 // The module the viewer is linked into (report.dll, or a test program).
 HINSTANCE ViewerInstance();
+
+namespace korvel {
+// The print dialog the printer set-up runs (PrintDlgA); tests hand in a printer of their own, as no
+// printer exists where they run.  Returns the previous function; null restores PrintDlgA.
+using ViewerPrintDialogFn = BOOL(WINAPI*)(PRINTDLGA* record);
+ViewerPrintDialogFn SetViewerPrintDialog(ViewerPrintDialogFn fn);
+} // namespace korvel
+using namespace korvel;

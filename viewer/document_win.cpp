@@ -154,6 +154,8 @@ int TReportDocument::PixelsPerPoint(HDC fallback) const {
 
 namespace {
 
+ViewerPrintDialogFn printDialog = PrintDlgA;
+
 // The print dialog record of the report library: a DC returned, no selection or print-to-file, copies
 // and collation left to the device mode; with useDefault the default printer without a dialog.
 void InitPrintDialog(HWND owner, PRINTDLGA& record, BOOL useDefault) {
@@ -181,10 +183,16 @@ void ShowCommDlgError(HWND owner) {
 
 } // namespace
 
+ViewerPrintDialogFn korvel::SetViewerPrintDialog(ViewerPrintDialogFn fn) {
+    ViewerPrintDialogFn previous = printDialog;
+    printDialog = fn ? fn : PrintDlgA;
+    return previous;
+}
+
 bool TReportDocument::SetUpPrinter(HWND owner, BOOL useDefaultPrinter) {
     PRINTDLGA record;
     InitPrintDialog(owner, record, useDefaultPrinter);
-    if (!PrintDlgA(&record)) {
+    if (!printDialog(&record)) {
         ShowCommDlgError(owner);
         return false;
     }

@@ -5,17 +5,12 @@
 #include "doctable.h"
 #include "doctext.h"
 #include "document.h"
+#include "viewerwindows.h"
 
 namespace {
 
 WNDPROC staticProcedure = nullptr;
 bool registered = false;
-
-// The procedures of the view window, its page windows and the print preview come with those windows;
-// until then their classes answer as plain windows.
-LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 LRESULT ForwardToStatic(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return staticProcedure ? CallWindowProcA(staticProcedure, window, message, wParam, lParam)
@@ -131,9 +126,15 @@ extern "C" int RegisterViewerClasses(HINSTANCE module) {
     plain.hInstance = module;
     plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
     plain.lpszMenuName = "";
-    plain.lpfnWndProc = PlainWindowProc;
-    for (const char* name : {"RL_ReportViewWindow", "RL_ReportSubWindow", "RL_PrintPreview"}) {
-        plain.lpszClassName = name;
+    const struct {
+        const char* name;
+        WNDPROC procedure;
+    } windows[] = {{"RL_ReportViewWindow", ReportViewWndProc},
+                   {"RL_ReportSubWindow", ReportSubWndProc},
+                   {"RL_PrintPreview", PrintPreviewWndProc}};
+    for (const auto& entry : windows) {
+        plain.lpszClassName = entry.name;
+        plain.lpfnWndProc = entry.procedure;
         if (!Register(plain))
             return 0;
     }

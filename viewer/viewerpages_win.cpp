@@ -2,6 +2,13 @@
 
 #include "document.h"
 
+namespace {
+// A page window lies over the tab control that frames it: above it among their siblings.
+void BringPageForward(HWND page) {
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+} // namespace
+
 TViewerPages::TViewerPages(HWND tabs, int count) : tabControl(tabs), pageCount(count) {}
 
 HWND TViewerPages::EnsurePageWindow(int index) {
@@ -25,6 +32,7 @@ HWND TViewerPages::SelectPage(int index, int id) {
         SendMessageA(tabControl, TCM_SETCURSEL, index, 0);
     currentPage = page;
     if (page) {
+        BringPageForward(page);
         ShowWindow(page, SW_SHOW);
         EnableWindow(page, TRUE);
         UpdateWindow(page);
@@ -99,6 +107,7 @@ void OnViewerTabChange(HWND viewWindow, BOOL setFocus) {
     HWND page = pages->EnsurePageWindow(index);
     if (!page)
         return;
+    BringPageForward(page);
     ShowWindow(page, SW_SHOW);
     pages->currentPage = page;
     EnableWindow(page, TRUE);

@@ -20,6 +20,7 @@
 #include "dialog_driver.h"
 #include "heapstr.h"
 #include "launchers.h"
+#include "login_win.h"
 #include "menus.h"
 #include "protectedtext.h"
 #include "seam_recorders.h"
@@ -368,6 +369,68 @@ TEST_F(StartupTest, AMenuCommandOpensTheEntityForm) {
     EXPECT_EQ(KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
     EXPECT_EQ(openDialogs, 1) << boxes.LastText();
     EXPECT_EQ(WindowManager.CountOpen(), 0); // the form went with the main window
+}
+
+} // namespace
+
+namespace {
+
+// Logs in through the real login dialog.
+void TypeLogin(HWND dialog, const char* user, const char* password) {
+    DialogDriver::SetText(dialog, IDC_LOGIN_USER, user);
+    DialogDriver::SetText(dialog, IDC_LOGIN_PASSWORD, password);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
+    {
+        ScriptedMessageBoxes boxes(IDYES);
+        ASSERT_EQ(Run(), 0); // the database first: its processing window is a dialog too
+    }
+    ASSERT_TRUE(WriteModelFile(ReadText(FixtureDir() + "\\mill.txt") + "\noption ODBC_LOGIN\nvalue = Y\n",
+                               dir_ + "\\korvel.dmd"));
+    WriteText(dir_ + "\\clerk.ini", "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,EDIT SUPPLIER\n");
+    InstallProgramLaunchers();
+    ScriptedMessageBoxes boxes(IDYES);
+    static std::string message;
+    static int formsWhenAsked;
+    static std::vector<std::string> titles;
+    message.clear();
+    formsWhenAsked = -1;
+    titles.clear();
+    DialogDriver driver;
+    driver.Then([](HWND login) { TypeLogin(login, "clerk", "clerk1"); });
+    driver.Then([](HWND login) {
+        message = DialogDriver::GetText(login, 140);
+        formsWhenAsked = WindowManager.CountOpen();
+        TypeLogin(login, "boss", "boss1");
+    });
+    MessageLoopStartingHook = [](HWND main) {
+        SendMessageA(main, WM_COMMAND, 200, 0); // the clerk's menu: EDIT SUPPLIER
+        EXPECT_EQ(WindowManager.CountOpen(), 1);
+        FixedClock clock(2026, 12, 31, 23, 30);
+        TouchLastActivity();
+        clock.Set(2027, 1, 1, 0, 30); // sixty minutes are not more than sixty
+        SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
+        MSG pending;
+        EXPECT_FALSE(PeekMessageA(&pending, main, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+        clock.Set(2027, 1, 1, 0, 31);
+        SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
+        DialogDriver::PumpUntil([] { return std::string(CurrentUser.User_Id) == "BOSS"; }, 20000);
+        HMENU bar = GetMenu(main);
+        char text[64];
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            GetMenuStringA(bar, i, text, sizeof(text), MF_BYPOSITION);
+            titles.push_back(text);
+        }
+        DestroyWindow(main);
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(driver.Handled(), 2);
+    EXPECT_EQ(message, "Your session has been timed out.  Please login again.");
+    EXPECT_EQ(formsWhenAsked, 0) << "the clerk's form was closed before the login dialog showed";
+    EXPECT_STREQ(CurrentUser.User_Id, "BOSS");
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Plant", "&Reports", "&Help"}));
 }
 
 } // namespace

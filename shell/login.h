@@ -1,0 +1,31 @@
+// The login against table UserIds and the session time-out.  Portable part: checking a user name and
+// password, the current-user record, and the time-out arithmetic; the dialog is in login_win.h.
+#pragma once
+
+#include "modelglobals.h"
+#include "seams.h"
+
+// 1 when UserIds holds a row with that User_Id whose password (NPassword) is the given one; the record
+// then takes the user id and the row's Staff_Name, Start_up_File, User_Status, INI_File and on_exit_run.
+// 0 when there is no such user or the password differs (the record is left alone), and after the box
+// "SQL Error: %s" ("Could not validate Login Details") when the query failed.  Both texts are compared as
+// given (the dialog upper-cases them).  A password stored in clear is replaced by its hash once it has
+// matched; a NULL password matches nothing.
+int ValidateLogin(TCurrentUser* record, const char* userName, const char* password);
+
+namespace korvel {
+// Frees the record's texts and leaves it with the shared empty text in each.
+void ReleaseUser(TCurrentUser* user);
+// Moves the texts of `from` into `to` (whose old texts are freed); `from` is left empty.
+void MoveUser(TCurrentUser* to, TCurrentUser* from);
+
+// Whole minutes (seconds ignored) from one local time to another, across days, months and years; negative
+// when the clock went back.
+long long WholeMinutesBetween(const TAppTime& from, const TAppTime& to);
+// Whether a session idle since `lastActivity` has run out at `now`: more than `timeOutMinutes` whole
+// minutes have passed.
+bool SessionTimedOut(const TAppTime& lastActivity, const TAppTime& now, int timeOutMinutes);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -1,0 +1,203 @@
+#include "login_win.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "appglobals_win.h"
+#include "asciitext.h"
+#include "basedlg.h"
+#include "commands.h"
+#include "dialoghost_win.h"
+#include "heapstr.h"
+#include "login.h"
+#include "passwordhash.h"
+#include "settings.h"
+#include "shellstate_win.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+#include "sqltypenames.h"
+#include "windowmanager.h"
+#include "windowpieces.h"
+
+namespace {
+
+constexpr int MAX_FAILURES = 3;
+constexpr int COMMAND_LOGOUT = 108;
+constexpr WORD LOGOUT_TIMED_OUT = 1;
+
+// Replaces a password stored in clear by its hash.  The old value is part of the condition, so a password
+// changed meanwhile is left alone; a failure leaves the clear value for the next login to replace.
+void UpgradeStoredPassword(const char* userName, const char* clearValue, const char* password) {
+    std::string hash = HashPassword(password);
+    if (hash.empty())
+        return;
+    TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement statement(&connection);
+    if (statement.Prepare("UPDATE UserIds SET NPassword = ? WHERE User_Id = ? AND NPassword = ?") > 1)
+        return;
+    statement.BindParam(0, SqlTypeVarchar, 0, 0, hash.c_str());
+    statement.BindParam(1, SqlTypeVarchar, 0, 0, userName);
+    statement.BindParam(2, SqlTypeVarchar, 0, 0, clearValue);
+    statement.Execute();
+}
+
+// Wipes a secret held on the stack once it is no longer needed.
+void Wipe(char* text, size_t size) {
+    SecureZeroMemory(text, size);
+}
+
+class TLoginDlg : public korvel::TDialogHost {
+protected:
+    INT_PTR OnInitDialog(LPARAM param) override {
+        HWND dialog = Window();
+        SendDlgItemMessageA(dialog, IDC_LOGIN_USER, EM_LIMITTEXT, LOGIN_TEXT, 0);
+        SendDlgItemMessageA(dialog, IDC_LOGIN_PASSWORD, EM_LIMITTEXT, LOGIN_TEXT, 0);
+        failures_ = 0;
+        const char* message = reinterpret_cast<const char*>(param);
+        if (message && *message)
+            SetDlgItemTextA(dialog, IDC_MESSAGE_LINE, message);
+        return TRUE;
+    }
+
+    bool OnCommand(int id, int, HWND) override {
+        if (id == IDOK) {
+            OnOK();
+            return true;
+        }
+        if (id == IDCANCEL) {
+            EndDialog(Window(), 0);
+            return true;
+        }
+        return false;
+    }
+
+    HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override {
+        return message == WM_CTLCOLORSTATIC ? DialogCtlColor(dc, control) : nullptr;
+    }
+
+private:
+    void Say(const char* text) { SetDlgItemTextA(Window(), IDC_MESSAGE_LINE, text); }
+
+    void OnOK() {
+        HWND dialog = Window();
+        // The whole text each edit can hold, upper-cased as the table keeps its users.
+        char user[LOGIN_TEXT + 1] = "", password[LOGIN_TEXT + 1] = "";
+        GetDlgItemTextA(dialog, IDC_LOGIN_USER, user, sizeof(user));
+        GetDlgItemTextA(dialog, IDC_LOGIN_PASSWORD, password, sizeof(password));
+        CharUpperA(user);
+        CharUpperA(password);
+        TCurrentUser found = {EmptyString, EmptyString, EmptyString, EmptyString, EmptyString, EmptyString};
+        int valid = ValidateLogin(&found, user, password);
+        Wipe(password, sizeof(password));
+        if (!valid) {
+            Say("Invalid Username or Password!");
+            if (++failures_ >= MAX_FAILURES) {
+                AppMessageBox(dialog,
+                              "You have exceeded the number of allowed password attempts!\n\nThe application "
+                              "will now be closed.",
+                              "Login Unsuccessful", AppBoxIconError);
+                EndDialog(dialog, 0);
+            }
+        } else if (SameNoCase(found.User_Status, "Allowed")) {
+            // Only an admitted user becomes the current user.
+            MoveUser(&CurrentUser, &found);
+            if (CurrentUser.Start_Up_File[0]) {
+                Say("Login Successful, running your Login Script...");
+                if (!RunCommand(dialog, CurrentUser.Start_Up_File))
+                    AppMessageBox(dialog, CurrentUser.Start_Up_File, "Cannot run command", AppBoxIconWarning);
+            } else {
+                Say("Login Successful.");
+            }
+            EndDialog(dialog, 1);
+        } else if (SameNoCase(found.User_Status, "Denied")) {
+            Say("Your login profile currently Denies you access to the system.");
+        } else if (SameNoCase(found.User_Status, "Inactive")) {
+            Say("Your login profile is currently Inactive.");
+        } else {
+            Say("No User Status defined for this user.");
+        }
+        ReleaseUser(&found);
+        SetDlgItemTextA(dialog, IDC_LOGIN_USER, "");
+        SetDlgItemTextA(dialog, IDC_LOGIN_PASSWORD, "");
+        SetFocus(GetDlgItem(dialog, IDC_LOGIN_USER));
+    }
+
+    int failures_ = 0;
+};
+
+} // namespace
+
+int ValidateLogin(TCurrentUser* record, const char* userName, const char* password) {
+    TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement statement(&connection);
+    // The row is found by its user alone; the password is checked here, against a hash or an old clear
+    // value alike, and never travels in a statement.
+    int rc =
+        statement.Prepare("SELECT NPassword, Staff_Name, Start_up_File, User_Status, INI_File, on_exit_run "
+                          "FROM UserIds WHERE User_Id = ?");
+    if (rc == 0 || rc == 1)
+        rc = statement.BindParam(0, SqlTypeVarchar, 0, 0, userName);
+    if (rc == 0 || rc == 1)
+        rc = statement.Execute();
+    if (rc != 0 && rc != 1) {
+        std::string text = std::string("SQL Error: ") + statement.GetErrorMessage();
+        AppMessageBox(MainWindow, text.c_str(), "Could not validate Login Details", AppBoxIconError);
+        return 0;
+    }
+    int valid = 0;
+    std::string stored;
+    if (statement.Fetch() == 0) {
+        char value[256] = "";
+        if (statement.GetText(0, value, sizeof(value)) >= 0 && PasswordMatches(value, password)) {
+            valid = 1;
+            stored = value;
+            AssignString(&record->User_Id, userName);
+            statement.GetStringByName("Staff_Name", &record->Staff_Name);
+            statement.GetStringByName("Start_up_File", &record->Start_Up_File);
+            statement.GetStringByName("User_Status", &record->User_Status);
+            statement.GetStringByName("INI_File", &record->INI_File);
+            statement.GetStringByName("on_exit_run", &record->on_exit_run);
+        }
+        SecureZeroMemory(value, sizeof(value));
+    }
+    statement.CloseCursor();
+    if (valid && !IsPasswordHash(stored.c_str()))
+        UpgradeStoredPassword(userName, stored.c_str(), password);
+    return valid;
+}
+
+INT_PTR CALLBACK LoginDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return korvel::HostedDialogProc<TLoginDlg>(dialog, message, wParam, lParam);
+}
+
+int RunLoginDialog(HWND owner, const char* message) {
+    return DialogBoxParamA(AppInstance, "LoginDlg", owner, LoginDlgProc, reinterpret_cast<LPARAM>(message)) ==
+                   1
+               ? 1
+               : 0;
+}
+
+void CheckLoginTimeOut(HWND mainWindow) {
+    TAppTime now;
+    AppLocalTime(&now);
+    if (!SessionTimedOut(LastActivity, now, LoginTimeOut))
+        return;
+    LastActivity = now;
+    PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(COMMAND_LOGOUT, LOGOUT_TIMED_OUT), 0);
+}
+
+void CloseSessionWindows() {
+    std::vector<HWND> windows;
+    for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+        windows.push_back(w);
+    for (HWND w : windows) {
+        // Closing one window closes the dialogs it owns: some of the list may be gone already.
+        if (!IsWindow(w) || !WindowManager.FindDialog(w))
+            continue;
+        if (WindowManager.IsModal(w))
+            EndDialog(w, 0);
+        else
+            DestroyWindow(w);
+    }
+}
