@@ -212,9 +212,16 @@ private:
             PROCESS_INFORMATION process{};
             std::vector<char> line(command.begin(), command.end());
             line.push_back('\0');
-            if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                &process)) {
-                std::fprintf(stderr, "load_bench: cannot start %s\n", worker.c_str());
+            // A start can fail on a machine short of resources for a moment: a desk tries again.
+            bool started = false;
+            for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+                started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                         &startup, &process);
+                if (!started)
+                    Sleep(500);
+            }
+            if (!started) {
+                std::fprintf(stderr, "load_bench: cannot start %s (error %lu)\n", worker.c_str(), GetLastError());
                 ok = false;
                 break;
             }

@@ -24,16 +24,27 @@ const char* MissingRowLock(TSqlDialect dialect) {
 }
 
 // One attempt in the open transaction: 0 when the number is in *number, 1 when the row is missing and
-// could not be made (another caller made it first: try again), -1 on failure.
-int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* number) {
+// could not be made (another caller made it first: try again), 2 when the row is missing and the attempt
+// must start again holding the table lock (`lockFirst`), -1 on failure.
+int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, bool lockFirst, int* number) {
     std::string sql;
     TSQLStatement st(conn);
+    // Nothing stops two callers from each adding a missing row (the table has no unique key), and both
+    // would hand out 1.  So the makers of a row take turns: an attempt that finds no row starts again
+    // taking the table lock first, and holds it to the end of its transaction; taken after the update,
+    // two such callers would each wait for the other's update.
+    const char* lock = MissingRowLock(conn->GetDialect());
+    if (lockFirst && lock) {
+        if (st.ExecDirect(lock) < 0)
+            return -1;
+        st.CloseCursor();
+    }
     // Advancing first takes the row's lock before anything is read, so the value read below is this
     // caller's alone until the commit.  A value below 1 counts as 1.
-    const std::string advance = "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE "
-                                "nextid+1 END where tablename='" +
-                                quoted + "'";
-    int rc = st.ExecDirect(advance.c_str());
+    sql = "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END "
+          "where tablename='" +
+          quoted + "'";
+    int rc = st.ExecDirect(sql.c_str());
     if (rc != 100 && !st.Succeeded())
         return -1;
     // A row count that cannot be read is a failure, not "no row": taking it as none would add a second
@@ -41,22 +52,8 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* numb
     int rows = rc == 100 ? 0 : st.RowCount();
     if (rc != 100 && !st.Succeeded())
         return -1;
-    if (rows == 0) {
-        // Nothing stops two callers from each adding the missing row (the table has no unique key), and
-        // both would hand out 1.  So the makers of a row take turns: the table lock is held to the end
-        // of the transaction, and once a caller has it, the row another made meanwhile is advanced.
-        if (const char* lock = MissingRowLock(conn->GetDialect())) {
-            if (st.ExecDirect(lock) < 0)
-                return -1;
-            st.CloseCursor();
-            rc = st.ExecDirect(advance.c_str());
-            if (rc != 100 && !st.Succeeded())
-                return -1;
-            rows = rc == 100 ? 0 : st.RowCount();
-            if (rc != 100 && !st.Succeeded())
-                return -1;
-        }
-    }
+    if (rows == 0 && lock && !lockFirst)
+        return 2;
     if (rows == 0) {
         sql = "insert into seqnum (tablename,nextid) values ('" + quoted + "',2)";
         if (st.ExecDirect(sql.c_str()) < 0)
@@ -91,18 +88,21 @@ int NextSequenceNumber(const char* name) {
     ReleaseTempString(&buffer);
 
     int result = -1;
+    bool lockFirst = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (conn.SetAutoCommit(0) < 0)
             break;
         int number = 0;
-        int outcome = DrawInTransaction(&conn, quoted, &number);
+        int outcome = DrawInTransaction(&conn, quoted, lockFirst, &number);
         if (outcome == 0 && conn.Commit() >= 0) {
             result = number;
         } else {
             conn.Rollback();
         }
         conn.SetAutoCommit(1);
-        if (outcome != 1)
+        if (outcome == 2)
+            lockFirst = true;
+        else if (outcome != 1)
             break;
     }
     return result;

@@ -33,7 +33,13 @@ int TDBRecord::EvaluateAttribute(int index, TExpression* expression) {
         return 1;
     }
     values_[index].SetNew("?");
-    SetStatusWithName(114, a.label);
+    // A query that failed underneath (a deadlock, a lock time-out) keeps the database's words.
+    if (ExpressionErrorStatus.GetCode() == 217 && *ExpressionErrorStatus.GetMessage()) {
+        std::string detail = std::string(a.label ? a.label : "") + " (" + ExpressionErrorStatus.GetMessage() + ")";
+        SetStatusWithName(114, detail.c_str());
+    } else {
+        SetStatusWithName(114, a.label);
+    }
     return 0;
 }
 
