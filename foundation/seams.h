@@ -27,6 +27,7 @@ using AppFatalExitFn = void (*)(int exitCode);
 constexpr unsigned AppBoxOk = 0x0;
 constexpr unsigned AppBoxIconError = 0x10;     // MB_ICONERROR, MB_ICONHAND, MB_ICONSTOP
 constexpr unsigned AppBoxIconWarning = 0x30;   // MB_ICONWARNING, MB_ICONEXCLAMATION
+constexpr unsigned AppBoxIconInformation = 0x40;  // MB_ICONINFORMATION, MB_ICONASTERISK
 constexpr unsigned AppBoxSystemModal = 0x1000;
 
 namespace korvel {

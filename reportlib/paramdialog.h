@@ -1,6 +1,7 @@
 // What the standard report run asks of the parameter dialog: a dialog is made with a caption and a
-// status line, given its size and typed fields, run modally, and read back by field name.  The dialog
-// built from in-memory templates implements it; tests answer it from a script.
+// status line, given its size and typed fields, run modally, and read back by field name.  The library's
+// TFieldDialog (fielddialog.h) implements it with everything else a wizard needs (change handlers, ids,
+// refilling); tests answer it from a script (reportlib/tests/report_fixture.h).
 #pragma once
 
 #include <windows.h>
@@ -48,6 +49,22 @@ public:
     virtual int GetCheck(const char* name) = 0;
     // The column-th tab-separated part of the chosen row.
     virtual const char* GetCell(const char* name, int column) = 0;
+    // Cell of the row-th selected row (rows of a multi-selection list are ended by LF).
+    virtual const char* GetCell(const char* name, int column, int row) { return row == 0 ? GetCell(name, column) : ""; }
+    // The index of the chosen row or item; -1 when none.
+    virtual int GetSelection(const char* name) {
+        (void)name;
+        return -1;
+    }
+    // Before Run: a field's initial value, a check box's or radio button's state.
+    virtual void SetText(const char* name, const char* text) {
+        (void)name;
+        (void)text;
+    }
+    virtual void SetCheck(const char* name, int value) {
+        (void)name;
+        (void)value;
+    }
 };
 
 // Makes the dialog of a run (caption; status text, or null for the older form without a status line).

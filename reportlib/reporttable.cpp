@@ -2,6 +2,11 @@
 // A report that is built sets its row: the description of a standard report, or its own entry.
 #include "dispatch.h"
 
+// Reports with an entry function of their own (names as the design gives them).
+void Master_Product_RunsReport(HWND parent);
+void MasterProductStockReport(HWND parent);
+void Fin_Prod_Trans_PalletsReport(HWND parent);
+
 namespace report {
 
 extern const TReportDescription Finished_Product_Run_AdjustReport;
@@ -36,10 +41,10 @@ const TReportKey Reports[] = {
     {"FinishedProductRWTReport", nullptr, nullptr},
     {"MasterProductEstimateWizard", nullptr, nullptr},
     {"UploadFormatData", nullptr, nullptr},
-    {"MasterProductStockReport", nullptr, nullptr},
+    {"MasterProductStockReport", MasterProductStockReport, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},
     {"DeliveryDocket2", nullptr, nullptr},
-    {"Master_Product_RunsReport", nullptr, nullptr},
+    {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
     {"FinishedProductStockAllocated", nullptr, nullptr},
@@ -75,7 +80,7 @@ const TReportKey Reports[] = {
     {"UploadGeniusData", nullptr, nullptr},
     {"Environment_ParameterReport", nullptr, nullptr},
     {"RawListProdWizard", nullptr, nullptr},
-    {"Fin_Prod_Trans_PalletsReport", nullptr, nullptr},
+    {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", nullptr, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
     {"Customer_CorrespondenceReport", nullptr, nullptr},

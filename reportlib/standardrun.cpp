@@ -29,6 +29,7 @@ const TMessageSet MessageSets[] = {
     {'D', "Could not open the output file %s.", "Could not open the output file %s.csv",
      "Report: File creation error"},
     {'E', "Could not open the output file", nullptr, "Report: File creation error"},
+    {'F', "Could not open the output file %s", "Could not open the output file %s.csv", "Report: File creation error"},
 };
 
 const TMessageSet& MessageSetOf(char name) {
@@ -38,8 +39,6 @@ const TMessageSet& MessageSetOf(char name) {
     return MessageSets[0];
 }
 
-constexpr int RowsBeforeBreak = 35;
-
 void ShowFileError(HWND parent, const char* format, const char* path, const char* caption) {
     char* text = nullptr;
     TakeTempString(&text);
@@ -48,8 +47,10 @@ void ShowFileError(HWND parent, const char* format, const char* path, const char
     ReleaseTempString(&text);
 }
 
+}  // namespace
+
 // Step 4: the page and its CSV companion, in a folder no other running report of this name writes to.
-bool OpenFiles(TReportRun& run, char* pagePath) {
+bool OpenReportFiles(TReportRun& run, char* pagePath) {
     TReportContext& context = run.Context;
     const TMessageSet& messages = MessageSetOf(run.Report.MessageSet);
     context.SetOutputName(pagePath, run.Report.OutputCode);
@@ -71,7 +72,7 @@ bool OpenFiles(TReportRun& run, char* pagePath) {
     return true;
 }
 
-void CloseFiles(TReportContext& context) {
+void CloseReportFiles(TReportContext& context) {
     if (context.HtmlFile)
         BufFClose(context.HtmlFile);
     if (context.CsvFile)
@@ -81,23 +82,36 @@ void CloseFiles(TReportContext& context) {
 }
 
 void WriteHeadingCells(TReportRun& run) {
+    WriteHeadingCells(run.Context, run.Report.Headings);
+}
+
+void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings) {
     bool first = true;
-    for (const char* heading : run.Report.Headings) {
+    for (const char* heading : headings) {
         if (first)
-            run.Context.WriteFirstCell(heading, "center", CellHeading);
+            context.WriteFirstCell(heading, "center", CellHeading);
         else
-            run.Context.WriteNextCell(heading, "center", CellHeading);
+            context.WriteNextCell(heading, "center", CellHeading);
         first = false;
     }
 }
 
-void PumpMessages() {
+void DispatchWaitingMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
 }
+
+void WritePageBreak(TReportRun& run) {
+    BufFPutS("<tr><td STYLE='page-break-after:always;'></td></tr>\n", run.Context.HtmlFile);
+    WriteHeadingCells(run);
+    BufFPutS("</TR>\n", run.Context.HtmlFile);
+    BufFPutS("\n", run.Context.CsvFile);
+}
+
+namespace {
 
 // Steps 13 and 14: the statement and one page row per result row.
 void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
@@ -123,7 +137,7 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
             if (report.Variants & RunWatchProgress) {
                 if (!context.IsOutputWindowOpen())
                     break;
-                PumpMessages();
+                DispatchWaitingMessages();
             }
             BufFPutS(rowOpen, context.HtmlFile);
             int extraRows = report.Row ? report.Row(run, statement) : 0;
@@ -131,10 +145,7 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
             BufFPutS("\n", context.CsvFile);
             rowCounter += extraRows;
             if (rowCounter > RowsBeforeBreak) {
-                BufFPutS("<tr><td STYLE='page-break-after:always;'></td></tr>\n", context.HtmlFile);
-                WriteHeadingCells(run);
-                BufFPutS("</TR>\n", context.HtmlFile);
-                BufFPutS("\n", context.CsvFile);
+                WritePageBreak(run);
                 rowCounter = 0;
             }
             ++rowCounter;
@@ -231,7 +242,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
 
     bool filesOpen = false;
     if (!(report.Variants & RunFilesAfterDialog)) {
-        filesOpen = OpenFiles(run, pagePath);
+        filesOpen = OpenReportFiles(run, pagePath);
         if (!filesOpen) {
             ReleaseTempString(&pagePath);
             return;
@@ -268,7 +279,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
         }
     }
     if (accepted && (report.Variants & RunFilesAfterDialog))
-        accepted = filesOpen = OpenFiles(run, pagePath);
+        accepted = filesOpen = OpenReportFiles(run, pagePath);
     if (accepted) {
         // Steps 9 to 11.
         TTextBuffer cells[3];
@@ -290,13 +301,13 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
             BufFPutS("</table>\n</body>\n</html>\n", context.HtmlFile);
         }
         // Step 15.
-        CloseFiles(context);
+        CloseReportFiles(context);
         AppShellOpen(parent, pagePath);
     }
     // Steps 16 and 17: a cancelled run leaves its empty files, each closed once.
     run.Dialog = nullptr;
     dialog.reset();
-    CloseFiles(context);
+    CloseReportFiles(context);
     ReleaseTempString(&pagePath);
 }
 

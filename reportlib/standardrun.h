@@ -36,7 +36,7 @@ struct TReportDescription {
     const char* OutputCode;   // file name of the page, "FINAJUST" gives FINAJUST.htm and FINAJUST.csv
     const char* Title;        // title, heading and dialog caption
     const char* Version;      // version and date, "3.04 20/11/2006"
-    char MessageSet;          // 'A' to 'E': the texts of a failed file open
+    char MessageSet;          // 'A' to 'F': the texts of a failed file open
     unsigned Variants;        // TRunVariant bits
     int DialogWidth, DialogHeight;
     std::span<const TParamField> Fields;
@@ -92,5 +92,23 @@ inline bool IsFetchedRow(int rc) {
 
 // Runs the report from its description; everything it made is gone when it returns except its files.
 void RunStandardReport(const TReportDescription& report, HWND parent);
+
+// The steps of the standard run that a report with an entry function of its own shares.
+//
+// Step 4: makes the output name from the report's output code, opens the page and its CSV file and keeps
+// them in the context; false after the message of the report's message set (nothing left open).
+bool OpenReportFiles(TReportRun& run, char* pagePath);
+// Closes whichever of the two files is open, each once.
+void CloseReportFiles(TReportContext& context);
+// The heading cells of step 11 (centred, heading flags), to the page and the CSV file; the caller writes
+// the row's opening and end.
+void WriteHeadingCells(TReportRun& run);
+void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings);
+// Step 14.3: the page-break row and the report's heading cells again, "</TR>" and the CSV line end.
+void WritePageBreak(TReportRun& run);
+// Rows written after which a page breaks (step 14.3: the counter is compared after the extra rows).
+constexpr int RowsBeforeBreak = 35;
+// Removes, translates and dispatches every waiting window message.
+void DispatchWaitingMessages();
 
 }  // namespace report

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <commctrl.h>
+
+#include "capture.h"
 #include "library.h"
 #include "reportwin.h"
 
@@ -54,77 +57,181 @@ bool FileExists(const std::string& windowsPath) {
     return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-class ScriptedParamDialog : public report::TParamDialog {
-public:
-    ScriptedParamDialog(ScriptedDialogs* owner, size_t shownIndex) : owner_(owner), shown_(shownIndex) {}
-    void SetSize(int, int) override {}
-    void AddField(const report::TParamField& field) override {
-        fields_.push_back(field);
-        owner_->shown_[shown_].Fields.push_back(field);
-    }
-    int Run(HWND) override {
-        const std::vector<TDialogScript>& scripts = owner_->scripts_;
-        script_ = scripts[owner_->next_ < scripts.size() ? owner_->next_ : scripts.size() - 1];
-        ++owner_->next_;
-        ++owner_->shown_[shown_].Runs;
-        return GetId(script_.Press.c_str());
-    }
-    int GetId(const char* name) override {
-        for (size_t i = 0; i < fields_.size(); ++i)
-            if (fields_[i].Name && _stricmp(fields_[i].Name, name) == 0)
-                return 100 + static_cast<int>(i);
-        return 0;
-    }
-    const char* GetText(const char* name) override {
-        auto answer = script_.Values.find(name);
-        if (answer != script_.Values.end()) {
-            text_ = answer->second.substr(0, answer->second.find('\t'));
-            return text_.c_str();
-        }
-        for (const report::TParamField& field : fields_)
-            if (field.Name && _stricmp(field.Name, name) == 0 && field.Type != report::FieldStatic)
-                return field.Text ? field.Text : "";
-        return "";
-    }
-    int GetCheck(const char* name) override {
-        auto answer = script_.Values.find(name);
-        return answer != script_.Values.end() && answer->second == "1" ? 1 : 0;
-    }
-    const char* GetCell(const char* name, int column) override {
-        auto answer = script_.Values.find(name);
-        if (answer == script_.Values.end())
-            return "";
-        std::string row = answer->second;
-        for (int i = 0; i < column && row.find('\t') != std::string::npos; ++i)
-            row = row.substr(row.find('\t') + 1);
-        text_ = row.substr(0, row.find('\t'));
-        return text_.c_str();
-    }
+namespace {
 
-private:
-    ScriptedDialogs* owner_;
-    size_t shown_;
-    std::vector<report::TParamField> fields_;
-    TDialogScript script_;
-    std::string text_;
-};
+// Selects the list's rows whose first cell is the first part of one of the answer's lines; false when a
+// line names no row.
+bool SelectListRows(HWND list, const std::string& answer, bool several) {
+    std::vector<std::string> wanted;
+    size_t start = 0;
+    while (start < answer.size()) {
+        size_t end = answer.find('\n', start);
+        std::string line = answer.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        wanted.push_back(line.substr(0, line.find('\t')));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    LVITEMA clear{};
+    clear.stateMask = LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    bool all = true;
+    for (const std::string& first : wanted) {
+        bool found = false;
+        for (int row = 0; row < rows && !found; ++row) {
+            char cell[1024] = "";
+            LVITEMA item{};
+            item.pszText = cell;
+            item.cchTextMax = sizeof cell;
+            SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            if (_stricmp(cell, first.c_str()) == 0) {
+                LVITEMA select{};
+                select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+                select.state = LVIS_SELECTED | LVIS_FOCUSED;
+                SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&select));
+                found = true;
+            }
+        }
+        all = all && found;
+        if (!several)
+            break;
+    }
+    return all;
+}
+
+// Sets the picker to the ISO date or time ("" for none).
+void SetPicker(HWND picker, const std::string& answer, bool time) {
+    SYSTEMTIME value{};
+    if (answer.empty()) {
+        SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&value));
+        return;
+    }
+    GetLocalTime(&value);
+    if (time)
+        sscanf(answer.c_str(), "%hu:%hu:%hu", &value.wHour, &value.wMinute, &value.wSecond);
+    else
+        sscanf(answer.c_str(), "%hu-%hu-%hu", &value.wYear, &value.wMonth, &value.wDay);
+    SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+}
+
+// Clicks a button as the user would (its notification reaches the dialog).
+void ClickButton(HWND button) {
+    SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+}  // namespace
 
 ScriptedDialogs::ScriptedDialogs(std::vector<TDialogScript> scripts) : scripts_(std::move(scripts)) {
     if (scripts_.empty())
         scripts_.push_back(TDialogScript{});
     activeScripts = this;
-    previous_ = report::SetParamDialogMaker(Make);
+    EnsureReportClasses();
+    previous_ = report::SetFieldDialogShownHook(OnShown);
 }
 
 ScriptedDialogs::~ScriptedDialogs() {
-    report::SetParamDialogMaker(previous_);
+    report::SetFieldDialogShownHook(previous_);
     activeScripts = nullptr;
 }
 
-report::TParamDialog* ScriptedDialogs::Make(const char* caption, const char* status) {
-    ScriptedDialogs* self = activeScripts;
-    self->shown_.push_back(TShown{caption ? caption : "", status ? status : "<none>", {}, 0});
-    return new ScriptedParamDialog(self, self->shown_.size() - 1);
+void ScriptedDialogs::OnShown(report::TFieldDialog& dialog, HWND window) {
+    if (activeScripts)
+        activeScripts->Answer(dialog, window);
+}
+
+void ScriptedDialogs::Answer(report::TFieldDialog& dialog, HWND window) {
+    using namespace report;
+    if (window != window_) {
+        // A dialog shown: record it (once per object), count the run.
+        window_ = window;
+        presses_ = 0;
+        size_t entry = 0;
+        while (entry < serials_.size() && serials_[entry] != dialog.Serial)
+            ++entry;
+        if (entry == serials_.size()) {
+            serials_.push_back(dialog.Serial);
+            TShown shown{dialog.Caption, *dialog.StatusText ? dialog.StatusText : "<none>", {}, 0,
+                         std::make_shared<std::deque<std::string>>()};
+            for (TDialogField* f = dialog.FirstField; f; f = static_cast<TDialogField*>(f->Next)) {
+                const char* text = shown.Texts->emplace_back(f->Value).c_str();
+                const char* name = shown.Texts->emplace_back(f->Name).c_str();
+                const char* extra = shown.Texts->emplace_back(f->Extra).c_str();
+                shown.Fields.push_back(TParamField{f->Type, f->X, f->Y, f->Cx, f->Cy, text, name, extra});
+            }
+            shown_.push_back(std::move(shown));
+        }
+        ++shown_[entry].Runs;
+    } else if (++presses_ > 20) {
+        ADD_FAILURE() << "the dialog \"" << dialog.Caption << "\" stays open after 20 presses";
+        EndDialog(window, 0);
+        return;
+    }
+    if (next_ >= scripts_.size() + 50) {
+        // A report asking again and again for the same answers would never end the test.
+        ADD_FAILURE() << "the dialog \"" << dialog.Caption << "\" was answered " << next_ << " times";
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    const TDialogScript& script = scripts_[next_ < scripts_.size() ? next_ : scripts_.size() - 1];
+    ++next_;
+    for (const auto& [name, answer] : script.Values) {
+        TDialogField* field = dialog.FindField(name.c_str());
+        if (!field) {
+            ADD_FAILURE() << "the dialog \"" << dialog.Caption << "\" has no field " << name;
+            continue;
+        }
+        HWND control = GetDlgItem(window, field->ControlId);
+        switch (field->Type) {
+        case FieldEdit:
+        case FieldFile:
+            SetWindowTextA(control, answer.c_str());
+            break;
+        case FieldCheck:
+            if ((IsDlgButtonChecked(window, field->ControlId) == BST_CHECKED) != (answer == "1"))
+                ClickButton(control);
+            break;
+        case FieldRadio:
+            if (answer == "1" && IsDlgButtonChecked(window, field->ControlId) != BST_CHECKED)
+                ClickButton(control);
+            break;
+        case FieldCombo: {
+            LRESULT index = SendMessageA(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(answer.c_str()));
+            if (index == CB_ERR) {
+                ADD_FAILURE() << "the combo box " << name << " has no item " << answer;
+                break;
+            }
+            SendMessageA(control, CB_SETCURSEL, index, 0);
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(field->ControlId, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(control));
+            break;
+        }
+        case FieldList:
+        case FieldMultiList:
+            if (!SelectListRows(control, answer, field->Type == FieldMultiList))
+                ADD_FAILURE() << "the list " << name << " has no row " << answer;
+            break;
+        case FieldDate:
+        case FieldTime:
+            SetPicker(control, answer, field->Type == FieldTime);
+            break;
+        default:
+            ADD_FAILURE() << "the field " << name << " takes no answer";
+        }
+    }
+    if (!script.Screenshot.empty())
+        SaveWindowPng(window, ScreenshotPath(script.Screenshot));
+    TDialogField* button = script.Press.empty() ? nullptr : dialog.FindField(script.Press.c_str());
+    if (!script.Press.empty() && (!button || button->Type < FieldDefaultButton || button->Type > FieldButton))
+        ADD_FAILURE() << "the dialog \"" << dialog.Caption << "\" has no button " << script.Press;
+    if (button && button->Type >= FieldDefaultButton && button->Type <= FieldButton)
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(button->ControlId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, button->ControlId)));
+    else
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    // Reaches the dialog only when the press left it open.
+    PostMessageA(window, FIELD_DIALOG_SCRIPT_MESSAGE, 0, 0);
 }
 
 void ReportDbTest::SetUp() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "foundationglobals.h"
 #include "odbc_direct.h"
+#include "fielddialog.h"
 #include "paramdialog.h"
 #include "reportctx.h"
 #include "sqlconnection.h"
@@ -28,32 +30,47 @@ void EnsureReportClasses();
 // A picture's path in the build's screenshot folder (made when missing).
 std::string ScreenshotPath(const std::string& name);
 
-// Answers of a scripted dialog: values by field name ("1" ticks a check box), and the button pressed.
+// Answers of a scripted dialog: values by field name, and the button pressed (by field name).
+//   edit, file name: the text;  check box, radio button: "1" ticks or chooses it, anything else clears a
+//   check box;  combo box: the item of that text;  list: the row whose first cell is the value's first
+//   tab-separated part (several rows, one per line, for a multi-selection list);  date: "yyyy-mm-dd",
+//   time: "hh:mm:ss", "" for none.
+// A value for a field the dialog does not have, or one its list has no row or item for, fails the test.
 struct TDialogScript {
     std::map<std::string, std::string> Values;
-    std::string Press = "View";
+    std::string Press = "View";  // "" closes the dialog with its close box
+    std::string Screenshot = {}; // when set: the filled dialog saved as this PNG in the screenshot folder
 };
 
-// The dialog the standard run gets while a ScriptedDialogs object lives: each run takes the next script
-// (the last one again when they are used up) and records its caption, status line and fields.
+// While a ScriptedDialogs object lives, every parameter dialog of the library (the standard run's and a
+// wizard's own TFieldDialog alike) is shown for real and answered from the scripts: each time a dialog is
+// shown, or stays open after a press (a change handler kept it open), it takes the next script (the last
+// one again when they are used up), fills its controls as a user would (change handlers run) and presses
+// the button.  Each dialog object is recorded once with its caption, status line, fields and runs.
 class ScriptedDialogs {
 public:
     explicit ScriptedDialogs(std::vector<TDialogScript> scripts = {TDialogScript{}});
     ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
     struct TShown {
         std::string Caption, Status;
-        std::vector<report::TParamField> Fields;
+        std::vector<report::TParamField> Fields;  // as first shown
         int Runs = 0;
+        std::shared_ptr<std::deque<std::string>> Texts;  // what the fields' texts point into
     };
     const std::vector<TShown>& Shown() const { return shown_; }
 
 private:
-    static report::TParamDialog* Make(const char* caption, const char* status);
-    report::ParamDialogMaker previous_;
+    static void OnShown(report::TFieldDialog& dialog, HWND window);
+    void Answer(report::TFieldDialog& dialog, HWND window);
+    report::FieldDialogShownHook previous_;
     std::vector<TDialogScript> scripts_;
     std::vector<TShown> shown_;
+    std::vector<int> serials_;     // the dialog object of each entry of shown_
     size_t next_ = 0;
-    friend class ScriptedParamDialog;
+    HWND window_ = nullptr;  // the window answered last, and how often it was pressed
+    int presses_ = 0;
 };
 
 // A database of the test run with the report library connected to it, Company and report_options made,
@@ -71,3 +88,4 @@ protected:
     TestOdbc direct_;
     std::string folder_;
 };
+

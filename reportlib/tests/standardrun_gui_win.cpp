@@ -1,9 +1,9 @@
-// The standard report run, end to end on both databases: every standard report of the library's table
-// (and, until the reports arrive, a fixture report of the tests' own) is run with scripted dialog answers
-// and its page and CSV file compared with reviewed golden files; then the run's variants and failures.
+// The standard report run, end to end on both databases, through a fixture report of the tests' own: its
+// golden pages on the demo plant (and the check that every standard report of the table has golden pages
+// of its area), then the run's variants and failures on a small table of awkward rows.
 //
-// Golden files live in reportlib/tests/golden/<case>.htm and .csv.  After a deliberate change, run the
-// test with KORVEL_UPDATE_GOLDEN=1 to rewrite them, and review the difference before committing.
+// The frame's golden files live in reportlib/tests/golden/<case>.htm and .csv.  After a deliberate change,
+// run the test with KORVEL_UPDATE_GOLDEN=1 to rewrite them, and review the difference before committing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chromium.h"
+#include "demo_report_fixture.h"
 #include "dispatch.h"
 #include "report_fixture.h"
 #include "rptutil.h"
@@ -87,21 +88,35 @@ void MakeFixtureTable(TestOdbc& db, int extraRows = 0) {
     }
 }
 
-// --- The golden cases: every standard report of the library, and the fixture ----------------------------
+// --- The frame's golden pages: the fixture report's query on the demo plant's production runs ------------
+
+void DemoQuery(TReportRun& run, TTextBuffer& sql) {
+    sql = "select Family_Name, Product_Size, Qty_Produced as Quantity, Prod_Date as Made from Master_Product_Runs "
+          "where 1 = 1";
+    AppendCondition(sql, "Family_Name", "=", run.Text("Family"));
+    if (*run.Text("DateFrom") && *run.Text("DateTo")) {
+        AppendCondition(sql, "Prod_Date", ">=", run.Text("DateFrom"));
+        AppendCondition(sql, "Prod_Date", "<=", run.Text("DateTo"));
+    }
+    sql += " order by Family_Name, Product_Size, Prod_Date, Prod_Run_No";
+}
+
+const TReportDescription DemoFixtureReport = {
+    "FixtureStockReport", "FIXSTOCK", "Fixture Stock Report", "1.00 14/12/2026", 'D',
+    RunSampleOption | RunDateRangeCheck, 250, 125, FixtureFields, FixtureHeadings, "Processing...",
+    FixtureHead, DemoQuery, FixtureRow};
 
 struct TGoldenCase {
     const char* Name;  // golden file name
-    const TReportDescription* Report;
     std::vector<TDialogScript> Answers;
 };
 
 std::vector<TGoldenCase> GoldenCases() {
     return {
-        {"fixture_all", &FixtureReport, {TDialogScript{}}},
-        {"fixture_family", &FixtureReport, {TDialogScript{{{"Family", "O'Brien & Sons <Feeds>"}}}}},
-        {"fixture_dates", &FixtureReport,
-         {TDialogScript{{{"DateFrom", "2026-11-01"}, {"DateTo", "2026-11-30"}}}}},
-        {"fixture_sample", &FixtureReport, {TDialogScript{{{"Sample", "1"}}}}},
+        {"fixture_all", {TDialogScript{}}},
+        {"fixture_family", {TDialogScript{{{"Family", "O'Brien & Sons <Feeds>"}}}}},
+        {"fixture_dates", {TDialogScript{{{"DateFrom", "2024-03-01"}, {"DateTo", "2024-03-31"}}}}},
+        {"fixture_sample", {TDialogScript{{{"Sample", "1"}}}}},
     };
 }
 
@@ -137,65 +152,7 @@ protected:
     std::string html_, csv_;
 };
 
-class GoldenReportTest : public StandardRunTest {};
-
-// Each report area keeps the golden pages of its reports beside its own tests, named after the output
-// code: reports/<area>/tests/golden/<output code>_<case>.htm.
-bool HasAreaGoldenPage(const TReportDescription& report) {
-    std::string pattern = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\*";
-    WIN32_FIND_DATAA area;
-    HANDLE areas = FindFirstFileA(pattern.c_str(), &area);
-    if (areas == INVALID_HANDLE_VALUE)
-        return false;
-    bool found = false;
-    do {
-        if (!(area.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || area.cFileName[0] == '.')
-            continue;
-        std::string pages = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\" + area.cFileName +
-                            "\\tests\\golden\\" + report.OutputCode + "_*.htm";
-        WIN32_FIND_DATAA page;
-        HANDLE first = FindFirstFileA(pages.c_str(), &page);
-        if (first != INVALID_HANDLE_VALUE) {
-            found = true;
-            FindClose(first);
-        }
-    } while (!found && FindNextFileA(areas, &area));
-    FindClose(areas);
-    return found;
-}
-
-TEST_P(GoldenReportTest, EveryStandardReportMatchesItsReviewedPages) {
-    // A standard report of the library's table without a golden case is a report nobody has looked at.
-    for (const TReportKey& row : ReportTable()) {
-        if (!row.Standard)
-            continue;
-        bool covered = HasAreaGoldenPage(*row.Standard);
-        for (const TGoldenCase& c : GoldenCases())
-            covered = covered || c.Report == row.Standard;
-        EXPECT_TRUE(covered) << row.Key << " has no golden case";
-    }
-    MakeFixtureTable(direct_);
-    ScriptedMessageBoxes boxes;
-    ShellOpenRecorder opened;
-    FixedClock clock(2026, 12, 14, 9, 30);
-    const bool update = !EnvValue("KORVEL_UPDATE_GOLDEN").empty();
-    for (const TGoldenCase& c : GoldenCases()) {
-        SCOPED_TRACE(c.Name);
-        Run(*c.Report, c.Answers);
-        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
-        std::string htm = GoldenPath(std::string(c.Name) + ".htm"), csv = GoldenPath(std::string(c.Name) + ".csv");
-        if (update && GetParam() == TestDbKind::Sqlite) {
-            WriteFileBytes(htm, html_);
-            WriteFileBytes(csv, csv_);
-        }
-        EXPECT_EQ(html_, ReadFileBytes(htm));
-        EXPECT_EQ(csv_, ReadFileBytes(csv));
-        ASSERT_FALSE(opened.Opened().empty());
-        EXPECT_EQ(opened.Opened().back(), InFolder(std::string(c.Report->OutputCode) + ".htm"));
-    }
-}
-
-TEST_P(GoldenReportTest, ThePageRendersInABrowser) {
+TEST_P(StandardRunTest, ThePageRendersInABrowser) {
     MakeFixtureTable(direct_);
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
@@ -205,8 +162,6 @@ TEST_P(GoldenReportTest, ThePageRendersInABrowser) {
     ASSERT_TRUE(RenderPageToPng(InFolder("FIXSTOCK.htm"), png, &why)) << why;
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
-
-INSTANTIATE_TEST_SUITE_P(Db, GoldenReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 // --- Variants and failures ---------------------------------------------------------------------------------
 
@@ -230,7 +185,8 @@ TEST_P(StandardRunTest, OneSidedDateRangeAsksAgainAndQuotesReachTheStatementDoub
     MakeFixtureTable(direct_);
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    Run(FixtureReport, {TDialogScript{{{"DateFrom", "2026-11-01"}}}, TDialogScript{{{"Family", "O'Brien' --"}}}});
+    Run(FixtureReport, {TDialogScript{{{"DateFrom", "2026-11-01"}}},
+                        TDialogScript{{{"DateFrom", ""}, {"Family", "O'Brien' --"}}}});
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, "Only 1 field in the Date Range is selected. Please select both fields");
     EXPECT_EQ(shown_[0].Runs, 2);
@@ -345,5 +301,70 @@ TEST_P(StandardRunTest, SampleNeedsNoDatabase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, StandardRunTest, KorvelDatabases(), KorvelDatabaseName);
+
+// --- Golden pages --------------------------------------------------------------------------------------------
+
+class GoldenReportTest : public DemoReportTest {};
+
+// Each report area keeps the golden pages of its reports beside its own tests, named after the output
+// code: reports/<area>/tests/golden/<output code>_<case>.htm.
+bool HasAreaGoldenPage(const TReportDescription& report) {
+    std::string pattern = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\*";
+    WIN32_FIND_DATAA area;
+    HANDLE areas = FindFirstFileA(pattern.c_str(), &area);
+    if (areas == INVALID_HANDLE_VALUE)
+        return false;
+    bool found = false;
+    do {
+        if (!(area.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || area.cFileName[0] == '.')
+            continue;
+        std::string pages = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\" + area.cFileName +
+                            "\\tests\\golden\\" + report.OutputCode + "_*.htm";
+        WIN32_FIND_DATAA page;
+        HANDLE first = FindFirstFileA(pages.c_str(), &page);
+        if (first != INVALID_HANDLE_VALUE) {
+            found = true;
+            FindClose(first);
+        }
+    } while (!found && FindNextFileA(areas, &area));
+    FindClose(areas);
+    return found;
+}
+
+TEST_P(GoldenReportTest, EveryStandardReportMatchesItsReviewedPages) {
+    // A standard report of the library's table without a golden case is a report nobody has looked at.
+    for (const TReportKey& row : ReportTable()) {
+        if (!row.Standard)
+            continue;
+        bool covered = HasAreaGoldenPage(*row.Standard);
+        EXPECT_TRUE(covered) << row.Key << " has no golden case";
+    }
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    const bool update = !EnvValue("KORVEL_UPDATE_GOLDEN").empty();
+    for (const TGoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.Name);
+        {
+            ScriptedDialogs dialogs(c.Answers);
+            RunStandardReport(DemoFixtureReport, nullptr);
+        }
+        html_ = ReadFileBytes(InFolder("FIXSTOCK.htm"));
+        csv_ = ReadFileBytes(InFolder("FIXSTOCK.csv"));
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        std::string htm = GoldenPath(std::string(c.Name) + ".htm"), csv = GoldenPath(std::string(c.Name) + ".csv");
+        if (update && GetParam() == TestDbKind::Sqlite) {
+            WriteFileBytes(htm, html_);
+            WriteFileBytes(csv, csv_);
+        }
+        EXPECT_EQ(html_, ReadFileBytes(htm));
+        EXPECT_EQ(csv_, ReadFileBytes(csv));
+        ASSERT_FALSE(opened.Opened().empty());
+        EXPECT_EQ(opened.Opened().back(), InFolder("FIXSTOCK.htm"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, GoldenReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 }  // namespace

@@ -2,20 +2,43 @@
 // the demo plant and compared with its reviewed golden page and CSV file, then the cases the demo plant
 // does not hold, on rows of the tests' own.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "demo_report_fixture.h"
-#include "seam_recorders.h"
+#include "chromium.h"
+#include "stock_fixture.h"
 
 namespace {
 
 std::vector<TDemoGoldenCase> StockGoldenCases() {
     const char* adjust = "Finished_Product_Run_AdjustReport";
+    const char* runs = "Master_Product_RunsReport";
+    const char* stock = "MasterProductStockReport";
+    const char* pallets = "Fin_Prod_Trans_PalletsReport";
     return {
         {"FINAJUST_all", adjust, "FINAJUST", {TDialogScript{}}},
         {"FINAJUST_year", adjust, "FINAJUST", {TDialogScript{{{"Year", "2024"}}}}},
+        {"MPRUNS_all", runs, "MPRUNS", {TDialogScript{}}},
+        {"MPRUNS_sample", runs, "MPRUNS", {TDialogScript{{{"Sample", "1"}}}}},
+        // A warehouse that is not the default: its runs only, each with the transfers into it.
+        {"MPRUNS_location", runs, "MPRUNS",
+         {TDialogScript{{{"Location", "COOL ROOM"}, {"DateFrom", "2024-01-01"}, {"DateTo", "2024-06-30"}}}}},
+        // The default warehouse lists every run, without transfer rows.
+        {"MPRUNS_default", runs, "MPRUNS", {TDialogScript{{{"Location", "DESPATCH"}}}}},
+        {"MPSTOCK_all", stock, "MPSTOCK", {TDialogScript{}}},
+        {"MPSTOCK_sample", stock, "MPSTOCK", {TDialogScript{{{"Sample", "1"}, {"Costs", "1"}}}}},
+        {"MPSTOCK_family", stock, "MPSTOCK",
+         {TDialogScript{{{"FamilyName", "BROILER"}, {"DateFrom", "2023-06-01"}, {"DateTo", "2024-06-30"},
+                         {"StartTime", "08:00:00"}, {"EndTime", "16:00:00"}}}}},
+        // A warehouse that is not the default counts what was transferred into it; with costs.
+        {"MPSTOCK_warehouse", stock, "MPSTOCK", {TDialogScript{{{"WareHouse", "COOL ROOM"}, {"Costs", "1"}}}}},
+        // The default warehouse also holds the runs never transferred.
+        {"FinPallets_family", pallets, "FinPallets", {TDialogScript{{{"FamilyName", "SALMON"}}}}},
+        {"FinPallets_summary", pallets, "FinPallets", {TDialogScript{{{"Summary", "1"}}}}},
+        {"FinPallets_run", pallets, "FinPallets", {TDialogScript{{{"RunNo", "12"}, {"Status", "PASSED"}}}}},
+        {"MPSTOCK_default", stock, "MPSTOCK", {TDialogScript{{{"WareHouse", "DESPATCH"}, {"DateFrom", "2024-01-01"}}}}},
     };
 }
 
@@ -26,21 +49,58 @@ TEST_P(StockGoldenTest, EveryStockReportMatchesItsReviewedPages) {
     CheckGoldenCases("stock_sales", StockGoldenCases());
 }
 
+TEST_P(StockGoldenTest, TheStockOnHandPageRendersInABrowser) {
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"Costs", "1"}}}});
+    std::string png = ScreenshotPath(std::string("report-MPSTOCK-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("MPSTOCK.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
+
+// Closes the report's progress window as soon as it is made, as a user would close it during the run:
+// the row loop sees it gone after the first row whose messages it dispatches.
+class ProgressWindowCloser {
+public:
+    ProgressWindowCloser() { hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId()); }
+    ~ProgressWindowCloser() { UnhookWindowsHookEx(hook_); }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
+            const char* name = create->lpcs->lpszClass;
+            if (!IS_INTRESOURCE(name) && std::string(name) == "OutputWindow")
+                PostMessageA(reinterpret_cast<HWND>(wParam), WM_CLOSE, 0, 0);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_;
+};
+
+TEST_P(StockGoldenTest, ClosingTheProgressWindowEndsTheStockRowsWithTheirTotals) {
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    {
+        ProgressWindowCloser closer;
+        RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{}});
+    }
+    // One run written, then its product's totals and the grand totals; the page is ended and opened.
+    EXPECT_EQ(CountOf(html_, "<tr>\r\n"), 1);
+    EXPECT_EQ(CountOf(html_, "<b>Totals:</b>"), 1);
+    EXPECT_EQ(CountOf(html_, "<b>Grand Totals:</b>"), 1);
+    EXPECT_EQ(html_.substr(html_.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, StockGoldenTest, KorvelDatabases(), KorvelDatabaseName);
 
 // --- Cases on rows of the tests' own -------------------------------------------------------------------
 
-class StockReportTest : public DemoReportTest {
-protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
-        ASSERT_TRUE(Exec("INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')")) << direct_.LastError();
-    }
-    ScriptedMessageBoxes boxes_;
-};
+class StockReportTest : public StockFixtureTest {};
 
 TEST_P(StockReportTest, AdjustmentCommentsTakeALineOfTheirOwnInBothFiles) {
     for (int i = 1; i <= 20; ++i) {
@@ -67,5 +127,74 @@ TEST_P(StockReportTest, AdjustmentCommentsTakeALineOfTheirOwnInBothFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, StockReportTest, KorvelDatabases(), KorvelDatabaseName);
+
+}  // namespace
+
+namespace {
+
+class PalletStatusTest : public StockFixtureTest {
+protected:
+    void AddPallet(const char* runNo, int palletNo, const char* status, int weight = 1000) {
+        char sql[500];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Fin_Prod_Trans_Pallets (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+                      "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Pallet_No, Pallet_Weight, "
+                      "Quality_Status) VALUES ('%s', 101, 'LAYER', 'FEED', 'PELLET', 25, '2024-05-02', 1, %d, %d, '%s')",
+                      runNo, palletNo, weight, status);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+};
+
+TEST_P(PalletStatusTest, DetailRowsTakeTheirStatusColourInAnyLetterCase) {
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 1, "passed", 900));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 2, "Hold", 800));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 3, "QC", 700));
+    ShellOpenRecorder opened;
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets", {TDialogScript{}});
+    size_t grey = html_.find("<tr bgcolor='#EEEEEE'>\r\n<td align='left' style='background-color:#EEEEEE;'>101</td>");
+    size_t yellow = html_.find("<tr bgcolor='#FAFAD2'>\r\n<td align='left' style='background-color:#FAFAD2;'>101</td>");
+    size_t plain = html_.find("<tr>\r\n<td align='left'>101</td>");
+    ASSERT_NE(grey, std::string::npos);
+    ASSERT_NE(yellow, std::string::npos);
+    ASSERT_NE(plain, std::string::npos);
+    EXPECT_LT(grey, yellow);
+    EXPECT_LT(yellow, plain);
+    // Every status has its line in the table of counts, 0 where none was found.
+    EXPECT_NE(csv_.find("\"Grand Total\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"2,400.00\",\"\""), std::string::npos);
+    EXPECT_NE(csv_.find("\"Total Pallets\",\"3\",\"\""), std::string::npos);
+    EXPECT_NE(csv_.find("\"Passed\",\"1\",\"900.00\"\r\n\"Hold\",\"1\",\"800.00\"\r\n\"Froc\",\" \",\" \""), std::string::npos);
+}
+
+TEST_P(PalletStatusTest, SummaryGivesOneBlockPerRunWithTheStatusesFound) {
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 1, "PASSED"));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 2, "FAILED", 500));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 3, "PASSED"));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R2", 1, "HOLD"));
+    ShellOpenRecorder opened;
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets", {TDialogScript{{{"Summary", "1"}}}});
+    EXPECT_EQ(csv_.substr(csv_.find("\r\n") + 2),
+              "\"R1\",\"Pallet Count\",\"3\",\"\"\r\n\"\",\"\",\"\",\"\"\r\n"
+              "\"\",\"Passed\",\"2\",\"2,000.00\"\r\n\"\",\"Failed\",\"1\",\"500.00\"\r\n"
+              "\"R2\",\"Pallet Count\",\"1\",\"\"\r\n\"\",\"\",\"\",\"\"\r\n\"\",\"Hold\",\"1\",\"1,000.00\"\r\n");
+    EXPECT_EQ(html_.find("Grand Total"), std::string::npos);
+
+    // No pallet of the chosen run: one block without a run number, count or statuses.
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets", {TDialogScript{{{"Summary", "1"}, {"RunNo", "R9"}}}});
+    EXPECT_EQ(csv_.substr(csv_.find("\r\n") + 2), "\"\",\"Pallet Count\",\" \",\"\"\r\n\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_NE(html_.find("<b>Prod Run No:</b><br>R9"), std::string::npos);
+    EXPECT_NE(html_.find("<b>Quality Status: <br>All</b>"), std::string::npos);
+}
+
+TEST_P(PalletStatusTest, FortyPalletsBreakThePageAfterThe37th) {
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_NO_FATAL_FAILURE(AddPallet("R1", i, "PASSED"));
+    ShellOpenRecorder opened;
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets", {TDialogScript{}});
+    ASSERT_EQ(CountOf(html_, "page-break-after"), 1);
+    EXPECT_EQ(CountOf(html_.substr(0, html_.find("page-break-after")), ">101</td>"), 37);
+    EXPECT_EQ(CountOf(csv_, "\"Product Code\",\"Family Name\""), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, PalletStatusTest, KorvelDatabases(), KorvelDatabaseName);
 
 }  // namespace

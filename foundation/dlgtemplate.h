@@ -1,7 +1,7 @@
-// In-memory dialog templates for the generated entity forms, and the picture-flag test that chooses the
-// styles of their controls.  A template is one block of moveable global memory laid out exactly as the
-// system's DLGTEMPLATE / DLGITEMTEMPLATE, so CreateDialogIndirectParam accepts it as it is; the caller keeps
-// its byte count ("size") beside the handle.
+// In-memory dialog templates, for the generated entity forms and the report library's parameter dialog,
+// and the picture-flag test that chooses the styles of their controls.  A template is one block of
+// moveable global memory laid out exactly as the system's DLGTEMPLATE / DLGITEMTEMPLATE, so
+// CreateDialogIndirectParam accepts it as it is; the caller keeps its byte count ("size") beside the handle.
 #pragma once
 
 #include <cstdint>

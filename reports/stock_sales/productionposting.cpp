@@ -1,0 +1,315 @@
+#include "productionposting.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "dates.h"
+#include "heapstr.h"
+#include "paramdialog.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "seqnum.h"
+#include "standardrun.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+#include "textbuffer.h"
+
+namespace report {
+
+namespace {
+
+const char* const TransferSequence = "Master_Product_Transfer";
+
+// The values of one production run waiting for stock.
+struct TWaitingRun {
+    std::string RunNo, ProdDate, FamilyName, ProductSize, FamilyType, PackageSize, StartTime, QtyUnits;
+    double RecipeNo = 0, Produced = 0, Waste = 0, Froc = 0, Remill = 0, Rework = 0;
+};
+
+std::string TextOf(TSQLStatement& statement, const char* column) {
+    int length = 0;
+    return statement.ColumnText(statement.ColumnIndex(column), &length);
+}
+
+TWaitingRun ReadRun(TSQLStatement& statement) {
+    TWaitingRun run;
+    run.RunNo = TextOf(statement, "Prod_Run_No");
+    run.ProdDate = TextOf(statement, "Prod_Date");
+    run.FamilyName = TextOf(statement, "Family_Name");
+    run.ProductSize = TextOf(statement, "Product_Size");
+    run.FamilyType = TextOf(statement, "Family_Type");
+    run.PackageSize = TextOf(statement, "Package_Size");
+    run.StartTime = TextOf(statement, "Start_Time");
+    run.QtyUnits = TextOf(statement, "Qty_Units");
+    run.RecipeNo = statement.GetDoubleByName("Recipe_No");
+    run.Produced = statement.GetDoubleByName("Actual_Produced");
+    run.Waste = statement.GetDoubleByName("Qty_Waste");
+    run.Froc = statement.GetDoubleByName("Qty_FROC");
+    run.Remill = statement.GetDoubleByName("Qty_Remill");
+    run.Rework = statement.GetDoubleByName("Qty_Rework");
+    return run;
+}
+
+// Package sizes are whole numbers read as text: written into the statements as numbers, never as the
+// text itself.
+const char* PackageNumber(const TWaitingRun& run) {
+    return SqlNumber(std::strtod(run.PackageSize.c_str(), nullptr));
+}
+
+// " and <column>=<literal>" for the run's identifying values (Prod_Date and the package size only when
+// asked for).
+void AppendRunMatch(TTextBuffer& sql, const TWaitingRun& run, bool withDate, bool withPackage) {
+    sql += " where Prod_Run_No=";
+    AppendSqlLiteral(sql, run.RunNo.c_str());
+    if (withDate) {
+        sql += " and Prod_Date=";
+        AppendSqlLiteral(sql, run.ProdDate.c_str());
+    }
+    sql += " and Recipe_No=";
+    sql += SqlNumber(run.RecipeNo);
+    sql += " and Family_Name=";
+    AppendSqlLiteral(sql, run.FamilyName.c_str());
+    sql += " and Product_Size=";
+    AppendSqlLiteral(sql, run.ProductSize.c_str());
+    sql += " and Family_Type=";
+    AppendSqlLiteral(sql, run.FamilyType.c_str());
+    if (withPackage) {
+        sql += " and Package_Size=";
+        sql += PackageNumber(run);
+    }
+}
+
+class TPosting {
+public:
+    TPosting(HWND parent, TReportContext& context) : parent_(parent), context_(context) {}
+    bool Run();
+
+private:
+    // The one value of a count or name query on the second statement; false (logged) when the query
+    // failed or gave no row.
+    bool Count(const TTextBuffer& sql, long& count);
+    // Runs an insert or update on the second statement; false (logged) when it failed.
+    bool Write(const TTextBuffer& sql);
+    // Name of the first row of the query, "" when there is none.
+    std::string FirstName(const char* sql);
+    bool Post(const TWaitingRun& run);
+    bool FindWarehouse();
+    bool AskWarehouse();
+
+    HWND parent_;
+    TReportContext& context_;
+    std::unique_ptr<TSQLConnection> connection_;
+    std::unique_ptr<TSQLStatement> statement_;
+    std::string warehouse_;  // kept for the whole call
+};
+
+bool TPosting::Count(const TTextBuffer& sql, long& count) {
+    int rc = statement_->ExecDirect(sql.GetText());
+    bool ok = statement_->Succeeded() && statement_->Fetch() == 0;
+    if (ok)
+        count = statement_->GetLong(0);
+    ok = ok && statement_->Succeeded();
+    if (!ok && rc != 100)
+        LogSqlError(parent_, statement_.get(), sql.GetText());
+    statement_->CloseCursor();
+    return ok;
+}
+
+bool TPosting::Write(const TTextBuffer& sql) {
+    statement_->ExecDirect(sql.GetText());
+    if (statement_->Succeeded())
+        return true;
+    LogSqlError(parent_, statement_.get(), sql.GetText());
+    return false;
+}
+
+std::string TPosting::FirstName(const char* sql) {
+    int rc = statement_->ExecDirect(sql);
+    std::string name;
+    if (!statement_->Succeeded()) {
+        if (rc != 100)
+            LogSqlError(parent_, statement_.get(), sql);
+    } else if (IsFetchedRow(statement_->Fetch())) {
+        name = TextOf(*statement_, "name");
+    }
+    statement_->CloseCursor();
+    return name;
+}
+
+bool TPosting::AskWarehouse() {
+    static const TParamField Fields[] = {
+        {FieldStatic, 10, 10, 180, 10, "No Warehouse Record found please enter one:", "", ""},
+        {FieldEdit, 10, 20, 120, 12, "", "Warehouse", ""},
+        {FieldDefaultButton, 30, 40, 60, 14, "&Process", "Process", ""},
+        {FieldCancelButton, 110, 40, 60, 14, "&Cancel", "Cancel", ""},
+    };
+    std::unique_ptr<TParamDialog> dialog(MakeParamDialog(context_.Heading, nullptr));
+    if (!dialog)
+        return false;
+    dialog->SetSize(200, 60);
+    for (const TParamField& field : Fields)
+        dialog->AddField(field);
+    for (;;) {
+        int result = dialog->Run(parent_);
+        if (result == dialog->GetId("Cancel") || result == 0)
+            return false;
+        std::string typed = dialog->GetText("Warehouse");
+        if (typed.empty()) {
+            AppMessageBox(parent_, "You must enter a Warehouse Name", "Information Message", AppBoxIconInformation);
+            continue;
+        }
+        TTextBuffer sql("insert into Warehouse (name,is_default,archive) values (");
+        AppendSqlLiteral(sql, typed.c_str());
+        sql += ",'Yes','No')";
+        Write(sql);
+        for (char& c : typed)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        warehouse_ = typed;
+        return true;
+    }
+}
+
+bool TPosting::FindWarehouse() {
+    std::string name = FirstName("select name from warehouse where is_default = 'Yes'");
+    if (!name.empty())
+        warehouse_ = name;
+    if (warehouse_.empty()) {
+        name = FirstName("select name from location where Is_Default='Yes'");
+        if (!name.empty()) {
+            warehouse_ = name;
+            TTextBuffer sql("insert into Warehouse (name,is_default,archive) values (");
+            AppendSqlLiteral(sql, name.c_str());
+            sql += ",'Yes','No')";
+            Write(sql);
+        }
+    }
+    // Without a warehouse the transfer waits: the run stays 'Not Transferred' and the next call asks.
+    return !warehouse_.empty() || AskWarehouse();
+}
+
+bool TPosting::Post(const TWaitingRun& run) {
+    TTextBuffer sql(TEMP_STRING_SIZE);
+    long count = 0;
+    sql = "select count(*) from Master_Product_Runs";
+    AppendRunMatch(sql, run, true, true);
+    if (!Count(sql, count))
+        return false;
+    if (count == 0) {
+        sql = "insert into Master_Product_Runs (Prod_Run_No,Prod_Date,Recipe_No,Family_Name,Product_Size,"
+              "Family_Type,Package_Size,Time_Produced,Qty_Produced,Next_Seq_No,Archive,Qty_Units) values (";
+        AppendSqlLiteral(sql, run.RunNo.c_str());
+        sql += ",";
+        AppendSqlLiteral(sql, run.ProdDate.c_str());
+        sql += ",";
+        sql += SqlNumber(run.RecipeNo);
+        for (const std::string* text : {&run.FamilyName, &run.ProductSize, &run.FamilyType}) {
+            sql += ",";
+            AppendSqlLiteral(sql, text->c_str());
+        }
+        sql += ",";
+        sql += PackageNumber(run);
+        sql += ",";
+        AppendSqlLiteral(sql, run.StartTime.c_str());
+        sql += ",";
+        sql += SqlNumber(run.Produced, 2);
+        sql += ",1,'No',";
+        AppendSqlLiteral(sql, run.QtyUnits.c_str());
+        sql += ")";
+        Write(sql);
+    }
+    sql = "select count(*) from Master_Product_Transfer";
+    AppendRunMatch(sql, run, false, true);
+    count = 0;
+    if (!Count(sql, count))
+        return false;
+    if (count != 0 || !FindWarehouse())
+        return true;
+    // The number is drawn and the sequence raised in one step, so that two users never share one.
+    int number = NextSequenceNumber(TransferSequence);
+    if (number < 0) {
+        LogSqlError(parent_, nullptr, "select nextid from seqnum where tablename='Master_Product_Transfer'");
+        return false;
+    }
+    sql = "insert into Master_Product_Transfer (Prod_Run_No,Recipe_No,Family_Name,Product_Size,Family_Type,"
+          "Package_Size,Transfer_Date,Next_Seq_Num,Qty_Transfered,Warehouse_Name,Archive) values (";
+    AppendSqlLiteral(sql, run.RunNo.c_str());
+    sql += ",";
+    sql += SqlNumber(run.RecipeNo);
+    for (const std::string* text : {&run.FamilyName, &run.ProductSize, &run.FamilyType}) {
+        sql += ",";
+        AppendSqlLiteral(sql, text->c_str());
+    }
+    sql += ",";
+    sql += PackageNumber(run);
+    sql += ",";
+    AppendSqlLiteral(sql, run.ProdDate.c_str());
+    sql += ",";
+    sql += SqlNumber(number);
+    sql += ",";
+    sql += SqlNumber(run.Produced, 2);
+    sql += ",";
+    AppendSqlLiteral(sql, warehouse_.c_str());
+    sql += ",'No')";
+    return Write(sql);
+}
+
+bool TPosting::Run() {
+    std::unique_ptr<TSQLConnection> production(OpenReportConnection());
+    connection_.reset(OpenReportConnection());
+    statement_ = std::make_unique<TSQLStatement>(connection_.get());
+    const char* query =
+        "select Prod_Run_No,Prod_Date,Recipe_No,Family_Name,Product_Size,Family_Type,Package_Size,Start_Time,"
+        "Actual_Produced,Archive,Qty_Units,Qty_Waste,Qty_FROC,Qty_Remill,Qty_Rework from Master_Product_Production"
+        " where Stock_Status = 'Not Transferred'";
+    bool stopped = false;
+    {
+        TSQLStatement runs(production.get());
+        int rc = runs.ExecDirect(query);
+        if (!runs.Succeeded() && rc != 100)
+            LogSqlError(parent_, &runs, query);
+        while (runs.Succeeded() && IsFetchedRow(runs.Fetch())) {
+            TWaitingRun run = ReadRun(runs);
+            TTextBuffer sql("select count(*) from Raw_Material_Expenses where Family_Name=");
+            AppendSqlLiteral(sql, run.FamilyName.c_str());
+            sql += " and Family_Type=";
+            AppendSqlLiteral(sql, run.FamilyType.c_str());
+            sql += " and Product_Size=";
+            AppendSqlLiteral(sql, run.ProductSize.c_str());
+            sql += " and Recipe_No=";
+            sql += SqlNumber(run.RecipeNo);
+            sql += " and Prod_Run_No=";
+            AppendSqlLiteral(sql, run.RunNo.c_str());
+            sql += " and Prod_Date=";
+            AppendSqlLiteral(sql, run.ProdDate.c_str());
+            long expenses = 0;
+            // A run whose expenses cannot be counted is left for a later call.
+            if (!Count(sql, expenses))
+                continue;
+            if (expenses > 0 && run.Produced == 0 && run.Waste == 0 && run.Froc == 0 && run.Remill == 0 &&
+                run.Rework == 0) {
+                std::string text = " Warning Production Item Run No :  " + run.RunNo + " Produced on " +
+                                   IsoToDisplayDate(run.ProdDate.c_str()) +
+                                   " has no Actual Produced Amount, please update and run report again";
+                AppMessageBox(parent_, text.c_str(), "Information Message", AppBoxIconInformation);
+                stopped = true;
+                break;
+            }
+            Post(run);
+        }
+        runs.CloseCursor();
+    }
+    statement_.reset();
+    connection_.reset();
+    return stopped;
+}
+
+}  // namespace
+
+bool TransferProductionToStock(HWND parent, TReportContext& context) {
+    TPosting posting(parent, context);
+    return posting.Run();
+}
+
+}  // namespace report

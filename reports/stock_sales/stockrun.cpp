@@ -1,0 +1,141 @@
+#include "stockrun.h"
+
+#include <cstdlib>
+
+#include "asciitext.h"
+#include "heapstr.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+
+namespace report {
+
+TEntryRun::TEntryRun(const TReportDescription& report, HWND parent)
+    : Run(report, parent), VersionCell(std::string("<b> Version No :</b><br> ") + report.Version) {
+    ForgetReportOptions();
+    TakeTempString(&pagePath_);
+}
+
+TEntryRun::~TEntryRun() {
+    Run.Dialog = nullptr;
+    dialog_.reset();
+    CloseReportFiles(Run.Context);
+    ReleaseTempString(&pagePath_);
+}
+
+bool TEntryRun::OpenFiles() {
+    return OpenReportFiles(Run, pagePath_);
+}
+
+void TEntryRun::LoadCompany() {
+    LoadReportingCompany(Run.Context, Run.Parent);
+}
+
+bool TEntryRun::Ask(const char* caption) {
+    const TReportDescription& report = Run.Report;
+    std::string status = std::string("Version No : ") + report.Version;
+    dialog_.reset(MakeParamDialog(caption ? caption : report.Title,
+                                  report.Variants & RunNoStatusLine ? nullptr : status.c_str()));
+    Run.Dialog = dialog_.get();
+    if (!dialog_)
+        return false;
+    dialog_->SetSize(report.DialogWidth, report.DialogHeight);
+    for (const TParamField& field : report.Fields)
+        dialog_->AddField(field);
+    for (;;) {
+        int result = dialog_->Run(Run.Parent);
+        if (result == dialog_->GetId("Cancel") || result == 0)
+            return false;
+        if (report.Variants & RunDateRangeCheck) {
+            bool from = *dialog_->GetText("DateFrom") != '\0';
+            bool to = *dialog_->GetText("DateTo") != '\0';
+            if (from != to) {
+                AppMessageBox(Run.Parent, "Only 1 field in the Date Range is selected. Please select both fields",
+                              "Warning Message", AppBoxIconError);
+                continue;
+            }
+        }
+        return true;
+    }
+}
+
+void TEntryRun::WriteHeadAndHeadings(const TTextBuffer (&cells)[3], const char* tableOpen) {
+    TReportContext& page = Run.Context;
+    page.WriteHtmlHead(0, cells[0].GetText(), cells[1].GetText(), cells[2].GetText(), VersionCell.c_str());
+    BufFPutS(tableOpen, page.HtmlFile);
+    BufFPutS("<TR class='heading'>\n", page.HtmlFile);
+    WriteHeadingCells(Run);
+    BufFPutS("</TR>\n", page.HtmlFile);
+    BufFPutS("\n", page.CsvFile);
+}
+
+void TEntryRun::WriteSampleLine() {
+    BufFPutS("<p align=center><font size=4 color=red><b>SAMPLE REPORT COLUMNS</b></font></p>\n", Run.Context.HtmlFile);
+}
+
+void TEntryRun::Finish(const char* pageEnd) {
+    if (pageEnd)
+        BufFPutS(pageEnd, Run.Context.HtmlFile);
+    CloseReportFiles(Run.Context);
+    AppShellOpen(Run.Parent, pagePath_);
+}
+
+TLookup::TLookup(HWND parent)
+    : parent_(parent), connection_(OpenReportConnection()),
+      statement_(std::make_unique<TSQLStatement>(connection_.get())) {}
+
+TLookup::~TLookup() {
+    statement_.reset();
+    connection_.reset();
+}
+
+bool TLookup::Run(const char* sql) {
+    int rc = statement_->ExecDirect(sql);
+    if (!statement_->Succeeded()) {
+        if (rc != 100)
+            LogSqlError(parent_, statement_.get(), sql);
+        return false;
+    }
+    return IsFetchedRow(statement_->Fetch());
+}
+
+double TLookup::Number(const char* sql) {
+    double value = Run(sql) ? statement_->GetDouble(0) : 0;
+    statement_->CloseCursor();
+    return value;
+}
+
+std::string TLookup::Text(const char* sql) {
+    std::string value;
+    if (Run(sql)) {
+        int length = 0;
+        value = statement_->ColumnText(0, &length);
+    }
+    statement_->CloseCursor();
+    return value;
+}
+
+void AppendTextMatch(TTextBuffer& sql, const char* column, const char* value) {
+    sql += " and ";
+    sql += column;
+    sql += "=";
+    AppendSqlLiteral(sql, value ? value : "");
+}
+
+void AppendNumberMatch(TTextBuffer& sql, const char* column, double value) {
+    sql += " and ";
+    sql += column;
+    sql += "=";
+    sql += SqlNumber(value);
+}
+
+double LeadingNumber(const char* text) {
+    return text ? std::strtol(text, nullptr, 10) : 0;
+}
+
+bool SameText(const char* a, const char* b) {
+    return SameNoCase(a ? a : "", b ? b : "");
+}
+
+}  // namespace report

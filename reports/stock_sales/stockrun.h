@@ -1,0 +1,85 @@
+// What the stock reports with an entry function of their own share: the opening and closing steps of
+// the standard run around their own row loops, and the one-value lookups they make per row.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "paramdialog.h"
+#include "standardrun.h"
+#include "textbuffer.h"
+
+class TSQLConnection;
+class TSQLStatement;
+
+namespace report {
+
+// One run of a report with an entry function: its description gives key, output code, title, version,
+// message set, variants (RunDateRangeCheck, RunNoStatusLine, RunFilesAfterDialog), dialog size, fields
+// and headings; the entry function writes the rest.  Files still open when it ends are closed once.
+class TEntryRun {
+public:
+    TEntryRun(const TReportDescription& report, HWND parent);
+    ~TEntryRun();
+    TEntryRun(const TEntryRun&) = delete;
+    TEntryRun& operator=(const TEntryRun&) = delete;
+
+    // Step 4 (false after the message of the report's set) and step 5.
+    bool OpenFiles();
+    void LoadCompany();
+    // Steps 6 to 8: the dialog, asked again after a one-sided date range when the report checks it;
+    // false when it was cancelled.  The caption is the title unless one is given.
+    bool Ask(const char* caption = nullptr);
+    // Step 10 with the three summary cells and the version cell, then step 11 (the table's opening, the
+    // heading row of the report's headings).
+    void WriteHeadAndHeadings(const TTextBuffer (&cells)[3], const char* tableOpen = "<TABLE WIDTH='100%'>\n");
+    // Step 12's red sample line.
+    void WriteSampleLine();
+    // Step 15: the page's end (unless already written), both files closed, the page opened.
+    void Finish(const char* pageEnd = "</table>\n</body>\n</html>\n");
+    // One cell per text of the report's headings after a break (step 14.3), as WritePageBreak.
+    void PageBreak() { WritePageBreak(Run); }
+
+    const char* Text(const char* field) { return Run.Text(field); }
+    int Check(const char* field) { return Run.Check(field); }
+    TReportContext& Page() { return Run.Context; }
+
+    TReportRun Run;
+    std::string VersionCell;
+
+private:
+    char* pagePath_ = nullptr;
+    std::unique_ptr<TParamDialog> dialog_;
+};
+
+// A connection and a statement on it, for the lookups a report makes inside its row loop.
+class TLookup {
+public:
+    explicit TLookup(HWND parent);
+    ~TLookup();
+    // The first column of the first row as a number, 0 when there is no row or the query failed (a
+    // failure is logged unless it is "no data").
+    double Number(const char* sql);
+    // The same as text, "" when there is none.
+    std::string Text(const char* sql);
+    TSQLStatement& Statement() { return *statement_; }
+    HWND Parent() const { return parent_; }
+
+private:
+    bool Run(const char* sql);
+    HWND parent_;
+    std::unique_ptr<TSQLConnection> connection_;
+    std::unique_ptr<TSQLStatement> statement_;
+};
+
+// " and <column>=<literal>" (text, quotes doubled) and " and <column>=<number>".
+void AppendTextMatch(TTextBuffer& sql, const char* column, const char* value);
+void AppendNumberMatch(TTextBuffer& sql, const char* column, double value);
+// A whole number read as text (package sizes): its leading number, 0 when there is none.
+double LeadingNumber(const char* text);
+// True when the texts are equal in any letter case.
+bool SameText(const char* a, const char* b);
+
+}  // namespace report

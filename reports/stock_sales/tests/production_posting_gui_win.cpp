@@ -1,0 +1,153 @@
+// Posting waiting production to stock, checked by the rows it writes, on both databases.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stock_sales/productionposting.h"
+#include "reportctx.h"
+#include "stock_fixture.h"
+
+namespace {
+
+class ProductionPostingTest : public StockFixtureTest {
+protected:
+    // A production run waiting for stock: run number, recipe, produced and waste quantities.
+    void AddWaitingRun(const char* runNo, int recipe, const char* produced, const char* waste = "0") {
+        char sql[900];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+                      "Family_Type, Product_Size, Package_Size, Created_Date, Created_Time, Stock_Status, Qty_Units, "
+                      "Start_Time, Actual_Produced, Qty_Waste, Qty_FROC, Qty_Remill, Qty_Rework, Product_Batch_Code) "
+                      "VALUES ('2024-03-0%d', '%s', %d, 'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-01', '08:00:00', "
+                      "'Not Transferred', 'kg', '10:15:00', %s, %s, 0, 0, 0, 'B-%s')",
+                      recipe % 9 + 1, runNo, recipe, produced, waste, runNo);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+    void AddExpense(const char* runNo, int recipe) {
+        char sql[700];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Raw_Material_Expenses (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+                      "Product_Size, Package_Size, Created_Date, Created_Time, Raw_Material_Name, Internal_Batch_Code) "
+                      "VALUES ('2024-03-0%d', '%s', %d, 'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-01', '08:00:00', "
+                      "'WHEAT', 'W1')",
+                      recipe % 9 + 1, runNo, recipe);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+    bool Post(std::vector<TDialogScript> answers = {TDialogScript{}}) {
+        ScriptedDialogs dialogs(std::move(answers));
+        report::TReportContext context("Stock Report", "Stock Report Heading");
+        bool stopped = report::TransferProductionToStock(nullptr, context);
+        shown_ = dialogs.Shown();
+        return stopped;
+    }
+    // Transfers as "run|number|quantity|warehouse", ordered by number.
+    std::vector<std::string> Transfers() {
+        std::vector<std::string> out;
+        for (const auto& row : Rows("SELECT Prod_Run_No, Next_Seq_Num, Qty_Transfered, Warehouse_Name FROM "
+                                    "Master_Product_Transfer ORDER BY Next_Seq_Num"))
+            out.push_back(row[0] + "|" + row[1] + "|" + std::to_string(std::stod(row[2])).substr(0, 6) + "|" + row[3]);
+        return out;
+    }
+    std::string NextId() { return One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='Master_Product_Transfer'"); }
+};
+
+TEST_P(ProductionPostingTest, NumbersTransfersFromANewSequenceAndSkipsWhatIsPosted) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R1", 0, "120.5"));  // recipe 0 must still match its own rows
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R2", 7, "0", "3"));  // no expenses: posted with 0.00
+    ASSERT_NO_FATAL_FAILURE(AddExpense("R2", 7));
+    EXPECT_FALSE(Post());
+    EXPECT_EQ(Transfers(), (std::vector<std::string>{"R1|1|120.50|DESPATCH", "R2|2|0.0000|DESPATCH"}));
+    EXPECT_EQ(NextId(), "3");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "2");
+    EXPECT_EQ(One("SELECT Time_Produced FROM Master_Product_Runs WHERE Prod_Run_No='R1'"), "10:15:00");
+    // A second call finds both runs posted: nothing new, the sequence untouched.
+    EXPECT_FALSE(Post());
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "2");
+    EXPECT_EQ(Transfers().size(), 2u);
+    EXPECT_EQ(NextId(), "3");
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+}
+
+TEST_P(ProductionPostingTest, AnExistingTransferOfAnyDateKeepsTheRunFromASecond) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R1", 4, "50"));
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, Product_Size, "
+        "Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES ('R1', 4, 'O''BRIEN MASH', "
+        "'FEED', '9MM', 25, '2025-01-01', 9, 50, 'OVERFLOW')"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('Master_Product_Transfer', 10)"));
+    EXPECT_FALSE(Post());
+    EXPECT_EQ(Transfers(), (std::vector<std::string>{"R1|9|50.000|OVERFLOW"}));
+    EXPECT_EQ(NextId(), "10");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+}
+
+TEST_P(ProductionPostingTest, ADefaultLocationBecomesTheWarehouse) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('OVERFLOW', 'No', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO location (Name, Is_Default, Archive) VALUES ('MAIN STORE', 'Yes', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R1", 1, "10"));
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R2", 2, "20"));
+    EXPECT_FALSE(Post());
+    EXPECT_EQ(Transfers(), (std::vector<std::string>{"R1|1|10.000|MAIN STORE", "R2|2|20.000|MAIN STORE"}));
+    // The first transfer made the warehouse; the second found it.
+    EXPECT_EQ(One("SELECT count(*) FROM Warehouse WHERE Name='MAIN STORE' AND is_default='Yes' AND archive='No'"), "1");
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_P(ProductionPostingTest, TheWarehousePromptNamesTheWarehouseOrLeavesTheRunWaiting) {
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R1", 1, "10"));
+    // Cancelled: the run gets its run row but no transfer, and waits for the next call.
+    TDialogScript cancel;
+    cancel.Press = "Cancel";
+    EXPECT_FALSE(Post({cancel}));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Caption, "Stock Report Heading");
+    EXPECT_TRUE(Transfers().empty());
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+    EXPECT_EQ(One("SELECT count(*) FROM Warehouse"), "0");
+    // Answered, first empty: the box, then the name as typed for the warehouse, in capitals on the transfer.
+    EXPECT_FALSE(Post({TDialogScript{{{"Warehouse", ""}}, "Process"}, TDialogScript{{{"Warehouse", "cool room 2"}}, "Process"}}));
+    ASSERT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
+    EXPECT_EQ(boxes_.Shown()[0].Text, "You must enter a Warehouse Name");
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "Information Message");
+    EXPECT_EQ(Transfers(), (std::vector<std::string>{"R1|1|10.000|COOL ROOM 2"}));
+    EXPECT_EQ(One("SELECT Name FROM Warehouse WHERE is_default='Yes'"), "cool room 2");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+}
+
+TEST_P(ProductionPostingTest, ARunThatCannotBeCountedIsLeftWaiting) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R1", 1, "10"));
+    ASSERT_NO_FATAL_FAILURE(Insert("DROP TABLE Master_Product_Runs"));
+    EXPECT_FALSE(Post());
+    // The failed count is shown and logged, and nothing is posted for the run.
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("Master_Product_Runs"), std::string::npos);
+    EXPECT_TRUE(Transfers().empty());
+    EXPECT_EQ(NextId(), "");
+}
+
+TEST_P(ProductionPostingTest, ARunWithExpensesAndNoQuantityStopsTheReportWithoutAPage) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R9", 3, "0"));
+    ASSERT_NO_FATAL_FAILURE(AddExpense("R9", 3));
+    ShellOpenRecorder opened;
+    RunByName("Master_Product_RunsReport", "MPRUNS", {TDialogScript{}});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Text, " Warning Production Item Run No :  R9 Produced on 04/03/2024 has no Actual "
+                                      "Produced Amount, please update and run report again");
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "Information Message");
+    EXPECT_TRUE(opened.Opened().empty());
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+    EXPECT_TRUE(Transfers().empty());
+    // The page holds the head and the heading row only, closed.
+    EXPECT_NE(html_.find("Qty Combined to Other Run Nos"), std::string::npos);
+    EXPECT_EQ(CountOf(html_, "bgcolor='#EEEEEE'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ProductionPostingTest, KorvelDatabases(), KorvelDatabaseName);
+
+}  // namespace

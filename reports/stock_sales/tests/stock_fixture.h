@@ -1,0 +1,21 @@
+// The stock reports' tests on rows of their own: the demo plant's tables without its data, a reporting
+// company, and message boxes answered by a script.
+#pragma once
+
+#include <string>
+
+#include "demo_report_fixture.h"
+#include "seam_recorders.h"
+
+class StockFixtureTest : public DemoReportTest {
+protected:
+    void SetUp() override {
+        DemoReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+        ASSERT_TRUE(Exec("INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')")) << direct_.LastError();
+    }
+    void Insert(const std::string& sql) { ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql; }
+    ScriptedMessageBoxes boxes_;
+};
