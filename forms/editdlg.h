@@ -34,6 +34,24 @@ public:
     virtual TDBRecord* GetRecord();
     virtual TRelationship* GetParentRelationship();
 
+    // Operations other windows call on an open form (the find and lookup lists, the external runner).
+    // Copies the row into the form's record, recalculates, shows it and refreshes the relationship lists.
+    virtual void LoadRecord(TDBRecord* row);
+    // Recalculates the record and shows it; with the flag the relationship lists are requeried too.
+    virtual void Recalculate(HWND window, int32_t refreshLists);
+    virtual void FocusFirstField(HWND window);
+    virtual void OnRecordShown(HWND window, int32_t flag);
+    // 0: a record shown as read or found; 1: a new record being typed; 2: a new or reset record.
+    virtual void SetStoreState(HWND window, int32_t state);
+
+    // The record to the controls and back (nothing without a window); ReadRecord returns 0 when the
+    // controls hold a value the record refuses, and its callers then stop.
+    virtual void ShowRecord();
+    virtual int32_t ReadRecord();
+    virtual void RefreshRelationLists(HWND window);
+    // Refreshes the other open windows that show this entity or depend on it.
+    virtual void NotifyDependents();
+
 protected:
     // A modeless form goes with its window.
     bool DeletedWithWindow() override { return true; }
@@ -52,6 +70,9 @@ protected:
 };
 
 TEditDlg* CreateEditDlg(TDBRecord* record, int32_t loaded);
+// A form opened from another form or list (the list box may be null).
+TEditDlg* CreateChildEditDlg(TDBRecord* record, TRelationship* parentRelationship, TDBRecord* parentRecord,
+                             TRecListBox* parentListBox, int32_t loaded);
 // The dialog procedure of entity forms (the same for every entity).
 DLGPROC SelectEditDlgProc(const char* entityName);
 INT_PTR CALLBACK EditDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

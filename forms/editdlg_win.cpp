@@ -70,6 +70,11 @@ TEditDlg* CreateEditDlg(TDBRecord* record, int32_t loaded) {
     return new TEditDlg(record, loaded);
 }
 
+TEditDlg* CreateChildEditDlg(TDBRecord* record, TRelationship* parentRelationship, TDBRecord* parentRecord,
+                             TRecListBox* parentListBox, int32_t loaded) {
+    return new TEditDlg(record, parentRelationship, parentRecord, parentListBox, loaded);
+}
+
 DLGPROC SelectEditDlgProc(const char*) {
     return EditDlgProc;
 }

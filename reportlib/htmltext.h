@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "webtext.h"
+
 namespace report {
 
 // A text that is markup already: written to the page as it stands.
@@ -14,17 +16,13 @@ struct THtml {
     explicit THtml(const char* text) : Text(text ? text : "") {}
 };
 
-// Appends the text with & < > " ' written as entities.
-void AppendHtmlEscaped(std::string& out, const char* text);
-std::string HtmlEscaped(const char* text);
-// Appends the text percent-encoded for a URL (only letters, digits and - . _ ~ stay; bytes as %XX).
-// `keep` lists further characters to leave as they are (":/?=&@#" for a whole web address).
-void AppendUrlEncoded(std::string& out, const char* text, const char* keep = "");
-std::string UrlEncoded(const char* text, const char* keep = "");
-// The text as one CSV field: in double quotes, each double quote inside doubled.
-std::string CsvField(const char* text);
-void AppendCsvField(std::string& out, const char* text);
-// The character set that the page's 8-bit texts are in (the ANSI code page), as HTML names it.
-const char* PageCharset();
+// The safe-text helpers of the foundation (webtext.h), under the names the reports use.
+using korvel::AppendCsvField;
+using korvel::AppendHtmlEscaped;
+using korvel::AppendUrlEncoded;
+using korvel::CsvField;
+using korvel::HtmlEscaped;
+using korvel::PageCharset;
+using korvel::UrlEncoded;
 
 }  // namespace report

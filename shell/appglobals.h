@@ -12,8 +12,7 @@
 extern char ConnectUser[32];
 extern char ConnectPassword[32];
 
-// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's).
-extern int ODBC_LOGIN;                 // 0
+// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's, ODBC_LOGIN the forms').
 extern int DISABLE_RESET_AFTER_STORE;  // 0
 
 extern char ModelFolder[MAX_PATH_TEXT];
@@ -28,22 +27,3 @@ struct TPraxelSettings {
     int RunShow;                   // 1: show state of programs started by "RUN "
 };
 extern TPraxelSettings PraxelSettings;
-
-// Preferences: [Preferences] of the model's INI file, overridden by the user's stored preferences.
-extern int Auto_Close;                    // 0
-extern int Warn_On_Find;                  // 0
-extern int If_Keys_Are_Changed;           // 2
-extern int Auto_Find;                     // 0
-extern int Auto_Recalc;                   // 0
-extern int Allow_Cascaded_Updates;        // 0
-extern int Allow_Cascaded_Deletes;        // 0
-extern int Prompt_Before_Update;          // 0
-extern int Prompt_Before_Delete;          // 0
-extern int Skip_List_Box_If_Single_Find;  // 0
-extern int Skip_List_Box_If_Single_View;  // 0
-extern int Window_Background;             // 2: 0 system window colour, 1 white, other light grey
-extern int Mandatory_Fields_Coloring;     // 1
-extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
-extern unsigned Error_Messages_Color;     // 0xFF
-extern unsigned Info_Messages_Color;      // 0xFF00FF
-

@@ -1,6 +1,6 @@
 // What the shell does at start-up for the forms, done once per GUI test program: the window pieces (common
 // controls, numeric edits, the field-help button class, instance, read-only brush), the further common
-// controls the forms use, the dialog class "EditDlg" the generated templates name, and a main window.
+// controls the forms use, the dialog classes "EditDlg" and "ViewDlg" the templates name, and a main window.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +22,8 @@ inline void SetUpFormsWindows() {
     dialog.hInstance = AppInstance;
     dialog.lpszClassName = "EditDlg";
     dialog.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    RegisterClassA(&dialog);
+    dialog.lpszClassName = "ViewDlg";
     RegisterClassA(&dialog);
     MainWindow = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
                                  AppInstance, nullptr);

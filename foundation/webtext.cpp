@@ -1,9 +1,9 @@
-#include "htmltext.h"
+#include "webtext.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace report {
+namespace korvel {
 
 namespace {
 // The characters that HTML text and attribute values must not carry as they are.
@@ -84,4 +84,4 @@ std::string CsvField(const char* text) {
     return out;
 }
 
-}  // namespace report
+}  // namespace korvel

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "htmltext.h"
+#include "webtext.h"
 
-namespace report {
+namespace korvel {
 
 const char* PageCharset() {
     static char name[24];
@@ -16,4 +16,4 @@ const char* PageCharset() {
     return name;
 }
 
-}  // namespace report
+}  // namespace korvel

@@ -1,0 +1,475 @@
+// The view, lookup, find and expand dialogs on real windows over a real database, driven by messages.
+// First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "model_db_fixture.h"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "dialog_driver.h"
+#include "editdlg.h"
+#include "expanddlg.h"
+#include "formgen.h"
+#include "forms_gui_setup.h"
+#include "formsglobals.h"
+#include "listdialogs_res.h"
+#include "listdlg.h"
+#include "reclist.h"
+#include "reclistbox.h"
+#include "capture.h"
+#include "seam_recorders.h"
+#include "windowmanager.h"
+
+namespace {
+
+const char* const Tables[] = {
+    "CREATE TABLE CUSTOMER (CODE VARCHAR(10) NOT NULL PRIMARY KEY, NAME VARCHAR(30))",
+    "CREATE TABLE ORDERS (ORDER_NO INTEGER NOT NULL PRIMARY KEY, CUSTOMER VARCHAR(10), AMOUNT NUMERIC(10,2), "
+    "NOTE VARCHAR(40), PAID SMALLINT)",
+};
+
+// An entity form that records what the list dialogs ask of it; ReadRecord finds what `typed` puts into
+// the record, as if the user had typed it into the form's controls.
+class TRecordingForm : public TEditDlg {
+public:
+    TRecordingForm(TDBRecord* record, int32_t loaded, std::vector<std::string>* calls)
+        : TEditDlg(record, loaded), calls_(calls) {}
+    int32_t ReadRecord() override {
+        calls_->push_back("ReadRecord");
+        if (typed)
+            typed(GetRecord());
+        return 1;
+    }
+    void LoadRecord(TDBRecord* row) override {
+        calls_->push_back("LoadRecord");
+        TEditDlg::LoadRecord(row);
+    }
+    void Recalculate(HWND window, int32_t refreshLists) override {
+        calls_->push_back("Recalculate " + std::to_string(refreshLists));
+        TEditDlg::Recalculate(window, refreshLists);
+    }
+    void OnRecordShown(HWND, int32_t flag) override {
+        calls_->push_back("OnRecordShown " + std::to_string(flag));
+    }
+    void SetStoreState(HWND window, int32_t state) override {
+        calls_->push_back("SetStoreState " + std::to_string(state));
+        TEditDlg::SetStoreState(window, state);
+    }
+    void FocusFirstField(HWND) override { calls_->push_back("FocusFirstField"); }
+
+    std::function<void(TDBRecord*)> typed;
+
+private:
+    std::vector<std::string>* calls_;
+};
+
+class ListDialogs : public ModelDbTest {
+protected:
+    void SetUp() override {
+        ModelDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetUpFormsWindows();
+        StartModelDb("listdialogs", Tables);
+        if (HasFatalFailure())
+            return;
+        RecListCacheSize = 1024;
+        CreateRecListCache();
+        for (int n = 1; n <= 12; n++) {
+            char code[16];
+            std::snprintf(code, sizeof code, "C%02d", n);
+            Exec(std::string("INSERT INTO CUSTOMER VALUES ('") + code + "', 'Name " + code + "')");
+        }
+        for (int n = 1; n <= 3; n++)
+            Exec("INSERT INTO ORDERS VALUES (" + std::to_string(n) + ", 'C07', " + std::to_string(n) +
+                 "0.50, 'n" + std::to_string(n) + "', " + std::to_string(n % 2) + ")");
+        ASSERT_EQ(GenerateFormTemplates(), 0);
+        FIELD_HELP = 1;
+        Prompt_Before_Delete = 0;
+        ODBC_LOGIN = 0;
+    }
+    void TearDown() override {
+        for (HWND window = WindowManager.FirstWindow(); window; window = WindowManager.FirstWindow())
+            DestroyWindow(window);
+        WindowManager.Clear();
+        FreeFormTemplates();
+        SetStatusText("%s", "");
+        ModelDbTest::TearDown();
+    }
+
+    static TDBRecList* AllCustomers() {
+        auto* list = new TDBRecList("CUSTOMER");
+        list->SelectWhere("ORDER BY CODE", nullptr, nullptr);
+        return list;
+    }
+    // A form on a record of the entity, recording into calls_.
+    HWND OpenForm(TDBRecord* record, TRecordingForm** form = nullptr) {
+        auto* made = new TRecordingForm(record, 1, &calls_);
+        if (form)
+            *form = made;
+        return WindowManager.OpenEntityForm(made, MainWindow, 0);
+    }
+    static void SelectRow(HWND dialog, int row) {
+        LVITEMA item{};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendDlgItemMessageA(dialog, IDC_LIST_VIEW, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                            reinterpret_cast<LPARAM>(&item));
+    }
+    // The cell text as the list view asks its dialog for it.
+    static std::string Cell(HWND dialog, int row, int column) {
+        char text[260] = "";
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendDlgItemMessageA(dialog, IDC_LIST_VIEW, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                            reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    static int Rows(HWND dialog) {
+        return static_cast<int>(SendDlgItemMessageA(dialog, IDC_LIST_VIEW, LVM_GETITEMCOUNT, 0, 0));
+    }
+    static std::string Text(HWND window, int id = 0) {
+        char text[512] = "";
+        if (id)
+            GetDlgItemTextA(window, id, text, sizeof text);
+        else
+            GetWindowTextA(window, text, sizeof text);
+        return text;
+    }
+    static void Press(HWND dialog, int id) {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+    static void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    static void Shoot(HWND window, const char* name) {
+        std::string folder = KORVEL_SCREENSHOTS;
+        CreateDirectoryA(folder.c_str(), nullptr);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        EXPECT_TRUE(SaveWindowPng(window, folder + "\\" + name)) << name;
+    }
+    int CountRows(const std::string& table) {
+        TDBRecList list(table.c_str());
+        list.SelectWhere("", nullptr, nullptr);
+        list.FetchAll();
+        return list.GetRowCount();
+    }
+
+    std::vector<std::string> calls_;
+};
+
+TEST_P(ListDialogs, AViewListShowsEveryRecordWithItsCellsAndKeepsItsOpeningSize) {
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(view), "View Customer list");
+    EXPECT_EQ(Rows(view), 12);
+    EXPECT_EQ(Text(view, IDC_MESSAGE_LINE), "12 records found, search complete");
+    EXPECT_EQ(Cell(view, 0, 0), "C01");
+    EXPECT_EQ(Cell(view, 11, 1), "Name C12");
+    EXPECT_EQ(Cell(view, 0, 5), ""); // past the row's last token
+    auto* dialog = TDialogHost::As<TViewDlg>(view);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->GetListEntity(), DataModel.FindEntity("CUSTOMER"));
+    EXPECT_EQ(dialog->GetKind(), DLG_KIND_VIEW);
+
+    // The window can never be dragged smaller than it opened.
+    RECT opened;
+    GetWindowRect(view, &opened);
+    MINMAXINFO info{};
+    SendMessageA(view, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, opened.right - opened.left + 1);
+    EXPECT_EQ(info.ptMinTrackSize.y, opened.bottom - opened.top + 1);
+    // Growing it keeps the buttons on the bottom edge and widens the list.
+    SetWindowPos(view, nullptr, 0, 0, opened.right - opened.left + 200, opened.bottom - opened.top + 100,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT client, close, list;
+    GetClientRect(view, &client);
+    GetWindowRect(GetDlgItem(view, IDC_LIST_CLOSE), &close);
+    MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&close), 2);
+    EXPECT_EQ(close.bottom, client.bottom - GetSystemMetrics(SM_CYDLGFRAME) - 1);
+    GetWindowRect(GetDlgItem(view, IDC_LIST_VIEW), &list);
+    EXPECT_EQ(list.bottom - list.top, client.bottom - 50);
+
+    SendMessageA(view, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(HelpContext, 400 + 0);
+    // Field help: the list and the buttons say what they do.
+    NMHDR focus{GetDlgItem(view, IDC_LIST_VIEW), IDC_LIST_VIEW, static_cast<UINT>(NM_SETFOCUS)};
+    SendMessageA(view, WM_NOTIFY, IDC_LIST_VIEW, reinterpret_cast<LPARAM>(&focus));
+    EXPECT_STREQ(GetStatusText(), "Lists all Customer records in the database");
+    SendMessageA(view, WM_COMMAND, MAKEWPARAM(IDC_LIST_RECALC, 15), 0);
+    EXPECT_STREQ(GetStatusText(), "Refresh list box - use if another network user has altered list");
+    SelectRow(view, 2);
+    Shoot(view, "view-dialog.png");
+
+    // Close destroys the window at once.
+    Press(view, IDC_LIST_CLOSE);
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_EQ(WindowManager.CountOpen(), 0);
+}
+
+TEST_P(ListDialogs, AChildListOpensFormsThatCarryTheParentsKey) {
+    auto* parent = new TDBRecord("CUSTOMER");
+    parent->SetValue("CODE", "C07");
+    HWND form = OpenForm(parent);
+    ASSERT_TRUE(form);
+    TRelationship* orders = DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS");
+    auto* list = new TDBRecList("ORDERS");
+    list->SelectRelated("ORDERS", parent);
+    HWND view = OpenViewDialog(form, orders, parent, list);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Text(view), "View Order list");
+    EXPECT_EQ(Rows(view), 3);
+    NMHDR focus{GetDlgItem(view, IDC_LIST_VIEW), IDC_LIST_VIEW, static_cast<UINT>(NM_SETFOCUS)};
+    SendMessageA(view, WM_NOTIFY, IDC_LIST_VIEW, reinterpret_cast<LPARAM>(&focus));
+    EXPECT_STREQ(GetStatusText(), "Lists all Orders for the particular Customer record");
+
+    // Add: a new order of this customer; Edit without a selection does the same; Edit with one copies it.
+    struct Case {
+        int button;
+        int row;
+        const char* customer;
+        const char* order;
+    } cases[] = {
+        {IDC_LIST_ADD, -1, "C07", ""}, {IDC_LIST_EDIT, -1, "C07", ""}, {IDC_LIST_EDIT, 1, "C07", "2"}};
+    for (const Case& c : cases) {
+        if (c.row >= 0)
+            SelectRow(view, c.row);
+        int before = WindowManager.CountOpen();
+        Press(view, c.button);
+        ASSERT_EQ(WindowManager.CountOpen(), before + 1) << c.button;
+        HWND opened = nullptr;
+        for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+            if (WindowManager.GetOwner(w) == view)
+                opened = w;
+        ASSERT_TRUE(opened);
+        auto* child = dynamic_cast<TEditDlg*>(WindowManager.FindDialog(opened));
+        ASSERT_TRUE(child);
+        EXPECT_STREQ(child->GetRecord()->GetValue("CUSTOMER"), c.customer);
+        EXPECT_STREQ(child->GetRecord()->GetValue("ORDER_NO"), c.order);
+        EXPECT_EQ(child->GetParentRelationship(), orders);
+    }
+    // Closing the customer's form closes its list and the forms opened from the list.
+    DestroyWindow(form);
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_EQ(WindowManager.CountOpen(), 0);
+}
+
+TEST_P(ListDialogs, DeleteRemovesTheHighlightedRecordOrSaysWhyNot) {
+    ScriptedMessageBoxes boxes(IDNO);
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    ASSERT_TRUE(view);
+    // Nothing selected: nothing happens, nothing is asked.
+    Press(view, IDC_LIST_DELETE);
+    EXPECT_EQ(CountRows("CUSTOMER"), 12);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    for (int transactions : {0, 1}) {
+        DataModel.transactions = transactions;
+        // A customer with orders cannot go: the box says so and the row stays listed.
+        SelectRow(view, 6 - transactions);
+        Press(view, IDC_LIST_DELETE);
+        ASSERT_EQ(boxes.Shown().size(), 1u + transactions) << transactions;
+        EXPECT_EQ(boxes.Shown().back().Caption, "Deletion failed");
+        EXPECT_EQ(Rows(view), 12 - transactions);
+        // One without goes, and the list follows.
+        SelectRow(view, 0);
+        Press(view, IDC_LIST_DELETE);
+        EXPECT_EQ(boxes.Shown().size(), 1u + transactions) << boxes.LastText();
+        EXPECT_EQ(CountRows("CUSTOMER"), 11 - transactions) << transactions;
+        EXPECT_EQ(Rows(view), 11 - transactions);
+        EXPECT_EQ(Text(view, IDC_MESSAGE_LINE),
+                  std::to_string(11 - transactions) + " records found, search complete");
+    }
+    DataModel.transactions = 0;
+
+    // With the prompt on, No keeps the record and Yes deletes it.
+    Prompt_Before_Delete = 1;
+    SelectRow(view, 0);
+    Press(view, IDC_LIST_DELETE);
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[2].Text, "Do you wish to delete this record?");
+    EXPECT_EQ(boxes.Shown()[2].Caption, "Customer");
+    EXPECT_EQ(CountRows("CUSTOMER"), 10);
+    boxes.Answer(IDYES);
+    Press(view, IDC_LIST_DELETE);
+    EXPECT_EQ(CountRows("CUSTOMER"), 9);
+}
+
+TEST_P(ListDialogs, RightsDecideTheButtonsAndOnlyTheFindListWarns) {
+    Exec("CREATE TABLE URIGHTS (USER_ID VARCHAR(20), TABLE_NAME VARCHAR(40), USTORE VARCHAR(3), UDELETE "
+         "VARCHAR(3))");
+    Exec("INSERT INTO URIGHTS VALUES ('clerk', 'ORDERS', 'Yes', 'No')");
+    ODBC_LOGIN = 1;
+    char clerk[] = "clerk";
+    char* oldUser = CurrentUser.User_Id;
+    CurrentUser.User_Id = clerk;
+    ScriptedMessageBoxes boxes;
+
+    auto* orders = new TDBRecList("ORDERS");
+    orders->SelectWhere("ORDER BY ORDER_NO", nullptr, nullptr);
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, orders);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(view, IDC_LIST_ADD)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(view, IDC_LIST_EDIT)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(view, IDC_LIST_DELETE)));
+    HWND customers = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(customers, IDC_LIST_ADD)));
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+
+    auto* example = new TDBRecord("CUSTOMER");
+    HWND form = OpenForm(example);
+    HWND find = OpenFindDialog(form, example, AllCustomers());
+    ASSERT_TRUE(find);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Security Warning");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(find, IDC_LIST_DELETE)));
+
+    CurrentUser.User_Id = oldUser;
+    ODBC_LOGIN = 0;
+}
+
+TEST_P(ListDialogs, TheFindListFillsItsFormWithTheChosenRow) {
+    auto* example = new TDBRecord("CUSTOMER");
+    example->SetValue("NAME", "Name C1");
+    HWND form = OpenForm(example);
+    ASSERT_TRUE(form);
+    auto* matches = new TDBRecList("CUSTOMER");
+    matches->SelectWhere("WHERE NAME LIKE 'Name C1%' ORDER BY CODE", nullptr, nullptr);
+    HWND find = OpenFindDialog(form, example, matches);
+    ASSERT_TRUE(find);
+    EXPECT_EQ(Text(find), "Found: Customer list");
+    EXPECT_EQ(Rows(find), 3); // C10, C11, C12
+    EXPECT_EQ(Text(find, IDC_MESSAGE_LINE), "3 records found, search complete");
+    Shoot(find, "find-dialog.png");
+
+    // OK without a row closes and changes nothing.
+    Press(find, IDOK);
+    Pump();
+    EXPECT_FALSE(IsWindow(find));
+    EXPECT_TRUE(calls_.empty());
+
+    // A double click and OK do the same: the form loads the row, shows it as found, focus to its field.
+    for (bool doubleClick : {false, true}) {
+        auto* again = new TDBRecList("CUSTOMER");
+        again->SelectWhere("WHERE NAME LIKE 'Name C1%' ORDER BY CODE", nullptr, nullptr);
+        find = OpenFindDialog(form, example, again);
+        ASSERT_TRUE(find);
+        SelectRow(find, doubleClick ? 2 : 1);
+        if (doubleClick) {
+            NMHDR click{GetDlgItem(find, IDC_LIST_VIEW), IDC_LIST_VIEW, static_cast<UINT>(NM_DBLCLK)};
+            SendMessageA(find, WM_NOTIFY, IDC_LIST_VIEW, reinterpret_cast<LPARAM>(&click));
+        } else {
+            Press(find, IDOK);
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(find));
+        EXPECT_EQ(calls_, (std::vector<std::string>{"LoadRecord", "OnRecordShown 0", "SetStoreState 0",
+                                                    "FocusFirstField"}));
+        EXPECT_STREQ(example->GetValue("CODE"), doubleClick ? "C12" : "C11");
+        calls_.clear();
+    }
+}
+
+TEST_P(ListDialogs, AModelessLookupKeepsWhatWasTypedMeanwhileAndWritesTheChosenKey) {
+    auto* order = new TDBRecord("ORDERS");
+    order->SetValue("ORDER_NO", "9");
+    order->SetValue("CUSTOMER", "C1");
+    TRecordingForm* form = nullptr;
+    HWND window = OpenForm(order, &form);
+    ASSERT_TRUE(window);
+    TRelationship* customer = DataModel.FindEntity("ORDERS")->FindRelationship("CUSTOMER");
+    HWND lookup = OpenLookupDialog(window, customer, order);
+    ASSERT_TRUE(lookup); // lookup kind 3: modeless beside the form
+    EXPECT_EQ(Text(lookup), "Select Customer");
+    EXPECT_EQ(Rows(lookup), 3); // the keys that begin with the typed "C1"
+    EXPECT_TRUE(GetDlgItem(lookup, IDC_LIST_ADD));
+    Shoot(lookup, "lookup-dialog.png");
+    // The dialog lies on the desktop.
+    RECT placed, desktop;
+    GetWindowRect(lookup, &placed);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_LE(placed.right, desktop.right + 1);
+    EXPECT_LE(placed.bottom, desktop.bottom + 1);
+
+    // Meanwhile the user types an amount into the form.
+    form->typed = [](TDBRecord* record) { record->SetValue("AMOUNT", "12.50"); };
+    SelectRow(lookup, 1);
+    Press(lookup, IDOK);
+    Pump();
+    EXPECT_FALSE(IsWindow(lookup));
+    EXPECT_STREQ(order->GetValue("CUSTOMER"), "C11");
+    EXPECT_STREQ(order->GetValue("AMOUNT"), "12.50");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"ReadRecord", "Recalculate 0"}));
+}
+
+TEST_P(ListDialogs, AModalLookupTakesTheRowOrNothing) {
+    auto* order = new TDBRecord("ORDERS");
+    order->SetValue("CUSTOMER", "C0");
+    HWND window = OpenForm(order);
+    ASSERT_TRUE(window);
+    TRelationship* customer = DataModel.FindEntity("ORDERS")->FindRelationship("CUSTOMER");
+    customer->lookuptype = 0;
+    DialogDriver driver;
+    std::string caption;
+    bool hasAdd = true;
+    driver.Then([&](HWND dialog) {
+        caption = Text(dialog);
+        hasAdd = GetDlgItem(dialog, IDC_LIST_ADD) != nullptr;
+        SelectRow(dialog, 3);
+        DialogDriver::Click(dialog, IDOK);
+    });
+    EXPECT_FALSE(OpenLookupDialog(window, customer, order));
+    EXPECT_EQ(caption, "Select Customer");
+    EXPECT_FALSE(hasAdd);
+    EXPECT_STREQ(order->GetValue("CUSTOMER"), "C04");
+    // The modal list reads nothing from the form: it was read before the list opened.
+    EXPECT_EQ(calls_, (std::vector<std::string>{"Recalculate 0"}));
+    calls_.clear();
+    driver.Then([&](HWND dialog) { DialogDriver::Click(dialog, IDCANCEL); });
+    OpenLookupDialog(window, customer, order);
+    EXPECT_STREQ(order->GetValue("CUSTOMER"), "C04");
+    EXPECT_TRUE(calls_.empty());
+    customer->lookuptype = 3;
+    EXPECT_EQ(WindowManager.CountOpen(), 1);
+}
+
+TEST_P(ListDialogs, TheExpandBoxWritesBackOnlyThroughClose) {
+    HWND host = CreateWindowExA(0, "EDIT", "first line", WS_POPUP | ES_MULTILINE, 0, 0, 100, 20, MainWindow,
+                                nullptr, AppInstance, nullptr);
+    TAttribute* name = DataModel.FindEntity("CUSTOMER")->FindAttribute("NAME"); // 30 characters
+    struct Case {
+        int press;
+        const char* expected;
+    } cases[] = {{IDCANCEL, "first line"}, {IDC_EXPAND_CLOSE, "first line\r\nsecond line 012345"}};
+    for (const Case& c : cases) {
+        DialogDriver driver;
+        std::string caption;
+        driver.Then([&](HWND dialog) {
+            caption = Text(dialog);
+            HWND edit = GetDlgItem(dialog, IDC_EXPAND_TEXT);
+            SendMessageA(edit, EM_SETSEL, 10, 10);
+            // Typed characters beyond the attribute's length are refused.
+            for (const char* p = "\rsecond line 0123456789ABCDEF"; *p; ++p)
+                SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*p), 0);
+            DialogDriver::Click(dialog, c.press);
+        });
+        RunExpandDialog(MainWindow, host, name);
+        EXPECT_EQ(caption, "Name");
+        EXPECT_EQ(Text(host), c.expected) << c.press;
+    }
+    DestroyWindow(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ListDialogs, KorvelDatabases());
+
+} // namespace
