@@ -21,13 +21,6 @@
 
 namespace {
 
-TDocRow* Row(std::initializer_list<const char*> cells) {
-    auto* row = new TDocRow;
-    for (const char* text : cells)
-        row->AddCell(new TDocCell("%s", text));
-    return row;
-}
-
 // Two pages, each a text and a table of a heading row and three body rows; one cell spans two columns.
 void FillTwoPages(TReportDocument& doc) {
     for (int p = 1; p <= 2; ++p) {
@@ -35,10 +28,10 @@ void FillTwoPages(TReportDocument& doc) {
         page->AddHeader(new TDocText("Not exported"));
         page->AddBody(new TDocText("<b>Silo %d</b> \"bulk\"", p));
         auto* table = new TDocTable;
-        table->AddHeadingRow(Row({"Material", "Tonnes", "Bin"}));
-        table->AddRow(Row({"Barley", "12", "A"}));
-        table->AddRow(Row({"Wheat \"AH\"", "8", "B"}));
-        TDocRow* spanning = Row({"Empty", "C"});
+        table->AddHeadingRow(DocRow({"Material", "Tonnes", "Bin"}));
+        table->AddRow(DocRow({"Barley", "12", "A"}));
+        table->AddRow(DocRow({"Wheat \"AH\"", "8", "B"}));
+        TDocRow* spanning = DocRow({"Empty", "C"});
         spanning->GetCell(0)->SetSpan(2);
         table->AddRow(spanning);
         page->AddBody(table);
