@@ -1,7 +1,8 @@
 // demodata: creates the demo plant's tables in an empty database and fills them with the generated data
 // set, on SQLite and PostgreSQL alike.
 //
-//   demodata [--scale N] [--seed N] [--scripts FOLDER] [--logs FOLDER] [--data-only] "<ODBC connection string>"
+//   demodata [--scale N] [--seed N] [--scripts FOLDER] [--logs FOLDER] [--data-only]
+//            "<ODBC connection string>"
 //
 // --data-only: the tables are there already (korvel's start-up made them from the same scripts); the
 // scripts are only read for the table layouts.

@@ -389,7 +389,8 @@ TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
     }
     ASSERT_TRUE(WriteModelFile(ReadText(FixtureDir() + "\\mill.txt") + "\noption ODBC_LOGIN\nvalue = Y\n",
                                dir_ + "\\korvel.dmd"));
-    WriteText(dir_ + "\\clerk.ini", "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,EDIT SUPPLIER\n");
+    WriteText(dir_ + "\\clerk.ini",
+              "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,EDIT SUPPLIER\n");
     InstallProgramLaunchers();
     ScriptedMessageBoxes boxes(IDYES);
     static std::string message;
