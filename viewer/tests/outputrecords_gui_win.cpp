@@ -221,4 +221,46 @@ TEST_P(OutputRecordsDialogTest, TheDialogWritesAnEscapedPageWithItsCsvAndOpensIt
 
 INSTANTIATE_TEST_SUITE_P(Db, OutputRecordsDialogTest, KorvelDatabases(), KorvelDatabaseName);
 
+// The save-file dialog of Browse gives the name as the user chose it, letter case and all.
+HWND outputDialog = nullptr;
+std::string chosenName;
+bool answered = false;
+
+void CALLBACK AnswerSaveDialog(HWND, UINT, UINT_PTR, DWORD) {
+    for (HWND save : ThreadWindowsOfClass("#32770")) {
+        if (save == outputDialog || answered)
+            continue;
+        // The explorer-style dialog's name box, else the old-style dialog's edit.
+        HWND name = GetDlgItem(save, 0x47C);
+        SetWindowTextA(name ? name : GetDlgItem(save, 0x480), chosenName.c_str());
+        answered = true;
+        DialogDriver::Click(save, IDOK);
+    }
+}
+
+TEST(OutputRecords, BrowseTakesTheChosenNameWithItsCase) {
+    ScriptedMessageBoxes boxes;
+    ASSERT_EQ(RegisterViewerClasses(GetModuleHandleA(nullptr)), 1);
+    TReportDocument doc("Stock");
+    chosenName = MakeTestDir("browse") + "\\Weekly Stock.HTM";
+    answered = false;
+    std::string shown;
+    DialogDriver driver;
+    driver.Then([&](HWND dialog) {
+        outputDialog = dialog;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, AnswerSaveDialog);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_OUTPUT_BROWSE, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_OUTPUT_BROWSE)));
+        KillTimer(nullptr, timer);
+        shown = DialogDriver::GetText(dialog, IDC_OUTPUT_FILENAME);
+        DialogDriver::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), "OUTPUTRECORDS", nullptr, OutputRecordsDlgProc,
+                              reinterpret_cast<LPARAM>(&doc)),
+              0);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shown, chosenName);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 } // namespace
