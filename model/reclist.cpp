@@ -272,9 +272,11 @@ void TDBRecList::FirstFetch() {
 }
 
 void TDBRecList::FailedFetch() {
+    // The database's own words (a deadlock, a lock time-out) go with the status.
+    std::string message = StatementMessage(statement_);
     moreRows_ = 0;
     statement_->CloseCursor();
-    SetStatus(151);
+    SetStatusWithName(151, message.c_str());
 }
 
 const char* TDBRecList::EvaluateWhere(const char* entityName, const char* text, TDBRecord* record) {
@@ -344,8 +346,9 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
         statement_->Execute();
     }
     if (!statement_->Succeeded()) {
+        std::string message = StatementMessage(statement_);
         FailPair();
-        SetStatus(151);
+        SetStatusWithName(151, message.c_str());
         return;
     }
     FirstFetch();
@@ -455,8 +458,9 @@ void TDBRecList::SelectWhere(const char* clause, const char* whereExpression, TD
         std::snprintf(text, sizeof text, "An error occurring fetching records as follows:\n %s",
                       StatementMessage(statement_));
         AppMessageBox(nullptr, text, entity_->name, AppBoxIconError);
+        std::string message = StatementMessage(statement_);
         FailPair();
-        SetStatus(151);
+        SetStatusWithName(151, message.c_str());
         return;
     }
     FirstFetch();
@@ -473,8 +477,9 @@ void TDBRecList::Execute() {
     TWaitCursor wait;
     statement_->Execute();
     if (!statement_->Succeeded()) {
+        std::string message = StatementMessage(statement_);
         FailPair();
-        SetStatus(151);
+        SetStatusWithName(151, message.c_str());
         return;
     }
     FirstFetch();
