@@ -44,6 +44,13 @@ public:
     // 0: a record shown as read or found; 1: a new record being typed; 2: a new or reset record.
     virtual void SetStoreState(HWND window, int32_t state);
 
+    // The outside commands of the form (formcommands_win.cpp): the Print button, the "->" buttons of
+    // fields, the RUN buttons and the external runner's acknowledgement.  Each returns 1.
+    virtual INT_PTR PrintScreen(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    virtual INT_PTR RunFieldCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    virtual INT_PTR RunButtonCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    virtual INT_PTR OnRunnerAck(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     // The record to the controls and back (nothing without a window); ReadRecord returns 0 when the
     // controls hold a value the record refuses, and its callers then stop.
     virtual void ShowRecord();
@@ -76,5 +83,8 @@ TEditDlg* CreateChildEditDlg(TDBRecord* record, TRelationship* parentRelationshi
 // The dialog procedure of entity forms (the same for every entity).
 DLGPROC SelectEditDlgProc(const char* entityName);
 INT_PTR CALLBACK EditDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The form's outside commands in its procedure: Print (104), the field commands (6000 + i), the RUN buttons
+// (19500 to 19549) and the runner's "PRAXEL_ACK"; true (and the result) when the message was one of them.
+bool RouteFormCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result);
 // The procedure of each page window of a multi-page form.
 INT_PTR CALLBACK EditPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -80,6 +80,9 @@ DLGPROC SelectEditDlgProc(const char*) {
 }
 
 INT_PTR CALLBACK EditDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR result = 0;
+    if (RouteFormCommand(window, message, wParam, lParam, &result))
+        return result;
     return korvel::TDialogHost::Proc(window, message, wParam, lParam);
 }
 

@@ -29,6 +29,12 @@ unsigned Special_Fields_Color = 0xFF0000;
 unsigned Error_Messages_Color = 0xFF;
 unsigned Info_Messages_Color = 0xFF00FF;
 
+char ModelFolder[MAX_PATH_TEXT];
+char ModelFileName[MAX_PATH_TEXT] = "korvel.dmd";
+char ConnectUser[32];
+TPraxelSettings PraxelSettings = {"PRAXELW.EXE", "", "32", 1, 1};
+int (*RunCustomFunctionHook)(void* window, const char* name) = nullptr;
+
 void (*ShowStatusTextHook)(const char* text) = nullptr;
 
 void SetStatusText(const char* format, ...) {

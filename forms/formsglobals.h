@@ -32,6 +32,26 @@ extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
 extern unsigned Error_Messages_Color;     // 0xFF
 extern unsigned Info_Messages_Color;      // 0xFF00FF
 
+// The model's folder (the current folder at start-up) and the data-model file's name as given.
+extern char ModelFolder[MAX_PATH_TEXT];
+extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
+// The user name of the start-up connection (the external report runner's "/U").
+extern char ConnectUser[32];
+
+// [PRAXEL] of the model's INI file, and [Run] Show.
+struct TPraxelSettings {
+    char Filename[MAX_PATH_TEXT];  // "PRAXELW.EXE"
+    char Options[MAX_PATH_TEXT];   // ""
+    char Version[16];              // "32"
+    int Show;                      // 1
+    int RunShow;                   // 1: show state of programs started by "RUN "
+};
+extern TPraxelSettings PraxelSettings;
+
+// "FUNCTION " of a RUN-button list: the shell's RunCustomFunction (a report of the report library, or the
+// SQL script dialog); 1 when handled.  Null until the shell sets it: the command then fails.
+extern int (*RunCustomFunctionHook)(void* window, const char* name);
+
 // Formats a message (printf style, cut to 199 characters) into the status text and shows it in part 1
 // of the main window's status bar.  Texts from the model are passed as arguments, never as the format.
 void SetStatusText(const char* format, ...)
