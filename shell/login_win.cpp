@@ -42,6 +42,17 @@ void UpgradeStoredPassword(const char* userName, const char* clearValue, const c
     statement.Execute();
 }
 
+BOOL CALLBACK HideIfOwnedBy(HWND window, LPARAM owner) {
+    if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner))
+        ShowWindow(window, SW_HIDE);
+    return TRUE;
+}
+
+void HideWithOwnedWindows(HWND window) {
+    EnumThreadWindows(GetCurrentThreadId(), HideIfOwnedBy, reinterpret_cast<LPARAM>(window));
+    ShowWindow(window, SW_HIDE);
+}
+
 // Wipes a secret held on the stack once it is no longer needed.
 void Wipe(char* text, size_t size) {
     SecureZeroMemory(text, size);
@@ -195,9 +206,15 @@ void CloseSessionWindows() {
         // Closing one window closes the dialogs it owns: some of the list may be gone already.
         if (!IsWindow(w) || !WindowManager.FindDialog(w))
             continue;
-        if (WindowManager.IsModal(w))
+        if (WindowManager.IsModal(w)) {
             EndDialog(w, 0);
-        else
+        } else if (!IsWindowEnabled(w)) {
+            // A box or dialog of its own is up over it: the window's code waits inside that box's loop (the
+            // one the time-out may have come through) and would run on in a destroyed object.  It is hidden
+            // with what it owns instead, out of the next user's sight and reach until the program ends.
+            HideWithOwnedWindows(w);
+        } else {
             DestroyWindow(w);
+        }
     }
 }

@@ -19,5 +19,7 @@ int RunLoginDialog(HWND owner, const char* message);
 // the last activity becomes now and the logout (command 108, notification 1) is posted to the main window.
 void CheckLoginTimeOut(HWND mainWindow);
 // Before a timed-out session's login dialog: closes every dialog of the window manager's table (the forms
-// and lists the absent user left open), so the next user never sees them.
+// and lists the absent user left open), so the next user never sees them.  Modal dialogs are ended; a
+// modeless one under a box or dialog of its own (disabled) is hidden with what it owns, since its code is
+// still waiting for that answer.
 void CloseSessionWindows();

@@ -28,6 +28,8 @@ bool BuildDemoDatabase(TDemoBuild* build) {
     if (!ReadDemoSchema(build->scriptFolder, &tables, &build->error))
         return false;
     for (const char* script : {"korvel", "utables"}) {
+        if (!build->runScripts)
+            break;
         std::string sql = Join(build->scriptFolder, (std::string(script) + ".sql").c_str());
         std::string log = Join(build->logFolder, (std::string(script) + ".log").c_str());
         int failed = RunSqlScriptWith(nullptr, sql.c_str(), log.c_str());

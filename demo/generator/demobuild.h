@@ -13,6 +13,9 @@ struct TDemoBuild {
     std::string scriptFolder; // where korvel.sql and utables.sql are
     std::string logFolder;    // where korvel.log and utables.log go
     TDemoOptions options;
+    // False when the tables are there already, made from the same scripts (korvel's start-up creates a
+    // missing database from them): only the data set is written.
+    bool runScripts = true;
     // Filled in:
     std::vector<std::pair<std::string, long>> rowCounts;
     long totalRows = 0;

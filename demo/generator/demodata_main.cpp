@@ -1,7 +1,11 @@
 // demodata: creates the demo plant's tables in an empty database and fills them with the generated data
 // set, on SQLite and PostgreSQL alike.
 //
-//   demodata [--scale N] [--seed N] [--scripts FOLDER] [--logs FOLDER] "<ODBC connection string>"
+//   demodata [--scale N] [--seed N] [--scripts FOLDER] [--logs FOLDER] [--data-only]
+//            "<ODBC connection string>"
+//
+// --data-only: the tables are there already (korvel's start-up made them from the same scripts); the
+// scripts are only read for the table layouts.
 //
 // Prints the rows written per table, the total and the time taken.  Exit code 0 on success, 1 when the
 // connection, a script statement or a row failed (the message says which).
@@ -30,11 +34,13 @@ int main(int argc, char** argv) {
             build.scriptFolder = argv[++i];
         else if (a == "--logs" && more)
             build.logFolder = argv[++i];
+        else if (a == "--data-only")
+            build.runScripts = false;
         else if (a.rfind("--", 0) != 0 && connection.empty())
             connection = a;
         else {
             std::fprintf(stderr, "usage: demodata [--scale N] [--seed N] [--scripts FOLDER] [--logs FOLDER] "
-                                 "\"<ODBC connection string>\"\n");
+                                 "[--data-only] \"<ODBC connection string>\"\n");
             return 2;
         }
     }

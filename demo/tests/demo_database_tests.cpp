@@ -5,6 +5,8 @@
 #include <map>
 
 #include "demo_fixture.h"
+#include "sqlscript.h"
+#include "test_env.h"
 #include "test_db.h"
 
 namespace {
@@ -192,6 +194,24 @@ TEST_P(DemoDatabase, ScriptsKeepTheKeysAndColumnOrdersTheSystemReliesOn) {
                              "Expense_Description) VALUES (1, 'X', 'FEED', 'N/A', 'LABOUR')"))
         << direct_.LastError();
     EXPECT_EQ(One("SELECT Base_Units FROM Expense_List WHERE Recipe_No = 1"), "1");
+}
+
+// The program's start-up makes a missing database from the same two scripts; the generator then only adds
+// the data set (`demodata --data-only`, as `./korvel run` does on its first run).
+TEST_P(DemoDatabase, TheDataSetGoesIntoTablesTheProgramMade) {
+    std::string logs = MakeTestDir("demo-logs");
+    for (const char* script : {"korvel", "utables"})
+        ASSERT_EQ(RunSqlScriptWith(nullptr, (DemoFolder() + "/" + script + ".sql").c_str(),
+                                   (logs + "\\" + script + ".log").c_str()),
+                  0)
+            << script;
+    build_.scriptFolder = DemoFolder();
+    build_.logFolder = logs;
+    build_.runScripts = false;
+    ASSERT_TRUE(BuildDemoDatabase(&build_)) << build_.error;
+    EXPECT_GT(build_.totalRows, 8000);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM UTABLES"), "94") << "the scripts' own rows are not written twice";
+    EXPECT_EQ(One("SELECT NAME FROM Company WHERE REPORT_BY = 'Yes'"), "KORVEL FEEDS PTY LTD");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DemoDatabase, KorvelDatabases(), KorvelDatabaseName);

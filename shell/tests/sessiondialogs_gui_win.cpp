@@ -364,3 +364,26 @@ TEST_F(SessionDialogTest, SaveAsksFirstAndReportsASaveThatFailed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SessionDialogTest, ATimedOutSessionClosesItsDialogsButNeverOneWaitingForAnAnswer) {
+    ShowErrorsDialog(Main());
+    ShowErrorsDialog(Main());
+    HWND first = WindowManager.FirstWindow();
+    HWND waiting = WindowManager.NextWindow(first);
+    ASSERT_NE(waiting, nullptr);
+    // As while a box of its own is up: the dialog is disabled, and a window it owns shows.
+    EnableWindow(waiting, FALSE);
+    HWND box = CreateWindowExA(0, "STATIC", "box", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, waiting, nullptr,
+                               AppInstance, nullptr);
+    CloseSessionWindows();
+    EXPECT_FALSE(IsWindow(first));
+    ASSERT_TRUE(IsWindow(waiting));
+    EXPECT_FALSE(IsWindowVisible(waiting));
+    EXPECT_FALSE(IsWindowVisible(box));
+    DestroyWindow(waiting);
+    EXPECT_EQ(WindowManager.CountOpen(), 0);
+}
+
+} // namespace

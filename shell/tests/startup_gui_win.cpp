@@ -389,7 +389,8 @@ TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
     }
     ASSERT_TRUE(WriteModelFile(ReadText(FixtureDir() + "\\mill.txt") + "\noption ODBC_LOGIN\nvalue = Y\n",
                                dir_ + "\\korvel.dmd"));
-    WriteText(dir_ + "\\clerk.ini", "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,EDIT SUPPLIER\n");
+    WriteText(dir_ + "\\clerk.ini",
+              "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,EDIT SUPPLIER\n");
     InstallProgramLaunchers();
     ScriptedMessageBoxes boxes(IDYES);
     static std::string message;
@@ -431,6 +432,47 @@ TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
     EXPECT_EQ(formsWhenAsked, 0) << "the clerk's form was closed before the login dialog showed";
     EXPECT_STREQ(CurrentUser.User_Id, "BOSS");
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Plant", "&Reports", "&Help"}));
+}
+
+} // namespace
+
+namespace {
+
+// Run by tests/xvfb_window.sh on a real X display, in a wine prefix with the X11 driver; skipped in the
+// headless runs of the other tests.
+TEST_F(StartupTest, OnARealDisplayTheWindowOpensAFormAndTheProgramCloses) {
+    if (EnvValue("KORVEL_XVFB") != "1")
+        GTEST_SKIP() << "runs on Xvfb only (ctest entry ShellOnXvfb)";
+    InstallProgramLaunchers();
+    ScriptedMessageBoxes boxes(IDYES);
+    static std::string formCaption;
+    static bool mainVisible;
+    formCaption.clear();
+    mainVisible = false;
+    MessageLoopStartingHook = [](HWND main) {
+        if (SplashWindow)
+            DestroyWindow(SplashWindow);
+        mainVisible = IsWindowVisible(main);
+        SendMessageA(main, WM_COMMAND, 200, 0); // Plant, Suppliers...: EDIT Supplier
+        HWND form = WindowManager.FirstWindow();
+        if (form && IsWindowVisible(form)) {
+            char caption[128];
+            GetWindowTextA(form, caption, sizeof(caption));
+            formCaption = caption;
+        }
+        DialogDriver::PumpUntil([] { return false; }, 500); // let the X server draw
+        EXPECT_TRUE(SaveWindowPng(main, ScreenshotPath("shell-xvfb-main-window.png")));
+        if (form) {
+            EXPECT_TRUE(SaveWindowPng(form, ScreenshotPath("shell-xvfb-edit-supplier.png")));
+        }
+        // As a user closes it: the close box, then the program's own shutdown.
+        PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(mainVisible);
+    EXPECT_EQ(formCaption, "Supplier");
+    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_EQ(WindowManager.CountOpen(), 0);
 }
 
 } // namespace
