@@ -23,9 +23,7 @@
 
 namespace {
 
-constexpr int PRINT_BUTTON = 104;
 constexpr int RUN_BUTTON_BASE = 19500;
-constexpr int RUN_BUTTON_LAST = 19549;
 constexpr int FIELD_COMMAND_BASE = 6000;
 constexpr int COMMAND_LIST_LIMIT = 8191;
 constexpr int PRINT_HELP_CONTEXT = 154;
@@ -305,28 +303,3 @@ INT_PTR TEditDlg::PrintScreen(HWND window, UINT, WPARAM, LPARAM) {
     return 1;
 }
 
-bool RouteFormCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) {
-    auto* form = TDialogHost::As<TEditDlg>(window);
-    if (!form)
-        return false;
-    if (PRAXEL_ACK && message == PRAXEL_ACK) {
-        *result = form->OnRunnerAck(window, message, wParam, lParam);
-        return true;
-    }
-    if (message != WM_COMMAND)
-        return false;
-    int id = LOWORD(wParam), code = HIWORD(wParam);
-    // The focus notifications of the field-help buttons are the form's own.
-    if (FIELD_HELP && code >= 15 && code <= 18)
-        return false;
-    TEntity* entity = form->GetRecord()->GetEntity();
-    if (id == PRINT_BUTTON)
-        *result = form->PrintScreen(window, message, wParam, lParam);
-    else if (id >= FIELD_COMMAND_BASE && id < FIELD_COMMAND_BASE + entity->attributecount)
-        *result = form->RunFieldCommand(window, message, wParam, lParam);
-    else if (id >= RUN_BUTTON_BASE && id <= RUN_BUTTON_LAST)
-        *result = form->RunButtonCommands(window, message, wParam, lParam);
-    else
-        return false;
-    return true;
-}

@@ -32,7 +32,10 @@ extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
 extern unsigned Error_Messages_Color;     // 0xFF
 extern unsigned Info_Messages_Color;      // 0xFF00FF
 
-// The model's folder (the current folder at start-up) and the data-model file's name as given.
+// The model option DISABLE_RESET_AFTER_STORE: the per-entity option "RESET:<entity>" does not apply.
+extern int DISABLE_RESET_AFTER_STORE; // 0
+// The model's folder (the current folder at start-up; help documents and the menu file are found from it)
+// and the data-model file's name as given.
 extern char ModelFolder[MAX_PATH_TEXT];
 extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
 // The user name of the start-up connection (the external report runner's "/U").
@@ -48,6 +51,9 @@ struct TPraxelSettings {
 };
 extern TPraxelSettings PraxelSettings;
 
+struct TEntity;
+// The import wizard for an entity's table; the shell sets it (a form's Import button does nothing without).
+extern void (*RunImportWizardHook)(void* window, TEntity* entity);
 // "FUNCTION " of a RUN-button list: the shell's RunCustomFunction (a report of the report library, or the
 // SQL script dialog); 1 when handled.  Null until the shell sets it: the command then fails.
 extern int (*RunCustomFunctionHook)(void* window, const char* name);

@@ -2,4 +2,3 @@
 
 char ConnectPassword[32];
 
-int DISABLE_RESET_AFTER_STORE = 0;

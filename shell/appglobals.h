@@ -12,5 +12,3 @@
 // The user name (ConnectUser), the model folder and file and the [PRAXEL] settings are the forms'.
 extern char ConnectPassword[32];
 
-// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's, ODBC_LOGIN the forms').
-extern int DISABLE_RESET_AFTER_STORE;  // 0
