@@ -302,4 +302,3 @@ INT_PTR TEditDlg::PrintScreen(HWND window, UINT, WPARAM, LPARAM) {
     PrintSettings.hDC = nullptr;
     return 1;
 }
-

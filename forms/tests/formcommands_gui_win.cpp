@@ -141,9 +141,12 @@ TEST_P(FormCommands, ARunListStartsTheRunnerWaitsForItAndTheFormRereadsOnItsAnsw
     EXPECT_EQ(command.find("/p"), std::string::npos);
     char window[32];
     std::snprintf(window, sizeof window, "%lld", static_cast<long long>(reinterpret_cast<intptr_t>(window_)));
-    EXPECT_EQ(Bytes(folder_ + "\\~FLDVALS.TMP"),
-              std::string("TABLE CUSTOMER\r\nCODE=C07\r\nNAME=Name C07\r\nENDREC\r\nHWINDOW ") + window +
-                  "\r\n");
+    // Written again before the report: the record as the form has it then (re-read already when the
+    // runner's answer came first).
+    std::string values = Bytes(folder_ + "\\~FLDVALS.TMP");
+    EXPECT_EQ(values.rfind("TABLE CUSTOMER\r\nCODE=C07\r\nNAME=", 0), 0u) << values;
+    EXPECT_NE(values.find(std::string("\r\nENDREC\r\nHWINDOW ") + window + "\r\n"), std::string::npos)
+        << values;
     EXPECT_TRUE(DialogDriver::PumpUntil(
         [&] { return std::string(form_->GetRecord()->GetValue("NAME")) == "Changed by report"; }, 10000));
 }
