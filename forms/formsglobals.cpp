@@ -31,8 +31,12 @@ unsigned Info_Messages_Color = 0xFF00FF;
 
 int DISABLE_RESET_AFTER_STORE = 0;
 char ModelFolder[MAX_PATH_TEXT];
+char ModelFileName[MAX_PATH_TEXT] = "korvel.dmd";
+char ConnectUser[32];
+TPraxelSettings PraxelSettings = {"PRAXELW.EXE", "", "32", 1, 1};
 
 void (*RunImportWizardHook)(void* window, TEntity* entity) = nullptr;
+int (*RunCustomFunctionHook)(void* window, const char* name) = nullptr;
 
 void (*ShowStatusTextHook)(const char* text) = nullptr;
 

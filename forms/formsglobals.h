@@ -34,11 +34,29 @@ extern unsigned Info_Messages_Color;      // 0xFF00FF
 
 // The model option DISABLE_RESET_AFTER_STORE: the per-entity option "RESET:<entity>" does not apply.
 extern int DISABLE_RESET_AFTER_STORE; // 0
-extern char ModelFolder[MAX_PATH_TEXT]; // the model's folder: help documents are found from it
+// The model's folder (the current folder at start-up; help documents and the menu file are found from it)
+// and the data-model file's name as given.
+extern char ModelFolder[MAX_PATH_TEXT];
+extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
+// The user name of the start-up connection (the external report runner's "/U").
+extern char ConnectUser[32];
+
+// [PRAXEL] of the model's INI file, and [Run] Show.
+struct TPraxelSettings {
+    char Filename[MAX_PATH_TEXT];  // "PRAXELW.EXE"
+    char Options[MAX_PATH_TEXT];   // ""
+    char Version[16];              // "32"
+    int Show;                      // 1
+    int RunShow;                   // 1: show state of programs started by "RUN "
+};
+extern TPraxelSettings PraxelSettings;
 
 struct TEntity;
 // The import wizard for an entity's table; the shell sets it (a form's Import button does nothing without).
 extern void (*RunImportWizardHook)(void* window, TEntity* entity);
+// "FUNCTION " of a RUN-button list: the shell's RunCustomFunction (a report of the report library, or the
+// SQL script dialog); 1 when handled.  Null until the shell sets it: the command then fails.
+extern int (*RunCustomFunctionHook)(void* window, const char* name);
 
 // Formats a message (printf style, cut to 199 characters) into the status text and shows it in part 1
 // of the main window's status bar.  Texts from the model are passed as arguments, never as the format.

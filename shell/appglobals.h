@@ -9,17 +9,6 @@
 #include "formsglobals.h"
 #include "modelglobals.h"
 
-extern char ConnectUser[32];
+// The user name (ConnectUser), the model folder and file and the [PRAXEL] settings are the forms'.
 extern char ConnectPassword[32];
 
-extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
-
-// [PRAXEL] of the model's INI file, and [Run] Show.
-struct TPraxelSettings {
-    char Filename[MAX_PATH_TEXT];  // "PRAXELW.EXE"
-    char Options[MAX_PATH_TEXT];   // ""
-    char Version[16];              // "32"
-    int Show;                      // 1
-    int RunShow;                   // 1: show state of programs started by "RUN "
-};
-extern TPraxelSettings PraxelSettings;

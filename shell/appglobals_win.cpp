@@ -3,15 +3,7 @@
 #include <commctrl.h>
 
 HWND StatusBarWindow = nullptr;
-PRINTDLGA PrintSettings = {};
 COLORREF WindowTextColour = 0;
-UINT PRAXEL_RUN = 0;
-UINT PRAXEL_ISBUSY = 0;
-UINT PRAXEL_ACK = 0;
-TPopupButton* PopupButtons = nullptr;
-int PopupButtonCount = 0;
-TPopupItem* PopupItems = nullptr;
-int PopupItemCount = 0;
 
 namespace {
 // Status-bar part 1, repainted at once so progress shows during long operations.

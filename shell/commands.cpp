@@ -7,6 +7,7 @@
 #include "asciitext.h"
 #include "datamodel.h"
 #include "extcommand.h"
+#include "formcommands.h"
 #include "paths.h"
 #include "seams.h"
 #include "sqltypenames.h"
@@ -145,12 +146,6 @@ intptr_t FunctionCommand(void* window, const char* name) {
     return 0;
 }
 
-// A value on the PRAXEL line in double quotes when it holds a blank or a quote (a folder such as
-// "C:\Program Files"), so the runner reads it as one argument; other values go as they are.
-std::string Argument(const char* value) {
-    return std::strpbrk(value, " \t\"") ? QuoteCommandArgument(value) : std::string(value);
-}
-
 // The routing table: the first keyword that the text begins with decides.
 struct TCommandRoute {
     const char* Keyword;
@@ -173,18 +168,6 @@ const TCommandRoute Routes[] = {
 
 } // namespace
 
-std::string PraxelCommandLine(const char* templatePath) {
-    std::string line = std::string(PraxelSettings.Filename) + " " + PraxelSettings.Options + " /D ";
-    if (SameNoCase(PraxelSettings.Version, "16")) {
-        line += Argument(ModelFileName) + " ";
-    } else {
-        line += Argument(DataModel.database) + " /U " + Argument(ConnectUser) + " ";
-        if (ConnectPassword[0])
-            line += "/p " + Argument(ConnectPassword) + " ";
-    }
-    return line + Argument(templatePath);
-}
-
 intptr_t RunCommand(void* window, const char* command) {
     if (!command)
         return 0;
@@ -197,6 +180,13 @@ intptr_t RunCommand(void* window, const char* command) {
         return PraxelCommand(window, command);
     return 0;
 }
+
+namespace {
+// The forms' RUN buttons reach the same target.
+struct TInstallFunctionHook {
+    TInstallFunctionHook() { RunCustomFunctionHook = RunCustomFunction; }
+} installFunctionHook;
+} // namespace
 
 int RunCustomFunction(void* window, const char* name) {
     if (SameNoCase(name, "RunScript"))

@@ -50,6 +50,4 @@ intptr_t RunCommand(void* window, const char* command);
 // dialog, any other name goes to the report library.  1 when handled, 0 when the library or its
 // RunReport is missing.
 int RunCustomFunction(void* window, const char* name);
-// The PRAXEL command line for a template (already made absolute when the model's "reports" folder holds
-// it), from the [PRAXEL] settings, the model and the start-up login.
-std::string PraxelCommandLine(const char* templatePath);
+// The PRAXEL command line is the forms' PraxelCommandLine (formcommands.h).

@@ -20,7 +20,10 @@
 #include "listdlg.h"
 #include "reclist.h"
 #include "reclistbox.h"
+#include "asciitext.h"
 #include "capture.h"
+#include "chromium.h"
+#include "test_env.h"
 #include "seam_recorders.h"
 #include "windowmanager.h"
 
@@ -478,5 +481,105 @@ TEST_P(ListDialogs, TheExpandBoxWritesBackOnlyThroughClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ListDialogs, KorvelDatabases());
+
+} // namespace
+
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
+    Exec("CREATE TABLE Company (REPORT_BY VARCHAR(3), NAME VARCHAR(40), CONTACT VARCHAR(40), ADDRESS "
+         "VARCHAR(40), "
+         "SUBURB VARCHAR(40), STATE VARCHAR(10), POSTCODE VARCHAR(10), PHONE VARCHAR(20), FAX VARCHAR(20), "
+         "EMAIL VARCHAR(40), SALES_TAX VARCHAR(20), ABN VARCHAR(20), ACN VARCHAR(20), WEB_SITE VARCHAR(40))");
+    Exec("INSERT INTO Company VALUES ('Yes', 'Feeds & <Co>', '', '1 Mill Road', '', '', '', '555 0100', '', "
+         "'', '', "
+         "'', '', '')");
+    Exec("UPDATE ORDERS SET NOTE = 'say \"hi\"' WHERE ORDER_NO = 2");
+    FixedClock clock(2026, 12, 14);
+    ShellOpenRecorder opened;
+    // The orders of one customer, whose list has a column it does not show.
+    TDBRecord parent("CUSTOMER");
+    parent.SetValue("CODE", "C07");
+    auto* orders = new TDBRecList("ORDERS");
+    orders->SelectRelated("ORDERS", &parent);
+    HWND view = OpenViewDialog(MainWindow, DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS"),
+                               &parent, orders);
+    ASSERT_TRUE(view);
+    // The file-name box writes what it is given in lower case.
+    std::string folder = MakeTestDir("export");
+    CharLowerA(folder.data());
+    std::vector<std::string> messages;
+    std::string defaultName, htmlName;
+    DialogDriver driver;
+    driver.Then([&](HWND dialog) {
+        EXPECT_EQ(Text(dialog), "Output Records");
+        defaultName = Text(dialog, IDC_OUTPUT_FILE);
+        auto process = [&] {
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            messages.push_back(Text(dialog, IDC_MESSAGE_LINE));
+        };
+        SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\orders.csv").c_str());
+        process(); // comma-separated, headings, the NOSHOW note left out
+        CheckDlgButton(dialog, IDC_OUTPUT_ALLFIELDS, BST_CHECKED);
+        SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\all.csv").c_str());
+        process();
+        CheckDlgButton(dialog, IDC_OUTPUT_ALLFIELDS, BST_UNCHECKED);
+        SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\page.csv").c_str());
+        // Choosing the page turns the name's extension into ".htm".
+        HWND format = GetDlgItem(dialog, IDC_OUTPUT_FORMAT);
+        SendMessageA(format, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("HTML text"));
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_OUTPUT_FORMAT, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(format));
+        htmlName = Text(dialog, IDC_OUTPUT_FILE);
+        process();
+        // A typed format that names none writes no rows.
+        SetWindowTextA(format, "rubbish");
+        SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\none.txt").c_str());
+        process();
+        SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\missing\\x.csv").c_str());
+        process();
+        DialogDriver::Click(dialog, IDCANCEL);
+    });
+    Press(view, IDC_LIST_REPORT);
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_TRUE(SameNoCase(defaultName.c_str(), "ORDERS.csv")) << defaultName;
+    EXPECT_EQ(messages[0], "Output 3 records to the file " + folder + "\\orders.csv.");
+    EXPECT_EQ(htmlName, folder + "\\page.htm");
+    EXPECT_EQ(messages[3], "Output 0 records to the file " + folder + "\\none.txt.");
+    EXPECT_EQ(messages[4], "Could not create the output file " + folder + "\\missing\\x.csv!");
+    // "Open and view file" is the default action.
+    EXPECT_EQ(opened.Opened().size(), 4u);
+
+    std::string csv = FileText(folder + "\\orders.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "\"Order\",\"Amount\",\"Paid\"\r\n");
+    EXPECT_EQ(csv.find("hi"), std::string::npos);
+    std::string all = FileText(folder + "\\all.csv");
+    EXPECT_NE(all.find(",\"say \"\"hi\"\"\","), std::string::npos) << all << messages[1];
+    EXPECT_EQ(FileText(folder + "\\none.txt"), "\r\n");
+    std::string page = FileText(folder + "\\page.htm");
+    EXPECT_NE(page.find("Licensed to :Feeds &amp; &lt;Co&gt;"), std::string::npos);
+    EXPECT_NE(page.find("<A id=csv HREF='page.csv'>"), std::string::npos);
+    EXPECT_NE(page.find("<td class='title'><b>Amount</b></td>"), std::string::npos);
+    EXPECT_EQ(FileText(folder + "\\page.csv").substr(0, 25), "\"Order\",\"Amount\",\"Paid\"\r\n");
+
+    std::string png =
+        std::string(KORVEL_SCREENSHOTS) + "\\record-export-" + TestDbKindName(GetParam()) + ".png";
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(folder + "\\page.htm", png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+    DestroyWindow(view);
+}
 
 } // namespace

@@ -153,6 +153,20 @@ TEST_F(ContextTest, FieldValuesFileIsReadOnlyForItsTableAndWindow) {
     EXPECT_EQ(missing.ReadFieldValues(""), 0);
 }
 
+TEST_F(ContextTest, TheEntityFormsFieldValuesFileReadsBack) {
+    // The file as the entity form writes it (the forms' tests keep this copy and compare their output with it).
+    WriteFileBytes(folder_ + "\\~FLDVALS.TMP",
+                   ReadFileBytes(UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\forms\\tests\\golden\\fieldvalues\\stock.tmp"));
+    TReportContext context("T", "T");
+    context.SetOutputName(path_, "X");
+    ASSERT_EQ(context.ReadFieldValues("Stock"), 1);
+    EXPECT_STREQ(context.GetValue("Code"), "A1");
+    EXPECT_STREQ(context.GetValue("Notes"), "first line");
+    EXPECT_STREQ(context.GetValue("Qty"), "12");
+    EXPECT_EQ(context.FindValue("Hidden_Copy"), nullptr);
+    EXPECT_EQ(context.FindValue("*second line"), nullptr);
+}
+
 class SqlErrorLogTest : public ReportDbTest {};
 
 TEST_P(SqlErrorLogTest, EachFailedStatementAddsAFourLineEntry) {

@@ -8,6 +8,7 @@
 
 #include "appglobals.h"
 #include "commands.h"
+#include "formcommands.h"
 #include "datamodel.h"
 #include "seam_recorders.h"
 #include "settings.h"
@@ -201,13 +202,13 @@ TEST_F(CommandsTest, PraxelCommandLines) {
     // A template in the model's "reports" folder is given by its path; any other as written.
     RunCommand(nullptr, "PRAXEL Stock.tpt");
     EXPECT_EQ(calls.back(), "start 3 <PRAXELW.EXE /Q /D milldb /U clerk " + model + "\\reports\\Stock.tpt>");
+    // The password never goes on a command line, where any process could read it.
     lstrcpynA(ConnectPassword, "pw", sizeof(ConnectPassword));
     RunCommand(nullptr, "orders.TPL"); // no keyword: the whole text is the template
-    EXPECT_EQ(calls.back(), "start 3 <PRAXELW.EXE /Q /D milldb /U clerk /p pw orders.TPL>");
+    EXPECT_EQ(calls.back(), "start 3 <PRAXELW.EXE /Q /D milldb /U clerk orders.TPL>");
     // A value with a blank stays one argument.
-    lstrcpynA(ConnectPassword, "two words", sizeof(ConnectPassword));
     EXPECT_EQ(PraxelCommandLine("C:\\Plant Reports\\a.tpt"),
-              "PRAXELW.EXE /Q /D milldb /U clerk /p \"two words\" \"C:\\Plant Reports\\a.tpt\"");
+              "PRAXELW.EXE /Q /D milldb /U clerk \"C:\\Plant Reports\\a.tpt\"");
     lstrcpynA(PraxelSettings.Version, "16", sizeof(PraxelSettings.Version));
     EXPECT_EQ(PraxelCommandLine("a.tpt"), "PRAXELW.EXE /Q /D korvel.dmd a.tpt");
 }

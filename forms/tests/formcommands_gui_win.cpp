@@ -1,0 +1,324 @@
+// The entity form's outside commands on a real form over a real database: a RUN-button list that starts
+// the external report runner (the stand-in of tests/praxel_standin) and a report, the runner's
+// acknowledgement re-reading the record, field commands from [Exec], popup menus, and the printed page.
+// First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "model_db_fixture.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "dialog_driver.h"
+#include "editdlg.h"
+#include "formgen.h"
+#include "forms_gui_setup.h"
+#include "formsglobals.h"
+#include "formsglobals_win.h"
+#include "heapstr.h"
+#include "reclist.h"
+#include "seam_recorders.h"
+#include "test_env.h"
+#include "windowmanager.h"
+
+namespace {
+
+const char* const Tables[] = {
+    "CREATE TABLE CUSTOMER (CODE VARCHAR(10) NOT NULL PRIMARY KEY, NAME VARCHAR(30))",
+    "CREATE TABLE ORDERS (ORDER_NO INTEGER NOT NULL PRIMARY KEY, CUSTOMER VARCHAR(10), AMOUNT NUMERIC(10,2), "
+    "NOTE VARCHAR(40), PAID SMALLINT)",
+};
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> Started;
+intptr_t RecordStart(const char* commandLine, int show) {
+    Started.push_back(std::to_string(show) + " " + commandLine);
+    return 33;
+}
+std::vector<std::string> Functions;
+std::string RunnerRecord; // the runner stand-in's record of its command line, when a function runs
+std::string RunnerRecordPath;
+int RecordFunction(void*, const char* name) {
+    Functions.push_back(name);
+    if (!RunnerRecordPath.empty())
+        RunnerRecord = Bytes(RunnerRecordPath);
+    return 1;
+}
+
+class FormCommands : public ModelDbTest {
+protected:
+    void SetUp() override {
+        ModelDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetUpFormsWindows();
+        StartModelDb("listdialogs", Tables);
+        if (HasFatalFailure())
+            return;
+        RecListCacheSize = 1024;
+        CreateRecListCache();
+        Exec("INSERT INTO CUSTOMER VALUES ('C07', 'Name C07')");
+        ASSERT_EQ(GenerateFormTemplates(), 0);
+        PRAXEL_RUN = RegisterWindowMessageA("PRAXEL_RUN");
+        PRAXEL_ISBUSY = RegisterWindowMessageA("PRAXEL_ISBUSY");
+        PRAXEL_ACK = RegisterWindowMessageA("PRAXEL_ACK");
+        // The model's folder, its INI file, the menu file and the report folder (the temporary folder,
+        // which the runner started from here inherits) are one scratch folder.
+        folder_ = MakeTestDir("formcommands");
+        GetEnvironmentVariableA("TMP", oldTmp_, sizeof oldTmp_);
+        SetEnvironmentVariableA("TMP", folder_.c_str());
+        std::snprintf(ModelFolder, sizeof ModelFolder, "%s", folder_.c_str());
+        std::snprintf(ModelIniPath, sizeof ModelIniPath, "%s\\SHOP.INI", folder_.c_str());
+        GetCurrentDirectoryA(sizeof oldFolder_, oldFolder_);
+        SetCurrentDirectoryA(folder_.c_str());
+        savedPraxel_ = PraxelSettings;
+        Started.clear();
+        Functions.clear();
+        oldStart_ = StartProgramHook;
+        RunCustomFunctionHook = RecordFunction;
+        auto* record = new TDBRecord("CUSTOMER");
+        record->SetValue("CODE", "C07");
+        record->Read();
+        form_ = CreateEditDlg(record, 1);
+        window_ = WindowManager.OpenEntityForm(form_, MainWindow, 0);
+        ASSERT_TRUE(window_);
+    }
+    void TearDown() override {
+        if (window_ && IsWindow(window_))
+            DestroyWindow(window_);
+        WindowManager.Clear();
+        FreeFormTemplates();
+        StartProgramHook = oldStart_;
+        RunCustomFunctionHook = nullptr;
+        PraxelSettings = savedPraxel_;
+        if (oldFolder_[0])
+            SetCurrentDirectoryA(oldFolder_);
+        SetEnvironmentVariableA("TMP", oldTmp_[0] ? oldTmp_ : nullptr);
+        ModelFolder[0] = ModelIniPath[0] = '\0';
+        ModelDbTest::TearDown();
+    }
+    void WriteProfile(const char* file, const char* section, const char* key, const char* value) {
+        WritePrivateProfileStringA(section, key, value, (folder_ + "\\" + file).c_str());
+    }
+    INT_PTR Command(int id) { return SendMessageA(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    std::string folder_;
+    char oldTmp_[MAX_PATH] = "";
+    char oldFolder_[MAX_PATH] = "";
+    TPraxelSettings savedPraxel_{};
+    intptr_t (*oldStart_)(const char*, int) = nullptr;
+    TEditDlg* form_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+TEST_P(FormCommands, ARunListStartsTheRunnerWaitsForItAndTheFormRereadsOnItsAnswer) {
+    ScriptedMessageBoxes boxes;
+    std::snprintf(PraxelSettings.Filename, sizeof PraxelSettings.Filename, "\"%s\"",
+                  UnixToWindowsPath(PRAXEL_STANDIN_EXE).c_str());
+    std::snprintf(ConnectUser, sizeof ConnectUser, "clerk");
+    WriteProfile("menu.ini", "Run", "CUSTOMER:0", "PRAXEL stock.tpt;FUNCTION StockReport");
+    // The report changes the record behind the form's back; the runner's answer makes the form read it.
+    Exec("UPDATE CUSTOMER SET NAME = 'Changed by report' WHERE CODE = 'C07'");
+    RunnerRecordPath = folder_ + "\\praxel-command.txt";
+    Command(19500);
+    RunnerRecordPath.clear();
+    // The report ran after the runner had started and finished its template.
+    EXPECT_NE(RunnerRecord.find("stock.tpt"), std::string::npos);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(Functions, std::vector<std::string>{"StockReport"});
+    std::string command = Bytes(folder_ + "\\praxel-command.txt");
+    EXPECT_NE(command.find(" /D SHOP /U clerk stock.tpt"), std::string::npos) << command;
+    EXPECT_EQ(command.find("/p"), std::string::npos);
+    char window[32];
+    std::snprintf(window, sizeof window, "%lld", static_cast<long long>(reinterpret_cast<intptr_t>(window_)));
+    // Written again before the report: the record as the form has it then (re-read already when the
+    // runner's answer came first).
+    std::string values = Bytes(folder_ + "\\~FLDVALS.TMP");
+    EXPECT_EQ(values.rfind("TABLE CUSTOMER\r\nCODE=C07\r\nNAME=", 0), 0u) << values;
+    EXPECT_NE(values.find(std::string("\r\nENDREC\r\nHWINDOW ") + window + "\r\n"), std::string::npos)
+        << values;
+    EXPECT_TRUE(DialogDriver::PumpUntil(
+        [&] { return std::string(form_->GetRecord()->GetValue("NAME")) == "Changed by report"; }, 10000));
+}
+
+TEST_P(FormCommands, RunListsReportWhatTheyCannotDo) {
+    ScriptedMessageBoxes boxes;
+    StartProgramHook = RecordStart;
+    struct Case {
+        const char* list;
+        std::vector<std::string> started;
+        std::vector<std::string> functions;
+        const char* box; // the last box's text ("" none)
+        const char* caption;
+    } cases[] = {
+        {"RUN notepad.exe;FUNCTION StockReport", {"1 notepad.exe"}, {"StockReport"}, "", ""},
+        {"RUN notepad.exe; FUNCTION StockReport",
+         {"1 notepad.exe"},
+         {},
+         "Cannot run command:  FUNCTION StockReport",
+         "Run"},
+        {"BOGUS;RUN never.exe", {}, {}, "Cannot run command: BOGUS", "Run"},
+        {"EVAL NAME +;RUN after.exe", {"1 after.exe"}, {}, "NAME +", "Could not evalute expression!"},
+        {"MENU Nowhere;RUN after.exe", {"1 after.exe"}, {}, "Cannot open the menu: Nowhere", "Open Menu"},
+        {"", {}, {}, "No command specified in .INI file", "Cannot run command"},
+    };
+    for (const Case& c : cases) {
+        Started.clear();
+        Functions.clear();
+        size_t shown = boxes.Shown().size();
+        WriteProfile("menu.ini", "Run", "CUSTOMER:0", c.list);
+        Command(19500);
+        EXPECT_EQ(Started, c.started) << c.list;
+        EXPECT_EQ(Functions, c.functions) << c.list;
+        if (*c.box) {
+            ASSERT_EQ(boxes.Shown().size(), shown + 1) << c.list;
+            EXPECT_EQ(boxes.Shown().back().Text, c.box);
+            EXPECT_EQ(boxes.Shown().back().Caption, c.caption);
+        } else {
+            EXPECT_EQ(boxes.Shown().size(), shown) << c.list << ": " << boxes.LastText();
+        }
+    }
+}
+
+TEST_P(FormCommands, AMenuCommandRunsTheChosenItemsList) {
+    ScriptedMessageBoxes boxes;
+    StartProgramHook = RecordStart;
+    char name[] = "Reports", first[] = "Stock", firstCommand[] = "RUN stock.exe", heading[] = "Heading",
+         none[] = "";
+    char separator[] = "-", second[] = "Sales", secondCommand[] = "FUNCTION SalesReport;RUN after.exe";
+    TPopupButton button{name, none, 0, 0, 32, 32, nullptr};
+    TPopupItem items[] = {{first, firstCommand, &button},
+                          {separator, none, &button},
+                          {heading, none, &button},
+                          {second, secondCommand, &button}};
+    PopupButtons = &button;
+    PopupButtonCount = 1;
+    PopupItems = items;
+    PopupItemCount = 4;
+    std::vector<int> offered;
+    static std::vector<int>* seen;
+    seen = &offered;
+    auto oldMenu = PopupMenuHook;
+    PopupMenuHook = [](HMENU menu, int, int) {
+        for (int n = 0; n < GetMenuItemCount(menu); n++)
+            seen->push_back(static_cast<int>(GetMenuItemID(menu, n)));
+        return 4; // "Sales"
+    };
+    WriteProfile("menu.ini", "Run", "CUSTOMER:0", "MENU reports;RUN never.exe");
+    Command(19500);
+    PopupMenuHook = oldMenu;
+    PopupButtons = nullptr;
+    PopupItems = nullptr;
+    PopupButtonCount = PopupItemCount = 0;
+    // The chosen item's list replaces the rest of the button's list.
+    EXPECT_EQ(Functions, std::vector<std::string>{"SalesReport"});
+    EXPECT_EQ(Started, std::vector<std::string>{"1 after.exe"});
+    // Items with a list are chosen by their place + 1; the heading cannot be chosen.
+    EXPECT_EQ(offered, (std::vector<int>{1, 0, 0, 4}));
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
+TEST_P(FormCommands, AFieldCommandStartsItsProgramWithTheValueQuoted) {
+    ScriptedMessageBoxes boxes;
+    StartProgramHook = RecordStart;
+    TAttribute* name = DataModel.FindEntity("CUSTOMER")->FindAttribute("NAME");
+    char* oldPicture = name->picture;
+    struct Case {
+        const char* picture;
+        const char* exec; // [Exec] viewer
+        const char* started;
+        const char* box;
+    } cases[] = {
+        {"@Z viewer", "3,viewer.exe %F", "3 viewer.exe \"Name C07\"", ""},
+        {"viewer", "viewer.exe /open %f", "1 viewer.exe /open \"Name C07\"", ""},
+        {"@Z", "viewer.exe %F", "", "No command specified in picture clause"},
+        {"@Z viewer", nullptr, "", "No command for this button in the INI file"},
+    };
+    for (const Case& c : cases) {
+        Started.clear();
+        size_t shown = boxes.Shown().size();
+        name->picture = nullptr;
+        DupString(&name->picture, c.picture);
+        WriteProfile("SHOP.INI", "Exec", "viewer", c.exec);
+        Command(6001);
+        FreeString(&name->picture);
+        EXPECT_EQ(Started, *c.started ? std::vector<std::string>{c.started} : std::vector<std::string>{})
+            << c.picture;
+        if (*c.box) {
+            ASSERT_EQ(boxes.Shown().size(), shown + 1);
+            EXPECT_EQ(boxes.Shown().back().Text, c.box);
+            EXPECT_EQ(boxes.Shown().back().Caption, "Name");
+        }
+    }
+    name->picture = oldPicture;
+    // The field-values file of a field command is written in the current folder.
+    EXPECT_NE(Bytes(folder_ + "\\~FLDVALS.TMP").find("NAME=Name C07\r\n"), std::string::npos);
+}
+
+TEST_P(FormCommands, PrintDrawsTheFieldsOnOnePageAndCancelPrintsNothing) {
+    static HDC page;
+    static int asked;
+    asked = 0;
+    auto oldDialog = PrintDialogHook;
+    // No printer exists here: the page goes into an enhanced metafile through the same code.
+    PrintDialogHook = [](PRINTDLGA* settings) -> BOOL {
+        asked++;
+        EXPECT_EQ(settings->Flags,
+                  static_cast<DWORD>(PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_SHOWHELP));
+        if (asked == 1)
+            return FALSE;
+        settings->hDC = page;
+        return TRUE;
+    };
+    HDC screen = GetDC(nullptr);
+    page = CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+    Command(104);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(HelpContext, 154);
+    // Printing uses the device context the dialog gave, then deletes it and forgets it.
+    Command(104);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(PrintSettings.hDC);
+    HDC drawn = CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+    PrintRecordPage(drawn, form_->GetRecord());
+    HENHMETAFILE picture = CloseEnhMetaFile(drawn);
+    ASSERT_TRUE(picture);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(picture, sizeof header, &header);
+    EXPECT_GT(header.nRecords, 20u);
+    // The same page drawn on a bitmap the size of the screen, to look at.
+    int width = GetDeviceCaps(screen, HORZRES), height = GetDeviceCaps(screen, VERTRES);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PrintRecordPage(memory, form_->GetRecord());
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    HWND shown = CreateWindowExA(0, "STATIC", "", WS_POPUP | SS_BITMAP | WS_VISIBLE, 0, 0, width, height,
+                                 nullptr, nullptr, AppInstance, nullptr);
+    SendMessageA(shown, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    std::string folder = KORVEL_SCREENSHOTS;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    EXPECT_TRUE(SaveWindowPng(shown, folder + "\\print-screen.png"));
+    DestroyWindow(shown);
+    DeleteObject(bitmap);
+    DeleteEnhMetaFile(picture);
+    ReleaseDC(nullptr, screen);
+    PrintDialogHook = oldDialog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, FormCommands, KorvelDatabases());
+
+} // namespace

@@ -1,0 +1,168 @@
+// The record export's writer: the bytes of each format compared with reviewed golden files
+// (forms/tests/golden/export/<case>.<ext>; after a deliberate change run the tests with
+// KORVEL_UPDATE_GOLDEN=1 and review the difference), and the file names it derives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "buffile.h"
+#include "namedvalues.h"
+#include "outputrecords.h"
+#include "test_env.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Golden(const std::string& name) {
+#if defined(_WIN32)
+    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\forms\\tests\\golden\\export\\" + name;
+#else
+    return std::string(KORVEL_SOURCE_DIR) + "/forms/tests/golden/export/" + name;
+#endif
+}
+
+void CompareWithGolden(const std::string& written, const std::string& golden) {
+    std::string bytes = ReadBytes(written);
+    if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty())
+        WriteBytes(Golden(golden), bytes);
+    EXPECT_EQ(bytes, ReadBytes(Golden(golden))) << golden;
+}
+
+// Three columns: a code, a name and an amount (numeric, right-aligned in the page); the rows hold the
+// texts that break naive writers: quotes, markup, an ampersand, a short row.
+const std::vector<TExportColumn> Columns = {{"Code", 0}, {"Name \"full\"", 0}, {"Amount <$>", 1}};
+const char* const Rows[] = {
+    "C01\tSmith & Sons\t12.50",
+    "C02\tsaid \"hi\"\t-3.00",
+    "C03\t<b>bold</b> 'x'\t0.00",
+    "C04\tShort row",
+};
+
+struct TExportCase {
+    const char* name;
+    int format;
+    int headings;
+    int rows; // how many of Rows
+    bool company;
+    const char* extension;
+    long written; // rows the writer says it wrote
+};
+
+const TExportCase Cases[] = {
+    {"tab", OUTPUT_TAB, 1, 4, false, ".txt", 4},
+    {"comma", OUTPUT_COMMA, 1, 4, false, ".csv", 4},
+    {"comma-empty", OUTPUT_COMMA, 1, 0, false, ".csv", 0},
+    {"comma-noheadings", OUTPUT_COMMA, 0, 2, false, ".csv", 2},
+    {"html", OUTPUT_HTML, 1, 4, true, ".htm", 4},
+    {"html-nocompany", OUTPUT_HTML, 1, 2, false, ".htm", 2},
+    {"none", OUTPUT_NO_FORMAT, 1, 4, false, ".out", 0},
+};
+
+TEST(RecordExport, EachFormatWritesItsGoldenBytes) {
+    std::string folder = MakeTestDir("export");
+    for (const TExportCase& c : Cases) {
+        std::string file = folder + "\\" + c.name + c.extension;
+        std::string companionName = CompanionFileName(file.c_str());
+        TBufferedFile* output = BufFOpen(file.c_str(), "w");
+        ASSERT_TRUE(output) << c.name;
+        TBufferedFile* companion = c.format == OUTPUT_HTML ? BufFOpen(companionName.c_str(), "w") : nullptr;
+        TRecordWriter writer(output, companion, c.format, Columns);
+        TNamedValueList company;
+        company.Set("NAME", "Feeds & <Co>");
+        company.Set("ADDRESS", "1 Mill 'Road'");
+        company.Set("PHONE", "555 0100");
+        company.Set("WEB_SITE", "");
+        TExportPageHead head{"SHOP",
+                             "Customer \"A\"",
+                             FileNamePart(companionName.c_str()),
+                             "14/12/2026",
+                             "windows-1252",
+                             "http://example.com/feeds",
+                             "help@example.com",
+                             c.company ? &company : nullptr};
+        writer.WritePageHead(head);
+        if (c.headings)
+            writer.WriteHeadingLine();
+        for (int row = 0; row < c.rows; row++)
+            writer.WriteRow(row, Rows[row]);
+        writer.WritePageEnd();
+        EXPECT_EQ(writer.RowsWritten(), c.written) << c.name;
+        if (companion) {
+            EXPECT_EQ(BufFClose(companion), 0);
+        }
+        EXPECT_EQ(BufFClose(output), 0);
+        CompareWithGolden(file, std::string(c.name) + c.extension);
+        if (c.format == OUTPUT_HTML)
+            CompareWithGolden(companionName, std::string(c.name) + "-companion.csv");
+    }
+}
+
+TEST(RecordExport, AnHtmlPageWithoutItsCompanionStillWritesWhole) {
+    std::string file = MakeTestDir("export") + "\\page.htm";
+    TBufferedFile* output = BufFOpen(file.c_str(), "w");
+    ASSERT_TRUE(output);
+    TRecordWriter writer(output, nullptr, OUTPUT_HTML, Columns);
+    writer.WritePageHead({"SHOP", "Customer", nullptr, "14/12/2026", "windows-1252", "", "", nullptr});
+    writer.WriteHeadingLine();
+    writer.WriteRow(0, Rows[0]);
+    writer.WritePageEnd();
+    EXPECT_EQ(BufFClose(output), 0);
+    std::string page = ReadBytes(file);
+    EXPECT_NE(page.find("<td class='odd'>Smith &amp; Sons</td>"), std::string::npos);
+    EXPECT_EQ(page.find("Download CSV File"), std::string::npos);
+    EXPECT_EQ(page.substr(page.size() - 9), "</html>\r\n");
+}
+
+TEST(RecordExport, FileNamesChangeOnlyTheFilesOwnExtension) {
+    struct Case {
+        const char* name;
+        int format;
+        const char* expected;
+    } cases[] = {
+        {"customer.csv", OUTPUT_HTML, "customer.htm"},
+        {"customer.csv", OUTPUT_TAB, "customer.txt"},
+        {"customer", OUTPUT_COMMA, "customer.csv"},
+        {"c:\\my.data\\x.csv", OUTPUT_HTML, "c:\\my.data\\x.htm"},
+        {"c:\\my.data\\x", OUTPUT_HTML, "c:\\my.data\\x.htm"},
+        {"/tmp/my.data/x.tar.csv", OUTPUT_TAB, "/tmp/my.data/x.tar.txt"},
+        {"c:\\out\\x.csv", OUTPUT_NO_FORMAT, "c:\\out\\x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithFormatExtension(c.name, c.format), c.expected) << c.name;
+    EXPECT_EQ(CompanionFileName("c:\\my.data\\x.htm"), "c:\\my.data\\x.csv");
+    EXPECT_STREQ(FileNamePart("c:\\my.data\\x.csv"), "x.csv");
+
+    EXPECT_EQ(OutputFormatOf("html TEXT"), OUTPUT_HTML);
+    EXPECT_EQ(OutputFormatOf("Comma seperated text"), OUTPUT_COMMA);
+    EXPECT_EQ(OutputFormatOf("Comma separated text"), OUTPUT_NO_FORMAT);
+    EXPECT_EQ(OutputFormatOf(""), OUTPUT_NO_FORMAT);
+}
+
+TEST(RecordExport, NamedValuesAreFoundWithoutRegardToCaseAndReplaced) {
+    TNamedValueList list;
+    EXPECT_STREQ(list.Get("NAME"), "");
+    list.Set("NAME", "first");
+    list.Set("name", "second");
+    list.Set("PHONE", "555");
+    EXPECT_STREQ(list.Get("Name"), "second");
+    EXPECT_STREQ(list.Find("NAME")->Name, "NAME");
+    EXPECT_EQ(list.Find("FAX"), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.Find("PHONE"), nullptr);
+}
+
+} // namespace
