@@ -6,6 +6,7 @@
 void Master_Product_RunsReport(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
+void NIRDataEntryWizard(HWND parent);
 
 namespace report {
 
@@ -59,7 +60,7 @@ const TReportKey Reports[] = {
     {"UploadFormatDatWizard", nullptr, nullptr},
     {"UploadRawSpecWizard", nullptr, nullptr},
     {"ViewDocWizard", nullptr, nullptr},
-    {"NIRDataEntryWizard", nullptr, nullptr},
+    {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},
     {"UpdateStockControlWizard", nullptr, nullptr},
     {"LabResultReport", nullptr, nullptr},
