@@ -10,6 +10,16 @@ void NIRDataEntryWizard(HWND parent);
 
 namespace report {
 
+// Raw material reports (reports/rawmat_maint).
+void RawMaterialTotalStocks(HWND parent);
+void RawMaterialLocation(HWND parent);
+void RawMaterialReceived(HWND parent);
+void RawMaterialOrders(HWND parent);
+void RawMaterialReorder(HWND parent);
+void TotalRMSOwing(HWND parent);
+void Supplier_Raw_MaterialReport(HWND parent);
+void PrintPurchaseOrderWizard(HWND parent);
+void RMAgainstProd(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 
 namespace {
@@ -19,13 +29,13 @@ const TReportKey Reports[] = {
     {"CreateUserRights", nullptr, nullptr},
     {"Invoice1", nullptr, nullptr},
     {"UnderConstruction", UnderConstruction, nullptr},
-    {"RawMaterialReceived", nullptr, nullptr},
-    {"TotalRMSOwing", nullptr, nullptr},
-    {"RawMaterialTotalStocks", nullptr, nullptr},
-    {"RMAgainstProd", nullptr, nullptr},
-    {"RawMaterialLocation", nullptr, nullptr},
-    {"RawMaterialOrders", nullptr, nullptr},
-    {"RawMaterialReorder", nullptr, nullptr},
+    {"RawMaterialReceived", RawMaterialReceived, nullptr},
+    {"TotalRMSOwing", TotalRMSOwing, nullptr},
+    {"RawMaterialTotalStocks", RawMaterialTotalStocks, nullptr},
+    {"RMAgainstProd", RMAgainstProd, nullptr},
+    {"RawMaterialLocation", RawMaterialLocation, nullptr},
+    {"RawMaterialOrders", RawMaterialOrders, nullptr},
+    {"RawMaterialReorder", RawMaterialReorder, nullptr},
     {"MaintenanceRequest", nullptr, nullptr},
     {"MaintenanceSchedule", nullptr, nullptr},
     {"ReOrderParts", nullptr, nullptr},
@@ -66,14 +76,14 @@ const TReportKey Reports[] = {
     {"LabResultReport", nullptr, nullptr},
     {"NIR_ProdReport", nullptr, nullptr},
     {"QCProductionWizard", nullptr, nullptr},
-    {"Supplier_Raw_MaterialReport", nullptr, nullptr},
+    {"Supplier_Raw_MaterialReport", Supplier_Raw_MaterialReport, nullptr},
     {"MasterProductExpenseWizard", nullptr, nullptr},
     {"DeliveryDocket", nullptr, nullptr},
     {"MasterProductWizard", nullptr, nullptr},
     {"RawMaterialStockTakeWizard", nullptr, nullptr},
     {"FinishedProductStockTakeWizard", nullptr, nullptr},
     {"AccountSoftwareImport", nullptr, nullptr},
-    {"PrintPurchaseOrderWizard", nullptr, nullptr},
+    {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
     {"TestScheduleReport", nullptr, nullptr},
     {"RawMaterialMaintenanceWizard", nullptr, nullptr},
     {"Parts_OrdersReport", nullptr, nullptr},

@@ -30,6 +30,7 @@ const TMessageSet MessageSets[] = {
      "Report: File creation error"},
     {'E', "Could not open the output file", nullptr, "Report: File creation error"},
     {'F', "Could not open the output file %s", "Could not open the output file %s.csv", "Report: File creation error"},
+    {'S', nullptr, nullptr, nullptr},  // silent: the report just ends
 };
 
 const TMessageSet& MessageSetOf(char name) {
@@ -51,20 +52,25 @@ void ShowFileError(HWND parent, const char* format, const char* path, const char
 
 // Step 4: the page and its CSV companion, in a folder no other running report of this name writes to.
 bool OpenReportFiles(TReportRun& run, char* pagePath) {
-    TReportContext& context = run.Context;
-    const TMessageSet& messages = MessageSetOf(run.Report.MessageSet);
-    context.SetOutputName(pagePath, run.Report.OutputCode);
+    return OpenReportFiles(run.Context, run.Parent, run.Report.OutputCode, run.Report.MessageSet, pagePath);
+}
+
+bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCode, char messageSet,
+                     char* pagePath) {
+    const TMessageSet& messages = MessageSetOf(messageSet);
+    context.SetOutputName(pagePath, outputCode);
     context.ClaimOutputPaths(pagePath);
     context.HtmlFile = BufFOpen(pagePath, "w");
     if (!context.HtmlFile) {
-        ShowFileError(run.Parent, messages.PageMessage, pagePath, messages.Caption);
+        if (messages.PageMessage)
+            ShowFileError(parent, messages.PageMessage, pagePath, messages.Caption);
         return false;
     }
     std::string csvBase = AbsolutePath(context.OutputBaseName, context.OutputDirectory);
     context.CsvFile = BufFOpen((csvBase + ".csv").c_str(), "w");
     if (!context.CsvFile) {
         if (messages.CsvMessage)
-            ShowFileError(run.Parent, messages.CsvMessage, csvBase.c_str(), messages.Caption);
+            ShowFileError(parent, messages.CsvMessage, csvBase.c_str(), messages.Caption);
         BufFClose(context.HtmlFile);
         context.HtmlFile = nullptr;
         return false;

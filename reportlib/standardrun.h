@@ -36,7 +36,7 @@ struct TReportDescription {
     const char* OutputCode;   // file name of the page, "FINAJUST" gives FINAJUST.htm and FINAJUST.csv
     const char* Title;        // title, heading and dialog caption
     const char* Version;      // version and date, "3.04 20/11/2006"
-    char MessageSet;          // 'A' to 'F': the texts of a failed file open
+    char MessageSet;          // 'A' to 'F', or 'S': the texts of a failed file open
     unsigned Variants;        // TRunVariant bits
     int DialogWidth, DialogHeight;
     std::span<const TParamField> Fields;
@@ -98,6 +98,9 @@ void RunStandardReport(const TReportDescription& report, HWND parent);
 // Step 4: makes the output name from the report's output code, opens the page and its CSV file and keeps
 // them in the context; false after the message of the report's message set (nothing left open).
 bool OpenReportFiles(TReportRun& run, char* pagePath);
+// The same for a report without a description: its output code and message set ('S': no message).
+bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCode, char messageSet,
+                     char* pagePath);
 // Closes whichever of the two files is open, each once.
 void CloseReportFiles(TReportContext& context);
 // The heading cells of step 11 (centred, heading flags), to the page and the CSV file; the caller writes

@@ -6,7 +6,8 @@
 namespace {
 
 const char* const Units[] = {"kg", "gm", "units", "tonnes", "litres", "PELLET", "Hour", "%"};
-const char* const Locations[] = {"MAIN STORE", "SILO 1", "SILO 2", "OIL TANK", "PREMIX ROOM", "BULK SHED"};
+// The first is the plant's main receiving store: the reorder report counts deliveries into it by name.
+const char* const Locations[] = {"KESTRAVON", "SILO 1", "SILO 2", "OIL TANK", "PREMIX ROOM", "BULK SHED"};
 const char* const Warehouses[] = {"DESPATCH", "COOL ROOM", "EXPORT BAY", "OVERFLOW"};
 const char* const Categories[] = {"GRAIN",      "PROTEIN MEAL", "OIL",     "PREMIX",
                                   "AMINO ACID", "MINERAL",      "PIGMENT", "UNKNOWN"};

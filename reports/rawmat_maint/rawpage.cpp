@@ -1,0 +1,107 @@
+#include "rawpage.h"
+
+#include "heapstr.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+#include "standardrun.h"
+
+namespace report {
+
+TRawPage::TRawPage(HWND parent, const char* title, const char* heading)
+    : Parent(parent), Context(title, heading) {
+    TakeTempString(&PagePath);
+}
+
+TRawPage::~TRawPage() {
+    dialog_.reset();
+    CloseReportFiles(Context);
+    ReleaseTempString(&PagePath);
+}
+
+bool TRawPage::Open(const char* outputCode, char messageSet) {
+    return OpenReportFiles(Context, Parent, outputCode, messageSet, PagePath);
+}
+
+bool TRawPage::Ask(const char* statusText, int width, int height, std::span<const TParamField> fields,
+                   bool (*acceptable)(TRawPage& page)) {
+    dialog_.reset(MakeParamDialog(Context.Heading, statusText));
+    if (!dialog_)
+        return false;
+    dialog_->SetSize(width, height);
+    for (const TParamField& field : fields)
+        dialog_->AddField(field);
+    for (;;) {
+        int result = dialog_->Run(Parent);
+        if (result == 0 || result == dialog_->GetId("Cancel"))
+            return false;
+        if (!acceptable || acceptable(*this))
+            return true;
+    }
+}
+
+const char* TRawPage::Text(const char* field) {
+    return dialog_ ? dialog_->GetText(field) : "";
+}
+
+int TRawPage::Check(const char* field) {
+    return dialog_ ? dialog_->GetCheck(field) : 0;
+}
+
+void TRawPage::Html(const char* markup) {
+    BufFPutS(markup, Context.HtmlFile);
+}
+
+void TRawPage::CsvLineEnd() {
+    BufFPutS("\n", Context.CsvFile);
+}
+
+void TRawPage::HeadingCells(std::span<const char* const> headings) {
+    WriteHeadingCells(Context, headings);
+}
+
+void TRawPage::BreakIfFull(void (*heading)(TRawPage& page)) {
+    if (rowCounter_ > RowsBeforeBreak) {
+        Html("<tr><td STYLE='page-break-after:always;'></td></tr>\n");
+        heading(*this);
+        rowCounter_ = 0;
+    }
+}
+
+void TRawPage::Finish() {
+    CloseReportFiles(Context);
+    AppShellOpen(Parent, PagePath);
+}
+
+const char* RawReportTime() {
+    TSystemTime now = LocalTimeNow();
+    return report::FormatSystemTime(&now, "hh:mi AM");
+}
+
+bool RunLogged(HWND parent, TSQLStatement& statement, const char* sql) {
+    int rc = statement.ExecDirect(sql);
+    if (!statement.Succeeded() && rc != 100)
+        LogSqlError(parent, &statement, sql);
+    return statement.Succeeded();
+}
+
+double QueryFigure(HWND parent, TSQLStatement& statement, const char* sql) {
+    double value = 0;
+    if (RunLogged(parent, statement, sql) && IsFetchedRow(statement.Fetch()))
+        value = statement.GetDouble(0);
+    statement.CloseCursor();
+    return value;
+}
+
+void QueryText(HWND parent, TSQLStatement& statement, const char* sql, TTextBuffer& value) {
+    value = "";
+    if (RunLogged(parent, statement, sql) && IsFetchedRow(statement.Fetch())) {
+        int length = 0;
+        const char* text = statement.ColumnText(0, &length);
+        value = text ? text : "";
+    }
+    statement.CloseCursor();
+}
+
+} // namespace report

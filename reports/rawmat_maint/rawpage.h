@@ -1,0 +1,77 @@
+// What the raw material reports share beyond the standard run: each writes its page in its own order
+// (per-material figure queries, blocks per order, total rows of its own), so each keeps an entry of its
+// own and builds it from these pieces: the page and CSV file, the parameter dialog, heading cells with
+// the page-break rule, and the small queries that read one figure.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <span>
+
+#include "paramdialog.h"
+#include "reportctx.h"
+#include "standardrun.h"
+#include "statementpair.h"
+#include "textbuffer.h"
+
+class TSQLConnection;
+class TSQLStatement;
+
+namespace report {
+
+class TRawPage {
+public:
+    TRawPage(HWND parent, const char* title, const char* heading);
+    // Closes whatever is still open; the dialog goes with the page.
+    ~TRawPage();
+    TRawPage(const TRawPage&) = delete;
+    TRawPage& operator=(const TRawPage&) = delete;
+
+    // The page and its CSV file under the output code; the message set as the standard run knows it.
+    bool Open(const char* outputCode, char messageSet);
+    // Runs the dialog until it is cancelled (false) or accepted; `acceptable` may refuse an answer (it
+    // shows why) and the dialog is shown again with the values kept.
+    bool Ask(const char* statusText, int width, int height, std::span<const TParamField> fields,
+             bool (*acceptable)(TRawPage& page) = nullptr);
+    const char* Text(const char* field);
+    int Check(const char* field);
+
+    // Markup written as it stands to the page; a line end to the CSV file.
+    void Html(const char* markup);
+    void CsvLineEnd();
+    // Heading cells: centred, bold, class heading, to the page and the CSV file.
+    void HeadingCells(std::span<const char* const> headings);
+    // After a counted row: past the limit, the break row and `heading` again, and the count starts over.
+    void CountRow(void (*heading)(TRawPage& page)) {
+        BreakIfFull(heading);
+        AddRow();
+    }
+    // The two halves, for a report that counts rows it does not write.
+    void BreakIfFull(void (*heading)(TRawPage& page));
+    void AddRow() { ++rowCounter_; }
+    void RestartCount() { rowCounter_ = 0; }
+    // Closes both files and opens the page with the shell.
+    void Finish();
+
+    HWND Parent;
+    TReportContext Context;
+    char* PagePath = nullptr;
+
+private:
+    std::unique_ptr<TParamDialog> dialog_;
+    int rowCounter_ = 0;
+};
+
+// "hh:mi AM" of the local clock, for the head's report-time cell.
+const char* RawReportTime();
+
+// Runs a statement; a failure other than no data is logged with the statement text.  True when a
+// result (possibly empty) is there to fetch.
+bool RunLogged(HWND parent, TSQLStatement& statement, const char* sql);
+// The first column of the first row as a number; 0 when there is no row or the statement failed.
+double QueryFigure(HWND parent, TSQLStatement& statement, const char* sql);
+// The first column of the first row as text into `value`; empty when there is none.
+void QueryText(HWND parent, TSQLStatement& statement, const char* sql, TTextBuffer& value);
+
+} // namespace report

@@ -1,0 +1,154 @@
+// Raw material reorder: stock on hand against the reorder level with what is ordered, in transit,
+// delivered and undelivered, and under each material what was received into each of its locations.
+#include <string>
+
+#include "htmltext.h"
+#include "rawpage.h"
+#include "rptutil.h"
+#include "sqlstatement.h"
+
+namespace report {
+
+namespace {
+
+const TParamField Fields[] = {
+    {FieldStatic, 20, 10, 160, 10, "Select a Raw Material Name (Leave blank for all):", "", ""},
+    {FieldCombo, 20, 20, 260, 60, "", "RawMaterial",
+     "select raw_material_name from raw order by raw_material_name"},
+    {FieldCheck, 20, 50, 140, 10, "Include Archive", "IncludeArchive", ""},
+    {FieldCheck, 20, 80, 160, 12, "Sample Report Only", "Sample", ""},
+    {FieldDefaultButton, 20, 100, 70, 14, "&View", "View", ""},
+    {FieldCancelButton, 110, 100, 70, 14, "&Cancel", "Cancel", ""},
+};
+
+const char* const Headings[] = {"Raw Material Name", "Location",      "Qty On Hand",     "Total Qty Ordered",
+                                "Qty In Transit",    "Qty Delivered", "Qty Undelivered", "Reorder"};
+
+void RepeatedHeading(TRawPage& page) {
+    page.HeadingCells(Headings);
+    page.Html("</TR>\n");
+    page.CsvLineEnd();
+}
+
+double MaterialFigure(TRawPage& page, TSQLStatement& statement, const char* before, const char* name,
+                      const char* after) {
+    TTextBuffer sql(before);
+    AppendSqlLiteral(sql, name);
+    sql += after;
+    return QueryFigure(page.Parent, statement, sql.GetText());
+}
+
+} // namespace
+
+void RawMaterialReorder(HWND parent) {
+    TRawPage page(parent, "Raw Material Reorder Report", "Raw Material Reorder Report");
+    if (!page.Open("RAWREORD", 'B'))
+        return;
+    LoadReportingCompany(page.Context, parent);
+    if (!page.Ask(nullptr, 300, 130, Fields))
+        return;
+
+    std::string material = page.Text("RawMaterial");
+    bool includeArchive = page.Check("IncludeArchive") != 0;
+    std::string cell1 =
+        "<b>Raw Material:</b><br>" + (material.empty() ? std::string("All") : HtmlEscaped(material.c_str()));
+    const char* cell2 = includeArchive ? "<b> Archive : </b><br> Includes Archive Records"
+                                       : "<b> Archive : </b><br> Excludes Archive Records";
+    std::string cell3 = std::string("<b>Report Time</b><br>") + RawReportTime();
+    page.Context.WriteHtmlHead(0, cell1.c_str(), cell2, cell3.c_str(),
+                               "<b> Version No :</b><br>3.08 24/02/2006");
+    page.Html("<TABLE WIDTH='100%'>\n<TR class='heading'>\n");
+    RepeatedHeading(page);
+
+    if (page.Check("Sample")) {
+        page.Html("<p align=center><font size=4 color=red><b>SAMPLE REPORT COLUMNS</b></font></p>\n");
+        page.Html("<TABLE WIDTH='100%'>\n<TR class='heading'>\n");
+        page.HeadingCells(Headings);
+        page.Html("</TR></table>\n</body>\n</html>\n");
+        page.Finish();
+        return;
+    }
+
+    TStatementPair materials, figures, locations;
+    TTextBuffer sql(
+        "select r.Raw_Material_Name, r.Reorder_Level, (select isnull(isnull(sum(rmo.Qty_Ordered),0),0) "
+        "from Raw_Material_Order as rmo where rmo.Raw_Material_Name=r.Raw_Material_Name) as "
+        "Total_Qty_Ordered from Raw as r where r.Raw_Material_Name is not null");
+    if (!material.empty()) {
+        sql += " and r.Raw_Material_Name=";
+        AppendSqlLiteral(sql, material.c_str());
+    }
+    if (!includeArchive)
+        sql += " and (r.Archive='No' or r.Archive IS NULL)";
+    sql += " and r.No_Stock_Control='Yes' order by r.Raw_Material_Name";
+    TSQLStatement& list = *materials.Statement;
+    TSQLStatement& figure = *figures.Statement;
+    TSQLStatement& places = *locations.Statement;
+    RunLogged(parent, list, sql.GetText());
+    page.Context.Output(parent, "Processing data ...");
+
+    const int bold = 0x202BC;
+    while (list.Succeeded() && IsFetchedRow(list.Fetch())) {
+        int length = 0;
+        std::string name = list.ColumnText(list.ColumnIndex("Raw_Material_Name"), &length);
+        const char* n = name.c_str();
+        double reorderLevel = list.GetDouble(list.ColumnIndex("Reorder_Level"));
+        double ordered = list.GetDouble(list.ColumnIndex("Total_Qty_Ordered"));
+        double received = MaterialFigure(
+            page, figure, " select sum(qty_received) from raw_material_received where raw_material_name=", n,
+            " AND Supplier NOT LIKE 'PRODUCT%'");
+        double inTransit = MaterialFigure(
+            page, figure, "select sum(Qty_In_Transit) from Raw_Mat_In_Transit where Raw_Material_Name=", n,
+            " and (Status = 'In Transit' OR Status IS NULL)");
+        // Deliveries count only into the plant's receiving store, against a purchase order.
+        double delivered = MaterialFigure(
+            page, figure, "select sum(Qty_Received) from Raw_Material_Received where Raw_Material_Name=", n,
+            " AND Location_Name = 'KESTRAVON' AND Supplier NOT LIKE 'PRODUCT%' AND Supplier NOT LIKE 'STOCK%'"
+            " AND Supplier NOT LIKE 'SYSTEM%' AND Reference_Number <> ''");
+        double estimator = MaterialFigure(
+            page, figure, "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ", n,
+            " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
+        double onHand = received + estimator;
+
+        TReportContext& out = page.Context;
+        page.Html("<tr>\n");
+        out.WriteFirstCell(n, "left");
+        out.WriteNextCell("All", "left");
+        out.WriteNextCell(FormatNumber(onHand, "2"), "right");
+        out.WriteNextCell(FormatNumber(ordered, "2"), "right");
+        out.WriteNextCell(FormatNumber(inTransit, "2"), "right");
+        out.WriteNextCell(FormatNumber(delivered, "2"), "right");
+        out.WriteNextCell(FormatNumber(ordered - delivered, "2"), "right");
+        out.WriteNextCell(FormatNumber(reorderLevel, "2"), "right");
+        page.Html("</tr>\n");
+        page.CsvLineEnd();
+
+        TTextBuffer where("select Location_Name from Raw_Material_Location where Raw_Material_Name=");
+        AppendSqlLiteral(where, n);
+        where += " and (Archive='No' or Archive IS NULL)";
+        RunLogged(parent, places, where.GetText());
+        while (places.Succeeded() && IsFetchedRow(places.Fetch())) {
+            std::string place = places.ColumnText(0, &length);
+            TTextBuffer atSql("select sum(qty_received) from raw_material_received where raw_material_name=");
+            AppendSqlLiteral(atSql, n);
+            atSql += " and Location_Name=";
+            AppendSqlLiteral(atSql, place.c_str());
+            double atPlace = QueryFigure(parent, figure, atSql.GetText());
+            page.Html("<tr>\n");
+            out.WriteFirstCell("", "left", bold);
+            out.WriteNextCell(place.c_str(), "left", bold);
+            out.WriteNextCell(FormatNumber(atPlace, "2"), "right", bold);
+            for (int i = 0; i < 5; ++i)
+                out.WriteNextCell("", "left", bold);
+            page.Html("</tr>\n");
+            page.CsvLineEnd();
+        }
+        places.CloseCursor();
+        page.CountRow(RepeatedHeading);
+    }
+    list.CloseCursor();
+    page.Html("</table>\n</body>\n</html>\n");
+    page.Finish();
+}
+
+} // namespace report

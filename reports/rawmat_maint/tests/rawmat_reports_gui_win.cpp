@@ -1,0 +1,201 @@
+// The raw material reports' behaviour beyond their reviewed pages: page breaks, the orders the purchase
+// orders report completes, the dialogs' refusals, and what every report does when cancelled.
+#include "rawmat_fixture.h"
+#include "../traceability.h"
+
+namespace {
+
+class RawMatReportTest : public RawMatTest {
+protected:
+    // Stock-controlled materials beyond the fixture's three: "BULK 001" ...
+    void AddMaterials(int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            char sql[200];
+            std::snprintf(
+                sql, sizeof sql,
+                "INSERT INTO Raw (Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES ('BULK %03d', "
+                "'kg', 'Yes', 'No')",
+                i);
+            ASSERT_TRUE(Exec(sql)) << direct_.LastError();
+        }
+    }
+    std::string Status(const char* order) {
+        return One(std::string("SELECT Status FROM Raw_Material_Order WHERE Order_No = '") + order + "'");
+    }
+};
+
+TEST_P(RawMatReportTest, StockOnHandBreaksThePageAfterThe37thMaterial) {
+    ShellOpenRecorder opened;
+    struct {
+        int materials;
+        int breaks;
+    } cases[] = {{36, 0}, {37, 1}};
+    int added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.materials);
+        ASSERT_NO_FATAL_FAILURE(AddMaterials(added + 1, c.materials - 3)); // the fixture has three
+        added = c.materials - 3;
+        RunByName("RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}});
+        ASSERT_EQ(CountOf(html_, "page-break-after"), c.breaks);
+        EXPECT_EQ(CountOf(html_, "<tr>\r\n"), c.materials + 1); // and the grand totals row
+        if (c.breaks) {
+            std::string before = html_.substr(0, html_.find("page-break-after"));
+            EXPECT_EQ(CountOf(before, "<tr>\r\n"), 37);
+            // The heading row follows the break, then the grand totals.
+            std::string after = html_.substr(html_.find("page-break-after"));
+            EXPECT_LT(after.find("<tr class='heading'>"), after.find("Grand Totals"));
+            EXPECT_EQ(CountOf(after, "<tr>\r\n"), 1);
+        }
+        EXPECT_EQ(CountOf(csv_, "\"Raw Material\",\"Units of Measure in all Columns\""), 1 + c.breaks);
+    }
+}
+
+TEST_P(RawMatReportTest, PurchaseOrdersReportCompletesFullyDeliveredOrdersOnly) {
+    ShellOpenRecorder opened;
+    // The sample page changes nothing.
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Sample", "1"}}}});
+    EXPECT_EQ(Status("1001"), "Active");
+    // Active orders only, among them 1001, whose 8000 all came: it is completed and not listed.
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Active", "1"}}}});
+    EXPECT_EQ(Status("1001"), "Completed");
+    EXPECT_EQ(html_.find(">1001<"), std::string::npos);
+    EXPECT_NE(html_.find(">1002<"), std::string::npos);
+    // Not selected by that run: the order of 0 with nothing received.
+    EXPECT_EQ(Status("1005"), "Pending");
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{}});
+    struct {
+        const char* order;
+        const char* status;
+    } expected[] = {
+        {"1001", "Completed"}, {"1002", "Active"}, // half of it in transit
+        {"1003", "Exported"},                      // partly delivered
+        {"1004", "Pending"},                       // delivered beyond the order: not marked
+        {"1005", "Completed"},                     // 0 ordered, 0 received
+        {"ST1", "Completed"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(Status(e.order), e.status) << e.order;
+    // The listed status is the one read before the update.
+    EXPECT_NE(html_.find("<td align='center'>Pending</td>\r\n<td align='center'>"), std::string::npos);
+    EXPECT_NE(html_.find("(100.00)"), std::string::npos); // 1004 over-delivered
+}
+
+TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    TDialogScript cancel;
+    cancel.Press = "Cancel";
+    RunByName("TotalRMSOwing", "RMOWING",
+              {TDialogScript{{{"Material", "MAIZE"}, {"OrderNo", "1001"}}}, cancel});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Only select one of Raw Material or Order No, not both.");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Specify Report Type");
+    EXPECT_EQ(shown_[0].Runs, 2);
+    EXPECT_EQ(html_, "");
+    RunByName("TotalRMSOwing", "RMOWING", {TDialogScript{{{"OrderNo", "1004"}}}});
+    EXPECT_NE(html_.find("<b>Order No:</b><br>1004"), std::string::npos);
+    // 400 ordered, 500 received under the order's own supplier name.
+    EXPECT_NE(html_.find("(100.00)"), std::string::npos);
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+TEST(RawMatTraceability, TheProductionYearIsAWholeNumberOrNothing) {
+    struct {
+        const char* text;
+        bool accepted;
+        long year;
+    } cases[] = {{"2025", true, 2025}, {"2026 ", true, 2026}, {"2026 or 1=1", false, 0}, {"20x6", false, 0},
+                 {"", false, 0},       {"-5", false, 0},      {"99999", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        long year = 0;
+        EXPECT_EQ(report::ParseProductionYear(c.text, year), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(year, c.year);
+        }
+    }
+}
+
+TEST_P(RawMatReportTest, TraceabilityByYearListsThatYearsRunsWithTheirDockets) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("RMAgainstProd", "rmprod", {TDialogScript{{{"ProdYear", "2025"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    // 2025 holds run R0001 alone, made for a customer order: its dockets, in delivery order, not the
+    // other customer's.
+    EXPECT_NE(html_.find("R0001"), std::string::npos);
+    EXPECT_EQ(html_.find("R0002"), std::string::npos);
+    EXPECT_LT(html_.find("D5000"), html_.find("D5001"));
+    EXPECT_EQ(html_.find("D5002"), std::string::npos);
+    // The specifications are those of the last material listed.
+    EXPECT_NE(html_.find("Even yellow"), std::string::npos);
+    EXPECT_EQ(html_.find("Fresh, no ammonia"), std::string::npos);
+}
+
+TEST_P(RawMatReportTest, PurchaseOrderFormNeedsItsOwnRecordWithNumberAndDate) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    struct {
+        const char* table;
+        std::vector<std::string> values;
+        const char* message; // "" for none
+    } cases[] = {
+        {"Supplier", {"Order_No=1001", "Order_Date=2026-02-01"}, ""},
+        {"Raw_Material_Order", {"Order_Date=2026-02-01"}, "Purchase Order No not filled in."},
+        {"Raw_Material_Order", {"Order_No=1001"}, "Order Date is not filled in."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteFieldValues(c.table, c.values);
+        size_t shownBefore = boxes.Shown().size();
+        RunByName("PrintPurchaseOrderWizard", "PurOrder", {});
+        EXPECT_EQ(boxes.Shown().size(), shownBefore + (*c.message ? 1 : 0));
+        if (*c.message) {
+            EXPECT_EQ(boxes.LastText(), c.message);
+        }
+        EXPECT_FALSE(FileExists(InFolder("PurOrder.htm")));
+    }
+    EXPECT_TRUE(opened.Opened().empty());
+}
+
+TEST_P(RawMatReportTest, CancelWritesNothingAndOpensNoPage) {
+    ShellOpenRecorder opened;
+    TDialogScript cancel;
+    cancel.Press = "Cancel";
+    const char* const reports[][2] = {
+        {"RawMaterialTotalStocks", "TOTSTOCK"},
+        {"RawMaterialLocation", "RAWMATLC"},
+        {"RawMaterialReceived", "RAWMTREC"},
+        {"RawMaterialOrders", "RAWMTORD"},
+        {"RawMaterialReorder", "RAWREORD"},
+        {"TotalRMSOwing", "RMOWING"},
+        {"Supplier_Raw_MaterialReport", "suprawprice"},
+        {"RMAgainstProd", "rmprod"},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r[0]);
+        RunByName(r[0], r[1], {cancel});
+        EXPECT_EQ(html_, "");
+        EXPECT_EQ(csv_, "");
+    }
+    EXPECT_TRUE(opened.Opened().empty());
+    EXPECT_EQ(Status("1001"), "Active");
+}
+
+TEST_P(RawMatReportTest, FailedFigureQueryIsLoggedAndTheReportGoesOn) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ASSERT_TRUE(Exec("DROP TABLE Raw_Material_Invoice"));
+    RunByName("RawMaterialLocation", "RAWMATLC", {TDialogScript{{{"RawMaterial", "MAIZE"}}}});
+    // One failed statement per location row; every row is still written, the sales counted as 0.
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+    EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("Raw_Material_Invoice"), std::string::npos);
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 2);
+    EXPECT_NE(html_.find("Total (MAIZE)"), std::string::npos);
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, RawMatReportTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
