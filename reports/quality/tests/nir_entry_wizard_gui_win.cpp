@@ -308,6 +308,23 @@ TEST_P(NirEntryWizardTest, ACounterRowHoldingZeroStartsAtOneAndStaysOneRow) {
     EXPECT_EQ(Column("SELECT TABLENAME, NEXTID FROM SEQNUM"), (std::vector<std::string>{"NIR_Result|3"}));
 }
 
+TEST_P(NirEntryWizardTest, AnExistingRunOfTheLabDataFillsInItsSupplierAndProduct) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Supplier (Supplier_Name, Supplier_Code) VALUES ('O''NEILL GRAIN', 'ONG')"));
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, Prod_Run_No, Recipe_No, Family_Name, "
+        "Product_Size) VALUES (5, 1, '2026-11-01', 'O''NEILL GRAIN', 'OLD''1', 7, 'LAYER MASH', '3MM')"));
+    // The typed run gives way to the chosen one; the specification is looked at before the entry.
+    Run({TDialogScript{{{"RunNo", "H9"}, {"ExistRunNo", "OLD'1"}}, "ProductSpec"}, TDialogScript{{}, "Ok"},
+         TDialogScript{{{"SampleDate", "2026-12-10"}, {"PalletNo", "3"}, {"Person", "ANNA"}}, "Process"},
+         TDialogScript{{}, "Cancel"}});
+    ASSERT_GE(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].Caption, "Product Specification");
+    EXPECT_EQ(Column("SELECT Supplier_Name, Supplier_Code, Prod_Run_No, Recipe_No, Family_Name, Product_Size, "
+                     "MP_Constituent FROM NIR_Result WHERE Record_Id=41"),
+              (std::vector<std::string>{"O'NEILL GRAIN|ONG|OLD'1|7|LAYER MASH|3MM|QC RESULTS"}));
+}
+
 // The entries page of a whole run against its reviewed files, and as a browser shows it.
 TEST_P(NirEntryWizardTest, EntriesPageMatchesItsReviewedFiles) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
