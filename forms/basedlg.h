@@ -66,13 +66,15 @@ protected:
     int32_t kind_;
     DLGPROC dialogProc_;
 
+    // The host's typed messages, routed to the handlers above.  A dialog with a routing of its own (the
+    // entity form) replaces the command, colour and message routing.
+    bool OnCommand(int id, int code, HWND control) override;
+    HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override;
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
-    // The host's typed messages, routed to the handlers above.
     INT_PTR OnInitDialog(LPARAM) final;
-    bool OnCommand(int id, int code, HWND control) final;
-    HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) final;
     void OnDestroy() final;
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) final;
 
     LPARAM initParam_ = 0;
 };

@@ -29,6 +29,11 @@ unsigned Special_Fields_Color = 0xFF0000;
 unsigned Error_Messages_Color = 0xFF;
 unsigned Info_Messages_Color = 0xFF00FF;
 
+int DISABLE_RESET_AFTER_STORE = 0;
+char ModelFolder[MAX_PATH_TEXT];
+
+void (*RunImportWizardHook)(void* window, TEntity* entity) = nullptr;
+
 void (*ShowStatusTextHook)(const char* text) = nullptr;
 
 void SetStatusText(const char* format, ...) {

@@ -32,6 +32,14 @@ extern unsigned Special_Fields_Color;     // 0xFF0000 (red in the low byte)
 extern unsigned Error_Messages_Color;     // 0xFF
 extern unsigned Info_Messages_Color;      // 0xFF00FF
 
+// The model option DISABLE_RESET_AFTER_STORE: the per-entity option "RESET:<entity>" does not apply.
+extern int DISABLE_RESET_AFTER_STORE; // 0
+extern char ModelFolder[MAX_PATH_TEXT]; // the model's folder: help documents are found from it
+
+struct TEntity;
+// The import wizard for an entity's table; the shell sets it (a form's Import button does nothing without).
+extern void (*RunImportWizardHook)(void* window, TEntity* entity);
+
 // Formats a message (printf style, cut to 199 characters) into the status text and shows it in part 1
 // of the main window's status bar.  Texts from the model are passed as arguments, never as the format.
 void SetStatusText(const char* format, ...)

@@ -32,26 +32,37 @@ public:
     // The selected row's record, or null.
     virtual TDBRecord* SelectedRow();
     // The row's display text, columns separated by tabs ("?" for a row that does not exist).  The text is
-    // shared: the next call overwrites it.
+    // shared: the next call overwrites it.  Asking for the last row fetched so far brings the next rows of
+    // a list that fetches on demand (ExtendOnDemand).
     virtual const char* RowText(int row, int allFields);
     virtual void SetSelectionMark(int row);
     virtual void DeleteRow(int row);
     virtual void Requery();
     virtual HWND GetWindow();
     virtual TDBRecList* GetRecList();
+    // The list view asked for the text of its last row: a list that fetches on demand brings its next
+    // rows and tells the list view how many it holds now.  Nothing for a list that holds every row.
+    virtual void ExtendOnDemand();
+    // Whether the list box still exists: a message pump may let its dialog delete it meanwhile.
+    static bool IsLive(const TRecListBox* box);
 
     const std::vector<TListColumn>& Columns() const { return columns_; }
 
 protected:
-    // Fetches every row still waiting (hourglass shown) and gives the list view the row count.
+    // Fetches the rows a query shows at once (every row still waiting, or the first chunk of a list that
+    // fetches on demand; hourglass shown) and gives the list view the row count.
     void FetchAndCount();
 
     HWND listView_;
+    int firstRows_ = 0; // rows a query fetches at once; 0: every row
     TDBRecList* recordList_;
     TEntity* entity_;
     std::vector<TListColumn> columns_;
 };
 
+// A list that fetches in chunks: a query brings the first chunk at once, and the rest comes a chunk at a
+// time as the list view shows its last row (or as a form's navigation or FetchAll asks), so that a large
+// table opens without reading it all.
 class TPartialRecListBox : public TRecListBox {
 public:
     TPartialRecListBox(HWND listView, TEntity* entity, const char* columnSpecification,
@@ -64,6 +75,7 @@ public:
     // Every remaining row, dispatching waiting window messages between rows; 1.
     virtual int FetchAll();
     virtual std::string StatusText();
+    void ExtendOnDemand() override;
 
 protected:
     int firstChunk_, nextChunk_;

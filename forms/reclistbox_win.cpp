@@ -89,6 +89,10 @@ TRecListBox::~TRecListBox() {
     delete recordList_;
 }
 
+bool TRecListBox::IsLive(const TRecListBox* box) {
+    return box && LiveBoxes().count(box) != 0;
+}
+
 int TRecListBox::RowCount() {
     return recordList_->GetRowCount();
 }
@@ -103,6 +107,8 @@ TDBRecord* TRecListBox::SelectedRow() {
 }
 
 const char* TRecListBox::RowText(int row, int allFields) {
+    if (row >= 0 && row == recordList_->GetRowCount() - 1)
+        ExtendOnDemand();
     SharedRowText() = ListRowText(recordList_->GetRow(row), entity_, columns_, allFields != 0);
     return SharedRowText().c_str();
 }
@@ -128,10 +134,13 @@ TDBRecList* TRecListBox::GetRecList() {
     return recordList_;
 }
 
+void TRecListBox::ExtendOnDemand() {}
+
 void TRecListBox::FetchAndCount() {
     {
         THourglass wait;
-        for (int n = recordList_->GetRowCount(); recordList_->HasMoreRows() && recordList_->GetRow(n); n++) {
+        for (int n = recordList_->GetRowCount();
+             (firstRows_ <= 0 || n < firstRows_) && recordList_->HasMoreRows() && recordList_->GetRow(n); n++) {
         }
     }
     SetItemCount(listView_, recordList_->GetRowCount());
@@ -143,7 +152,18 @@ TPartialRecListBox::TPartialRecListBox(HWND listView, TEntity* entity, const cha
                                        TRelationship* relationship, TDBRecList* recordList, int firstChunk,
                                        int nextChunk)
     : TRecListBox(listView, entity, columnSpecification, relationship, recordList), firstChunk_(firstChunk),
-      nextChunk_(nextChunk) {}
+      nextChunk_(nextChunk) {
+    firstRows_ = firstChunk;
+}
+
+void TPartialRecListBox::ExtendOnDemand() {
+    if (!recordList_->HasMoreRows() || !FetchMore())
+        return;
+    // Asked while the list view paints: it learns the new count once the paint is over, without
+    // scrolling or repainting the rows it shows.
+    PostMessageA(listView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(recordList_->GetRowCount()),
+                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+}
 
 int TPartialRecListBox::FirstChunk() {
     return firstChunk_;

@@ -686,13 +686,19 @@ int TFieldDialog::ReadValues(HWND dialogWindow) {
             AssignString(&field->Value, buffer);
             break;
         case FieldCombo: {
-            LRESULT index = SendMessageA(control, CB_GETCURSEL, 0, 0);
-            if (index != CB_ERR && SendMessageA(control, CB_GETLBTEXTLEN, index, 0) < TEMP_STRING_SIZE) {
-                buffer[0] = '\0';
-                SendMessageA(control, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(buffer));
+            // The value is what the box shows: the chosen item, or what the user typed into its edit part
+            // (a typed value is not dropped in favour of an earlier one).
+            buffer[0] = '\0';
+            GetWindowTextA(control, buffer, TEMP_STRING_SIZE);
+            LRESULT index = SendMessageA(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(buffer));
+            LRESULT chosen = SendMessageA(control, CB_GETCURSEL, 0, 0);
+            if (chosen != CB_ERR && index != CB_ERR && SendMessageA(control, CB_GETLBTEXTLEN, chosen, 0) ==
+                                                           static_cast<LRESULT>(std::strlen(buffer)))
+                index = chosen;  // of equal items, the one chosen
+            if (index != CB_ERR)
                 field->SelectedIndex = static_cast<int>(index);
-                AssignString(&field->Value, buffer);
-            }
+            AssignString(&field->Value, buffer);
             break;
         }
         case FieldDate:

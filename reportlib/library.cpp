@@ -12,6 +12,18 @@ namespace report {
 
 void* LibraryModule = nullptr;
 
+namespace {
+std::string libraryIniPath;
+}
+
+const char* LibraryIniPath() {
+    return libraryIniPath.c_str();
+}
+
+void SetLibraryIniPath(const char* iniPath) {
+    libraryIniPath = iniPath ? iniPath : "";
+}
+
 std::string BuildConnectionString(const TNetworkSettings& s) {
     // Values go in braces when they hold ";", "{" or "}": a password cannot add a keyword of its own.
     if (!s.Dsn.empty())

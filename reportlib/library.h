@@ -34,6 +34,10 @@ int InitLibraryFromIni(const char* iniPath);
 // connect succeeded.  `database` becomes the name that report connections switch to.
 int ConnectLibrary(const char* connectionString, const char* database);
 
+// The INI file InitLibrary was given ("" before): settings read when they are needed, such as the PIN.
+const char* LibraryIniPath();
+void SetLibraryIniPath(const char* iniPath);
+
 // Connection strings and diagnostics pass through logs and boxes: this gives the text with the value
 // of every PWD= (any case) replaced by "***".
 std::string WithoutPassword(const char* text);

@@ -63,6 +63,7 @@ TNetworkSettings ReadNetworkSettings(const char* iniPath) {
 }
 
 int InitLibraryFromIni(const char* iniPath) {
+    SetLibraryIniPath(iniPath);
     TNetworkSettings settings = ReadNetworkSettings(iniPath);
     std::string connection = BuildConnectionString(settings);
     int connected = ConnectLibrary(connection.c_str(), settings.Database.c_str());

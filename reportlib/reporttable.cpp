@@ -1,6 +1,7 @@
 // The report names of the library in the order RunReport compares them, and what each one runs.
 // A report that is built sets its row: the description of a standard report, or its own entry.
 #include "dispatch.h"
+#include "viewdoc.h"
 
 // Reports with an entry function of their own (names as the design gives them).
 void Master_Product_RunsReport(HWND parent);
@@ -69,7 +70,7 @@ const TReportKey Reports[] = {
     {"MoistureReport", nullptr, nullptr},
     {"UploadFormatDatWizard", nullptr, nullptr},
     {"UploadRawSpecWizard", nullptr, nullptr},
-    {"ViewDocWizard", nullptr, nullptr},
+    {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},
     {"UpdateStockControlWizard", nullptr, nullptr},

@@ -12,10 +12,6 @@
 extern char ConnectUser[32];
 extern char ConnectPassword[32];
 
-// Switches from the model options (USE_FOR_UPDATE_CLAUSE is the foundation's, ODBC_LOGIN the forms').
-extern int DISABLE_RESET_AFTER_STORE;  // 0
-
-extern char ModelFolder[MAX_PATH_TEXT];
 extern char ModelFileName[MAX_PATH_TEXT];  // "korvel.dmd"
 
 // [PRAXEL] of the model's INI file, and [Run] Show.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "lazyfetch.h"
 #include "odbc_direct.h"
 #include "test_env.h"
 
@@ -29,7 +30,9 @@ TestDatabase::TestDatabase(TestDbKind kind, const std::string& hint) : kind_(kin
         // The driver is a Unix library under wine: it takes the Unix path.  A throw-away database needs no
         // flush to disk per commit; on a busy machine those flushes made the longer tests run out of time
         // (the PostgreSQL test server runs with fsync off for the same reason).
-        connection_ = "DRIVER={SQLite3};Database=" + WindowsToUnixPath(file_) + ";SyncPragma=OFF;";
+        // Rows are fetched as they are asked for, as the demo plant fetches them (README.md, "Connection
+        // settings").
+        connection_ = WithLazyFetch("DRIVER={SQLite3};Database=" + WindowsToUnixPath(file_) + ";SyncPragma=OFF;");
         TestOdbc probe;
         ready_ = probe.Connect(connection_);
         if (!ready_) error_ = "SQLite: " + probe.LastError();
@@ -48,7 +51,7 @@ TestDatabase::TestDatabase(TestDbKind kind, const std::string& hint) : kind_(kin
         return;
     }
     if (!base.empty() && base.back() != ';') base += ';';
-    connection_ = base + "ConnSettings=SET search_path TO " + schema_ + ";";
+    connection_ = WithLazyFetch(base + "ConnSettings=SET search_path TO " + schema_ + ";");
     TestOdbc probe;
     ready_ = probe.Connect(connection_);
     if (!ready_) error_ = "PostgreSQL: " + probe.LastError();

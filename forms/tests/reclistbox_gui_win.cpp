@@ -77,16 +77,29 @@ protected:
 
 } // namespace
 
-TEST_P(ListViews, AViewListShowsEveryRecordAndSaysSo) {
+TEST_P(ListViews, AViewListShowsItsFirstRowsAtOnceAndTheRestOnDemand) {
     HWND list = NewListView();
     auto* box = new TViewRecListBox(list, nullptr, nullptr, new TDBRecList("CUSTOMER"));
     boxes_.emplace_back(box);
     // The record list was handed over without a query: the box ran none, so it lists nothing yet.
     EXPECT_EQ(box->RowCount(), 0);
     box->Requery();
+    // The first chunk at once; the list view asking for its last row brings the next chunk.
+    EXPECT_EQ(box->RowCount(), 32);
+    EXPECT_EQ(ItemCount(list), 32);
+    EXPECT_EQ(box->StatusText(), "32 records found, more to come");
+    EXPECT_STREQ(box->RowText(30, 0), "C31\tName C31");
+    EXPECT_EQ(box->RowCount(), 32);
+    EXPECT_STREQ(box->RowText(31, 0), "C32\tName C32");
+    EXPECT_EQ(box->RowCount(), 48);
+    PumpWaiting();
+    EXPECT_EQ(ItemCount(list), 48);
+    box->FetchAll();
     EXPECT_EQ(box->RowCount(), 58);
-    EXPECT_EQ(ItemCount(list), 58);
     EXPECT_EQ(box->StatusText(), "58 records found, search complete");
+    EXPECT_STREQ(box->RowText(57, 0), "O'Brien\tQuote");
+    // The caller of FetchAll gives the list view the count.
+    SendMessageA(list, LVM_SETITEMCOUNT, 58, 0);
     EXPECT_EQ(ColumnCount(list), 2);
     EXPECT_STREQ(box->RowText(0, 0), "C01\tName C01");
     EXPECT_STREQ(box->RowText(99, 0), "?");
@@ -114,16 +127,17 @@ TEST_P(ListViews, RelatedRowsOnAnEntityFormShowTheShortCount) {
     windows_.push_back(form);
     HWND list = GetDlgItem(form, 14000);
     ASSERT_TRUE(list);
-    TRelationship* orders = DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS");
-    auto* box = new TViewRecListBox(list, orders, customer, nullptr);
-    boxes_.emplace_back(box);
+    // The form made the list view of its relationship.
+    auto* box = dynamic_cast<TViewRecListBox*>(
+        dynamic_cast<TEditDlg*>(WindowManager.FindDialog(form))->RelationList(0));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetRelationship(), DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS"));
     EXPECT_EQ(box->RowCount(), 3);
     EXPECT_EQ(box->StatusText(), "(3)");
     // The default columns leave out the customer, which the form shows already.
     EXPECT_EQ(ColumnCount(list), 2);
     EXPECT_STREQ(box->RowText(0, 0), "1\tY");
     EXPECT_STREQ(box->RowText(1, 0), "2\tN");
-    boxes_.clear();
     DestroyWindow(form);
     windows_.pop_back();
 }
@@ -135,7 +149,7 @@ TEST_P(ListViews, ALookupListsTheCandidatesOfTheTypedKey) {
         const char* typed;
         int rows;
         const char* first;
-    } rows[] = {{"C1", 10, "C10\tName C10"}, {"O'B", 1, "O'Brien\tQuote"}, {"", 58, "C01\tName C01"}};
+    } rows[] = {{"C1", 10, "C10\tName C10"}, {"O'B", 1, "O'Brien\tQuote"}, {"", 16, "C01\tName C01"}};
     for (const Row& row : rows) {
         order.SetValue("CUSTOMER", row.typed);
         HWND list = NewListView();

@@ -196,14 +196,13 @@ void ScriptedDialogs::Answer(report::TFieldDialog& dialog, HWND window) {
                 ClickButton(control);
             break;
         case FieldCombo: {
+            // The item of that text, else the text typed into the edit part.
             LRESULT index = SendMessageA(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                          reinterpret_cast<LPARAM>(answer.c_str()));
-            if (index == CB_ERR) {
-                ADD_FAILURE() << "the combo box " << name << " has no item " << answer;
-                break;
-            }
             SendMessageA(control, CB_SETCURSEL, index, 0);
-            SendMessageA(window, WM_COMMAND, MAKEWPARAM(field->ControlId, CBN_SELCHANGE),
+            SetWindowTextA(control, answer.c_str());
+            SendMessageA(window, WM_COMMAND,
+                         MAKEWPARAM(field->ControlId, index == CB_ERR ? CBN_EDITCHANGE : CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(control));
             break;
         }

@@ -32,10 +32,10 @@ std::string ScreenshotPath(const std::string& name);
 
 // Answers of a scripted dialog: values by field name, and the button pressed (by field name).
 //   edit, file name: the text;  check box, radio button: "1" ticks or chooses it, anything else clears a
-//   check box;  combo box: the item of that text;  list: the row whose first cell is the value's first
-//   tab-separated part (several rows, one per line, for a multi-selection list);  date: "yyyy-mm-dd",
-//   time: "hh:mm:ss", "" for none.
-// A value for a field the dialog does not have, or one its list has no row or item for, fails the test.
+//   check box;  combo box: the item of that text, else the text typed into its edit part;  list: the row
+//   whose first cell is the value's first tab-separated part (several rows, one per line, for a
+//   multi-selection list);  date: "yyyy-mm-dd", time: "hh:mm:ss", "" for none.
+// A value for a field the dialog does not have, or one its list has no row for, fails the test.
 struct TDialogScript {
     std::map<std::string, std::string> Values;
     std::string Press = "View";  // "" closes the dialog with its close box

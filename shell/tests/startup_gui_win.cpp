@@ -286,6 +286,42 @@ TEST_F(StartupTest, AStagedReportLibraryReplacesTheOldOneAndIsTheOneLoaded) {
     EXPECT_EQ(boxes.Shown()[2].Caption, "Information Message");
 }
 
+// korvel puts a staged report.dll in place and loads it, and a FUNCTION command runs a report of the library by its name: the
+// view-document wizard, started from a record of a table it does not serve, says so in its own box.
+TEST_F(StartupTest, ARunCommandRunsAReportOfTheLoadedLibraryByName) {
+    ScriptedMessageBoxes boxes(IDYES);
+    ASSERT_EQ(Run(), 0); // the database first
+    // The install folder holds the library and is the report folder, where korvel writes the record.
+    std::string reportFolder = MakeTestDir("report-pages");
+    std::filesystem::copy_file(UnixToWindowsPath(REPORT_DLL), reportFolder + "\\report_new.xr");
+    WriteText(reportFolder + "\\~FLDVALS.TMP", "TABLE Supplier\nFile_Location=c:\\spec.pdf\nENDREC\n");
+    WriteProfileStringA("Korvel", "InstallPath", reportFolder.c_str());
+    std::string boxText, boxCaption;
+    int result = -1;
+    onLoop = [&](HWND main) {
+        // The library's message box is its own (report.dll has its own seams): the driver answers it.
+        DialogDriver driver;
+        driver.Then([&](HWND box) {
+            char text[256] = "";
+            GetWindowTextA(box, text, sizeof text);
+            boxCaption = text;
+            boxText = DialogDriver::GetText(box, 0xFFFF);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+        InstallProgramLaunchers();  // the program's own: RunReport of the loaded library
+        EXPECT_NE(ReportLibrary, nullptr);
+        result = RunCommand(main, "FUNCTION ViewDocWizard");
+        EXPECT_EQ(driver.Handled(), 1);
+    };
+    UnregisterClasses();
+    int code = KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+    WriteProfileStringA("Korvel", "InstallPath", nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(boxCaption, "Warning Message");
+    EXPECT_EQ(boxText, "Error opening temp file.");
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,149 @@
+// The clerk's day on the demo plant, on both databases: find a raw material by example, read its stock
+// locations on its form, change its reorder level, open a location from the list and browse to the next.
+// First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "demo_fixture.h"
+
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "editdlg.h"
+#include "formgen.h"
+#include "formoptions.h"
+#include "forms_gui_setup.h"
+#include "formsglobals.h"
+#include "model_fixture.h"
+#include "reclist.h"
+#include "reclistbox.h"
+#include "recordfactory.h"
+#include "screendesign.h"
+#include "seam_recorders.h"
+#include "test_db.h"
+#include "windowmanager.h"
+
+namespace {
+
+class DemoEntityForm : public DemoDbTest {
+protected:
+    void SetUp() override {
+        DemoDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetUpFormsWindows();
+        BuildDemo(1);
+        if (HasFatalFailure())
+            return;
+        TLoadOutcome loaded = LoadFile(DemoModelPath());
+        ASSERT_EQ(loaded.result, 1) << loaded.message;
+        ReadScreenDesignSettings((DemoFolder() + "\\korvel.ini").c_str());
+        RecListCacheSize = 1024;
+        CreateRecListCache();
+        ScriptedMessageBoxes quiet;
+        ASSERT_EQ(GenerateFormTemplates(), 0);
+        saved_ = Skip_List_Box_If_Single_Find;
+        Skip_List_Box_If_Single_Find = 1;
+    }
+    void TearDown() override {
+        for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.FirstWindow())
+            DestroyWindow(w);
+        Skip_List_Box_If_Single_Find = saved_;
+        WindowManager.Clear();
+        FreeFormTemplates();
+        FreeRecListCache();
+        ScreenDesign = TScreenDesign{};
+        ResetDataModel();
+        DemoDbTest::TearDown();
+    }
+    static int AttributeIndex(const char* entity, const char* name) {
+        TEntity* e = DataModel.FindEntity(entity);
+        return static_cast<int>(e->FindAttribute(name) - e->attributes);
+    }
+    static int RelationshipIndex(const char* entity, const char* name) {
+        TEntity* e = DataModel.FindEntity(entity);
+        return static_cast<int>(e->FindRelationship(name) - e->relationships);
+    }
+    static std::string Text(HWND form, int id) {
+        char text[512] = "";
+        GetDlgItemTextA(form, id, text, sizeof text);
+        return text;
+    }
+    static void Press(HWND form, int id) { SendMessageA(form, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    static void Shoot(HWND window, const char* name) {
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        std::string png = std::string(KORVEL_SCREENSHOTS) + "\\" + name;
+        EXPECT_TRUE(SaveWindowPng(window, png)) << png;
+    }
+    int saved_ = 0;
+};
+
+} // namespace
+
+TEST_P(DemoEntityForm, AClerkFindsARawMaterialChangesItAndBrowsesItsLocations) {
+    ScriptedMessageBoxes boxes;
+    // A raw material kept in more than one location, whose name begins no other name (the example finds
+    // names that begin with what is typed).
+    std::string name = One("SELECT MIN(l.Raw_Material_Name) FROM Raw_Material_Location l WHERE (SELECT COUNT(*) "
+                           "FROM Raw r WHERE r.Raw_Material_Name LIKE l.Raw_Material_Name || '%') = 1 AND "
+                           "(SELECT COUNT(*) FROM Raw_Material_Location m WHERE m.Raw_Material_Name = "
+                           "l.Raw_Material_Name) > 1");
+    ASSERT_FALSE(name.empty());
+    std::string locations =
+        One("SELECT COUNT(*) FROM Raw_Material_Location WHERE Raw_Material_Name = '" + name + "'");
+
+    HWND form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Raw"), 0), MainWindow, 0);
+    ASSERT_TRUE(form);
+    const int nameId = IDC_ATTR_VALUE + AttributeIndex("Raw", "Raw_Material_Name");
+    const int reorderId = IDC_ATTR_VALUE + AttributeIndex("Raw", "Reorder_Level");
+    const int k = RelationshipIndex("Raw", "LOCATIONS");
+    SetDlgItemTextA(form, nameId, name.c_str());
+    Press(form, IDC_FORM_FIND);
+    ASSERT_EQ(Text(form, IDC_FORM_MESSAGE), "");
+    ASSERT_EQ(Text(form, nameId), name);
+    EXPECT_EQ(Text(form, IDC_ATTR_VALUE + AttributeIndex("Raw", "Units")),
+              One("SELECT Units FROM Raw WHERE Raw_Material_Name = '" + name + "'"));
+    auto* form_ = dynamic_cast<TEditDlg*>(WindowManager.FindDialog(form));
+    ASSERT_TRUE(form_->RelationList(k));
+    EXPECT_EQ(std::to_string(form_->RelationList(k)->RowCount()), locations);
+    EXPECT_EQ(Text(form, IDC_REL_COUNT + k), "(" + locations + ")");
+    Shoot(form, "entity_form_raw_found.png");
+
+    SetDlgItemTextA(form, reorderId, "1234.5");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(Text(form, IDC_FORM_MESSAGE), "Record successfully stored");
+    EXPECT_EQ(std::stod(One("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name = '" + name + "'")), 1234.5);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Material_Location WHERE Raw_Material_Name = '" + name + "'"),
+              locations);
+
+    // Double-clicking the first location opens its form; Next moves to the second row of the list.
+    HWND list = GetDlgItem(form, IDC_REL_LIST + k);
+    ASSERT_TRUE(list);
+    LVITEMA select{};
+    select.stateMask = select.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    NMHDR click{list, static_cast<UINT_PTR>(IDC_REL_LIST + k), static_cast<UINT>(NM_DBLCLK)};
+    SendMessageA(form, WM_NOTIFY, IDC_REL_LIST + k, reinterpret_cast<LPARAM>(&click));
+    HWND child = nullptr;
+    for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+        if (w != form)
+            child = w;
+    ASSERT_TRUE(child);
+    const int locationId = IDC_ATTR_VALUE + AttributeIndex("Raw_Material_Location", "Location_Name");
+    const int rawId = IDC_ATTR_VALUE + AttributeIndex("Raw_Material_Location", "Raw_Material_Name");
+    EXPECT_EQ(Text(child, rawId), name);
+    // The link to the raw material cannot be changed on the location's form.
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(child, rawId)));
+    HWND rawLookup = GetDlgItem(child, IDC_REL_LOOKUP + RelationshipIndex("Raw_Material_Location", "RAW"));
+    ASSERT_TRUE(rawLookup);
+    EXPECT_FALSE(IsWindowEnabled(rawLookup));
+    std::string first = Text(child, locationId);
+    Press(child, IDC_FORM_FIRST + 2);
+    EXPECT_EQ(Text(child, IDC_FORM_MESSAGE), "");
+    std::string second = Text(child, locationId);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Text(child, rawId), name);
+    Shoot(child, "entity_form_location_from_list.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, DemoEntityForm, KorvelDatabases(), KorvelDatabaseName);

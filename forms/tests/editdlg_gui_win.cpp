@@ -1,0 +1,378 @@
+// The entity form on real windows against both databases: the clerk types into the controls, presses the
+// buttons and answers the boxes; the rows in the database and the message line tell what happened.
+// First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "model_db_fixture.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "datamodel.h"
+#include "dbrecord.h"
+#include "editdlg.h"
+#include "formgen.h"
+#include "formoptions.h"
+#include "forms_gui_setup.h"
+#include "formsglobals.h"
+#include "reclist.h"
+#include "reclistbox.h"
+#include "recordfactory.h"
+#include "seam_recorders.h"
+#include "windowmanager.h"
+
+namespace {
+
+const char* const Tables[] = {
+    "CREATE TABLE SUPPLIER (CODE VARCHAR(8) NOT NULL PRIMARY KEY, NAME VARCHAR(30), STATUS VARCHAR(1), "
+    "ACTIVE SMALLINT)",
+    "CREATE TABLE PRICE (SUPPLIER VARCHAR(8) NOT NULL, ITEM VARCHAR(10) NOT NULL, AMOUNT INTEGER, "
+    "PRIMARY KEY (SUPPLIER, ITEM))",
+};
+
+constexpr int CODE = 0, NAME = 1, STATUS = 2, ACTIVE = 3;
+
+class EntityForm : public ModelDbTest {
+protected:
+    void SetUp() override {
+        ModelDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetUpFormsWindows();
+        StartModelDb("suppliers", Tables);
+        if (HasFatalFailure())
+            return;
+        RecListCacheSize = 1024;
+        CreateRecListCache();
+        ASSERT_EQ(GenerateFormTemplates(), 0);
+        Exec("INSERT INTO SUPPLIER VALUES ('S01', 'Mill One', 'A', 1)");
+        Exec("INSERT INTO SUPPLIER VALUES ('S02', 'Mill Two', 'Z', 0)");
+        Exec("INSERT INTO SUPPLIER VALUES ('S03', 'Mill Three', NULL, NULL)");
+        Exec("INSERT INTO PRICE VALUES ('S01', 'OATS', 10)");
+        Exec("INSERT INTO PRICE VALUES ('S01', 'WHEAT', 12)");
+        saved_ = {If_Keys_Are_Changed, Allow_Cascaded_Updates, Skip_List_Box_If_Single_Find, Auto_Close};
+    }
+    void TearDown() override {
+        for (HWND window : ThreadForms())
+            DestroyWindow(window);
+        If_Keys_Are_Changed = saved_[0];
+        Allow_Cascaded_Updates = saved_[1];
+        Skip_List_Box_If_Single_Find = saved_[2];
+        Auto_Close = saved_[3];
+        WindowManager.Clear();
+        FreeFormTemplates();
+        FreeRecListCache();
+        ModelDbTest::TearDown();
+    }
+    static std::vector<HWND> ThreadForms() {
+        std::vector<HWND> forms;
+        for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+            if (IsWindow(w))
+                forms.push_back(w);
+        return forms;
+    }
+    // Opens the form of a new record, or of the stored record with that key.
+    HWND Open(const char* entity, const char* key = nullptr) {
+        TDBRecord* record = CreateDBRecord(entity);
+        if (key) {
+            record->SetValue(0, key);
+            record->Read();
+        }
+        HWND form = WindowManager.OpenEntityForm(CreateEditDlg(record, key ? 1 : 0), MainWindow, 0);
+        EXPECT_TRUE(form);
+        return form;
+    }
+    static TEditDlg* Form(HWND window) { return dynamic_cast<TEditDlg*>(WindowManager.FindDialog(window)); }
+    static void Type(HWND form, int attribute, const char* text) {
+        SetDlgItemTextA(form, IDC_ATTR_VALUE + attribute, text);
+    }
+    static std::string Shown(HWND form, int attribute) {
+        char text[256] = "";
+        GetDlgItemTextA(form, IDC_ATTR_VALUE + attribute, text, sizeof text);
+        return text;
+    }
+    static void Press(HWND form, int id) { SendMessageA(form, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    static std::string MessageLine(HWND form) {
+        char text[512] = "";
+        GetDlgItemTextA(form, IDC_FORM_MESSAGE, text, sizeof text);
+        return text;
+    }
+    std::string One(const std::string& sql) { return direct_.Scalar(sql); }
+    std::vector<int> saved_;
+};
+
+} // namespace
+
+TEST_P(EntityForm, TheClerkStoresFindsBrowsesAndDeletes) {
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER");
+    ASSERT_TRUE(form);
+    // A new record: the optional list starts at its none entry, the check box is undecided.
+    EXPECT_EQ(SendDlgItemMessageA(form, IDC_ATTR_VALUE + STATUS, CB_GETCURSEL, 0, 0), 0);
+    char none[32] = "";
+    SendDlgItemMessageA(form, IDC_ATTR_VALUE + STATUS, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(none));
+    EXPECT_STREQ(none, "(None)");
+    EXPECT_EQ(SendDlgItemMessageA(form, IDC_ATTR_VALUE + ACTIVE, BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    EXPECT_EQ(Form(form)->GetStoreState(), 2);
+
+    Type(form, CODE, "S10");
+    Type(form, NAME, "Oat O'Brien");
+    EXPECT_EQ(Form(form)->GetStoreState(), 1);
+    SendDlgItemMessageA(form, IDC_ATTR_VALUE + STATUS, CB_SETCURSEL, 2, 0);
+    SendDlgItemMessageA(form, IDC_ATTR_VALUE + ACTIVE, BM_SETCHECK, BST_CHECKED, 0);
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(MessageLine(form), "Record successfully stored");
+    EXPECT_EQ(One("SELECT NAME || '/' || STATUS || '/' || ACTIVE FROM SUPPLIER WHERE CODE = 'S10'"),
+              "Oat O'Brien/I/1");
+
+    // Find by example with one match fills the form; an undecided box reads back as no value.
+    Skip_List_Box_If_Single_Find = 1;
+    Press(form, IDC_FORM_RESET);
+    EXPECT_EQ(Shown(form, CODE), "");
+    Type(form, CODE, "S03");
+    Press(form, IDC_FORM_FIND);
+    EXPECT_EQ(Shown(form, NAME), "Mill Three");
+    EXPECT_EQ(Form(form)->GetFoundFlag(), 1);
+    EXPECT_EQ(Form(form)->GetStoreState(), 0);
+    EXPECT_EQ(SendDlgItemMessageA(form, IDC_ATTR_VALUE + ACTIVE, BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    Type(form, NAME, "Mill 3");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(One("SELECT NAME || '/' || COALESCE(ACTIVE, -1) FROM SUPPLIER WHERE CODE = 'S03'"), "Mill 3/-1");
+
+    // A pattern the clerk types is the clerk's; the value travels as a parameter, quote and all.
+    Press(form, IDC_FORM_RESET);
+    Type(form, NAME, "Oat O'B");
+    Press(form, IDC_FORM_FIND);
+    EXPECT_EQ(Shown(form, CODE), "S10");
+    Press(form, IDC_FORM_RESET);
+    Type(form, CODE, "S9");
+    Press(form, IDC_FORM_FIND);
+    EXPECT_EQ(MessageLine(form), "Record not found");
+
+    // Browsing without a list goes in key order.
+    Press(form, IDC_FORM_FIRST);
+    EXPECT_EQ(Shown(form, CODE), "S01");
+    Press(form, IDC_FORM_FIRST + 2);
+    EXPECT_EQ(Shown(form, CODE), "S02");
+    Press(form, IDC_FORM_FIRST + 1);
+    Press(form, IDC_FORM_FIRST + 1);
+    EXPECT_EQ(MessageLine(form), "No more records in this direction");
+    EXPECT_EQ(Shown(form, CODE), "S01");
+
+    // S01 has prices: the delete is refused with the box, and nothing goes.
+    Press(form, IDC_FORM_DELETE);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().Caption, "Could not delete record");
+    EXPECT_NE(MessageLine(form).find("Related record(s) found"), std::string::npos) << MessageLine(form);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S01'"), "1");
+
+    Press(form, IDC_FORM_FIRST + 3);
+    EXPECT_EQ(Shown(form, CODE), "S10");
+    Press(form, IDC_FORM_DELETE);
+    EXPECT_EQ(MessageLine(form), "Record successfully deleted");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S10'"), "0");
+    EXPECT_EQ(Shown(form, CODE), "");
+}
+
+// A changed key reaches the supplier's prices only when the clerk allows it and says so.
+TEST_P(EntityForm, ChangedKeysCascadeOnlyWithConsent) {
+    struct Case {
+        const char* name;
+        int keysChanged; // If_Keys_Are_Changed
+        int allowCascade;
+        int answer; // to the cascade question
+        const char* oldKept; // S01 still stored
+        const char* newStored; // S77 stored
+        const char* priceOwner;
+    } cases[] = {
+        {"insert as new", 0, 0, 0, "1", "1", "S01"},
+        {"update refused without cascades", 1, 0, 0, "1", "0", "S01"},
+        {"cascade declined", 1, 1, IDNO, "1", "0", "S01"},
+        {"cascade accepted", 1, 1, IDYES, "0", "1", "S77"},
+    };
+    for (int transactions : {1, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (transactions ? " in a transaction" : " in autocommit"));
+            DataModel.transactions = transactions;
+            If_Keys_Are_Changed = c.keysChanged;
+            Allow_Cascaded_Updates = c.allowCascade;
+            ScriptedMessageBoxes boxes;
+            if (c.answer)
+                boxes.Answer(c.answer);
+            HWND form = Open("SUPPLIER", "S01");
+            ASSERT_TRUE(form);
+            Type(form, CODE, "S77");
+            Press(form, IDC_FORM_SAVE);
+            EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S01'"), c.oldKept);
+            EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S77'"), c.newStored);
+            EXPECT_EQ(One("SELECT MIN(SUPPLIER) || MAX(SUPPLIER) FROM PRICE"),
+                      std::string(c.priceOwner) + c.priceOwner);
+            if (std::string(c.newStored) == "0") {
+                // Refused: the form keeps what the clerk typed and says why.
+                EXPECT_EQ(Shown(form, CODE), "S77");
+                EXPECT_NE(MessageLine(form).find("Related record(s) found"), std::string::npos)
+                    << MessageLine(form);
+            } else {
+                EXPECT_EQ(MessageLine(form), "Record successfully stored");
+            }
+            DestroyWindow(form);
+            // Back to the start for the next case.
+            Exec("DELETE FROM PRICE");
+            Exec("DELETE FROM SUPPLIER WHERE CODE IN ('S77', 'S01')");
+            Exec("INSERT INTO SUPPLIER VALUES ('S01', 'Mill One', 'A', 1)");
+            Exec("INSERT INTO PRICE VALUES ('S01', 'OATS', 10)");
+            Exec("INSERT INTO PRICE VALUES ('S01', 'WHEAT', 12)");
+        }
+    }
+}
+
+// What the form cannot show it never writes: a stored code that is not in the list stays as it was.
+TEST_P(EntityForm, AValueTheFormCannotShowKeepsItsStoredValue) {
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER", "S02");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Shown(form, NAME), "Mill Two");
+    EXPECT_EQ(SendDlgItemMessageA(form, IDC_ATTR_VALUE + STATUS, CB_GETCURSEL, 0, 0), CB_ERR);
+    Type(form, NAME, "Mill II");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(MessageLine(form), "Record successfully stored");
+    EXPECT_EQ(One("SELECT NAME || '/' || STATUS FROM SUPPLIER WHERE CODE = 'S02'"), "Mill II/Z");
+    // Choosing the none entry is a choice: the value goes.
+    SendDlgItemMessageA(form, IDC_ATTR_VALUE + STATUS, CB_SETCURSEL, 0, 0);
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(One("SELECT COALESCE(STATUS, 'null') FROM SUPPLIER WHERE CODE = 'S02'"), "null");
+}
+
+// A record deleted elsewhere while a form shows it is not stored again behind the clerk's back.
+TEST_P(EntityForm, ARecordDeletedElsewhereIsNotSilentlyStoredAgain) {
+    for (int answer : {IDNO, IDYES}) {
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(answer);
+        HWND form = Open("SUPPLIER", "S03");
+        ASSERT_TRUE(form);
+        Exec("DELETE FROM SUPPLIER WHERE CODE = 'S03'");
+        Press(form, IDC_FORM_SAVE);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.LastText().find("deleted"), std::string::npos);
+        EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S03'"), answer == IDYES ? "1" : "0");
+        DestroyWindow(form);
+    }
+    // A new record is inserted without a question.
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER");
+    Type(form, CODE, "S04");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S04'"), "1");
+}
+
+TEST_P(EntityForm, PricesListOnTheSupplierAndFollowTheChildForms) {
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
+    TRecListBox* prices = Form(form)->RelationList(0);
+    ASSERT_TRUE(prices);
+    EXPECT_EQ(prices->RowCount(), 2);
+    char count[64] = "";
+    GetDlgItemTextA(form, IDC_REL_COUNT, count, sizeof count);
+    EXPECT_STREQ(count, "(2)");
+    // The list view asks the form for its cell texts.
+    HWND list = GetDlgItem(form, IDC_REL_LIST);
+    char cell[64] = "";
+    LVITEMA item{};
+    item.iSubItem = 0;
+    item.pszText = cell;
+    item.cchTextMax = sizeof cell;
+    SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(cell, "WHEAT");
+
+    // Add: a new price linked to the supplier, its link fixed; storing it refreshes the supplier's list.
+    Press(form, IDC_REL_ADD);
+    std::vector<HWND> forms = ThreadForms();
+    ASSERT_EQ(forms.size(), 2u);
+    HWND child = forms[0] == form ? forms[1] : forms[0];
+    EXPECT_EQ(Shown(child, 0), "S01");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(child, IDC_ATTR_VALUE + 0)));
+    Type(child, 1, "BARLEY");
+    Type(child, 2, "9");
+    Press(child, IDC_FORM_SAVE);
+    EXPECT_EQ(MessageLine(child), "Record successfully stored");
+    EXPECT_EQ(prices->RowCount(), 3);
+    GetDlgItemTextA(form, IDC_REL_COUNT, count, sizeof count);
+    EXPECT_STREQ(count, "(3)");
+    DestroyWindow(child);
+
+    // Edit the highlighted row; browsing the child form moves through the supplier's list.
+    prices->SetSelectionMark(0);
+    LVITEMA select{};
+    select.stateMask = select.state = LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    Press(form, IDC_REL_EDIT);
+    forms = ThreadForms();
+    ASSERT_EQ(forms.size(), 2u);
+    child = forms[0] == form ? forms[1] : forms[0];
+    EXPECT_EQ(Shown(child, 1), "BARLEY");
+    Press(child, IDC_FORM_FIRST + 1);
+    EXPECT_EQ(MessageLine(child), "No more records in the list in this direction");
+    Press(child, IDC_FORM_FIRST + 2);
+    EXPECT_EQ(Shown(child, 1), "OATS");
+    Press(child, IDC_FORM_FIRST + 3);
+    EXPECT_EQ(Shown(child, 1), "WHEAT");
+    Press(child, IDC_FORM_FIRST + 2);
+    EXPECT_EQ(MessageLine(child), "No more records in the list in this direction");
+    // Closing the supplier closes the price form it opened.
+    DestroyWindow(form);
+    EXPECT_FALSE(IsWindow(child));
+}
+
+TEST_P(EntityForm, TheRelatedRowDeletedFromTheListGoesAndTheListFollows) {
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
+    TRecListBox* prices = Form(form)->RelationList(0);
+    ASSERT_TRUE(prices);
+    LVITEMA select{};
+    select.stateMask = select.state = LVIS_SELECTED;
+    SendMessageA(GetDlgItem(form, IDC_REL_LIST), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+    Press(form, IDC_REL_DELETE);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM PRICE"), "1");
+    EXPECT_EQ(One("SELECT ITEM FROM PRICE"), "OATS");
+    EXPECT_EQ(prices->RowCount(), 1);
+}
+
+// Forms that depend on each other, or an entity that depends on itself, refresh each window once.
+TEST_P(EntityForm, DependentFormsRefreshEachOtherOnce) {
+    ScriptedMessageBoxes boxes;
+    TEntity* supplier = DataModel.FindEntity("SUPPLIER");
+    TEntity* price = DataModel.FindEntity("PRICE");
+    supplier->AddDependentEntity(supplier);
+    supplier->AddDependentEntity(price);
+    price->AddDependentEntity(supplier);
+    HWND first = Open("SUPPLIER", "S01");
+    HWND second = Open("SUPPLIER", "S02");
+    HWND third = Open("PRICE");
+    ASSERT_TRUE(first && second && third);
+    Exec("INSERT INTO PRICE VALUES ('S02', 'RYE', 5)");
+    Press(first, IDC_FORM_REFRESH);
+    // The second form was refreshed by the first: its list of prices shows the new one.
+    char count[64] = "";
+    GetDlgItemTextA(second, IDC_REL_COUNT, count, sizeof count);
+    EXPECT_STREQ(count, "(1)");
+    EXPECT_TRUE(IsWindow(first));
+}
+
+TEST_P(EntityForm, AFoundRecordLooksRight) {
+    ScriptedMessageBoxes boxes;
+    Skip_List_Box_If_Single_Find = 1;
+    HWND form = Open("SUPPLIER");
+    ASSERT_TRUE(form);
+    Type(form, CODE, "S01");
+    Press(form, IDC_FORM_FIND);
+    ASSERT_EQ(Shown(form, NAME), "Mill One");
+    ShowWindow(form, SW_SHOWNOACTIVATE);
+    std::string png = std::string(KORVEL_SCREENSHOTS) + "\\entity_form_found.png";
+    EXPECT_TRUE(SaveWindowPng(form, png)) << png;
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, EntityForm, KorvelDatabases(), KorvelDatabaseName);
