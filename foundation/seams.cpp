@@ -22,27 +22,21 @@ int DefaultMessageBox(void* owner, const char* text, const char* caption, unsign
 #endif
 }
 
-bool DefaultShellOpen(void* owner, const char* file) {
+bool ShellVerb(void* owner, const char* verb, const char* file, int show) {
 #ifdef _WIN32
-    HINSTANCE result = ShellExecuteA(static_cast<HWND>(owner), "open", file, nullptr, nullptr, SW_SHOWNORMAL);
+    HINSTANCE result = ShellExecuteA(static_cast<HWND>(owner), verb, file, nullptr, nullptr, show);
     return reinterpret_cast<intptr_t>(result) > 32;
 #else
     (void)owner;
+    (void)verb;
     (void)file;
+    (void)show;
     return false;
 #endif
 }
 
-bool DefaultShellPrint(void* owner, const char* file) {
-#ifdef _WIN32
-    HINSTANCE result = ShellExecuteA(static_cast<HWND>(owner), "print", file, nullptr, nullptr, SW_HIDE);
-    return reinterpret_cast<intptr_t>(result) > 32;
-#else
-    (void)owner;
-    (void)file;
-    return false;
-#endif
-}
+bool DefaultShellOpen(void* owner, const char* file) { return ShellVerb(owner, "open", file, 1 /* SW_SHOWNORMAL */); }
+bool DefaultShellPrint(void* owner, const char* file) { return ShellVerb(owner, "print", file, 0 /* SW_HIDE */); }
 
 void DefaultLocalTime(TAppTime* now) {
 #ifdef _WIN32

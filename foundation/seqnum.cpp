@@ -9,11 +9,36 @@
 
 namespace {
 
+// The statement that lets one caller at a time make a missing row, or null where the database already
+// lets one writer in at a time (SQLite).
+const char* MissingRowLock(TSqlDialect dialect) {
+    switch (dialect) {
+    case TSqlDialect::Postgres:
+        return "LOCK TABLE seqnum IN SHARE ROW EXCLUSIVE MODE";
+    case TSqlDialect::SqlServer:
+        return "SELECT COUNT(*) FROM seqnum WITH (TABLOCKX, HOLDLOCK)";
+    case TSqlDialect::Sqlite:
+        break;
+    }
+    return nullptr;
+}
+
 // One attempt in the open transaction: 0 when the number is in *number, 1 when the row is missing and
-// could not be made (another caller made it first: try again), -1 on failure.
-int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* number) {
+// could not be made (another caller made it first: try again), 2 when the row is missing and the attempt
+// must start again holding the table lock (`lockFirst`), -1 on failure.
+int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, bool lockFirst, int* number) {
     std::string sql;
     TSQLStatement st(conn);
+    // Nothing stops two callers from each adding a missing row (the table has no unique key), and both
+    // would hand out 1.  So the makers of a row take turns: an attempt that finds no row starts again
+    // taking the table lock first, and holds it to the end of its transaction; taken after the update,
+    // two such callers would each wait for the other's update.
+    const char* lock = MissingRowLock(conn->GetDialect());
+    if (lockFirst && lock) {
+        if (st.ExecDirect(lock) < 0)
+            return -1;
+        st.CloseCursor();
+    }
     // Advancing first takes the row's lock before anything is read, so the value read below is this
     // caller's alone until the commit.  A value below 1 counts as 1.
     sql = "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END "
@@ -27,6 +52,8 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, int* numb
     int rows = rc == 100 ? 0 : st.RowCount();
     if (rc != 100 && !st.Succeeded())
         return -1;
+    if (rows == 0 && lock && !lockFirst)
+        return 2;
     if (rows == 0) {
         sql = "insert into seqnum (tablename,nextid) values ('" + quoted + "',2)";
         if (st.ExecDirect(sql.c_str()) < 0)
@@ -61,18 +88,21 @@ int NextSequenceNumber(const char* name) {
     ReleaseTempString(&buffer);
 
     int result = -1;
+    bool lockFirst = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (conn.SetAutoCommit(0) < 0)
             break;
         int number = 0;
-        int outcome = DrawInTransaction(&conn, quoted, &number);
+        int outcome = DrawInTransaction(&conn, quoted, lockFirst, &number);
         if (outcome == 0 && conn.Commit() >= 0) {
             result = number;
         } else {
             conn.Rollback();
         }
         conn.SetAutoCommit(1);
-        if (outcome != 1)
+        if (outcome == 2)
+            lockFirst = true;
+        else if (outcome != 1)
             break;
     }
     return result;

@@ -143,6 +143,10 @@ protected:
     // A parent refresh or cascade that failed below this record: its status and message become this
     // record's.
     void TakeFailure(TDBRecord* other);
+    // After a key cascade moved the children to this row's new key: the row's derived values, computed
+    // before the store while the children still carried the old key, are computed again and stored, and
+    // this record takes them.
+    void RefreshDerivedAfterKeyCascade();
     // How deep parent refreshes are nested (bounded, so that a cycle in the data or the model ends).
     static int refreshDepth_;
     // Set while a parent is recalculated just before it is stored: its store refreshes its own parents

@@ -15,6 +15,15 @@
 
 namespace {
 
+// A cascade's failure names its relationship and keeps what went wrong below it (the database's own
+// words: a deadlock, a refused row), which the status text alone would lose.
+std::string CascadeDetail(const char* relationship, const char* cause) {
+    std::string detail = relationship ? relationship : "";
+    if (cause && *cause)
+        detail += std::string(" (") + cause + ")";
+    return detail;
+}
+
 // Parent refreshes climb the chain of parents; a chain this long is a cycle in the data or the model.
 constexpr int MaxRefreshDepth = 16;
 // Key changes travel down chains of relationships; a chain this long is a cycle in the model.
@@ -77,7 +86,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
         OpenStatementPair();
     statement_->Prepare(sql.Text());
     if (!statement_->Succeeded()) {
-        SetStatus(102);
+        SetStatusWithName(102, StatementMessage(statement_));
         return 0;
     }
     for (size_t k = 0; k < foreign.size(); ++k) {
@@ -87,7 +96,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     statement_->Execute();
     int result = 0;
     if (!statement_->Succeeded()) {
-        SetStatus(102);
+        SetStatusWithName(102, StatementMessage(statement_));
     } else {
         int rc = statement_->Fetch();
         if (rc == 0 || rc == 1)
@@ -95,7 +104,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
         else if (rc == 100)
             SetStatusWithName(103, rel->name);
         else
-            SetStatus(102);
+            SetStatusWithName(102, StatementMessage(statement_));
         statement_->CloseCursor();
     }
     return result;
@@ -175,14 +184,14 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     addConditions(sql);
                     statement_->Prepare(sql.Text());
                     if (!statement_->Succeeded()) {
-                        SetStatus(102);
+                        SetStatusWithName(102, StatementMessage(statement_));
                         break;
                     }
                     if (!bindForeign())
                         break;
                     statement_->Execute();
                     if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
-                        SetStatusWithName(107, rel->name);
+                        SetStatusWithName(107, CascadeDetail(rel->name, StatementMessage(statement_)).c_str());
                         break;
                     }
                     TRecordTransaction::NoteWrite();
@@ -209,14 +218,14 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     statement_->Prepare(sql.Text());
                 }
                 if (!statement_->Succeeded()) {
-                    SetStatus(102);
+                    SetStatusWithName(102, StatementMessage(statement_));
                     break;
                 }
                 if (!bindForeign())
                     break;
                 statement_->Execute();
                 if (!statement_->Succeeded()) {
-                    SetStatus(102);
+                    SetStatusWithName(102, StatementMessage(statement_));
                     break;
                 }
                 if (cascade == 0) {
@@ -225,7 +234,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     if (rc == 0 || rc == 1)
                         SetStatusWithName(106, rel->name);
                     else if (rc != 100)
-                        SetStatus(102);
+                        SetStatusWithName(102, StatementMessage(statement_));
                     continue;
                 }
                 // The child rows are read before any of them is deleted, so the cursor never walks a
@@ -238,7 +247,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                         if (rc == 100)
                             break;
                         if (rc != 0 && rc != 1) {
-                            SetStatus(102);
+                            SetStatusWithName(102, StatementMessage(statement_));
                             break;
                         }
                         std::vector<std::string> row;
@@ -264,10 +273,12 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                         childRecord->SetValue(selected[k], row[k].c_str());
                     childRecord->DeleteCascade(1, depth + 1, rel);
                     if (!childRecord->IsOk()) {
-                        if (childRecord->GetStatus() == 109)
+                        if (childRecord->GetStatus() == 109) {
                             SetStatus(109);
-                        else
-                            SetStatusWithName(107, rel->name);
+                        } else {
+                            std::string cause = RecordErrorStatus.GetMessage();
+                            SetStatusWithName(107, CascadeDetail(rel->name, cause.c_str()).c_str());
+                        }
                         break;
                     }
                     childRecord->Reset();
@@ -284,7 +295,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                 statement_->Prepare(sql.Text());
             }
             if (!statement_->Succeeded()) {
-                SetStatus(102);
+                SetStatusWithName(102, StatementMessage(statement_));
                 break;
             }
             BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
@@ -414,8 +425,10 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
         int before = status_;
         CascadeKeyUpdate(grandchild, j->reverse, n, next);
         delete[] next;
-        if (status_ != 0 && status_ != 107 && status_ != 109)
-            SetStatusWithName(107, j->name);
+        if (status_ != 0 && status_ != 107 && status_ != 109) {
+            std::string cause = RecordErrorStatus.GetMessage();
+            SetStatusWithName(107, CascadeDetail(j->name, cause.c_str()).c_str());
+        }
         if (before != 0 && status_ == 0)
             status_ = before;
     }

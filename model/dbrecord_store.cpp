@@ -11,6 +11,7 @@
 #include "expression.h"
 #include "heapstr.h"
 #include "numbers.h"
+#include "recordfactory.h"
 #include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"
@@ -32,7 +33,13 @@ int TDBRecord::EvaluateAttribute(int index, TExpression* expression) {
         return 1;
     }
     values_[index].SetNew("?");
-    SetStatusWithName(114, a.label);
+    // A query that failed underneath (a deadlock, a lock time-out) keeps the database's words.
+    if (ExpressionErrorStatus.GetCode() == 217 && *ExpressionErrorStatus.GetMessage()) {
+        std::string detail = std::string(a.label ? a.label : "") + " (" + ExpressionErrorStatus.GetMessage() + ")";
+        SetStatusWithName(114, detail.c_str());
+    } else {
+        SetStatusWithName(114, a.label);
+    }
     return 0;
 }
 
@@ -220,6 +227,41 @@ int TDBRecord::ChangedSinceRead(TSQLStatement* statement) {
 
 void TDBRecord::BeforeStore() {}
 void TDBRecord::AfterStore() {}
+
+void TDBRecord::RefreshDerivedAfterKeyCascade() {
+    bool anyDerived = false;
+    for (int i = 0; i < entity_->attributecount && !anyDerived; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        anyDerived = a.derived && a.defaultexpr && !IsCalculatedAttribute(a);
+    }
+    if (!anyDerived)
+        return;
+    // The row as it now is (the store's own transaction sees its writes), totalled and stored like a
+    // parent whose children changed.
+    TDBRecord* moved = CreateDBRecord(entity_->name);
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (IsKeyColumn(entity_->attributes[i]))
+            moved->SetValue(i, CurrentValue(i));
+    moved->SetLockForUpdate(lockForUpdate_);
+    moved->Read();
+    if (moved->IsOk()) {
+        storeFollows_ = 1;
+        moved->RecalculateDerived();
+        storeFollows_ = 0;
+    }
+    if (moved->IsOk())
+        moved->Update(0, 1);
+    if (!moved->IsOk()) {
+        TakeFailure(moved);
+    } else {
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            if (a.derived && a.defaultexpr && !IsCalculatedAttribute(a))
+                values_[i].SetNew(moved->GetValue(i));
+        }
+    }
+    delete moved;
+}
 
 void TDBRecord::Update(int cascade, int checkParents) {
     SetStatus(0);
@@ -484,6 +526,11 @@ void TDBRecord::Update(int cascade, int checkParents) {
                 }
                 if (!IsOk())
                     break;
+                if (keysChanged) {
+                    RefreshDerivedAfterKeyCascade();
+                    if (!IsOk())
+                        break;
+                }
             }
 
             StoreParents(collected);

@@ -262,7 +262,7 @@ int TExpression::Navigate(TDBRecord* record, TExprNode* node, TExprValue& value)
         ran = query.Run(sql, keys);
     }
     if (!ran) {
-        SetExpressionError(217, "");
+        SetExpressionError(217, query.Message());
         return 0;
     }
     TSQLStatement& statement = query.Statement();
@@ -320,7 +320,7 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
     if (!attribute->shadow) {
         // The database aggregates.
         if (lock && !LockRowsFirst(query, related->name, attribute, where.c_str(), keys)) {
-            SetExpressionError(217, "");
+            SetExpressionError(217, query.Message());
             return 0;
         }
         TSqlText sql;
@@ -338,7 +338,7 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
                 .Add(")");
         sql.Add(" FROM ").Add(related->name).Add(" WHERE ").Add(where.c_str());
         if (!query.Run(sql, keys)) {
-            SetExpressionError(217, "");
+            SetExpressionError(217, query.Message());
             return 0;
         }
         TSQLStatement& statement = query.Statement();
@@ -367,7 +367,7 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
         ran = query.Run(sql, keys);
     }
     if (!ran) {
-        SetExpressionError(217, "");
+        SetExpressionError(217, query.Message());
         return 0;
     }
     TSQLStatement& statement = query.Statement();

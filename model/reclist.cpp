@@ -272,9 +272,11 @@ void TDBRecList::FirstFetch() {
 }
 
 void TDBRecList::FailedFetch() {
+    // The database's own words (a deadlock, a lock time-out) go with the status.
+    std::string message = StatementMessage(statement_);
     moreRows_ = 0;
     statement_->CloseCursor();
-    SetStatus(151);
+    SetStatusWithName(151, message.c_str());
 }
 
 const char* TDBRecList::EvaluateWhere(const char* entityName, const char* text, TDBRecord* record) {
@@ -344,8 +346,9 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
         statement_->Execute();
     }
     if (!statement_->Succeeded()) {
+        std::string message = StatementMessage(statement_);
         FailPair();
-        SetStatus(151);
+        SetStatusWithName(151, message.c_str());
         return;
     }
     FirstFetch();
@@ -399,11 +402,18 @@ int TDBRecList::SelectByExample(const char* orderBy, TDBRecord* example) {
     AddLockClause(sql, entity_, lockForUpdate_);
 
     TWaitCursor wait;
-    statement_->Prepare(sql.Text());
-    if (statement_->Succeeded()) {
-        for (size_t i = 0; i < conditions.size(); ++i)
-            BindAttribute(*statement_, static_cast<int>(i), *conditions[i].attr, conditions[i].value.c_str());
-        statement_->Execute();
+    if (conditions.empty()) {
+        // NOTE: the SQLite3 ODBC driver steps through a result as it is fetched (StepAPI) only for a
+        // statement run directly; a prepared one reads its whole result at execute.  An example without
+        // values needs no parameters, so the find of every record opens at once however large the table.
+        statement_->ExecDirect(sql.Text());
+    } else {
+        statement_->Prepare(sql.Text());
+        if (statement_->Succeeded()) {
+            for (size_t i = 0; i < conditions.size(); ++i)
+                BindAttribute(*statement_, static_cast<int>(i), *conditions[i].attr, conditions[i].value.c_str());
+            statement_->Execute();
+        }
     }
     if (!statement_->Succeeded()) {
         std::string message = StatementMessage(statement_);
@@ -448,8 +458,9 @@ void TDBRecList::SelectWhere(const char* clause, const char* whereExpression, TD
         std::snprintf(text, sizeof text, "An error occurring fetching records as follows:\n %s",
                       StatementMessage(statement_));
         AppMessageBox(nullptr, text, entity_->name, AppBoxIconError);
+        std::string message = StatementMessage(statement_);
         FailPair();
-        SetStatus(151);
+        SetStatusWithName(151, message.c_str());
         return;
     }
     FirstFetch();
@@ -466,8 +477,9 @@ void TDBRecList::Execute() {
     TWaitCursor wait;
     statement_->Execute();
     if (!statement_->Succeeded()) {
+        std::string message = StatementMessage(statement_);
         FailPair();
-        SetStatus(151);
+        SetStatusWithName(151, message.c_str());
         return;
     }
     FirstFetch();

@@ -7,11 +7,13 @@
 #include "viewerclasses.h"  // RegisterViewerClasses
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
-    (void)reason;
     (void)reserved;
-    // Every notification registers again; after the first the class exists, which the system ignores
-    // on notifications other than the process attach.
-    if (!report::RegisterOutputWindowClass(module))
+    // Window classes a library registers outlive its unloading, and their procedures point at code that is
+    // gone: a load replaces the progress window's class left by an earlier one instead of failing on it.
+    // Later notifications find the class registered, which refuses nothing.
+    if (reason == DLL_PROCESS_ATTACH)
+        UnregisterClassA("OutputWindow", module);
+    if (!report::RegisterOutputWindowClass(module) && reason == DLL_PROCESS_ATTACH)
         return FALSE;
     return RegisterViewerClasses(module);
 }

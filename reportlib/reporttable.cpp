@@ -8,6 +8,15 @@ void Master_Product_RunsReport(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
 void NIRDataEntryWizard(HWND parent);
+void Master_Order_Qty_AllocatedReport(HWND parent);
+void FinishedProductStockAllocated(HWND parent);
+void CustRawOrderItemReport(HWND parent);
+void MasterDeliveries(HWND parent);
+void MasterPallets(HWND parent);
+void MasterProductType(HWND parent);
+void MasterSalesByCustomer(HWND parent);
+void MasterSalesByDocketNo(HWND parent);
+void FinishedProductRWTReport(HWND parent);
 
 namespace report {
 
@@ -21,7 +30,11 @@ void TotalRMSOwing(HWND parent);
 void Supplier_Raw_MaterialReport(HWND parent);
 void PrintPurchaseOrderWizard(HWND parent);
 void RMAgainstProd(HWND parent);
+// Uploads (reports/uploads).
+void UploadExtruderData(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
+extern const TReportDescription Customer_ComplaintReport;
+extern const TReportDescription Customer_CorrespondenceReport;
 
 namespace {
 // Keys as korvel's menus and RUN buttons name them.  A report that is built sets its row's entry or
@@ -45,12 +58,12 @@ const TReportKey Reports[] = {
     {"ProductSizeRenamingWizard", nullptr, nullptr},
     {"AddMasterOrderItemProgramme", nullptr, nullptr},
     {"CombineProductsForMasterProgramme", nullptr, nullptr},
-    {"MasterProductType", nullptr, nullptr},
-    {"MasterDeliveries", nullptr, nullptr},
-    {"MasterSalesByCustomer", nullptr, nullptr},
-    {"MasterSalesByDocketNo", nullptr, nullptr},
-    {"MasterPallets", nullptr, nullptr},
-    {"FinishedProductRWTReport", nullptr, nullptr},
+    {"MasterProductType", MasterProductType, nullptr},
+    {"MasterDeliveries", MasterDeliveries, nullptr},
+    {"MasterSalesByCustomer", MasterSalesByCustomer, nullptr},
+    {"MasterSalesByDocketNo", MasterSalesByDocketNo, nullptr},
+    {"MasterPallets", MasterPallets, nullptr},
+    {"FinishedProductRWTReport", FinishedProductRWTReport, nullptr},
     {"MasterProductEstimateWizard", nullptr, nullptr},
     {"UploadFormatData", nullptr, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
@@ -59,13 +72,13 @@ const TReportKey Reports[] = {
     {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
-    {"FinishedProductStockAllocated", nullptr, nullptr},
+    {"FinishedProductStockAllocated", FinishedProductStockAllocated, nullptr},
     {"StockLocationWizard", nullptr, nullptr},
-    {"Master_Order_Qty_AllocatedReport", nullptr, nullptr},
-    {"CustRawOrderItemReport", nullptr, nullptr},
+    {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
+    {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
     {"NIRResultReport", nullptr, nullptr},
     {"ProductionReport", nullptr, nullptr},
-    {"UploadExtruderData", nullptr, nullptr},
+    {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", nullptr, nullptr},
     {"MoistureReport", nullptr, nullptr},
     {"UploadFormatDatWizard", nullptr, nullptr},
@@ -95,8 +108,8 @@ const TReportKey Reports[] = {
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", nullptr, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
-    {"Customer_CorrespondenceReport", nullptr, nullptr},
-    {"Customer_ComplaintReport", nullptr, nullptr},
+    {"Customer_CorrespondenceReport", nullptr, &Customer_CorrespondenceReport},
+    {"Customer_ComplaintReport", nullptr, &Customer_ComplaintReport},
 };
 }  // namespace
 

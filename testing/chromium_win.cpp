@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "test_env.h"
@@ -12,6 +13,21 @@ long FileSize(const std::string& windowsPath) {
     if (!GetFileAttributesExA(windowsPath.c_str(), GetFileExInfoStandard, &data))
         return -1;
     return static_cast<long>(data.nFileSizeLow);
+}
+// The path as the path of a file URL: a blank (which would also split the command line) and the URL's
+// own delimiters are percent-encoded.
+std::string FileUrlPath(const std::string& path) {
+    std::string url;
+    for (char c : path) {
+        if (c == ' ' || c == '%' || c == '#' || c == '?') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            url += escaped;
+        } else {
+            url += c;
+        }
+    }
+    return url;
 }
 }  // namespace
 
@@ -28,7 +44,7 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
                           " --disable-background-networking --disable-component-update --disable-sync"
                           " --hide-scrollbars --window-size=1000,800 --user-data-dir=" +
                           WindowsToUnixPath(profile) + " --screenshot=" + WindowsToUnixPath(png) + " file://" +
-                          WindowsToUnixPath(page);
+                          FileUrlPath(WindowsToUnixPath(page));
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

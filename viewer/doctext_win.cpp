@@ -7,7 +7,7 @@
 #include "docchart.h"
 #include "document.h"
 #include "gdiscope_win.h"
-#include "htmltext.h"
+#include "webtext.h"
 #include "numbers.h"
 
 std::string FormatDocText(const char* format, va_list args) {
@@ -151,7 +151,7 @@ std::string DocTextToHtml(const std::string& text) {
         }
         pos = NextToken(token, text, pos);
         if (token[0] != '<') {
-            report::AppendHtmlEscaped(html, token.c_str());
+            AppendHtmlEscaped(html, token.c_str());
             continue;
         }
         const std::string tag = Lowered(token);

@@ -6,8 +6,8 @@
 #include "doctable.h"
 #include "doctext.h"
 #include "document.h"
-#include "htmltext.h"
 #include "reportctx.h"
+#include "webtext.h"
 #include "asciitext.h"
 #include "heapstr.h"
 
@@ -46,8 +46,6 @@ std::string korvel::WithDefaultExtension(const std::string& fileName, const char
 }
 
 namespace {
-
-using report::CsvField;
 
 std::string MarkedUp(TDocCell* cell) {
     std::string text;
@@ -178,7 +176,7 @@ TOutputResult korvel::WriteDocumentOutput(TReportDocument& doc, TOutputFormat fo
         AssignString(&context.OutputBaseName, name.c_str());
         context.CsvFile = BufFOpen((file + ".csv").c_str(), "w");
         report::LoadReportingCompany(context, owner);
-        context.WriteHtmlHead(0, report::HtmlEscaped(doc.title.c_str()).c_str(), "", "",
+        context.WriteHtmlHead(0, HtmlEscaped(doc.title.c_str()).c_str(), "", "",
                               "Version 1.00 2nd July 2003");
         EachBodyElement(doc, [&](TDocItem* item) {
             if (item->Kind() == DocKindText) {

@@ -170,14 +170,15 @@ TEST_P(ExprNavigate, StatementsBindTheKeysAndLockWhenTheRecordLocks) {
 // of the model's own carry the database's message, navigation and the aggregates an empty detail.
 TEST_P(ExprNavigate, RefusedStatementsFailWithSqlExecutionProblem) {
     auto order = Order("1");
+    // Each carries the database's reason: under load it is what tells a deadlock from a broken query.
     const struct {
         const char* text;
         bool databaseMessage;
     } cases[] = {
-        {"GETPARTIALSUM(LINES:AMOUNT, 'NOSUCH = 1')", false},
-        {"GETPARTIALCOUNT(LINES:QTYPLUS, 'NOSUCH = 1')", false},
-        {"GETPARTIALSUM(LINES:ORDERSTATUS, 'NOSUCH = 1')", false},
-        {"GETPARTIALSUM(LINES:PRODUCT, 'NOSUCH = 1')", false},
+        {"GETPARTIALSUM(LINES:AMOUNT, 'NOSUCH = 1')", true},
+        {"GETPARTIALCOUNT(LINES:QTYPLUS, 'NOSUCH = 1')", true},
+        {"GETPARTIALSUM(LINES:ORDERSTATUS, 'NOSUCH = 1')", true},
+        {"GETPARTIALSUM(LINES:PRODUCT, 'NOSUCH = 1')", true},
         {"GETCHILDFIELD(LINES:PRODUCT, 'NOSUCH = 1')", true},
         {"GETCURRENTFIELD('STATUS', 'NOSUCH = 1')", true},
         {"GETCURRENTCOUNT('NOSUCH = 1')", true},

@@ -1,8 +1,11 @@
 // A record's own SQL against SQLite and PostgreSQL: the statements sent, the values bound (seen through
 // the rows they reach) and the rows in the database afterwards.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -20,6 +23,12 @@
 #include "sqlstatement.h"
 
 namespace {
+
+std::string ToLower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 using Strings = std::vector<std::string>;
 
@@ -262,6 +271,11 @@ TEST_P(RecordSql, KeyChangesAreRefusedOverChildrenOrATakenKeyAndCarriedByACascad
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE ORDER BY LINE_NO"), (Strings{"B7|1", "B7|2"}));
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO, QTY FROM DELIVERY"), Strings{"B7|2|3"});
     EXPECT_EQ(order->KeysChanged(), 0);
+    // The order's total counts the lines it carries under its new key, in the database and the record.
+    if (SumsAvailable()) {
+        EXPECT_EQ(Rows("SELECT CAST(TOTAL AS INTEGER) FROM ORDERS WHERE ORDER_NO = 'B7'"), Strings{"15"});
+        EXPECT_EQ(std::atof(order->GetValue("TOTAL")), 15.0);
+    }
 }
 
 TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
@@ -276,7 +290,10 @@ TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     order->SetValue("ORDER_NO", "BAD"); // the deliveries refuse it after orders and lines took it
     order->Update(1, 1);
     EXPECT_EQ(order->GetStatus(), 107);
-    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : DELIVERIES");
+    // The status names the relationship and keeps the database's reason.
+    EXPECT_THAT(RecordErrorStatus.GetMessage(),
+                ::testing::StartsWith("Cascade failed with relationship: : DELIVERIES (SQL execution error"));
+    EXPECT_THAT(ToLower(RecordErrorStatus.GetMessage()), ::testing::HasSubstr("check constraint"));
     EXPECT_EQ(Rows("SELECT * FROM ORDERS"), before[0]);
     EXPECT_EQ(Rows("SELECT * FROM ORDER_LINE"), before[1]);
     EXPECT_EQ(Rows("SELECT * FROM DELIVERY"), before[2]);
@@ -349,7 +366,8 @@ TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
     EXPECT_EQ(order->GetStatus(), 102);
 }
 
-TEST_P(RecordSql, AFailedParentOrChildQueryIsAnSqlErrorWithoutDetail) {
+// Each keeps the database's reason: under load it is what tells a deadlock from a broken table.
+TEST_P(RecordSql, AFailedParentOrChildQueryIsAnSqlErrorWithTheDatabasesReason) {
     Orders();
     Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A1', 1, 'P1', 10)");
     Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE, QTY) VALUES ('A1', 1, '2026-03-01', 3)");
@@ -388,7 +406,9 @@ TEST_P(RecordSql, AFailedParentOrChildQueryIsAnSqlErrorWithoutDetail) {
         if (c.drop) {
             EXPECT_EQ(line->GetStatus(), 102) << c.what;
         }
-        EXPECT_STREQ(RecordErrorStatus.GetMessage(), "SQL execution error: ") << c.what;
+        EXPECT_THAT(RecordErrorStatus.GetMessage(), ::testing::StartsWith("SQL execution error: ")) << c.what;
+        EXPECT_GT(std::string(RecordErrorStatus.GetMessage()).size(), std::string("SQL execution error: ").size() + 4)
+            << c.what;
     }
     EXPECT_EQ(Rows("SELECT ORDER_NO, LINE_NO FROM ORDER_LINE"), Strings{"A1|1"});
 }
@@ -443,7 +463,8 @@ TEST_P(RecordSql, ADeleteCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     order->Read();
     order->Delete(1);
     EXPECT_EQ(order->GetStatus(), 107);
-    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : LINES");
+    EXPECT_THAT(RecordErrorStatus.GetMessage(), ::testing::StartsWith("Cascade failed with relationship: : LINES ("));
+    EXPECT_THAT(RecordErrorStatus.GetMessage(), ::testing::HasSubstr("delivery 999 is kept"));
     EXPECT_EQ(Rows("SELECT * FROM ORDERS"), before[0]);
     EXPECT_EQ(Rows("SELECT * FROM ORDER_LINE ORDER BY LINE_NO"), before[1]);
     EXPECT_EQ(Rows("SELECT * FROM DELIVERY ORDER BY LINE_NO"), before[2]);

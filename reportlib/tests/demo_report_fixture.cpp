@@ -89,7 +89,12 @@ void DemoReportTest::CheckGoldenCases(const char* area, const std::vector<TDemoG
         SCOPED_TRACE(c.Name);
         size_t boxesBefore = boxes.Shown().size(), openedBefore = opened.Opened().size();
         RunByName(c.Key, c.OutputCode, c.Answers);
-        EXPECT_EQ(boxes.Shown().size(), boxesBefore) << boxes.LastText();
+        if (c.Warning) {
+            ASSERT_EQ(boxes.Shown().size(), boxesBefore + 1);
+            EXPECT_EQ(boxes.LastText(), c.Warning);
+        } else {
+            EXPECT_EQ(boxes.Shown().size(), boxesBefore) << boxes.LastText();
+        }
         std::string htm = GoldenPath(area, std::string(c.Name) + ".htm");
         std::string csv = GoldenPath(area, std::string(c.Name) + ".csv");
         if (update && GetParam() == TestDbKind::Sqlite) {

@@ -18,6 +18,7 @@ struct TDemoGoldenCase {
     const char* Key;         // the name RunReport is called with
     const char* OutputCode;  // the page's file name without ".htm"
     std::vector<TDialogScript> Answers;
+    const char* Warning = nullptr;  // the text of the one message box the answers lead to, if any
 };
 
 class DemoReportTest : public DatabaseTest {

@@ -60,11 +60,16 @@ TEST(ReportTable, WholeNamesInAnyCaseFindTheirRow) {
 TEST(ReportTable, ReportsNotBuiltAnswerUnderConstruction) {
     ScriptedMessageBoxes boxes;
     HWND parent = reinterpret_cast<HWND>(0x1234);
-    for (const char* name : {"UnderConstruction", "MasterPallets"}) {
-        const TReportKey* row = FindReport(ReportTable(), name);
-        ASSERT_NE(row, nullptr);
-        RunReportRow(*row, parent);
-    }
+    // The placeholder's own row, and the first row of a report not built yet (reports arrive one by one).
+    const TReportKey* notBuilt = nullptr;
+    for (const TReportKey& row : ReportTable())
+        if (!notBuilt && !row.Entry && !row.Standard)
+            notBuilt = &row;
+    ASSERT_NE(notBuilt, nullptr);
+    const TReportKey* placeholder = FindReport(ReportTable(), "UnderConstruction");
+    ASSERT_NE(placeholder, nullptr);
+    RunReportRow(*placeholder, parent);
+    RunReportRow(*notBuilt, parent);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     for (const TRecordedMessageBox& box : boxes.Shown()) {
         EXPECT_EQ(box.Text, "Program is under Construction");

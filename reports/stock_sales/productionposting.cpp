@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dates.h"
 #include "heapstr.h"
@@ -263,42 +264,47 @@ bool TPosting::Run() {
         "select Prod_Run_No,Prod_Date,Recipe_No,Family_Name,Product_Size,Family_Type,Package_Size,Start_Time,"
         "Actual_Produced,Archive,Qty_Units,Qty_Waste,Qty_FROC,Qty_Remill,Qty_Rework from Master_Product_Production"
         " where Stock_Status = 'Not Transferred'";
-    bool stopped = false;
+    // The waiting runs are read whole before any is posted: the posting writes to the tables the query
+    // reads, which a driver that fetches row by row would otherwise hold open under it.
+    std::vector<TWaitingRun> waiting;
     {
         TSQLStatement runs(production.get());
         int rc = runs.ExecDirect(query);
         if (!runs.Succeeded() && rc != 100)
             LogSqlError(parent_, &runs, query);
-        while (runs.Succeeded() && IsFetchedRow(runs.Fetch())) {
-            TWaitingRun run = ReadRun(runs);
-            TTextBuffer sql("select count(*) from Raw_Material_Expenses where Family_Name=");
-            AppendSqlLiteral(sql, run.FamilyName.c_str());
-            sql += " and Family_Type=";
-            AppendSqlLiteral(sql, run.FamilyType.c_str());
-            sql += " and Product_Size=";
-            AppendSqlLiteral(sql, run.ProductSize.c_str());
-            sql += " and Recipe_No=";
-            sql += SqlNumber(run.RecipeNo);
-            sql += " and Prod_Run_No=";
-            AppendSqlLiteral(sql, run.RunNo.c_str());
-            sql += " and Prod_Date=";
-            AppendSqlLiteral(sql, run.ProdDate.c_str());
-            long expenses = 0;
-            // A run whose expenses cannot be counted is left for a later call.
-            if (!Count(sql, expenses))
-                continue;
-            if (expenses > 0 && run.Produced == 0 && run.Waste == 0 && run.Froc == 0 && run.Remill == 0 &&
-                run.Rework == 0) {
-                std::string text = " Warning Production Item Run No :  " + run.RunNo + " Produced on " +
-                                   IsoToDisplayDate(run.ProdDate.c_str()) +
-                                   " has no Actual Produced Amount, please update and run report again";
-                AppMessageBox(parent_, text.c_str(), "Information Message", AppBoxIconInformation);
-                stopped = true;
-                break;
-            }
-            Post(run);
-        }
+        while (runs.Succeeded() && IsFetchedRow(runs.Fetch()))
+            waiting.push_back(ReadRun(runs));
         runs.CloseCursor();
+    }
+    production.reset();
+    bool stopped = false;
+    for (const TWaitingRun& run : waiting) {
+        TTextBuffer sql("select count(*) from Raw_Material_Expenses where Family_Name=");
+        AppendSqlLiteral(sql, run.FamilyName.c_str());
+        sql += " and Family_Type=";
+        AppendSqlLiteral(sql, run.FamilyType.c_str());
+        sql += " and Product_Size=";
+        AppendSqlLiteral(sql, run.ProductSize.c_str());
+        sql += " and Recipe_No=";
+        sql += SqlNumber(run.RecipeNo);
+        sql += " and Prod_Run_No=";
+        AppendSqlLiteral(sql, run.RunNo.c_str());
+        sql += " and Prod_Date=";
+        AppendSqlLiteral(sql, run.ProdDate.c_str());
+        long expenses = 0;
+        // A run whose expenses cannot be counted is left for a later call.
+        if (!Count(sql, expenses))
+            continue;
+        if (expenses > 0 && run.Produced == 0 && run.Waste == 0 && run.Froc == 0 && run.Remill == 0 &&
+            run.Rework == 0) {
+            std::string text = " Warning Production Item Run No :  " + run.RunNo + " Produced on " +
+                               IsoToDisplayDate(run.ProdDate.c_str()) +
+                               " has no Actual Produced Amount, please update and run report again";
+            AppMessageBox(parent_, text.c_str(), "Information Message", AppBoxIconInformation);
+            stopped = true;
+            break;
+        }
+        Post(run);
     }
     statement_.reset();
     connection_.reset();
@@ -307,9 +313,9 @@ bool TPosting::Run() {
 
 }  // namespace
 
-bool TransferProductionToStock(HWND parent, TReportContext& context) {
-    TPosting posting(parent, context);
+}  // namespace report
+
+bool TransferProductionToStock(HWND parent, report::TReportContext& context) {
+    report::TPosting posting(parent, context);
     return posting.Run();
 }
-
-}  // namespace report

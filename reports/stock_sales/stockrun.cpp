@@ -34,15 +34,18 @@ void TEntryRun::LoadCompany() {
 
 bool TEntryRun::Ask(const char* caption) {
     const TReportDescription& report = Run.Report;
-    std::string status = std::string("Version No : ") + report.Version;
-    dialog_.reset(MakeParamDialog(caption ? caption : report.Title,
-                                  report.Variants & RunNoStatusLine ? nullptr : status.c_str()));
-    Run.Dialog = dialog_.get();
-    if (!dialog_)
-        return false;
-    dialog_->SetSize(report.DialogWidth, report.DialogHeight);
-    for (const TParamField& field : report.Fields)
-        dialog_->AddField(field);
+    // A report that asks again (after a one-sided date range it checks itself) runs the same dialog.
+    if (!dialog_) {
+        std::string status = std::string("Version No : ") + report.Version;
+        dialog_.reset(MakeParamDialog(caption ? caption : report.Title,
+                                      report.Variants & RunNoStatusLine ? nullptr : status.c_str()));
+        Run.Dialog = dialog_.get();
+        if (!dialog_)
+            return false;
+        dialog_->SetSize(report.DialogWidth, report.DialogHeight);
+        for (const TParamField& field : report.Fields)
+            dialog_->AddField(field);
+    }
     for (;;) {
         int result = dialog_->Run(Run.Parent);
         if (result == dialog_->GetId("Cancel") || result == 0)

@@ -30,7 +30,8 @@ public:
     bool OpenFiles();
     void LoadCompany();
     // Steps 6 to 8: the dialog, asked again after a one-sided date range when the report checks it;
-    // false when it was cancelled.  The caption is the title unless one is given.
+    // false when it was cancelled.  The caption is the title unless one is given.  A second call runs
+    // the same dialog again.
     bool Ask(const char* caption = nullptr);
     // Step 10 with the three summary cells and the version cell, then step 11 (the table's opening, the
     // heading row of the report's headings).

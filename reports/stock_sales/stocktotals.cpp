@@ -1,7 +1,5 @@
 #include "stocktotals.h"
 
-namespace report {
-
 TStockTotals::TStockTotals() {
     Clear();
 }
@@ -194,8 +192,6 @@ void TItemList::Clear() {
 int TItemList::Count() const {
     return count_;
 }
-
-}  // namespace report
 
 namespace report {
 

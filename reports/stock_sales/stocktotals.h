@@ -5,8 +5,7 @@
 
 #include <memory>
 
-namespace report {
-
+// The design names these classes: they stay global.
 class TStockTotals {
 public:
     TStockTotals();
@@ -102,8 +101,6 @@ private:
     TItemListNode* tail_ = nullptr;
     int count_ = 0;
 };
-
-}  // namespace report
 
 namespace report {
 

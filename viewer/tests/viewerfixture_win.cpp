@@ -27,27 +27,25 @@ TTestPrinter::~TTestPrinter() {
     SetViewerPrintDialog(previous_);
 }
 
-namespace {
-TDocRow* Row(std::initializer_list<const char*> cells) {
+TDocRow* DocRow(std::initializer_list<const char*> cells) {
     auto* row = new TDocRow;
     for (const char* text : cells)
         row->AddCell(new TDocCell("%s", text));
     return row;
 }
-} // namespace
 
 void FillStockDocument(TReportDocument& doc) {
     TDocPage* summary = doc.AddPage(new TDocPage("Summary"));
     auto* header = new TDocTable(0, 0);
-    header->AddRow(Row({"<b>Northern Feeds</b>", "Stock on hand", "All raw materials", "Sheet <@page>",
-                        "<@date>", "sixth", "seventh"}));
+    header->AddRow(DocRow({"<b>Northern Feeds</b>", "Stock on hand", "All raw materials", "Sheet <@page>",
+                           "<@date>", "sixth", "seventh"}));
     summary->AddHeader(header);
     summary->AddBody(new TDocText("<b>Raw material stock</b> at the mill"));
     auto* stock = new TDocTable(0, 1);
-    stock->AddHeadingRow(Row({"Material", "Location", "Quantity"}));
-    stock->AddRow(Row({"Barley", "Silo 1", "12,400"}));
-    stock->AddRow(Row({"Wheat \"AH\"", "Silo 2", "8,150"}));
-    stock->AddRow(Row({"Oats & lupins", "Shed <b>3</b>", "2,075"}));
+    stock->AddHeadingRow(DocRow({"Material", "Location", "Quantity"}));
+    stock->AddRow(DocRow({"Barley", "Silo 1", "12,400"}));
+    stock->AddRow(DocRow({"Wheat \"AH\"", "Silo 2", "8,150"}));
+    stock->AddRow(DocRow({"Oats & lupins", "Shed <b>3</b>", "2,075"}));
     summary->AddBody(stock);
 
     TDocPage* notes = doc.AddPage(new TDocPage("Notes"));
@@ -56,15 +54,15 @@ void FillStockDocument(TReportDocument& doc) {
 
     TDocPage* locations = doc.AddPage(new TDocPage("Locations"));
     auto* first = new TDocTable(0, 1);
-    first->AddHeadingRow(Row({"Silo", "Material", "Tonnes", "Checked"}));
-    TDocRow* spanning = Row({"Silo 4 (out of service)", "yes"});
+    first->AddHeadingRow(DocRow({"Silo", "Material", "Tonnes", "Checked"}));
+    TDocRow* spanning = DocRow({"Silo 4 (out of service)", "yes"});
     spanning->GetCell(0)->SetSpan(3);
     first->AddRow(spanning);
-    first->AddRow(Row({"Silo 5", "Maize", "40", "no"}));
+    first->AddRow(DocRow({"Silo 5", "Maize", "40", "no"}));
     locations->AddBody(first);
     auto* second = new TDocTable(0, 1);
-    second->AddHeadingRow(Row({"Shed"}));
-    second->AddRow(Row({"Shed A", "Bagged"}));
+    second->AddHeadingRow(DocRow({"Shed"}));
+    second->AddRow(DocRow({"Shed A", "Bagged"}));
     locations->AddBody(second);
 }
 

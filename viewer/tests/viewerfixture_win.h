@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
+#include "doctable.h"
 #include "document.h"
 
 // While it lives, the printer set-up gets a memory DC of the screen as its printer, or an enhanced
@@ -30,6 +32,9 @@ public:
 private:
     bool* deleted_;
 };
+
+// A row of cells holding the texts.
+TDocRow* DocRow(std::initializer_list<const char*> cells);
 
 // Pages of a stock report: "Summary" (a header table of seven cells, a text and a table with a heading
 // row and three body rows), "Notes" (two texts) and "Locations" (two tables, one cell spanning three

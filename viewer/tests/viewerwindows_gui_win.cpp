@@ -9,6 +9,7 @@
 #include "doctable.h"
 #include "doctext.h"
 #include "viewerclasses.h"
+#include "viewerwindows.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ TEST_F(ViewerWindowsTest, SixClassesAreRegisteredOnceWithTheirProcedures) {
     EXPECT_EQ(info.hCursor, staticClass.hCursor);
     ASSERT_TRUE(GetClassInfoA(Module(), "RL_ReportViewWindow", &info));
     EXPECT_EQ(info.hCursor, LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(info.lpfnWndProc, ReportViewWndProc);
+    ASSERT_TRUE(GetClassInfoA(Module(), "RL_ReportSubWindow", &info));
+    EXPECT_EQ(info.lpfnWndProc, ReportSubWndProc);
+    ASSERT_TRUE(GetClassInfoA(Module(), "RL_PrintPreview", &info));
+    EXPECT_EQ(info.lpfnWndProc, PrintPreviewWndProc);
 }
 
 TEST(ReportDllViewerClasses, LoadingTheLibraryRegistersTheViewersClasses) {
@@ -56,7 +62,18 @@ TEST(ReportDllViewerClasses, LoadingTheLibraryRegistersTheViewersClasses) {
         EXPECT_NE(info.lpfnWndProc, nullptr) << name;
     }
     EXPECT_FALSE(GetClassInfoA(dll, "ReportLib", &info));
+    // The library's pictures and the output dialog are its own resources.
+    for (int bitmap = 107; bitmap <= 111; ++bitmap)
+        EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(bitmap), reinterpret_cast<LPCSTR>(RT_BITMAP)), nullptr)
+            << bitmap;
+    EXPECT_NE(FindResourceA(dll, "OUTPUTRECORDS", reinterpret_cast<LPCSTR>(RT_DIALOG)), nullptr);
     FreeLibrary(dll);
+    // Classes a library registered outlive its unloading: loading it again must still succeed.
+    HMODULE again =
+        LoadLibraryA((UnixToWindowsPath(EnvValue("KORVEL_BUILD_DIR")) + "\\reportlib\\report.dll").c_str());
+    EXPECT_NE(again, nullptr) << "error " << GetLastError();
+    if (again)
+        FreeLibrary(again);
 }
 
 // Dark pixels of the window's client area after a synchronous repaint.

@@ -37,7 +37,7 @@ protected:
     bool Post(std::vector<TDialogScript> answers = {TDialogScript{}}) {
         ScriptedDialogs dialogs(std::move(answers));
         report::TReportContext context("Stock Report", "Stock Report Heading");
-        bool stopped = report::TransferProductionToStock(nullptr, context);
+        bool stopped = TransferProductionToStock(nullptr, context);
         shown_ = dialogs.Shown();
         return stopped;
     }

@@ -17,6 +17,9 @@ std::vector<TDemoGoldenCase> StockGoldenCases() {
     const char* runs = "Master_Product_RunsReport";
     const char* stock = "MasterProductStockReport";
     const char* pallets = "Fin_Prod_Trans_PalletsReport";
+    const char* sold = "Master_Order_Qty_AllocatedReport";
+    const char* oneDate = "Only 1 field in the Date Range is selected. Please select both fields";
+    const char* allocated = "FinishedProductStockAllocated";
     return {
         {"FINAJUST_all", adjust, "FINAJUST", {TDialogScript{}}},
         {"FINAJUST_year", adjust, "FINAJUST", {TDialogScript{{{"Year", "2024"}}}}},
@@ -38,6 +41,63 @@ std::vector<TDemoGoldenCase> StockGoldenCases() {
         {"FinPallets_family", pallets, "FinPallets", {TDialogScript{{{"FamilyName", "SALMON"}}}}},
         {"FinPallets_summary", pallets, "FinPallets", {TDialogScript{{{"Summary", "1"}}}}},
         {"FinPallets_run", pallets, "FinPallets", {TDialogScript{{{"RunNo", "12"}, {"Status", "PASSED"}}}}},
+        {"finprods_all", sold, "finprods", {TDialogScript{}}},
+        {"finprods_sample", sold, "finprods", {TDialogScript{{{"Sample", "1"}}}}},
+        // A warehouse that is not the default narrows to its own allocations; the default one does not.
+        {"finprods_location", sold, "finprods",
+         {TDialogScript{{{"Location", "COOL ROOM"}, {"DateFrom", "2023-01-01"}, {"DateTo", "2023-12-31"}}}}},
+        {"finprods_default", sold, "finprods", {TDialogScript{{{"Location", "DESPATCH"}}}}},
+        {"finpsalloc_all", allocated, "finpsalloc", {TDialogScript{}}},
+        {"finpsalloc_sample", allocated, "finpsalloc", {TDialogScript{{{"Sample", "1"}}}}},
+        {"finpsalloc_customer", allocated, "finpsalloc",
+         {TDialogScript{{{"CustNo", "C0004"}, {"DateFrom", "2023-01-01"}, {"DateTo", "2023-12-31"}}}}},
+        {"finpsalloc_run", allocated, "finpsalloc", {TDialogScript{{{"RunNo", "2"}, {"FamilyName", "SALMON"}}}}},
+        {"CUS_AINT_all", "Customer_ComplaintReport", "CUS_AINT", {TDialogScript{}}},
+        {"CUS_AINT_customer", "Customer_ComplaintReport", "CUS_AINT",
+         {TDialogScript{{{"Customer", "C0003\tHORSE FARMS 3"}, {"Cust_Category", "PIGGERY"}}}}},
+        {"CUS_ANCE_all", "Customer_CorrespondenceReport", "CUS_ANCE", {TDialogScript{}}},
+        {"CUS_ANCE_dates", "Customer_CorrespondenceReport", "CUS_ANCE",
+         {TDialogScript{{{"DateFrom", "2024-01-01"}, {"DateTo", "2024-12-26"}, {"Customer", "C0004\tPRAWN FARMS 4"}}}}},
+        {"CUSTRAWO_all", "CustRawOrderItemReport", "CUSTRAWO", {TDialogScript{}}},
+        {"CUSTRAWO_sample", "CustRawOrderItemReport", "CUSTRAWO", {TDialogScript{{{"Sample", "1"}}}}},
+        {"CUSTRAWO_customer", "CustRawOrderItemReport", "CUSTRAWO",
+         {TDialogScript{{{"DateFrom", "2023-01-01"}}},
+          TDialogScript{{{"Customer", "C0007"}, {"DateTo", "2024-12-31"}}}},
+         oneDate},
+        {"MPDELIVERY_all", "MasterDeliveries", "MPDELIVERY", {TDialogScript{}}},
+        {"MPDELIVERY_sample", "MasterDeliveries", "MPDELIVERY", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPDELIVERY_customer", "MasterDeliveries", "MPDELIVERY",
+         {TDialogScript{{{"Customer", "C0003"}, {"DateTo", "2024-06-30"}}}}},
+        {"MPPALLETS_all", "MasterPallets", "MPPALLETS", {TDialogScript{}}},
+        {"MPPALLETS_sample", "MasterPallets", "MPPALLETS", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPPALLETS_summarised", "MasterPallets", "MPPALLETS",
+         {TDialogScript{{{"DateTo", "2024-06-30"}}},
+          TDialogScript{{{"Summarised", "1"}, {"DateFrom", "2024-01-01"}}}},
+         oneDate},
+        {"MPPRODTYPE_all", "MasterProductType", "MPPRODTYPE", {TDialogScript{}}},
+        {"MPPRODTYPE_sample", "MasterProductType", "MPPRODTYPE", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPPRODTYPE_product", "MasterProductType", "MPPRODTYPE",
+         {TDialogScript{{{"DateFrom", "2023-01-01"}}},
+          TDialogScript{{{"Product", "PIG GROWER"}, {"GroupByProduct", "1"}, {"DateTo", "2024-12-31"}}}},
+         oneDate},
+        {"MPSALESCST_all", "MasterSalesByCustomer", "MPSALESCST", {TDialogScript{}}},
+        {"MPSALESCST_sample", "MasterSalesByCustomer", "MPSALESCST", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPSALESCST_dates", "MasterSalesByCustomer", "MPSALESCST",
+         {TDialogScript{{{"DateTo", "2023-12-31"}}},
+          TDialogScript{{{"DateFrom", "2023-01-01"}}}},
+         oneDate},
+        {"MPSALESDOC_all", "MasterSalesByDocketNo", "MPSALESDOC", {TDialogScript{}}},
+        {"MPSALESDOC_sample", "MasterSalesByDocketNo", "MPSALESDOC", {TDialogScript{{{"Sample", "1"}}}}},
+        {"MPSALESDOC_summary", "MasterSalesByDocketNo", "MPSALESDOC",
+         {TDialogScript{{{"DateTo", "2024-06-30"}}},
+          TDialogScript{{{"Customer", "C0009"}, {"SaleSummaryOnly", "1"}, {"DateFrom", "2023-01-01"}}}},
+         oneDate},
+        {"FINPRWT_all", "FinishedProductRWTReport", "FINPRWT", {TDialogScript{}}},
+        {"FINPRWT_sample", "FinishedProductRWTReport", "FINPRWT", {TDialogScript{{{"Sample", "1"}}}}},
+        {"FINPRWT_waste", "FinishedProductRWTReport", "FINPRWT",
+         {TDialogScript{{{"DateFrom", "2023-01-01"}}},
+          TDialogScript{{{"TranTo", "Waste"}, {"DateTo", "2024-12-31"}}}},
+         "Please select both dates in the date range."},
         {"MPSTOCK_default", stock, "MPSTOCK", {TDialogScript{{{"WareHouse", "DESPATCH"}, {"DateFrom", "2024-01-01"}}}}},
     };
 }
@@ -60,25 +120,17 @@ TEST_P(StockGoldenTest, TheStockOnHandPageRendersInABrowser) {
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
-// Closes the report's progress window as soon as it is made, as a user would close it during the run:
-// the row loop sees it gone after the first row whose messages it dispatches.
-class ProgressWindowCloser {
-public:
-    ProgressWindowCloser() { hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId()); }
-    ~ProgressWindowCloser() { UnhookWindowsHookEx(hook_); }
 
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_CREATEWND) {
-            auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
-            const char* name = create->lpcs->lpszClass;
-            if (!IS_INTRESOURCE(name) && std::string(name) == "OutputWindow")
-                PostMessageA(reinterpret_cast<HWND>(wParam), WM_CLOSE, 0, 0);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    HHOOK hook_;
-};
+TEST_P(StockGoldenTest, TheSalesByCustomerPageRendersInABrowser) {
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("MasterSalesByCustomer", "MPSALESCST", {TDialogScript{}});
+    std::string png = ScreenshotPath(std::string("report-MPSALESCST-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("MPSALESCST.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
 
 TEST_P(StockGoldenTest, ClosingTheProgressWindowEndsTheStockRowsWithTheirTotals) {
     ASSERT_NO_FATAL_FAILURE(BuildDemo());
@@ -178,11 +230,13 @@ TEST_P(PalletStatusTest, SummaryGivesOneBlockPerRunWithTheStatusesFound) {
               "\"R2\",\"Pallet Count\",\"1\",\"\"\r\n\"\",\"\",\"\",\"\"\r\n\"\",\"Hold\",\"1\",\"1,000.00\"\r\n");
     EXPECT_EQ(html_.find("Grand Total"), std::string::npos);
 
-    // No pallet of the chosen run: one block without a run number, count or statuses.
-    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets", {TDialogScript{{{"Summary", "1"}, {"RunNo", "R9"}}}});
+    // No pallet of the chosen run has the chosen status: one block without a run number, count or statuses.
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets",
+              {TDialogScript{{{"Summary", "1"}, {"RunNo", "R1"}, {"Status", "HOLD"}}}});
     EXPECT_EQ(csv_.substr(csv_.find("\r\n") + 2), "\"\",\"Pallet Count\",\" \",\"\"\r\n\"\",\"\",\"\",\"\"\r\n");
-    EXPECT_NE(html_.find("<b>Prod Run No:</b><br>R9"), std::string::npos);
-    EXPECT_NE(html_.find("<b>Quality Status: <br>All</b>"), std::string::npos);
+    EXPECT_NE(html_.find("<b>Prod Run No:</b><br>R1"), std::string::npos);
+    EXPECT_NE(html_.find("<b>Quality Status:</b><br>HOLD"), std::string::npos);
+    EXPECT_NE(html_.find("<b>Product Name: <br>All</b>"), std::string::npos);
 }
 
 TEST_P(PalletStatusTest, FortyPalletsBreakThePageAfterThe37th) {

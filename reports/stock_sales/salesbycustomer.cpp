@@ -1,0 +1,170 @@
+// The sales by customer report: per customer the finished product delivered and returned, the net sales,
+// the value of its orders, the production cost of the runs made for it and the profit, with grand totals.
+#include <memory>
+#include <string>
+
+#include "heapstr.h"
+#include "rptutil.h"
+#include "salesrun.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+
+namespace report {
+
+namespace {
+
+const TParamField Fields[] = {
+    {FieldStatic, 20, 10, 150, 10, "Select a Customer (or leave blank for all):", "", ""},
+    {FieldList, 20, 20, 240, 80, "", "Customer", "select cust_no, name from customer order by cust_no"},
+    {FieldGroup, 70, 120, 140, 90, "With Optional Date Range", "", ""},
+    {FieldStatic, 100, 130, 80, 10, "Date From (dd/mm/yyyy)", "", ""},
+    {FieldDate, 105, 145, 40, 12, "", "DateFrom", ""},
+    {FieldStatic, 100, 165, 80, 10, "Date To (dd/mm/yyyy)", "", ""},
+    {FieldDate, 105, 180, 40, 12, "", "DateTo", ""},
+    {FieldCheck, 20, 230, 160, 12, "Sample Report Only", "Sample", ""},
+    {FieldDefaultButton, 70, 250, 60, 14, "&View", "View", ""},
+    {FieldCancelButton, 150, 250, 60, 14, "&Cancel", "Cancel", ""},
+};
+
+const char* const Headings[] = {"Customer Name", "Customer No",           "Total Delivered",      "Total Returned",
+                                "Net Sales",     "Total Sales Sell Cost", "Total Production Cost", "Profit"};
+
+// The figures of one customer, each from a statement of its own.
+class TCustomerFigures {
+public:
+    TCustomerFigures(HWND parent, TLookup& lookup, const std::string& from, const std::string& to)
+        : parent_(parent), lookup_(lookup), from_(from), to_(to) {}
+    double Delivered = 0, Returned = 0, OrderValue = 0, ProductionCost = 0;
+    void Read(const std::string& customer);
+
+private:
+    void AppendRange(TTextBuffer& sql, const char* column) const {
+        if (!from_.empty() && !to_.empty()) {
+            AppendCondition(sql, column, ">=", from_.c_str());
+            AppendCondition(sql, column, "<=", to_.c_str());
+        }
+    }
+    HWND parent_;
+    TLookup& lookup_;
+    std::string from_, to_;
+};
+
+void TCustomerFigures::Read(const std::string& customer) {
+    Delivered = Returned = OrderValue = ProductionCost = 0;
+    TTextBuffer sql(TEMP_STRING_SIZE);
+    sql = "select COALESCE(sum(qty_delivered),0) as del,COALESCE(sum(qty_returned),0) as ret from delivery_docket "
+          "where 1=1";
+    AppendTextMatch(sql, "cust_no", customer.c_str());
+    AppendRange(sql, "delivered_date");
+    TSQLStatement& statement = lookup_.Statement();
+    int rc = statement.ExecDirect(sql.GetText());
+    if (!statement.Succeeded() && rc != 100) {
+        LogSqlError(parent_, &statement, sql.GetText());
+    } else if (IsFetchedRow(statement.Fetch())) {
+        Delivered = statement.GetDouble(0);
+        Returned = statement.GetDouble(1);
+    }
+    statement.CloseCursor();
+
+    sql = "select COALESCE(sum(Order_Price),0) as Order_Price from Master_Order_Items where 1=1";
+    AppendTextMatch(sql, "cust_no", customer.c_str());
+    AppendRange(sql, "Order_Date");
+    OrderValue = lookup_.Number(sql.GetText());
+
+    sql = "select COALESCE(sum(pe.Expense_Cost),0) as Expense_Cost from Production_Expenses pe join "
+          "master_product_production mpp on pe.prod_date=mpp.prod_date and pe.prod_run_no=mpp.prod_run_no where 1=1";
+    AppendTextMatch(sql, "mpp.cust_no", customer.c_str());
+    AppendRange(sql, "mpp.prod_date");
+    ProductionCost = lookup_.Number(sql.GetText());
+
+    sql = "select COALESCE(sum(rm.Cost),0) as Cost from Raw_Material_Expenses rm join master_product_production mpp "
+          "on rm.prod_date=mpp.prod_date and rm.prod_run_no=mpp.prod_run_no where 1=1";
+    AppendTextMatch(sql, "mpp.cust_no", customer.c_str());
+    AppendRange(sql, "mpp.prod_date");
+    ProductionCost += lookup_.Number(sql.GetText());
+}
+
+}  // namespace
+
+extern const TReportDescription SalesByCustomerReport = {
+    "MasterSalesByCustomer", "MPSALESCST", "Finished Product Sales By Customer", "3.07 20/03/2006", 'C',
+    RunNoStatusLine | RunDateRangeCheck | RunSampleOption, 280, 280, Fields, Headings, "Processing...", nullptr,
+    nullptr, nullptr};
+
+}  // namespace report
+
+void MasterSalesByCustomer(HWND parent) {
+    using namespace report;
+    TEntryRun entry(SalesByCustomerReport, parent);
+    entry.VersionCell = "<b> Version No :</b><br>3.07 20/03/2006";
+    if (!entry.OpenFiles())
+        return;
+    entry.LoadCompany();
+    if (!entry.Ask())
+        return;
+    std::string customer = ChosenCustomerNumber(entry), from = entry.Text("DateFrom"), to = entry.Text("DateTo");
+    TTextBuffer cells[3];
+    AppendCustomerCell(entry, cells[0]);
+    AppendBothDates(cells[1], from, to);
+    AppendReportTime(cells[2]);
+    entry.WriteHeadAndHeadings(cells);
+    if (entry.Check("Sample")) {
+        FinishHeadingsSample(entry);
+        return;
+    }
+    TReportContext& page = entry.Page();
+    TTextBuffer sql("select name,cust_no from customer where 1=1");
+    AppendCondition(sql, "cust_no", "=", customer.c_str());
+    // In the order of the customer numbers, so that every database gives one page.
+    sql += " order by cust_no";
+    double delivered = 0, returned = 0, net = 0, orderValue = 0, cost = 0;
+    {
+        std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+        TLookup lookup(parent);
+        TSQLStatement statement(connection.get());
+        page.Output(parent, "%s", "Processing...");
+        int rc = statement.ExecDirect(sql.GetText());
+        if (!statement.Succeeded() && rc != 100)
+            LogSqlError(parent, &statement, sql.GetText());
+        TCustomerFigures figures(parent, lookup, from, to);
+        TReportRun& run = entry.Run;
+        int counter = 0;
+        while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+            std::string name = run.Column(statement, "name"), number = run.Column(statement, "cust_no");
+            figures.Read(number);
+            orderValue += figures.OrderValue;
+            cost += figures.ProductionCost;
+            double customerNet = figures.Delivered - figures.Returned;
+            if (figures.Delivered != 0 || figures.Returned != 0 || customerNet != 0) {
+                BufFPutS("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
+                page.WriteFirstCell(name.c_str(), "center");
+                page.WriteNextCell(number.c_str(), "center");
+                page.WriteNextCell(FormatNumber(figures.Delivered, "0"), "right");
+                page.WriteNextCell(FormatNumber(figures.Returned, "0"), "right");
+                page.WriteNextCell(FormatNumber(customerNet, "0"), "right");
+                page.WriteNextCell(FormatNumber(figures.OrderValue, "1"), "right");
+                page.WriteNextCell(FormatNumber(figures.ProductionCost, "1"), "right");
+                page.WriteNextCell(FormatNumber(figures.OrderValue - figures.ProductionCost, "1"), "right");
+                EndRow(page, "</TR>\n");
+            }
+            // Every customer of the list counts for the page break, shown or not.
+            if (counter > RowsBeforeBreak) {
+                entry.PageBreak();
+                counter = 0;
+            }
+            ++counter;
+            delivered += figures.Delivered;
+            returned += figures.Returned;
+            net += customerNet;
+        }
+        statement.CloseCursor();
+    }
+    BufFPutS("<TR class='heading'>\n", page.HtmlFile);
+    page.WriteFirstCell("Grand Totals", "right", 0x202BC, "colspan=2");
+    for (double total : {delivered, returned, net})
+        page.WriteNextCell(FormatNumber(total, "0"), "right", 0x202BC);
+    for (double total : {orderValue, cost, orderValue - cost})
+        page.WriteNextCell(FormatNumber(total, "1"), "right", 0x202BC);
+    EndRow(page, "</TR>\n");
+    entry.Finish();
+}

@@ -1,0 +1,120 @@
+// The allocation reports on rows of the tests' own: sold by location and stock allocated.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "stock_fixture.h"
+
+namespace {
+
+class AllocationReportTest : public StockFixtureTest {
+protected:
+    void Allocate(const char* warehouse, const char* order, int seq, int recipe, int package, double quantity,
+                  const char* date = "2024-05-10") {
+        char sql[900];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Master_Order_Qty_Allocated (Cust_no, Order_No, Name, Warehouse_Name, Order_Date, "
+                      "Date_Allocated, Seq_Number, Inv_Seq, Package_Size, Recipe_No, Family_Name, Family_Type, "
+                      "Product_Size, Qty_to_Allocate, Prod_Run_No, Time_Allocated, FROC) VALUES ('C1', '%s', "
+                      "'O''Brien Farms', '%s', '2024-05-01', '%s', %d, %d, %d, %d, 'LAYER', 'FEED', 'PELLET', %.2f, "
+                      "'R1', '10:00:00', 'No')",
+                      order, warehouse, date, seq, seq, package, recipe, quantity);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+    void Transfer(const char* warehouse, int recipe, int package, double quantity) {
+        char sql[600];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+                      "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+                      "('R1', %d, 'LAYER', 'FEED', 'PELLET', %d, '2024-05-02', %d, %.2f, '%s')",
+                      recipe, package, recipe, quantity, warehouse);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+    void Deliver(const char* order, int seq, const char* date, const char* docket, double delivered, double returned) {
+        char sql[700];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Family_Name, Family_Type, "
+                      "Product_Size, Package_Size, Recipe_No, Delivered_Date, Invoice_No, Qty_Delivered, Qty_Returned, "
+                      "Inv_Seq) VALUES ('C1', '%s', '2024-05-01', %d, 'LAYER', 'FEED', 'PELLET', 25, 101, '%s', '%s', "
+                      "%.2f, %.2f, %d)",
+                      order, seq, date, docket, delivered, returned, seq);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+};
+
+TEST_P(AllocationReportTest, SoldSetsAgainstWhatTheWarehouseReceived) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('COOL ROOM', 'No', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(Allocate("COOL ROOM", "SO1", 1, 1234, 1000, 30));
+    ASSERT_NO_FATAL_FAILURE(Allocate("COOL ROOM", "SO2", 2, 1234, 1000, 20));
+    ASSERT_NO_FATAL_FAILURE(Allocate("OVERFLOW", "SO3", 3, 1234, 1000, 5));
+    ASSERT_NO_FATAL_FAILURE(Transfer("COOL ROOM", 1234, 1000, 100));
+    ShellOpenRecorder opened;
+    RunByName("Master_Order_Qty_AllocatedReport", "finprods", {TDialogScript{{{"Location", "COOL ROOM"}}}});
+    // Grouped numbers on the page; the statement finds the transfers by the plain numbers.
+    EXPECT_NE(csv_.find("\"Sub Total\",\"\",\"\",\"\",\"LAYER\",\"FEED\",\"PELLET\",\"1,000.00\",\"1,234\",\"50.00\","
+                        "\"50\",\"\""),
+              std::string::npos)
+        << csv_;
+    EXPECT_EQ(CountOf(csv_, "\"Sub Total\""), 1);
+    EXPECT_EQ(html_.find("Warehouse: "), std::string::npos);
+    EXPECT_NE(html_.find("O&#39;Brien Farms"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(InFolder("finprods.log")).find("from Master_Order_Qty_Allocated where Cust_No is not null "
+                                                           "and Warehouse_Name = 'COOL ROOM'"),
+              std::string::npos);
+    // Nothing allocated in the range: one subtotal of nothing.
+    RunByName("Master_Order_Qty_AllocatedReport", "finprods",
+              {TDialogScript{{{"DateFrom", "2020-01-01"}, {"DateTo", "2020-12-31"}}}});
+    EXPECT_EQ(csv_.substr(csv_.find("\r\n") + 2),
+              "\"Sub Total\",\"\",\"\",\"\",\"\",\"\",\"\",\" \",\" \",\" \",\" \",\"\"\r\n");
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+}
+
+TEST_P(AllocationReportTest, DeliveriesBeyondTheAllocationAreLeftOutOfItsBlock) {
+    ASSERT_NO_FATAL_FAILURE(Allocate("DESPATCH", "SO1", 1, 101, 25, 100));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-11", "D1", 60, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-12", "D2", 50, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-13", "D3", 10, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-14", "D4", 0, 5));
+    ASSERT_NO_FATAL_FAILURE(Allocate("DESPATCH", "SO2", 2, 101, 25, 40));
+    ShellOpenRecorder opened;
+    // Only one date: the warning, and the dialog again with the files closed.
+    RunByName("FinishedProductStockAllocated", "finpsalloc",
+              {TDialogScript{{{"DateTo", "2024-06-01"}}}, TDialogScript{{{"CustNo", "C1"}, {"RunNo", "R1"}, {"DateTo", ""}}}});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Text, "Only 1 field in the Date Range is selected. Please select both fields");
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Runs, 2);
+    EXPECT_EQ(shown_[0].Caption, "R29. Finished Product Stock Allocated");
+    EXPECT_EQ(shown_[0].Status, "<none>");
+    EXPECT_NE(html_.find("<b>Reporting on </b><br>Run No: R1, Customer No: C1"), std::string::npos);
+    // D1 is shown; D2 takes the open quantity below 0 and D3 stays below; D4 returned something.
+    EXPECT_NE(csv_.find("\"\",\"11/05/2024\",\"D1\",\"60.00\",\" \""), std::string::npos) << csv_;
+    EXPECT_EQ(csv_.find("\"D2\""), std::string::npos);
+    EXPECT_EQ(csv_.find("\"D3\""), std::string::npos);
+    EXPECT_NE(csv_.find("\"\",\"14/05/2024\",\"D4\",\" \",\"5.00\""), std::string::npos);
+    EXPECT_NE(csv_.find("\"\",\"\",\"Sub Totals:\",\"60.00\",\"5.00\",\"\",\"100.00\",\"\""), std::string::npos);
+    // An allocation without deliveries: its row, a subtotal of its allocation, the empty row, the headings.
+    EXPECT_NE(csv_.find("\"\",\"\",\"Sub Totals:\",\" \",\" \",\"\",\"40.00\",\"\"\r\n\r\n\"Run No\""), std::string::npos);
+    EXPECT_NE(csv_.find("\"\",\"\",\"Grand Totals:\",\"60.00\",\"5.00\",\"\",\"140.00\",\"\""), std::string::npos);
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+
+TEST_P(AllocationReportTest, ClosingTheProgressWindowEndsWithTheBlockInHandAndGrandTotals) {
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_NO_FATAL_FAILURE(Allocate("DESPATCH", "SO1", i, 101, 25, 10 * i));
+    ShellOpenRecorder opened;
+    {
+        ProgressWindowCloser closer;
+        RunByName("FinishedProductStockAllocated", "finpsalloc", {TDialogScript{}});
+    }
+    EXPECT_EQ(CountOf(csv_, "\"Sub Totals:\""), 1);
+    EXPECT_NE(csv_.find("\"\",\"\",\"Grand Totals:\",\" \",\" \",\"\",\"10.00\",\"\""), std::string::npos) << csv_;
+    EXPECT_EQ(html_.substr(html_.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, AllocationReportTest, KorvelDatabases(), KorvelDatabaseName);
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The sales reports on rows of the tests' own, on both databases: the cases the demo plant does not hold.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "stock_fixture.h"
+
+namespace {
+
+class SalesReportTest : public StockFixtureTest {
+protected:
+    void AddCustomer(const char* number, const char* name) {
+        ASSERT_NO_FATAL_FAILURE(Insert(std::string("INSERT INTO Customer (Cust_no, Name) VALUES ('") + number + "', '" +
+                                       name + "')"));
+    }
+    // A delivery line of customer C1 (or the given one).
+    void Deliver(int seq, const char* date, double delivered, double returned, const char* customer = "C1",
+                 const char* recipe = "101", int pallets = 0) {
+        char sql[900];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Delivery_Docket (Cust_No, Name, Order_No, Order_Date, Seq_Number, Inv_Seq, "
+                      "Family_Name, Family_Type, Product_Size, Package_Size, Recipe_No, Delivered_Date, Invoice_No, "
+                      "Qty_Delivered, Qty_Returned, Carrier_Name, Pallets_Out, Pallets_In, Return_Docket_No, Reason, "
+                      "Return_Date) VALUES ('%s', 'x', 'SO1', '2024-05-01', %d, %d, 'LAYER', 'FEED', 'PELLET', 25, %s, "
+                      "'%s', 'D%d', %.2f, %.2f, 'LINFOX', %d, 0, 'R%d', 'Torn bags', '2024-06-01')",
+                      customer, seq, seq, recipe, date, seq, delivered, returned, pallets, seq);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+};
+
+TEST_P(SalesReportTest, RawSalesBreakAfterRows19And37AndGroupCustomersInAnyCase) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "O''Brien Farms"));
+    std::string values;
+    for (int i = 1; i <= 37; ++i) {
+        char row[160];
+        std::snprintf(row, sizeof row, "%s('RO%03d', '%s', '2024-05-%02d', 'WHEAT', 'SILO 1', 'kg', 10, 10, 0, 'No')",
+                      i > 1 ? "," : "", i, i <= 20 ? "C1" : (i <= 35 ? "Z9" : "z9"), 1 + i % 28);
+        values += row;
+    }
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Cust_Raw_Order_Item (Order_No, Cust_no, Order_Date, Raw_Material_Name, "
+                                   "Location_Name, Qty_Units, Qty_Ordered, Total_Delivered, Total_Undelivered, "
+                                   "Archive) VALUES " + values));
+    ShellOpenRecorder opened;
+    RunByName("CustRawOrderItemReport", "CUSTRAWO", {TDialogScript{}});
+    ASSERT_EQ(CountOf(html_, "page-break-after"), 2);
+    EXPECT_EQ(CountOf(html_.substr(0, html_.find("page-break-after")), "<tr bgcolor='#EEEEEE'>"), 19);
+    EXPECT_EQ(CountOf(html_.substr(0, html_.rfind("page-break-after")), "<tr bgcolor='#EEEEEE'>"), 37);
+    // "Z9" and "z9" are one customer: the one blank row stands between C1 and Z9.
+    EXPECT_EQ(CountOf(html_, "<tr class='blank'>"), 1);
+    EXPECT_NE(csv_.find("\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n\"RO021\""), std::string::npos);
+
+    // One date alone: the warning, then the same dialog again; a customer narrows by its number and is named.
+    RunByName("CustRawOrderItemReport", "CUSTRAWO",
+              {TDialogScript{{{"DateTo", "2024-05-10"}}}, TDialogScript{{{"Customer", "C1"}, {"DateTo", ""}}}});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Text, "Only 1 field in the Date Range is selected. Please select both fields");
+    EXPECT_EQ(shown_[0].Runs, 2);
+    EXPECT_NE(html_.find("<b>Customer:</b><br>O&#39;Brien Farms"), std::string::npos);
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 20);
+}
+
+TEST_P(SalesReportTest, DeliveriesShowReturnsAndLookUpRunsOnlyForWholeLines) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Created_Date, Created_Time, Cust_No, Order_No, Order_Date, Product_Batch_Code) "
+        "VALUES ('2024-04-01', '77', 101, 'LAYER', 'FEED', 'PELLET', 25, '2024-04-01', '08:00:00', 'C1', 'SO1', "
+        "'2024-05-01', '240401-77')"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 2));
+    ASSERT_NO_FATAL_FAILURE(Deliver(2, "2024-05-02", 50, 0, "C1", "NULL"));  // no product code: no lookup
+    ShellOpenRecorder opened;
+    RunByName("MasterDeliveries", "MPDELIVERY", {TDialogScript{{{"DateFrom", "2024-05-01"}}}});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_NE(csv_.find("\"Tarrow Farms\",\"SO1\",\"77\",\"240401-77\",\"101\""), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Qty Returned\",\"Return Docket No\",\"Return Date\",\"Reason\"\r\n"
+                        "\"2\",\"R1\",\"01/06/2024\",\"Torn bags\"\r\n"),
+              std::string::npos);
+    EXPECT_NE(csv_.find("\"Tarrow Farms\",\"SO1\",\"\",\"\",\"\",\"LAYER\""), std::string::npos);
+    EXPECT_EQ(CountOf(csv_, "\"Qty Returned\",\"Return Docket No\""), 1);
+    EXPECT_NE(csv_.find("\"Grand Total\",\"150.00\",\"\""), std::string::npos);
+    EXPECT_NE(html_.find("<b>Date From:</b>&nbsp;01/05/2024<br><b>Date To:</b>&nbsp;All"), std::string::npos);
+}
+
+TEST_P(SalesReportTest, SummarisedPalletsOwingSkipCustomersWithoutPallets) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C2", "Mill Road"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 0, "C1", "101", 3));
+    ASSERT_NO_FATAL_FAILURE(Deliver(2, "2024-05-04", 100, 0, "C2", "101", 0));
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE Delivery_Docket SET Pallets_In = 5 WHERE Seq_Number = 1"));
+    ShellOpenRecorder opened;
+    RunByName("MasterPallets", "MPPALLETS", {TDialogScript{{{"Summarised", "1"}}}});
+    EXPECT_NE(csv_.find("\"C1\",\"Tarrow Farms\",\"5\",\"3\",\"(2)\"\r\n"), std::string::npos) << csv_;
+    EXPECT_EQ(csv_.find("\"C2\""), std::string::npos);
+    EXPECT_NE(csv_.find("\"Total Owing\",\"\",\"\",\"\",\"(2)\"\r\n"), std::string::npos);
+    EXPECT_NE(html_.find("<td colspan='4' align='right'><b>Total Owing</b>"), std::string::npos);
+    EXPECT_NE(csv_.find("\"Pallet Summary for All Dates\"\r\n\"Carrier\",\"Balance\"\r\n\"LINFOX\",\"(2)\"\r\n"),
+              std::string::npos);
+}
+
+TEST_P(SalesReportTest, SalesByCustomerCountsCustomersWithoutRowsInTheTotalsAndTheBreaks) {
+    std::string customers;
+    for (int i = 1; i <= 40; ++i) {
+        char row[80];
+        std::snprintf(row, sizeof row, "%s('C%02d', 'Farm %02d')", i > 1 ? "," : "", i, i);
+        customers += row;
+    }
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Customer (Cust_no, Name) VALUES " + customers));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 100, "C01"));  // net 0 still has a row
+    ASSERT_NO_FATAL_FAILURE(Deliver(2, "2024-05-03", 30, 0, "C39"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Master_Order_Items (Cust_No, Order_No, Order_Date, Seq_Number, "
+                                   "Package_Size, Recipe_No, Family_Name, Family_Type, Product_Size, Order_Price) "
+                                   "VALUES ('C05', 'SO9', '2024-05-01', 1, 25, 101, 'LAYER', 'FEED', 'PELLET', 250.5)"));
+    ShellOpenRecorder opened;
+    RunByName("MasterSalesByCustomer", "MPSALESCST", {TDialogScript{}});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 2);
+    // Money has one decimal, so a zero stays "0.0".
+    EXPECT_NE(csv_.find("\"Farm 01\",\"C01\",\"100\",\"100\",\" \",\"0.0\",\"0.0\",\"0.0\""), std::string::npos) << csv_;
+    // C05 has no row but its order value is in the totals.
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"130\",\"100\",\"30\",\"250.5\",\"0.0\",\"250.5\"\r\n"), std::string::npos);
+    ASSERT_EQ(CountOf(html_, "page-break-after"), 1);
+    EXPECT_EQ(html_.find("C39"), html_.find("C39", html_.find("page-break-after")));
+}
+
+TEST_P(SalesReportTest, TotalsRowsAreWholeRows) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 10, 25));
+    ShellOpenRecorder opened;
+    RunByName("MasterProductType", "MPPRODTYPE", {TDialogScript{}});
+    EXPECT_NE(csv_.find("\"Tarrow Farms\",\"LAYER\",\"FEED\",\"PELLET\",\"25\",\"(15)\"\r\n"), std::string::npos)
+        << csv_;
+    EXPECT_EQ(csv_.substr(csv_.rfind("\"Total")), "\"Total Net Sales\",\"\",\"\",\"\",\"\",\"(15)\"\r\n");
+    EXPECT_NE(html_.find("<b>(15)</b></td></tr>\r\n</table>"), std::string::npos);
+    RunByName("MasterSalesByDocketNo", "MPSALESDOC", {TDialogScript{{{"SaleSummaryOnly", "1"}}}});
+    EXPECT_NE(csv_.find("\"PELLET\",\"25\",\"03/05/2024\",\"10\",\"25\"\r\n"), std::string::npos) << csv_;
+    EXPECT_NE(html_.find("<tr>\r\n<td align='right'>10</td>"), std::string::npos);
+    EXPECT_NE(csv_.find("\"Total Delivered\",\"Total Returned\",\"Total Sold\"\r\n\"10\",\"25\",\"(15)\"\r\n"),
+              std::string::npos);
+}
+
+TEST_P(SalesReportTest, ReworkWasteWarnsOfOneDateAndLogsAFailedQuery) {
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Master_Product_Return (Recipe_No, Family_Name, Family_Type, "
+                                   "Product_Size, Package_Size, Prod_Run_No, Transfer_Date, Next_Seq_Num, "
+                                   "Qty_Transfered, Transfered_to) VALUES (101, 'O''BRIEN MASH', 'FEED', 'PELLET', 25, "
+                                   "'7', '2024-05-02', 1, 12.5, 'Waste')"));
+    ShellOpenRecorder opened;
+    RunByName("FinishedProductRWTReport", "FINPRWT",
+              {TDialogScript{{{"DateTo", "2024-05-10"}}},
+               TDialogScript{{{"FamilyName", "O'BRIEN MASH"}, {"DateFrom", "2024-05-01"}}}});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Text, "Please select both dates in the date range.");
+    EXPECT_NE(csv_.find("\"02/05/2024\",\"7\",\"O'BRIEN MASH\",\"FEED\",\"25\",\"PELLET\",\"12.50\",\"Waste\""),
+              std::string::npos)
+        << csv_;
+    EXPECT_NE(html_.find("<b>Family Name:</b><br> O&#39;BRIEN MASH"), std::string::npos);
+    EXPECT_NE(html_.find("01/05/2024<b> To : </b>10/05/2024"), std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(Insert("DROP TABLE Master_Product_Return"));
+    RunByName("FinishedProductRWTReport", "FINPRWT", {TDialogScript{}});
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[1].Caption, "SQL Error");
+    EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("from Master_Product_Return"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, SalesReportTest, KorvelDatabases(), KorvelDatabaseName);
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The extruder upload: the controller's log, one reading per line (date, time and fifteen readings),
+// each reading not stored yet becoming one Extruder_Performance row.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "rptutil.h"
+#include "seams.h"
+#include "sqlstatement.h"
+#include "statementpair.h"
+#include "textbuffer.h"
+#include "uploadframe.h"
+
+namespace report {
+
+namespace {
+
+const char* const InfoLines[] = {
+    "First Line is the description",
+    " ''DATE'',''TIME'',''FEEDRATE'',''OILFLOW'',''WATERFLOWD'' ",
+    "Second Line is the data",
+    " ''24-01-05'',''08:00'',''0'',''0'',''0'',''0'' ",
+};
+const char* const LogHeadings[] = {"Product Code", "Family Name", "Family Type"};
+
+const TUploadTexts Texts = {"Upload Extruder Data",
+                            "wzextrud",
+                            "Version No : 3.01 01/11/2006",
+                            "<b> Version No :</b><br> 3.00 01/11/2006",
+                            "Select file to upload Extruder Data from:",
+                            RGB(0x00, 0x00, 0xCD),
+                            "",
+                            240,
+                            140,
+                            "Extruder File Information",
+                            100,
+                            180,
+                            InfoLines,
+                            "Upload Extruder Data",
+                            LogHeadings};
+
+constexpr int Readings = 15;
+
+// One reading of the log: the operating date and time as stored, and the fifteen numbers.
+struct TReading {
+    std::string Date, Time;
+    long Values[Readings] = {};
+};
+
+TReading ReadLine(const std::string& text) {
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    std::string field(line.size() + 1, '\0');
+    int capacity = static_cast<int>(field.size());
+    TReading reading;
+    int at = SplitCsvField(field.data(), line.c_str(), 0, capacity);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    ParseDateByPicture(field.c_str(), "DD-MM-YY", year, month, day, hour, minute, second);
+    char date[32];
+    std::snprintf(date, sizeof date, "%d-%02d-%02d", year, month, day);
+    reading.Date = date;
+    at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
+    reading.Time = std::string(field.c_str()) + ":00";
+    for (long& value : reading.Values) {
+        at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
+        value = std::atol(field.c_str());
+    }
+    return reading;
+}
+
+} // namespace
+
+void UploadExtruderData(HWND parent) {
+    TUploadWizard wizard(parent, Texts);
+    if (!wizard.Ask({}))
+        return;
+    TStatementPair countPair, insertPair;
+    std::string line;
+    bool description = true;
+    while (wizard.NextLine(line)) {
+        if (description) {
+            description = false;
+            continue;
+        }
+        if (line.find_first_not_of(" \t\r\n") == std::string::npos)
+            continue; // an empty line (such as a line end after the last reading) holds no reading
+        TReading reading = ReadLine(line);
+        TTextBuffer count("select count(*) from Extruder_Performance where Operating_Date=");
+        AppendSqlLiteral(count, reading.Date.c_str());
+        count += " and Operating_Time=";
+        AppendSqlLiteral(count, reading.Time.c_str());
+        if (!wizard.Missing(*countPair.Statement, count.GetText()))
+            continue;
+        TTextBuffer insert("insert into Extruder_Performance values (");
+        AppendSqlLiteral(insert, reading.Date.c_str());
+        insert += ",";
+        AppendSqlLiteral(insert, reading.Time.c_str());
+        for (long value : reading.Values) {
+            insert += ",";
+            insert += SqlNumber(static_cast<double>(value));
+        }
+        insert += ")";
+        wizard.Insert(*insertPair.Statement, insert.GetText());
+    }
+    wizard.Finish("Extruder Data uploaded successfully", AppBoxIconError);
+}
+
+} // namespace report

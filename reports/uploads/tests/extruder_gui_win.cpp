@@ -1,0 +1,113 @@
+// The extruder upload end to end on both databases: the controller's log into Extruder_Performance,
+// once per reading, through the upload dialog as a user fills it.
+#include "demo_report_fixture.h"
+#include "seam_recorders.h"
+
+namespace {
+
+const char* const Log =
+    "\"DATE\",\"TIME\",\"FEEDRATE\",\"OILFLOW\",\"WATERFLOWD\"\r\n"
+    "\"24-01-05\",\"08:00\",\"0\",\"0\",\"0\",\"0\"\r\n"
+    "\"5-1-05\",\"08:15\",\"1200\",\"35\",\"80\",\"15\",\"410\",\"72\",\"118\",\"2400\",\"900\","
+    "\"95\",\"105\",\"110\",\"60\",\"85\",\"25\"\r\n"
+    "5-1-05,08:15,9999,9,9,9,9,9,9,9,9,9,9,9,9,9,9\r\n"
+    "\r\n";
+
+class ExtruderUploadTest : public DemoReportTest {
+protected:
+    void SetUp() override {
+        DemoReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+        file_ = InFolder("extruder.csv");
+        WriteFileBytes(file_, Log);
+    }
+    TDialogScript Import(const std::string& path) { return TDialogScript{{{"InputFile", path}}, "Import"}; }
+    void Upload(std::vector<TDialogScript> answers) {
+        RunByName("UploadExtruderData", "wzextrud", std::move(answers));
+    }
+    std::string file_;
+};
+
+TEST_P(ExtruderUploadTest, EachReadingIsStoredOnceAndTheLogPageMatches) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    Upload({Import(file_)});
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.Shown()[0].Text, "Extruder Data uploaded successfully");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Upload Extruder Data");
+    // The example line, with its missing readings as 0; a one-digit day and month; the repeated date
+    // and time only once, as first read.
+    auto rows =
+        Rows("SELECT Operating_Date, Operating_Time, FEEDRATE, OILFLOW, COOLERTEMP FROM Extruder_Performance "
+             "ORDER BY Operating_Date");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"2005-01-05", "08:15:00", "1200", "35", "25"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2005-01-24", "08:00:00", "0", "0", "0"}));
+    EXPECT_TRUE(opened.Opened().empty()); // the log page is left in the report folder
+    for (const char* ext : {".htm", ".csv"}) {
+        std::string golden =
+            UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\golden\\wzextrud" + ext;
+        std::string page = ReadFileBytes(InFolder(std::string("wzextrud") + ext));
+        if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite)
+            WriteFileBytes(golden, page);
+        EXPECT_EQ(page, ReadFileBytes(golden)) << ext;
+    }
+    // The same log again changes nothing.
+    Upload({Import(file_)});
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Extruder_Performance"), "2");
+    EXPECT_EQ(boxes.LastText(), "Extruder Data uploaded successfully");
+}
+
+TEST_P(ExtruderUploadTest, FormatInfoFirstThenTheUpload) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    Upload({TDialogScript{{}, "FileInfo"}, TDialogScript{{}, "Ok"}, Import(file_)});
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].Caption, "Upload Extruder Data");
+    EXPECT_EQ(shown_[0].Status, "Version No : 3.01 01/11/2006");
+    EXPECT_EQ(shown_[0].Runs, 2);
+    EXPECT_EQ(shown_[1].Caption, "Extruder File Information");
+    std::vector<std::string> texts;
+    for (const auto& field : shown_[1].Fields)
+        texts.push_back(field.Text ? field.Text : "");
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"First Line is the description",
+                                        " ''DATE'',''TIME'',''FEEDRATE'',''OILFLOW'',''WATERFLOWD'' ",
+                                        "Second Line is the data",
+                                        " ''24-01-05'',''08:00'',''0'',''0'',''0'',''0'' ", "Ok", "Cancel"}));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Extruder_Performance"), "2");
+}
+
+TEST_P(ExtruderUploadTest, MissingFileAsksAgainAndCancelWritesNothing) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    std::string missing = InFolder("no-such-log.csv");
+    Upload({Import(missing), TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Could not open the input file " + missing + "!");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Upload Extruder Data");
+    EXPECT_FALSE(FileExists(InFolder("wzextrud.htm")));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Extruder_Performance"), "0");
+}
+
+TEST_P(ExtruderUploadTest, FailedStatementsAreCountedInTheClosingBox) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ASSERT_TRUE(Exec("DROP TABLE Extruder_Performance"));
+    Upload({Import(file_)});
+    // Each reading's count fails and is logged; nothing is inserted on a failed count.
+    ASSERT_EQ(boxes.Shown().size(), 4u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(boxes.LastText(),
+              "Extruder Data uploaded successfully\n\n3 statements failed; each is listed in "
+              "ERRORLOG.log in the report folder.");
+    EXPECT_EQ(CountOf(ReadFileBytes(InFolder("ERRORLOG.log")), "select count(*) from Extruder_Performance"),
+              3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ExtruderUploadTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace

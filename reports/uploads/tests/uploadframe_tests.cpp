@@ -1,0 +1,98 @@
+// The upload frame's pure parts: the field splitters, the trimming of text fields and reading whole
+// lines of any length.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report_fixture.h"
+#include "../uploadframe.h"
+
+using namespace report;
+
+namespace {
+
+struct TSplitCase {
+    const char* Line;
+    int Start;
+    const char* Field;
+    int Stop;
+};
+
+TEST(UploadFrame, SplitCsvFieldTakesQuotesAsTheExportWritesThem) {
+    const TSplitCase cases[] = {
+        {" \"A,B\",C", 0, "A,B", 6}, // the blank before the quote is dropped, the comma kept
+        {" \"A,B\",C", 7, "C", 8},   // the last field stops at the terminating zero
+        {"x\"ab\"", 0, "ab", 5},     // what came before the opening quote is dropped
+        {"abc", 0, "abc", 3},        // no comma: stops at the terminating zero
+        {"abc", 4, "", 3},           // asked for beyond the end: empty
+        {"\"say \"\"hi\"\"\",next", 0, "say \"hi\"", 12}, // "" inside quotes is one quote
+        {"\"\"\"\",x", 0, "\"", 4},                       // a field that is only a quote
+        {"\"\",x", 0, "", 2},                             // an empty quoted field
+        {"a,,b\n", 2, "", 2},                             // an empty field between commas
+        {"a,b\n", 2, "b\n", 4},                           // the line feed stays; trimming is the caller's
+    };
+    for (const TSplitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Line) + " @" + std::to_string(c.Start));
+        char field[64] = "junk";
+        EXPECT_EQ(SplitCsvField(field, c.Line, c.Start, sizeof field), c.Stop);
+        EXPECT_STREQ(field, c.Field);
+    }
+}
+
+TEST(UploadFrame, SplitAtPointStopsAtThePointAndFieldsNeverOverrun) {
+    char field[64];
+    const char* line = "      99900.        33,NAME";
+    EXPECT_EQ(SplitAtPoint(field, line, 1, sizeof field), 11);
+    EXPECT_STREQ(field, "     99900");
+    // A field longer than its buffer is cut, and the split still stops at the delimiter.
+    char small[4];
+    EXPECT_EQ(SplitCsvField(small, "abcdefgh,i", 0, sizeof small), 8);
+    EXPECT_STREQ(small, "abc");
+}
+
+TEST(UploadFrame, TrimTextFieldDropsTrailingBlanksTabsAndLineFeedsOnly) {
+    char text[] = "  MAIZE \t \n";
+    TrimTextField(text);
+    EXPECT_STREQ(text, "  MAIZE");
+    char crOnly[] = "X\r";
+    TrimTextField(crOnly);
+    EXPECT_STREQ(crOnly, "X\r");
+}
+
+TEST(UploadFrame, LinesLongerThanTheReadBufferArriveWhole) {
+    std::string folder = MakeTestDir("upload-lines");
+    std::string path = folder + "\\long.txt";
+    std::string longLine = "\"" + std::string(20000, 'a') + "\",tail";
+    WriteFileBytes(path, "first\r\n" + longLine + "\r\nlast");
+    TBufferedFile* file = BufFOpen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    std::string line;
+    ASSERT_TRUE(ReadWholeLine(file, line));
+    EXPECT_EQ(line, "first\n");
+    ASSERT_TRUE(ReadWholeLine(file, line));
+    EXPECT_EQ(line, longLine + "\n");
+    ASSERT_TRUE(ReadWholeLine(file, line)); // the last line needs no line end
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(ReadWholeLine(file, line));
+    BufFClose(file);
+}
+
+TEST(UploadFrame, ImportIsEnabledOnlyWhileAFileIsNamed) {
+    TFieldDialog dialog("Upload");
+    dialog.AddField({FieldFile, 10, 25, 200, 12, "*.*", "InputFile", ""});
+    dialog.AddField({FieldDefaultButton, 10, 100, 60, 14, "Import", "Import", ""});
+    dialog.Enable("Import", 0);
+    struct {
+        const char* file;
+        int eventKind;
+        int enabled;
+    } steps[] = {{"C:\\logs\\extruder.csv", 1, 1}, {"", 2, 1}, {"", 1, 0}, {"x", 0, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.file);
+        dialog.SetText("InputFile", step.file);
+        OnInputFileChanged(&dialog, nullptr, step.eventKind, 0, 0);
+        EXPECT_EQ(dialog.FindField("Import")->Enabled, step.enabled);
+    }
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include "uploadframe.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "rptutil.h"
+#include "seams.h"
+#include "sqlstatement.h"
+#include "standardrun.h"
+
+namespace report {
+
+namespace {
+
+int SplitAt(char delimiter, char* field, const char* line, int start, int capacity) {
+    int length = static_cast<int>(std::strlen(line));
+    int copied = 0;
+    if (start < 0 || start > length) {
+        if (capacity > 0)
+            field[0] = '\0';
+        return length;
+    }
+    bool quoted = false;
+    int at = start;
+    for (; line[at]; ++at) {
+        char c = line[at];
+        if (c == delimiter && !quoted)
+            break;
+        if (c == '"') {
+            if (!quoted) {
+                // What came before the opening quote is not part of the value.
+                quoted = true;
+                copied = 0;
+                continue;
+            }
+            if (line[at + 1] == '"') {
+                // A doubled quote inside quotes stands for one quote.
+                ++at;
+            } else {
+                quoted = false;
+                continue;
+            }
+        }
+        if (copied < capacity - 1)
+            field[copied++] = c;
+    }
+    if (capacity > 0)
+        field[copied] = '\0';
+    return at;
+}
+
+} // namespace
+
+int SplitCsvField(char* field, const char* line, int start, int capacity) {
+    return SplitAt(',', field, line, start, capacity);
+}
+
+int SplitAtPoint(char* field, const char* line, int start, int capacity) {
+    return SplitAt('.', field, line, start, capacity);
+}
+
+void TrimTextField(char* field) {
+    size_t length = std::strlen(field);
+    while (length > 0 && (field[length - 1] == ' ' || field[length - 1] == '\t' || field[length - 1] == '\n'))
+        field[--length] = '\0';
+}
+
+bool ReadWholeLine(TBufferedFile* file, std::string& line) {
+    line.clear();
+    char piece[TEMP_STRING_SIZE];
+    while (BufFGetS(piece, sizeof piece, file)) {
+        line += piece;
+        if (!line.empty() && line.back() == '\n')
+            return true;
+    }
+    return !line.empty();
+}
+
+int OnInputFileChanged(TFieldDialog* dialog, HWND, int eventKind, WPARAM, LPARAM) {
+    if (dialog && eventKind == 1)
+        dialog->Enable("Import", *dialog->GetText("InputFile") ? 1 : 0);
+    return 0;
+}
+
+TUploadWizard::TUploadWizard(HWND parent, const TUploadTexts& texts)
+    : Parent(parent), Texts(texts), Context(texts.Title, texts.Title), Start(LocalTimeNow()) {
+    TakeTempString(&pagePath_);
+    Context.SetOutputName(pagePath_, texts.FileCode);
+}
+
+TUploadWizard::~TUploadWizard() {
+    if (input_)
+        BufFClose(input_);
+    CloseReportFiles(Context);
+    dialog_.reset();
+    ReleaseTempString(&pagePath_);
+}
+
+const char* TUploadWizard::Text(const char* field) {
+    return dialog_ ? dialog_->GetText(field) : "";
+}
+
+bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard)) {
+    dialog_.reset(MakeParamDialog(Texts.Title, Texts.StatusLine));
+    if (!dialog_)
+        return false;
+    const int width = Texts.Width, buttons = Texts.Height - 30;
+    dialog_->SetSize(width, Texts.Height);
+    // The library's own dialog also takes the prompt's colour and the file field's change handler.
+    auto* fields = dynamic_cast<TFieldDialog*>(dialog_.get());
+    if (fields)
+        fields->AddField(FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", "", Texts.PromptColour);
+    else
+        dialog_->AddField({FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", ""});
+    dialog_->AddField(
+        {FieldFile, 10, 25, width - 20, 12, Texts.InitialFile ? Texts.InitialFile : "", "InputFile", ""});
+    for (const TParamField& field : ownFields)
+        dialog_->AddField(field);
+    dialog_->AddField({FieldDefaultButton, 10, buttons, 60, 14, "Import", "Import", ""});
+    dialog_->AddField({FieldCancelButton, 75, buttons, 60, 14, "Cancel", "Cancel", ""});
+    if (Texts.InfoTitle)
+        dialog_->AddField({FieldButton, 140, buttons, 80, 14, "File Format Info", "FileInfo", ""});
+    // The first text does not count as a choice: only a change of the field enables "Import".
+    if (fields) {
+        fields->Enable("Import", 0);
+        fields->SetChangeHandler("InputFile", OnInputFileChanged);
+    }
+    for (;;) {
+        int result = dialog_->Run(Parent);
+        if (result == 0 || result == dialog_->GetId("Cancel"))
+            return false;
+        if (mandatory && !mandatory(*this))
+            continue;
+        if (Texts.InfoTitle && result == dialog_->GetId("FileInfo")) {
+            ShowInfo();
+            continue;
+        }
+        InputPath = dialog_->GetText("InputFile");
+        input_ = BufFOpen(InputPath.c_str(), "r");
+        if (!input_) {
+            std::string text = "Could not open the input file " + InputPath + "!";
+            AppMessageBox(Parent, text.c_str(), Texts.OpenFailureCaption, AppBoxIconError);
+            continue;
+        }
+        if (!OpenReportFiles(Context, Parent, Texts.FileCode, 'S', pagePath_)) {
+            BufFClose(input_);
+            input_ = nullptr;
+            continue;
+        }
+        WriteLogHead();
+        Context.Output(Parent, "Reading input file %s...", InputPath.c_str());
+        return true;
+    }
+}
+
+void TUploadWizard::ShowInfo() {
+    std::unique_ptr<TParamDialog> info(MakeParamDialog(Texts.InfoTitle, nullptr));
+    if (!info)
+        return;
+    info->SetSize(240, Texts.InfoHeight);
+    int y = 10;
+    for (size_t i = 0; i + 1 < Texts.InfoLines.size(); i += 2) {
+        info->AddField({FieldStatic, 10, y, Texts.InfoTextWidth, 10, Texts.InfoLines[i], "", ""});
+        info->AddField({FieldStatic, 10, y + 10, Texts.InfoTextWidth, 10, Texts.InfoLines[i + 1], "", ""});
+        y += 30;
+    }
+    // 20 units below the last example line.
+    int buttons = y - 30 + 10 + 20;
+    info->AddField({FieldDefaultButton, 10, buttons, 50, 14, "Ok", "Ok", ""});
+    info->AddField({FieldCancelButton, 80, buttons, 50, 14, "Cancel", "Cancel", ""});
+    info->Run(Parent);
+}
+
+void TUploadWizard::WriteLogHead() {
+    Context.WriteHtmlHead(0, "", "", "", Texts.VersionCell);
+    int span = Texts.LogHeadings.size() > 3 ? static_cast<int>(Texts.LogHeadings.size()) : 3;
+    std::string open = "<table border=0 width=100%>\n<tr>\n<td colspan='" + std::to_string(span) +
+                       "' class='blank'><b>Records that were not found in the database</b></td>\n</tr>\n"
+                       "<tr class='heading'>\n";
+    BufFPutS(open.c_str(), Context.HtmlFile);
+    bool first = true;
+    for (const char* heading : Texts.LogHeadings) {
+        if (first)
+            Context.WriteFirstCell(heading, "center", CellHeading);
+        else
+            Context.WriteNextCell(heading, "center", CellHeading);
+        first = false;
+    }
+    BufFPutS("</tr>\n", Context.HtmlFile);
+    BufFPutS("\n", Context.CsvFile);
+}
+
+bool TUploadWizard::NextLine(std::string& line, bool watchProgress) {
+    if (!input_)
+        return false;
+    if (watchProgress) {
+        if (!Context.IsOutputWindowOpen())
+            return false;
+        DispatchWaitingMessages();
+    }
+    return ReadWholeLine(input_, line);
+}
+
+bool TUploadWizard::Run(TSQLStatement& statement, const char* sql) {
+    int rc = statement.ExecDirect(sql);
+    if (!statement.Succeeded() && rc != 100) {
+        ++Failed;
+        LogSqlError(Parent, &statement, sql);
+        return false;
+    }
+    return true;
+}
+
+bool TUploadWizard::Missing(TSQLStatement& statement, const char* countSql) {
+    bool missing = false;
+    if (Run(statement, countSql)) {
+        int rc = statement.Fetch();
+        if (IsFetchedRow(rc))
+            missing = statement.GetDouble(0) == 0;
+        else if (rc != 100) {
+            ++Failed;
+            LogSqlError(Parent, &statement, countSql);
+        }
+    }
+    statement.CloseCursor();
+    return missing;
+}
+
+bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char* failureText) {
+    statement.ExecDirect(sql);
+    if (statement.Succeeded())
+        return true;
+    ++Failed;
+    if (!failureText) {
+        LogSqlError(Parent, &statement, sql);
+        return false;
+    }
+    std::string diagnostic = statement.GetErrorMessage();
+    char* text = nullptr;
+    TakeTempString(&text);
+    std::snprintf(text, TEMP_STRING_SIZE, failureText, diagnostic.c_str());
+    AppMessageBox(Parent, text, Context.Heading, AppBoxIconError);
+    ReleaseTempString(&text);
+    // The box is the wizard's own; the error log still gets the entry the closing box points to.
+    char* path = nullptr;
+    TakeTempString(&path);
+    {
+        TReportContext log;
+        log.SetOutputName(path, "ERRORLOG");
+        TSystemTime now = LocalTimeNow();
+        log.AppendLog(Parent, "%s\nQUERY:'%s'\nRETURN_CODE:'%i'\nERROR_MESSAGE:'%s'",
+                      report::SystemTimeToIso(&now, 3), sql, statement.GetReturnCode(), diagnostic.c_str());
+    }
+    ReleaseTempString(&path);
+    return false;
+}
+
+void TUploadWizard::Finish(const char* message, unsigned icon) {
+    if (input_)
+        BufFClose(input_);
+    input_ = nullptr;
+    BufFPutS("</table>\n</body>\n</html>\n", Context.HtmlFile);
+    CloseReportFiles(Context);
+    std::string text = message;
+    if (Failed > 0)
+        text += "\n\n" + std::to_string(Failed) + (Failed == 1 ? " statement" : " statements") +
+                " failed; each is listed in ERRORLOG.log in the report folder.";
+    AppMessageBox(Parent, text.c_str(), Texts.Title, icon);
+}
+
+std::string TUploadWizard::StartDate() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", Start.wYear, Start.wMonth, Start.wDay);
+    return text;
+}
+
+std::string TUploadWizard::StartTime() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", Start.wHour, Start.wMinute, Start.wSecond);
+    return text;
+}
+
+} // namespace report

@@ -1,0 +1,107 @@
+// The frame every upload wizard runs on: the dialog with the file field whose "Import" stays disabled
+// until a file is named, the "File Format Info" dialog, the input file read line by line, the log page
+// of records that were not found, the field splitters, the count-before-insert rule and the closing box.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "buffile.h"
+#include "dates.h"
+#include "heapstr.h"
+#include "fielddialog.h"
+#include "paramdialog.h"
+#include "reportctx.h"
+
+class TSQLStatement;
+
+namespace report {
+
+// Copies the comma-separated field that begins at `start` into `field` (at most capacity - 1
+// characters) and returns the index of the delimiting comma, or of the line's terminating zero.  A
+// double quote outside quotes opens a quoted part (what was copied before it is dropped), one inside
+// closes it; inside quotes "" stands for one quote and the delimiter is copied.  Asked for beyond the
+// end of the line, the field is empty.
+int SplitCsvField(char* field, const char* line, int start, int capacity = TEMP_STRING_SIZE);
+// The same with the point as delimiter.
+int SplitAtPoint(char* field, const char* line, int start, int capacity = TEMP_STRING_SIZE);
+// Removes trailing blanks, tabs and line feeds.
+void TrimTextField(char* field);
+// Reads one whole line, however long, with its LF (CR characters are dropped by the text-mode file);
+// false at the end of the file.
+bool ReadWholeLine(TBufferedFile* file, std::string& line);
+// The change handler of the file field: "Import" is enabled while "InputFile" holds a name.
+int OnInputFileChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM wParam, LPARAM lParam);
+
+// What makes one upload wizard's frame its own.
+struct TUploadTexts {
+    const char* Title;       // context title and heading, dialog caption, caption of its boxes
+    const char* FileCode;    // the log page's name in the report folder
+    const char* StatusLine;  // "Version No : ..." under the dialog, or null
+    const char* VersionCell; // the fourth cell of the log page head
+    const char* Prompt;      // the static text above the file field
+    COLORREF PromptColour;
+    const char* InitialFile; // the file field's first text
+    int Width, Height;       // the upload dialog
+    const char* InfoTitle;   // caption of the "File Format Info" dialog, null when there is none
+    int InfoHeight, InfoTextWidth;
+    std::span<const char* const> InfoLines; // description and example, pair by pair
+    const char* OpenFailureCaption;
+    std::span<const char* const> LogHeadings;
+};
+
+class TUploadWizard {
+public:
+    TUploadWizard(HWND parent, const TUploadTexts& texts);
+    // Closes the files still open; the dialog and the progress window go with the wizard.
+    ~TUploadWizard();
+    TUploadWizard(const TUploadWizard&) = delete;
+    TUploadWizard& operator=(const TUploadWizard&) = delete;
+
+    // Shows the dialog (the frame's fields around the wizard's own) until "Import" opened the input file
+    // and the log page (true, the log page head written) or it was cancelled (false).  `mandatory`
+    // checks the wizard's required fields and shows its warning.
+    bool Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard) = nullptr);
+    const char* Text(const char* field);
+
+    // The next line of the input file (with its LF); false at the end, or when the progress window was
+    // closed and the wizard watches it.  Waiting window messages are dispatched before each line.
+    bool NextLine(std::string& line, bool watchProgress = true);
+
+    // Runs a statement; a failure other than no data is logged with the statement and counted.
+    bool Run(TSQLStatement& statement, const char* sql);
+    // "select count(*) ..." gives 0: the row is missing.  A count that fails is logged and counted, and
+    // does not count as missing, so nothing is inserted on a guess.
+    bool Missing(TSQLStatement& statement, const char* countSql);
+    // An insert; on failure the wizard's box (`failureText` with the diagnostic in place of %s, the
+    // wizard's heading as caption) or, without one, the SQL error box; counted and logged either way.
+    bool Insert(TSQLStatement& statement, const char* sql, const char* failureText = nullptr);
+
+    // Ends the log page, closes the files and shows the closing box; when statements failed it says how
+    // many and where they are logged.
+    void Finish(const char* message, unsigned icon);
+
+    // The start time as the rows created by the run carry it.
+    std::string StartDate() const;
+    std::string StartTime() const;
+
+    HWND Parent;
+    const TUploadTexts& Texts;
+    TReportContext Context;
+    TSystemTime Start{};
+    int Failed = 0;
+    std::string InputPath;
+
+private:
+    bool OpenFiles();
+    void WriteLogHead();
+    void ShowInfo();
+    std::unique_ptr<TParamDialog> dialog_;
+    TBufferedFile* input_ = nullptr;
+    char* pagePath_ = nullptr;
+};
+
+} // namespace report
