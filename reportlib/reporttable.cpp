@@ -7,6 +7,7 @@
 void Master_Product_RunsReport(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
+void NIRDataEntryWizard(HWND parent);
 void Master_Order_Qty_AllocatedReport(HWND parent);
 void FinishedProductStockAllocated(HWND parent);
 void CustRawOrderItemReport(HWND parent);
@@ -83,7 +84,7 @@ const TReportKey Reports[] = {
     {"UploadFormatDatWizard", nullptr, nullptr},
     {"UploadRawSpecWizard", nullptr, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
-    {"NIRDataEntryWizard", nullptr, nullptr},
+    {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},
     {"UpdateStockControlWizard", nullptr, nullptr},
     {"LabResultReport", nullptr, nullptr},

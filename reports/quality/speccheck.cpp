@@ -1,0 +1,115 @@
+#include "speccheck.h"
+
+#include <cstring>
+#include <memory>
+
+#include "reportctx.h"
+#include "rptutil.h"
+#include "standardrun.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+#include "textbuffer.h"
+
+namespace report {
+
+namespace {
+
+bool IsQcResults(const char* constituent) {
+    static const char Name[] = "QC RESULTS";
+    for (size_t i = 0; i < sizeof Name; ++i) {
+        char c = constituent[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != Name[i])
+            return false;
+        if (c == '\0')
+            break;
+    }
+    return true;
+}
+
+// What one lookup read of the latest version; all 0 when there was no row or the query failed.
+struct TSpecRow {
+    bool Found = false;
+    int Version = 0;
+    double Minimum = 0, Maximum = 0, Target = 0;
+};
+
+TSpecRow ReadLatestSpec(void* owner, const char* columns, long recipeNo, const char* familyName,
+                        const char* productSize, const char* constituent, bool constituentFilter) {
+    TTextBuffer sql("select TOP 1 ");
+    sql += columns;
+    sql += " from Master_Product_Spec WHERE Recipe_No = ";
+    sql += SqlNumber(static_cast<double>(recipeNo));
+    sql += " AND Family_Name = ";
+    AppendSqlLiteral(sql, familyName);
+    if (constituentFilter) {
+        sql += " AND Constituent = ";
+        AppendSqlLiteral(sql, constituent);
+    }
+    sql += " AND Product_Size = ";
+    AppendSqlLiteral(sql, productSize);
+    sql += " ORDER BY Version_No DESC";
+
+    TSpecRow row;
+    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    {
+        TSQLStatement statement(connection.get());
+        int rc = statement.ExecDirect(sql.GetText());
+        if (!statement.Succeeded()) {
+            if (rc != 100)
+                LogSqlError(owner, &statement, sql.GetText());
+        } else if (IsFetchedRow(statement.Fetch())) {
+            row.Found = true;
+            row.Version = statement.GetShortByName("Version_No");
+            if (std::strstr(columns, "Min_Value")) {
+                row.Minimum = statement.GetDoubleByName("Min_Value");
+                row.Maximum = statement.GetDoubleByName("Max_Value");
+            }
+            if (std::strstr(columns, "Target_Value"))
+                row.Target = statement.GetDoubleByName("Target_Value");
+        }
+        statement.CloseCursor();
+    }
+    return row;
+}
+
+} // namespace
+
+TSpecStatus JudgeAgainstSpec(double minimum, double maximum, double result) {
+    if (minimum == 0 || maximum == 0)
+        return {"CHECK SPEC", SpecCellYellow};
+    if (result >= minimum && result <= maximum)
+        return {"PASSED", SpecCellGreen};
+    if (result == 0)
+        return {"CHECK DATA", SpecCellYellow};
+    return {"FROC", SpecCellRed};
+}
+
+int GetLatestSpecVersion(TReportContext*, void* owner, long recipeNo, const char* familyName,
+                         const char* productSize, const char* constituent) {
+    return ReadLatestSpec(owner, "Version_No", recipeNo, familyName, productSize, constituent,
+                          !IsQcResults(constituent))
+        .Version;
+}
+
+int WriteSpecCheckCell(TReportContext* context, void* owner, long recipeNo, const char* familyName,
+                       const char* productSize, const char* constituent, double result) {
+    TSpecRow row = ReadLatestSpec(owner, "Min_Value,Max_Value,Version_No", recipeNo, familyName, productSize,
+                                  constituent, true);
+    TSpecStatus status = JudgeAgainstSpec(row.Minimum, row.Maximum, result);
+    context->WriteNextCell(status.Text, "center", status.Flags);
+    return row.Version;
+}
+
+const char* GetSpecStatus(TReportContext*, void* owner, long recipeNo, const char* familyName,
+                          const char* productSize, const char* constituent, double result) {
+    static char status[16];
+    TSpecRow row = ReadLatestSpec(owner, "Min_Value,Max_Value,Version_No,Target_Value", recipeNo, familyName,
+                                  productSize, constituent, true);
+    // Without a specification the wizard asks the user; with one the rule gives the status.
+    std::strcpy(status, row.Found ? JudgeAgainstSpec(row.Minimum, row.Maximum, result).Text : "");
+    return status;
+}
+
+} // namespace report

@@ -1,0 +1,38 @@
+// Judging a lab result against the latest version of its product's specification (Master_Product_Spec):
+// the rule, its status cell, and the lookups of the latest version that the data-entry wizard uses.
+#pragma once
+
+namespace report {
+
+class TReportContext;
+
+// A status and the cell flags it is drawn with (every status cell is centred and bold).
+struct TSpecStatus {
+    const char* Text;
+    int Flags;
+};
+
+constexpr int SpecCellYellow = 0x802BC; // class yellowrow
+constexpr int SpecCellGreen = 0x2002BC; // class green
+constexpr int SpecCellRed = 0x402BC;    // class red
+
+// The rule, in this order: a limit of 0 -> "CHECK SPEC"; min <= result <= max -> "PASSED"; a result of
+// exactly 0 -> "CHECK DATA"; else "FROC".
+TSpecStatus JudgeAgainstSpec(double minimum, double maximum, double result);
+
+// The latest version's Version_No for the product and constituent, 0 when there is none.  The constituent
+// "QC RESULTS" (any case) stands for the whole product: the latest version over all its constituents.
+int GetLatestSpecVersion(TReportContext* context, void* owner, long recipeNo, const char* familyName,
+                         const char* productSize, const char* constituent);
+
+// Writes the status of `result` as the next cell of the context's current row and returns the version
+// it judged by (0 without a specification row, which gives "CHECK SPEC").
+int WriteSpecCheckCell(TReportContext* context, void* owner, long recipeNo, const char* familyName,
+                       const char* productSize, const char* constituent, double result);
+
+// The status of `result` by the rule above when the product has a specification row for the constituent,
+// "" when it has none (the caller then asks the user).  The text stays valid until the next call.
+const char* GetSpecStatus(TReportContext* context, void* owner, long recipeNo, const char* familyName,
+                          const char* productSize, const char* constituent, double result);
+
+} // namespace report

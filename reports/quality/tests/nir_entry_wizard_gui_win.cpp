@@ -1,0 +1,356 @@
+// The lab and QC data-entry wizard, run by name with scripted dialogs from the sample to the packing,
+// checked by the rows it writes on both databases and by its entries page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chromium.h"
+#include "demo_report_fixture.h"
+#include "seam_recorders.h"
+#include "test_env.h"
+
+namespace {
+
+constexpr int Yes = 6, No = 7;
+
+class NirEntryWizardTest : public DemoReportTest {
+protected:
+    void SetUp() override {
+        DemoReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+        for (const char* sql : {
+                 "INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')",
+                 "INSERT INTO Person (Name) VALUES ('ANNA')",
+                 "INSERT INTO Location (Name) VALUES ('LAB')",
+                 "INSERT INTO Supplier (Supplier_Name, Supplier_Code, report_by) VALUES ('OWN MILL', 'OM', "
+                 "'Yes')",
+                 "INSERT INTO Recipe_No (Recipe_No) VALUES (7)",
+                 "INSERT INTO Product_Size (Product_Size) VALUES ('3MM')",
+                 "INSERT INTO Family_Name (Family_Name) VALUES ('LAYER MASH')",
+                 "INSERT INTO Constituent (Constituent) VALUES ('Ash')",
+                 "INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('NIR_Result', 41)",
+                 // A run of its own family type: 10 pallets of 12000 make a pallet weight of 1200.
+                 "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+                 "Family_Type, "
+                 "Product_Size, Package_Size, Created_Date, Created_Time, Qty_to_Produced, TotalPallets) "
+                 "VALUES "
+                 "('2026-12-01', 'R100', 7, 'LAYER MASH', 'PELLET', '3MM', 25, '2026-11-30', '08:00:00', "
+                 "12000, 10)",
+                 "INSERT INTO Master_Product_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, "
+                 "Version_No, "
+                 "Spec_Date, Spec_Time, Constituent, Min_Value, Max_Value, Target_Value) VALUES "
+                 "(7, 'LAYER MASH', 'PELLET', '3MM', 2, '2026-01-02', '07:30:00', 'Protein', 17, 20, 18)",
+                 "INSERT INTO Master_Product_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, "
+                 "Version_No, "
+                 "Spec_Date, Spec_Time, Constituent, Min_Value, Max_Value, Target_Value) VALUES "
+                 "(7, 'LAYER MASH', 'PELLET', '3MM', 2, '2026-01-02', '07:30:00', 'Moisture', 10, 13, 12)",
+                 "INSERT INTO Master_Product_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, "
+                 "Version_No, "
+                 "Spec_Date, Spec_Time, Constituent, Min_Value, Max_Value, Target_Value) VALUES "
+                 "(7, 'LAYER MASH', 'PELLET', '3MM', 1, '2025-06-01', '07:00:00', 'Ash', 4, 6, 5)",
+             })
+            ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+    void Insert(const std::string& sql) { ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql; }
+    void DefaultFamilyType(const char* type) {
+        ASSERT_NO_FATAL_FAILURE(Insert(
+            std::string("INSERT INTO Family_Type (Family_Type, is_default) VALUES ('") + type + "', 'Yes')"));
+    }
+    // Quality-control items of the product: name, limits, moisture flag, in the wizard's order.
+    void AddItem(const std::string& name, double minimum, double maximum, bool moisture = false) {
+        static int order = 0;
+        ++order;
+        ASSERT_NO_FATAL_FAILURE(
+            Insert("INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture) VALUES ('" + name +
+                   "', " + std::to_string(order) + ", '" + (moisture ? "Yes" : "No") + "')"));
+        ASSERT_NO_FATAL_FAILURE(
+            Insert("INSERT INTO Product_QC_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, "
+                   "Item_Name, Min_Value, "
+                   "Max_Value, Target_Value) VALUES (7, 'LAYER MASH', 'PELLET', '3MM', '" +
+                   name + "', " + std::to_string(minimum) + ", " + std::to_string(maximum) + ", " +
+                   std::to_string((minimum + maximum) / 2) + ")"));
+    }
+    void Run(std::vector<TDialogScript> answers) {
+        FixedClock clock(2026, 12, 14, 9, 30);
+        RunByName("NIRDataEntryWizard", "wzNIREntry", std::move(answers));
+    }
+    std::vector<std::string> Column(const std::string& sql) {
+        std::vector<std::string> values;
+        for (const auto& row : Rows(sql)) {
+            std::string line;
+            for (size_t i = 0; i < row.size(); ++i)
+                line += (i ? "|" : "") + row[i];
+            values.push_back(line);
+        }
+        return values;
+    }
+    // Numbers as the databases give them differ in trailing zeros: compare them as numbers.
+    double Number(const std::string& sql) { return std::atof(One(sql).c_str()); }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const ScriptedDialogs::TShown& shown : shown_)
+            captions.push_back(shown.Caption);
+        return captions;
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const TRecordedMessageBox& box : boxes_.Shown())
+            texts.push_back(box.Caption + ": " + box.Text);
+        return texts;
+    }
+    static TDialogScript FeedSample(std::map<std::string, std::string> extra = {}) {
+        TDialogScript script{{{"ProdRunNo", "R100"},
+                              {"SampleDate", "2026-12-10"},
+                              {"PalletNo", "7"},
+                              {"Person", "ANNA"},
+                              {"Storage", "LAB"}},
+                             "Process"};
+        for (auto& [name, value] : extra)
+            script.Values[name] = value;
+        return script;
+    }
+    ScriptedMessageBoxes boxes_{No};
+    ShellOpenRecorder opened_;
+};
+
+TEST_P(NirEntryWizardTest, FeedRunFromTheSampleToThePacking) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(AddItem("Moisture QC", 10, 14, true));
+    ASSERT_NO_FATAL_FAILURE(AddItem("Fines", 1, 2));
+    Run({FeedSample({{"Protein", "18"}, {"Fat", "5"}, {"Moisture", "11"}}),
+         TDialogScript{{{"SpecResult", "HOLD"}}, "Ok"}, // Fat has no specification
+         TDialogScript{{{"ResultValue2", "12.345"}, {"ResultValue3", "0"}, {"Comment", "dusty"}}, "Process"},
+         TDialogScript{{{"PalletNo", "a8"}, {"Protein", "19"}, {"LastPallet", "1"}}, "Process"},
+         TDialogScript{{{"ResultValue2", "9"}, {"ResultValue3", ""}, {"Comment", ""}}, "Process"},
+         TDialogScript{{{"PalletsUsed", "3"}, {"QtyPacked", "3000"}, {"Pallet1", "2"}, {"PalletW1", "950"}},
+                       "Save"}});
+    EXPECT_EQ(Captions(),
+              (std::vector<std::string>{"Lab / QC Production Data Entry Wizard", "No Product Spec",
+                                        "Quality Control Wizard", "Next Pallet No Wizard",
+                                        "Quality Control Wizard", "Last Pallet"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Run Report: Do you wish to run the Report ? clicking on Yes will "
+                                        "display the report"}));
+
+    // The counter at 41: the first pallet's rows are 41 to 43, the second pallet's Protein 44.
+    EXPECT_EQ(Column("SELECT Record_Id, MP_Constituent, Pallet_No, Family_Type, Version_No FROM NIR_Result "
+                     "ORDER BY Record_Id"),
+              (std::vector<std::string>{"41|Protein|07|PELLET|2", "42|Fat|07|PELLET|0",
+                                        "43|Moisture|07|PELLET|2", "44|Protein|A8|PELLET|2"}));
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='NIR_Result'"), "45");
+    EXPECT_EQ(One("SELECT count(*) FROM SEQNUM"), "1");
+    EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM NIR_Result WHERE Record_Id=44"), 1200);
+    EXPECT_EQ(One("SELECT Prod_Date FROM NIR_Result WHERE Record_Id=41"), "2026-12-01");
+    EXPECT_EQ(One("SELECT Spec_Time FROM NIR_Result WHERE Record_Id=43"), "07:30:00");
+    // Statuses by the rule where a specification exists, asked where none does.
+    EXPECT_EQ(
+        Column("SELECT Item_Name, Quality_Status, Family_Type FROM Production_QC ORDER BY Item_Name"),
+        (std::vector<std::string>{"Fat|HOLD|PELLET", "Moisture|PASSED|PELLET", "Protein|PASSED|PELLET"}));
+    // QC results hang on the pallet's last NIR_Result row; the blank item of pallet A8 is not stored.
+    EXPECT_EQ(Column("SELECT Record_Id, Item_Name, Pallet_No, QC_Status, Comment FROM QC_Results "
+                     "ORDER BY Record_Id, Item_Name"),
+              (std::vector<std::string>{"43|Fines|07|FROC|dusty", "43|Moisture QC|07|PASSED|dusty",
+                                        "44|Moisture QC|A8|FROC|"}));
+    // The first pallet's moisture item is the run's moisture (two decimals); the later one changes nothing.
+    EXPECT_DOUBLE_EQ(Number("SELECT Moisture FROM Master_Product_Production"), 12.35);
+    EXPECT_EQ(One("SELECT TotalPallets FROM Master_Product_Production"), "3");
+    EXPECT_EQ(Column("SELECT Pallet_No, Family_Type, Quality_Status, Date_Packed FROM Master_Product_Packing "
+                     "ORDER BY Pallet_No"),
+              (std::vector<std::string>{"1|PELLET|PASSED|2026-12-10", "2|PELLET|PASSED|2026-12-10",
+                                        "3|PELLET|PASSED|2026-12-10"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM Master_Product_Packing WHERE Pallet_No=1"), 1200);
+    EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM Master_Product_Packing WHERE Pallet_No=2"), 950);
+    EXPECT_EQ(One("SELECT count(*) FROM Staff WHERE Name='ANNA'"), "1");
+    // The page: the first row's checks, and the later pallet under the pallet heading.
+    EXPECT_NE(
+        csv_.find(
+            "\"1\",\"10/12/2026\",\"OWN MILL\",\"OM\",\"R100\",\"7\",\"LAYER MASH\",\"2\",\"07\",\"18\","
+            "\"PASSED\",\"5\",\"CHECK SPEC\",\"11\",\"PASSED\",\"ANNA\",\"LAB\",\"\""),
+        std::string::npos)
+        << csv_;
+    EXPECT_NE(csv_.find("\"A8\",\"19\",\"PASSED\",\"N/E\",\"N/E\",\"N/E\",\"N/E\""), std::string::npos)
+        << csv_;
+    EXPECT_EQ(CountOf(html_, "Pallet No"), 4); // two item headings and two pallet headings
+    EXPECT_EQ(html_.substr(html_.size() - 18), "</body>\r\n</html>\r\n");
+}
+
+TEST_P(NirEntryWizardTest, ConstituentRunItemByItemWithCancelsEndsInThePacking) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    for (int i = 1; i <= 16; ++i)
+        ASSERT_NO_FATAL_FAILURE(AddItem("Item " + std::to_string(100 + i), i == 1 ? 0 : 10, 20));
+    Run({TDialogScript{{{"ProdRunNo", "R100"},
+                        {"SampleDate", "2026-12-10"},
+                        {"PalletNo", "10"},
+                        {"Person", "ANNA"},
+                        {"Constituent", "Ash"},
+                        {"Result", "4.5"}},
+                       "Process"},
+         // First pallet, item by item: the first item's limit 0 gives CHECK SPEC; Cancel ends the items and
+         // makes the next pallet the last one.
+         TDialogScript{{{"ResultValue", "15"}}, "Process"}, TDialogScript{{}, "Cancel"},
+         TDialogScript{{{"PalletNo", "11"}, {"Constituent", "Ash"}, {"Result", "7"}}, "Process"},
+         // Later pallet: a typed 0 outside the limits is FROC; Cancel finishes the page before the packing.
+         TDialogScript{{{"ResultValue", "0"}}, "Process"}, TDialogScript{{{"ResultValue", "0"}}, "Process"},
+         TDialogScript{{}, "Cancel"}, TDialogScript{{{"PalletsUsed", "2"}, {"QtyPacked", "2000"}}, "Save"}});
+    EXPECT_EQ(shown_.size(), 8u);
+    EXPECT_EQ(shown_.back().Caption, "Last Pallet");
+    // The question after the later pallet's Cancel, then once more at the end.
+    EXPECT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "Run Report");
+    EXPECT_EQ(boxes_.Shown()[1].Caption, "Run Report");
+    EXPECT_EQ(Column("SELECT Record_Id, MP_Constituent, Pallet_No FROM NIR_Result ORDER BY Record_Id"),
+              (std::vector<std::string>{"41|Ash|10", "42|QC RESULTS|10", "43|Ash|11", "44|QC RESULTS|11"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM NIR_Result WHERE Record_Id=43"), 1200);
+    EXPECT_EQ(Column("SELECT Record_Id, Item_Name, QC_Status FROM QC_Results ORDER BY Record_Id, Item_Name"),
+              (std::vector<std::string>{"42|Item 101|CHECK SPEC", "44|Item 101|PASSED", "44|Item 102|FROC"}));
+    EXPECT_EQ(One("SELECT count(*) FROM Production_QC"), "0");
+    EXPECT_EQ(One("SELECT TotalPallets FROM Master_Product_Production"), "2");
+    EXPECT_EQ(
+        One("SELECT count(*) FROM Master_Product_Packing WHERE Family_Type='PELLET' AND Pallet_Weight=1200"),
+        "2");
+    EXPECT_NE(csv_.find("\"Ash\",\"4.5\",\"PASSED\",\"ANNA\",\"\""), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Ash\",\"7\",\"FROC\",\"ANNA\",\"\""), std::string::npos) << csv_;
+    // Finished once, by the Cancel: the end step did not write it again.
+    EXPECT_EQ(CountOf(html_, "</html>"), 1);
+}
+
+TEST_P(NirEntryWizardTest, CancelsThatEndTheWizardEarly) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(AddItem("Fines", 1, 2));
+
+    // Cancel in the sample dialog: the head and heading row only, nothing written, nothing asked.
+    Run({TDialogScript{{}, "Cancel"}});
+    EXPECT_NE(html_.find("Container No"), std::string::npos);
+    EXPECT_EQ(html_.find("bgcolor='#EEEEEE'"), std::string::npos);
+    EXPECT_EQ(One("SELECT count(*) FROM NIR_Result"), "0");
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM"), "41");
+    EXPECT_TRUE(boxes_.Shown().empty());
+
+    // Cancel in the first pallet's item dialog: nothing of it stored, the page finished and offered.
+    boxes_.Answer(Yes);
+    Run({FeedSample({{"Protein", "18"}}), TDialogScript{{{"ResultValue2", "1.5"}}, "Cancel"}});
+    EXPECT_EQ(Captions(),
+              (std::vector<std::string>{"Lab / QC Production Data Entry Wizard", "Quality Control Wizard"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Quality Control Results: Do you wish to run the Report ? clicking "
+                                        "on Yes will display the report"}));
+    ASSERT_EQ(opened_.Opened().size(), 1u);
+    EXPECT_EQ(opened_.Opened()[0], InFolder("wzNIREntry.htm"));
+    EXPECT_EQ(One("SELECT count(*) FROM NIR_Result"), "1");
+    EXPECT_EQ(One("SELECT count(*) FROM QC_Results"), "0");
+
+    // Cancel in a later pallet's item dialog: the end step, no packing.
+    Run({FeedSample({{"Protein", "18"}}), TDialogScript{{{"ResultValue2", "1.5"}}, "Process"},
+         TDialogScript{{{"PalletNo", "8"}, {"Protein", "19"}}, "Process"}, TDialogScript{{}, "Cancel"}});
+    EXPECT_EQ(shown_.size(), 4u);
+    EXPECT_EQ(boxes_.Shown().back().Caption, "Run Report");
+    EXPECT_EQ(One("SELECT count(*) FROM QC_Results"), "1");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Packing"), "0");
+    EXPECT_EQ(One("SELECT TotalPallets FROM Master_Product_Production"), "10");
+}
+
+TEST_P(NirEntryWizardTest, RefusedEntriesShowTheirDialogAgainAndWriteNothing) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    Run({// No run at all, then a run typed by hand without its product, then a moisture that is no number.
+         TDialogScript{{{"SampleDate", "2026-12-10"}, {"PalletNo", "7"}, {"Person", "ANNA"}}, "Process"},
+         TDialogScript{{{"RunNo", "H1"}}, "Process"},
+         TDialogScript{{{"ProductCode", "7"},
+                        {"PelletSize", "3MM"},
+                        {"FamilyName", "LAYER MASH"},
+                        {"PalletWeight", "800"},
+                        {"Moisture", "11;drop table Staff"}},
+                       "Process"},
+         TDialogScript{{{"Moisture", "11.5"}}, "Process"},
+         // The next pallet needs its number; the packing needs pallets above 0.
+         TDialogScript{{{"PalletNo", ""}}, "Process"},
+         TDialogScript{{{"PalletNo", "8"}, {"LastPallet", "1"}}, "Process"},
+         TDialogScript{{{"PalletsUsed", "0"}, {"QtyPacked", "100"}}, "Save"},
+         TDialogScript{{{"PalletsUsed", "x"}}, "Save"}, TDialogScript{{}, "Cancel"}});
+    std::vector<std::string> texts = BoxTexts();
+    ASSERT_GE(texts.size(), 7u);
+    EXPECT_EQ(texts[0], "Warning Message: You must enter or Select a Run No");
+    EXPECT_EQ(texts[1], "Warning Message: You must select a Product Code");
+    EXPECT_EQ(texts[2], "Warning Message: You must enter a number for Moisture");
+    EXPECT_EQ(texts[3],
+              "Information Message: Sorry no Product Quality Control Records found for this Product");
+    EXPECT_EQ(texts[4], "Warning Message: You must enter a Pallet No");
+    EXPECT_EQ(texts[5], "Information Message: Sorry the Total Pallets Used must be a whole number above 0");
+    EXPECT_EQ(texts[6], "Information Message: Sorry the Total Pallets Used must be a whole number above 0");
+    // A run typed by hand: no production date or family type, no Production_QC, no packing.
+    EXPECT_EQ(Column("SELECT Record_Id, MP_Constituent, Pallet_No, Family_Type, Prod_Date FROM NIR_Result "
+                     "ORDER BY Record_Id"),
+              (std::vector<std::string>{"41|Moisture|07||<NULL>", "42|QC RESULTS|08||<NULL>"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Result FROM NIR_Result WHERE Record_Id=41"), 11.5);
+    EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM NIR_Result WHERE Record_Id=42"), 800);
+    EXPECT_EQ(One("SELECT count(*) FROM Production_QC"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Packing"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Staff"), "1");
+}
+
+TEST_P(NirEntryWizardTest, ACounterRowHoldingZeroStartsAtOneAndStaysOneRow) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_TRUE(Exec("UPDATE SEQNUM SET NEXTID=0 WHERE TABLENAME='NIR_Result'"));
+    Run({TDialogScript{{{"ProdRunNo", "R100"},
+                        {"SampleDate", "2026-12-10"},
+                        {"PalletNo", "5a"},
+                        {"Person", "ANNA"},
+                        {"Constituent", "Ash"},
+                        {"Result", "5"}},
+                       "Process"},
+         TDialogScript{{}, "Cancel"}});
+    EXPECT_EQ(Column("SELECT Record_Id, Pallet_No FROM NIR_Result ORDER BY Record_Id"),
+              (std::vector<std::string>{"1|5A", "2|5A"}));
+    EXPECT_EQ(Column("SELECT TABLENAME, NEXTID FROM SEQNUM"), (std::vector<std::string>{"NIR_Result|3"}));
+}
+
+TEST_P(NirEntryWizardTest, AnExistingRunOfTheLabDataFillsInItsSupplierAndProduct) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Supplier (Supplier_Name, Supplier_Code) VALUES ('O''NEILL GRAIN', 'ONG')"));
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, Prod_Run_No, Recipe_No, Family_Name, "
+        "Product_Size) VALUES (5, 1, '2026-11-01', 'O''NEILL GRAIN', 'OLD''1', 7, 'LAYER MASH', '3MM')"));
+    // The typed run gives way to the chosen one; the specification is looked at before the entry.
+    Run({TDialogScript{{{"RunNo", "H9"}, {"ExistRunNo", "OLD'1"}}, "ProductSpec"}, TDialogScript{{}, "Ok"},
+         TDialogScript{{{"SampleDate", "2026-12-10"}, {"PalletNo", "3"}, {"Person", "ANNA"}}, "Process"},
+         TDialogScript{{}, "Cancel"}});
+    ASSERT_GE(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].Caption, "Product Specification");
+    EXPECT_EQ(Column("SELECT Supplier_Name, Supplier_Code, Prod_Run_No, Recipe_No, Family_Name, Product_Size, "
+                     "MP_Constituent FROM NIR_Result WHERE Record_Id=41"),
+              (std::vector<std::string>{"O'NEILL GRAIN|ONG|OLD'1|7|LAYER MASH|3MM|QC RESULTS"}));
+}
+
+// The entries page of a whole run against its reviewed files, and as a browser shows it.
+TEST_P(NirEntryWizardTest, EntriesPageMatchesItsReviewedFiles) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(AddItem("Moisture QC", 10, 14, true));
+    ASSERT_NO_FATAL_FAILURE(AddItem("Fines", 1, 2));
+    Run({FeedSample({{"Protein", "18"}, {"Fat", "5"}, {"Moisture", "11"}}),
+         TDialogScript{{{"SpecResult", "HOLD"}}, "Ok"},
+         TDialogScript{{{"ResultValue2", "12.345"}, {"ResultValue3", "3"}, {"Comment", "dusty"}}, "Process"},
+         TDialogScript{{{"PalletNo", "a8"}, {"Protein", "16"}, {"Moisture", "0"}, {"LastPallet", "1"}},
+                       "Process"},
+         TDialogScript{{{"ResultValue2", "9"}, {"ResultValue3", ""}, {"Comment", ""}}, "Process"},
+         TDialogScript{{{"PalletsUsed", "3"}, {"QtyPacked", "3000"}}, "Save"}});
+    std::string folder = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\quality\\tests\\golden\\";
+    if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite) {
+        WriteFileBytes(folder + "wzNIREntry_feed.htm", html_);
+        WriteFileBytes(folder + "wzNIREntry_feed.csv", csv_);
+    }
+    EXPECT_EQ(html_, ReadFileBytes(folder + "wzNIREntry_feed.htm"));
+    EXPECT_EQ(csv_, ReadFileBytes(folder + "wzNIREntry_feed.csv"));
+
+    std::string png = ScreenshotPath(std::string("report-wzNIREntry-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("wzNIREntry.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, NirEntryWizardTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
