@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "test_env.h"
@@ -38,6 +39,10 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
         return false;
     }
     DeleteFileA(png.c_str());
+    // Chromium writes no picture into a folder that does not exist (a fresh checkout has no screenshots
+    // folder until a test makes it).
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(png).parent_path(), ignored);
     std::string profile = MakeTestDir("chromium-profile");
     std::string command = std::string(chromium) +
                           " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
