@@ -51,6 +51,9 @@ struct TUploadTexts {
     std::span<const char* const> InfoLines; // description and example, pair by pair
     const char* OpenFailureCaption;
     std::span<const char* const> LogHeadings;
+    const char* DialogCaption = nullptr;  // the upload dialog's caption when it is not the title
+    const char* ClosingCaption = nullptr; // the closing box's caption when it is not the title
+    int ButtonsY = 0;                     // the row of buttons; 0: 30 units above the dialog's foot
 };
 
 class TUploadWizard {
@@ -66,6 +69,7 @@ public:
     // checks the wizard's required fields and shows its warning.
     bool Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard) = nullptr);
     const char* Text(const char* field);
+    int Check(const char* field);
 
     // The next line of the input file (with its LF); false at the end, or when the progress window was
     // closed and the wizard watches it.  Waiting window messages are dispatched before each line.
@@ -73,12 +77,21 @@ public:
 
     // Runs a statement; a failure other than no data is logged with the statement and counted.
     bool Run(TSQLStatement& statement, const char* sql);
+    // The first column of the first row as a whole number ("select count(*) ...", "select max(...)":
+    // NULL and no row are 0); -1 when the query failed (logged and counted).
+    long Count(TSQLStatement& statement, const char* countSql);
     // "select count(*) ..." gives 0: the row is missing.  A count that fails is logged and counted, and
     // does not count as missing, so nothing is inserted on a guess.
     bool Missing(TSQLStatement& statement, const char* countSql);
-    // An insert; on failure the wizard's box (`failureText` with the diagnostic in place of %s, the
+    // The first column of the query's first row into `value`; false when there is no row, or when the
+    // query failed (logged and counted).  The cursor is closed again.
+    bool Lookup(TSQLStatement& statement, const char* sql, std::string& value);
+    // An insert (or an update: one that finds no row is no failure); on failure the wizard's box (`failureText` with the diagnostic in place of %s, the
     // wizard's heading as caption) or, without one, the SQL error box; counted and logged either way.
     bool Insert(TSQLStatement& statement, const char* sql, const char* failureText = nullptr);
+
+    // One row of the log page and its CSV file, the cells as texts.
+    void LogRow(std::span<const std::string> cells);
 
     // Ends the log page, closes the files and shows the closing box; when statements failed it says how
     // many and where they are logged.
