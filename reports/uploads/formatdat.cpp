@@ -141,7 +141,7 @@ struct TCurrentProduct {
     long RecipeNo = 0;
     int VersionNo = 0;
     std::string FamilyName, FamilyType;
-    long LiveProducts = 0; // live master products the product line found
+    long LiveCount = 0; // live master products the product line found
     std::string ProductSize;
     double BatchFactor = 0;
     std::string CreatedDate, CreatedTime;
@@ -165,7 +165,12 @@ private:
     void AddSpec(const std::string& constituent, double value, bool archiveOlder);
     // Runs `each` with every product size of the current product as the size last handled.
     void ForEachSize(const std::function<void()>& each);
+    // " where" and the product's four key columns.
     TSql& ProductKey(TSql& sql) const;
+    // The product's four key columns as values of an insert.
+    TSql& ProductValues(TSql& sql) const;
+    // " from Master_Product" where the live master products of the product (any size) are.
+    TSql& LiveProducts(TSql& sql) const;
     long Count(TSQLStatement& statement, const TSql& sql) { return wizard_.Count(statement, sql.Text()); }
     bool Missing(TSQLStatement& statement, const TSql& sql) { return wizard_.Missing(statement, sql.Text()); }
     bool Insert(TSQLStatement& statement, const TSql& sql, const char* failure = nullptr) {
@@ -275,17 +280,32 @@ TSql& TFormatDatUpload::ProductKey(TSql& sql) const {
         .Literal(product_.ProductSize);
 }
 
+TSql& TFormatDatUpload::ProductValues(TSql& sql) const {
+    return sql.Number(product_.RecipeNo)
+        .Add(",")
+        .Literal(product_.FamilyName)
+        .Add(",")
+        .Literal(product_.FamilyType)
+        .Add(",")
+        .Literal(product_.ProductSize);
+}
+
+TSql& TFormatDatUpload::LiveProducts(TSql& sql) const {
+    return sql.Add(" from Master_Product where Recipe_No=")
+        .Number(product_.RecipeNo)
+        .Add(" and Family_Name=")
+        .Literal(product_.FamilyName)
+        .Add(" and Family_Type=")
+        .Literal(product_.FamilyType)
+        .Add(" and archive='No'");
+}
+
 void TFormatDatUpload::ForEachSize(const std::function<void()>& each) {
     TSQLStatement& s = *first_.Statement;
     TSql sizes("select product_size from product_size where product_size='PELLET'");
-    if (product_.LiveProducts != 0) {
-        sizes = TSql("select distinct product_size from Master_Product where Recipe_No=");
-        sizes.Number(product_.RecipeNo)
-            .Add(" and Family_Name=")
-            .Literal(product_.FamilyName)
-            .Add(" and Family_Type=")
-            .Literal(product_.FamilyType)
-            .Add(" and archive='No'");
+    if (product_.LiveCount != 0) {
+        sizes = TSql("select distinct product_size");
+        LiveProducts(sizes);
     }
     if (wizard_.Run(s, sizes.Text()))
         while (wizard_.FetchRow(s, sizes.Text())) {
@@ -332,14 +352,8 @@ void TFormatDatUpload::ProductLine(const std::string& line) {
     if (wizard_.Missing(s, "select count(*) from Product_Size where product_size='PELLET'"))
         wizard_.Insert(s, "insert into Product_Size (Product_Size,Units,Archive) values('PELLET','kg','No')");
 
-    TSql live("select count(*) from Master_Product where Recipe_No=");
-    live.Number(product_.RecipeNo)
-        .Add(" and Family_Name=")
-        .Literal(product_.FamilyName)
-        .Add(" and Family_Type=")
-        .Literal(product_.FamilyType)
-        .Add(" and archive='No'");
-    product_.LiveProducts = Count(s, live);
+    TSql live("select count(*)");
+    product_.LiveCount = Count(s, LiveProducts(live));
 
     ForEachSize([this] {
         TSQLStatement& each = *second_.Statement;
@@ -348,14 +362,7 @@ void TFormatDatUpload::ProductLine(const std::string& line) {
             TSql insert("insert into Master_Product "
                         "(Recipe_No,Family_Name,Family_Type,Product_Size,Comment,Archive,Min_Order_Qty,Units)"
                         " values(");
-            insert.Number(product_.RecipeNo)
-                .Add(",")
-                .Literal(product_.FamilyName)
-                .Add(",")
-                .Literal(product_.FamilyType)
-                .Add(",")
-                .Literal(product_.ProductSize)
-                .Add(",'','No',0,'kg')");
+            ProductValues(insert).Add(",'','No',0,'kg')");
             Insert(each, insert, "Could not insert Master Product record!  The error returned was:\n %s");
         }
         CopyQualityItems();
@@ -380,15 +387,7 @@ void TFormatDatUpload::CopyQualityItems() {
             continue;
         TSql insert("insert into Product_QC_Spec (Recipe_No,Family_Name,Family_Type,Product_Size,Item_Name,"
                     "Target_Value,Tolerence,Min_Value,Max_Value,Min_Action,Max_Action,Comment) values(");
-        insert.Number(product_.RecipeNo)
-            .Add(",")
-            .Literal(product_.FamilyName)
-            .Add(",")
-            .Literal(product_.FamilyType)
-            .Add(",")
-            .Literal(product_.ProductSize)
-            .Add(",")
-            .Literal(item);
+        ProductValues(insert).Add(",").Literal(item);
         for (int column = 1; column <= 4; ++column)
             insert.Add(",").Number(items.GetDouble(column), 2);
         for (int column = 5; column <= 7; ++column)
@@ -407,13 +406,7 @@ void TFormatDatUpload::AddControlVersion() {
     TSql insert(
         "insert into Master_Product_Control (Recipe_No,Family_Name,Family_Type,Product_Size,Created_Date,"
         "Created_Time,Version_No,Archive,Approved_By,Recipe_Units_Total,Cost) values(");
-    insert.Number(product_.RecipeNo)
-        .Add(",")
-        .Literal(product_.FamilyName)
-        .Add(",")
-        .Literal(product_.FamilyType)
-        .Add(",")
-        .Literal(product_.ProductSize)
+    ProductValues(insert)
         .Add(",")
         .Literal(wizard_.StartDate())
         .Add(",")
@@ -507,13 +500,7 @@ void TFormatDatUpload::AddIngredient(const std::string& rawName, double qtyPer, 
     TSql insert(
         "insert into Master_Product_Ingredient (Recipe_No,Family_Name,Family_Type,Product_Size,Created_Date,"
         "Created_Time,Version_No,Raw_Material_Name,Qty_Per,Qty_Required,Archive,Qty_Units) values(");
-    insert.Number(product_.RecipeNo)
-        .Add(",")
-        .Literal(product_.FamilyName)
-        .Add(",")
-        .Literal(product_.FamilyType)
-        .Add(",")
-        .Literal(product_.ProductSize)
+    ProductValues(insert)
         .Add(",")
         .Literal(product_.CreatedDate)
         .Add(",")
@@ -592,17 +579,8 @@ void TFormatDatUpload::AddSpec(const std::string& constituent, double value, boo
         "insert into Master_Product_Spec (Spec_Date,Spec_Time,Recipe_No,Family_Name,Family_Type,"
         "Product_Size,Version_No,Constituent,Target_Value,Min_Value,Max_Value,Tolerence,Units,Archive) "
         "values(");
-    insert.Literal(wizard_.StartDate())
-        .Add(",")
-        .Literal(wizard_.StartTime())
-        .Add(",")
-        .Number(product_.RecipeNo)
-        .Add(",")
-        .Literal(product_.FamilyName)
-        .Add(",")
-        .Literal(product_.FamilyType)
-        .Add(",")
-        .Literal(product_.ProductSize)
+    insert.Literal(wizard_.StartDate()).Add(",").Literal(wizard_.StartTime()).Add(",");
+    ProductValues(insert)
         .Add(",")
         .Number(product_.VersionNo)
         .Add(",")

@@ -3,6 +3,7 @@
 // it, checked by the rows it writes.
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "upload_golden.h"
 
 namespace {
 
@@ -207,14 +208,7 @@ TEST_P(FormatDatUploadTest, ProductsVersionsIngredientsAndSpecsAreWrittenOnce) {
                      {"MASH", "95000", "97500", "RERUN", "pellet test"}}));
 
     EXPECT_TRUE(opened.Opened().empty()); // the log page is left in the report folder
-    for (const char* ext : {".htm", ".csv"}) {
-        std::string golden =
-            UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\golden\\formatwz" + ext;
-        std::string page = ReadFileBytes(InFolder(std::string("formatwz") + ext));
-        if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite)
-            WriteFileBytes(golden, page);
-        EXPECT_EQ(page, ReadFileBytes(golden)) << ext;
-    }
+    ExpectLogPageAsGolden(folder_, "formatwz", GetParam());
 
     // The same file again changes nothing.
     std::vector<TRows> before = Snapshot();
