@@ -32,6 +32,7 @@ void PrintPurchaseOrderWizard(HWND parent);
 void RMAgainstProd(HWND parent);
 // Uploads (reports/uploads).
 void UploadExtruderData(HWND parent);
+void UploadFormatDatWizard(HWND parent);
 void UploadFormatData(HWND parent);
 void UploadRawSpecWizard(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
@@ -83,7 +84,7 @@ const TReportKey Reports[] = {
     {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", nullptr, nullptr},
     {"MoistureReport", nullptr, nullptr},
-    {"UploadFormatDatWizard", nullptr, nullptr},
+    {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
     {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},

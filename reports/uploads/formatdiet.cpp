@@ -36,7 +36,6 @@ const TUploadTexts Texts = {"Upload Format Data Diets",
                             "Upload Format Data Diets",
                             LogHeadings,
                             nullptr,
-                            "Upload Format Diets",
                             100};
 
 // The diet being read, kept from line to line.
@@ -383,7 +382,7 @@ void UploadFormatData(HWND parent) {
     // This upload reads to the end of the file whatever becomes of the progress window.
     while (wizard.NextLine(line, false))
         upload.Line(line);
-    wizard.Finish("Upload has been successful", AppBoxIconError);
+    wizard.Finish("Upload has been successful", AppBoxIconError, "Upload Format Diets");
 }
 
 } // namespace report

@@ -30,7 +30,7 @@ const TUploadTexts Texts = {"Upload Raw Material Spec Data Files Wizard",
                             "Version No : 3.04 16/11/2006",
                             "<b> Version No :</b><br> 3.04 16/11/2006",
                             "Select Raw Material Spec files to upload :",
-                            RGB(0x00, 0x00, 0xCD),
+                            UPLOAD_BLUE,
                             "",
                             240,
                             180,
@@ -41,7 +41,6 @@ const TUploadTexts Texts = {"Upload Raw Material Spec Data Files Wizard",
                             "Upload Raw Material Spec Data Files Wizard",
                             LogHeadings,
                             "Upload Raw Material Spec Files Wizard",
-                            nullptr,
                             140};
 
 const TParamField OwnFields[] = {
@@ -51,6 +50,7 @@ const TParamField OwnFields[] = {
     {FieldStatic, 10, 90, 90, 12, "Select Units for Qty in Stock", "", ""},
     {FieldCombo, 10, 100, 80, 60, "", "Units", "select Units from Units order by Units"},
 };
+const COLORREF OwnColours[] = {UPLOAD_PLAIN, UPLOAD_PLAIN, UPLOAD_PLAIN, UPLOAD_BLUE, UPLOAD_PLAIN};
 
 bool UnitsChosen(TUploadWizard& wizard) {
     if (*wizard.Text("Units"))
@@ -303,7 +303,7 @@ void TSpecUpload::SetItem(const std::string& name, const std::string& specTime, 
 
 void UploadRawSpecWizard(HWND parent) {
     TUploadWizard wizard(parent, Texts);
-    if (!wizard.Ask(OwnFields, UnitsChosen))
+    if (!wizard.Ask(OwnFields, UnitsChosen, OwnColours))
         return;
     TSpecUpload upload(wizard);
     std::string line;

@@ -104,22 +104,30 @@ int TUploadWizard::Check(const char* field) {
     return dialog_ ? dialog_->GetCheck(field) : 0;
 }
 
-bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard)) {
+bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard),
+                        std::span<const COLORREF> ownColours) {
     dialog_.reset(MakeParamDialog(Texts.DialogCaption ? Texts.DialogCaption : Texts.Title, Texts.StatusLine));
     if (!dialog_)
         return false;
-    const int buttons = Texts.ButtonsY > 0 ? Texts.ButtonsY : Texts.Height - 30;
-    dialog_->SetSize(Texts.Width, Texts.Height);
-    // The library's own dialog also takes the prompt's colour and the file field's change handler.  The
-    // file field leaves room on its right for its "Select File" button.
+    const int width = Texts.Width, buttons = Texts.ButtonsY > 0 ? Texts.ButtonsY : Texts.Height - 30;
+    dialog_->SetSize(width, Texts.Height);
+    // The library's own dialog also takes the prompt's colour and the file field's change handler.
     auto* fields = dynamic_cast<TFieldDialog*>(dialog_.get());
     if (fields)
-        fields->AddField(FieldStatic, 10, 10, 180, 10, Texts.Prompt, "", "", Texts.PromptColour);
+        fields->AddField(FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", "", Texts.PromptColour);
     else
-        dialog_->AddField({FieldStatic, 10, 10, 180, 10, Texts.Prompt, "", ""});
-    dialog_->AddField({FieldFile, 10, 20, 160, 12, Texts.InitialFile ? Texts.InitialFile : "", "InputFile", ""});
-    for (const TParamField& field : ownFields)
-        dialog_->AddField(field);
+        dialog_->AddField({FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", ""});
+    // The "Select File" button (60 units) stands right of the file field, inside the dialog.
+    dialog_->AddField(
+        {FieldFile, 10, 25, width - 80, 12, Texts.InitialFile ? Texts.InitialFile : "", "InputFile", ""});
+    for (size_t i = 0; i < ownFields.size(); ++i) {
+        const TParamField& field = ownFields[i];
+        if (fields && i < ownColours.size() && ownColours[i] != UPLOAD_PLAIN)
+            fields->AddField(field.Type, field.X, field.Y, field.Cx, field.Cy, field.Text, field.Name,
+                             field.Extra, ownColours[i]);
+        else
+            dialog_->AddField(field);
+    }
     dialog_->AddField({FieldDefaultButton, 10, buttons, 50, 14, "Import", "Import", ""});
     dialog_->AddField({FieldCancelButton, 80, buttons, 50, 14, "Cancel", "Cancel", ""});
     if (Texts.InfoTitle)
@@ -215,19 +223,21 @@ bool TUploadWizard::Run(TSQLStatement& statement, const char* sql) {
     return true;
 }
 
+bool TUploadWizard::FetchRow(TSQLStatement& statement, const char* sql) {
+    int rc = statement.Fetch();
+    if (IsFetchedRow(rc))
+        return true;
+    if (rc != 100) {
+        ++Failed;
+        LogSqlError(Parent, &statement, sql);
+    }
+    return false;
+}
+
 long TUploadWizard::Count(TSQLStatement& statement, const char* countSql) {
     long count = -1;
-    if (Run(statement, countSql)) {
-        int rc = statement.Fetch();
-        if (IsFetchedRow(rc))
-            count = static_cast<long>(statement.GetDouble(0));
-        else if (rc == 100)
-            count = 0;
-        else {
-            ++Failed;
-            LogSqlError(Parent, &statement, countSql);
-        }
-    }
+    if (Run(statement, countSql) && FetchRow(statement, countSql))
+        count = static_cast<long>(statement.GetDouble(0));
     statement.CloseCursor();
     return count;
 }
@@ -239,21 +249,15 @@ bool TUploadWizard::Missing(TSQLStatement& statement, const char* countSql) {
 bool TUploadWizard::Lookup(TSQLStatement& statement, const char* sql, std::string& value) {
     value.clear();
     bool found = false;
-    if (Run(statement, sql)) {
-        int rc = statement.Fetch();
-        if (IsFetchedRow(rc)) {
-            int length = 0;
-            const char* text = statement.ColumnText(0, &length);
-            if (length == SQL_VALUE_FAILED) {
-                ++Failed;
-                LogSqlError(Parent, &statement, sql);
-            } else {
-                value = text;
-                found = true;
-            }
-        } else if (rc != 100) {
+    if (Run(statement, sql) && FetchRow(statement, sql)) {
+        int length = 0;
+        const char* text = statement.ColumnText(0, &length);
+        if (length == SQL_VALUE_FAILED) {
             ++Failed;
             LogSqlError(Parent, &statement, sql);
+        } else {
+            value = text;
+            found = true;
         }
     }
     statement.CloseCursor();
@@ -303,7 +307,7 @@ void TUploadWizard::LogRow(std::span<const std::string> cells) {
     BufFPutS("\n", Context.CsvFile);
 }
 
-void TUploadWizard::Finish(const char* message, unsigned icon) {
+void TUploadWizard::Finish(const char* message, unsigned icon, const char* caption) {
     if (input_)
         BufFClose(input_);
     input_ = nullptr;
@@ -313,7 +317,7 @@ void TUploadWizard::Finish(const char* message, unsigned icon) {
     if (Failed > 0)
         text += "\n\n" + std::to_string(Failed) + (Failed == 1 ? " statement" : " statements") +
                 " failed; each is listed in ERRORLOG.log in the report folder.";
-    AppMessageBox(Parent, text.c_str(), Texts.ClosingCaption ? Texts.ClosingCaption : Texts.Title, icon);
+    AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title, icon);
 }
 
 std::string TUploadWizard::StartDate() const {

@@ -2,6 +2,7 @@
 // diet in their dialog, and the rows each upload writes.
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "upload_golden.h"
 
 namespace {
 
@@ -100,13 +101,7 @@ TEST_P(FormatDietUploadTest, FirstUploadMakesTheProductsOfTheChosenSizes) {
     EXPECT_TRUE(specs[0].back() == "CRUMB" || specs[0].back() == "PELLET") << specs[0].back();
 
     EXPECT_TRUE(opened.Opened().empty()); // the log page is left in the report folder
-    for (const char* ext : {".htm", ".csv"}) {
-        std::string golden = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\golden\\mpupload" + ext;
-        std::string page = ReadFileBytes(InFolder(std::string("mpupload") + ext));
-        if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite)
-            WriteFileBytes(golden, page);
-        EXPECT_EQ(page, ReadFileBytes(golden)) << ext;
-    }
+    ExpectLogPageAsGolden(folder_, "mpupload", GetParam());
 }
 
 TEST_P(FormatDietUploadTest, EveryUploadAddsAVersionAfterTheHighest) {

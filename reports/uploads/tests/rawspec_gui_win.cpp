@@ -4,6 +4,7 @@
 #include "chromium.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "upload_golden.h"
 
 namespace {
 
@@ -87,14 +88,7 @@ TEST_P(RawSpecUploadTest, SpecificationLinesBecomeTodaysItems) {
 
     EXPECT_TRUE(opened.Opened().empty()); // the log page is left in the report folder
     EXPECT_EQ(CountOf(html_, "<td align='left'>4242</td>"), 1);
-    for (const char* ext : {".htm", ".csv"}) {
-        std::string golden =
-            UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\golden\\rawspecwz" + ext;
-        std::string page = ReadFileBytes(InFolder(std::string("rawspecwz") + ext));
-        if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite)
-            WriteFileBytes(golden, page);
-        EXPECT_EQ(page, ReadFileBytes(golden)) << ext;
-    }
+    ExpectLogPageAsGolden(folder_, "rawspecwz", GetParam());
     // The page with its row, as a person opens it.
     std::string png = ScreenshotPath(std::string("upload-rawspecwz-") + TestDbKindName(GetParam()) + ".png");
     std::string why;
