@@ -148,8 +148,10 @@ void TDietUpload::DietLine() {
     diet_.ProductText = Field();
     SplitProductText(diet_.ProductText, diet_.FamilyName, diet_.FamilyType);
     // Both tables report a failure in the same words, as the plant has always seen them.
-    AddMasterRow("Family_Name", diet_.FamilyName, "Could not insert Family Name Record!  The error returned was:\n %s");
-    AddMasterRow("Family_Type", diet_.FamilyType, "Could not insert Family Name Record!  The error returned was:\n %s");
+    AddMasterRow("Family_Name", diet_.FamilyName,
+                 "Could not insert Family Name Record!  The error returned was:\n %s");
+    AddMasterRow("Family_Type", diet_.FamilyType,
+                 "Could not insert Family Name Record!  The error returned was:\n %s");
     diet_.BatchFactor = std::atof(Field().c_str()) / 1000;
     if (AskProductSizes() > 0)
         NewVersions();
@@ -184,7 +186,8 @@ int TDietUpload::AskProductSizes() {
         sql += " and Product_Size=";
         AppendSqlLiteral(sql, size.c_str());
         if (wizard_.Missing(*first_.Statement, sql.GetText())) {
-            sql = "insert into Master_Product (Family_Name,Family_Type,Product_Size,Recipe_No,Archive) values (";
+            sql = "insert into Master_Product (Family_Name,Family_Type,Product_Size,Recipe_No,Archive) "
+                  "values (";
             AppendSqlLiteral(sql, diet_.FamilyName.c_str());
             sql += ",";
             AppendSqlLiteral(sql, diet_.FamilyType.c_str());
@@ -222,8 +225,8 @@ void TDietUpload::NewVersions() {
         if (highest < 0)
             continue; // without the highest version there is no number to give
         diet_.Version = static_cast<int>(highest) + 1;
-        wizard_.Context.Output(wizard_.Parent, " Family Name: %s, Recipe Number: %i", diet_.FamilyName.c_str(),
-                               diet_.RecipeNo);
+        wizard_.Context.Output(wizard_.Parent, " Family Name: %s, Recipe Number: %i",
+                               diet_.FamilyName.c_str(), diet_.RecipeNo);
         sql = "insert into Master_Product_Control "
               "(Family_Name,Family_Type,Product_Size,Recipe_No,Created_Date,Created_Time,Archive,Version_No)"
               " values (";
@@ -250,7 +253,8 @@ void TDietUpload::NewVersions() {
 void TDietUpload::IngredientLine() {
     std::string code = Field();
     if (std::atoi(code.c_str()) != diet_.RecipeNo) {
-        wizard_.Context.Output(wizard_.Parent, " - Master Product Ingredient record has incorrect Product Code (%s).",
+        wizard_.Context.Output(wizard_.Parent,
+                               " - Master Product Ingredient record has incorrect Product Code (%s).",
                                code.c_str());
         return;
     }
@@ -265,7 +269,8 @@ void TDietUpload::IngredientLine() {
     sql += " and raw_material_no=";
     AppendSqlLiteral(sql, number.c_str());
     if (wizard_.Missing(*first_.Statement, sql.GetText())) {
-        sql = "insert into raw (raw_material_name,Raw_Material_No,No_Stock_Control,Units,Certified,archive) values(";
+        sql = "insert into raw (raw_material_name,Raw_Material_No,No_Stock_Control,Units,Certified,archive) "
+              "values(";
         AppendSqlLiteral(sql, name.c_str());
         sql += ",";
         AppendSqlLiteral(sql, number.c_str());
@@ -309,8 +314,9 @@ void TDietUpload::IngredientLine() {
         AppendSqlLiteral(count, name.c_str());
         if (!wizard_.Missing(*second_.Statement, count.GetText()))
             continue;
-        TTextBuffer insert("insert into Master_Product_Ingredient (Family_Name,Family_Type,Product_Size,Recipe_No,"
-                           "Created_Date,Created_Time,Raw_Material_Name,Qty_Required,Qty_Per,Version_No) values (");
+        TTextBuffer insert(
+            "insert into Master_Product_Ingredient (Family_Name,Family_Type,Product_Size,Recipe_No,"
+            "Created_Date,Created_Time,Raw_Material_Name,Qty_Required,Qty_Per,Version_No) values (");
         for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
             AppendSqlLiteral(insert, text->c_str());
             insert += ",";
@@ -349,8 +355,9 @@ void TDietUpload::SpecLine() {
     AppendSqlLiteral(sql, constituent.c_str());
     if (!wizard_.Missing(*second_.Statement, sql.GetText()))
         return;
-    sql = "insert into Master_Product_Spec (Family_Name,Family_Type,Product_Size,Recipe_No,Spec_Date,Spec_Time,"
-          "Version_No,Constituent,Min_Value,Max_Value,Units,Target_Value) values (";
+    sql =
+        "insert into Master_Product_Spec (Family_Name,Family_Type,Product_Size,Recipe_No,Spec_Date,Spec_Time,"
+        "Version_No,Constituent,Min_Value,Max_Value,Units,Target_Value) values (";
     for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
         AppendSqlLiteral(sql, text->c_str());
         sql += ",";

@@ -55,7 +55,8 @@ const COLORREF OwnColours[] = {UPLOAD_PLAIN, UPLOAD_PLAIN, UPLOAD_PLAIN, UPLOAD_
 bool UnitsChosen(TUploadWizard& wizard) {
     if (*wizard.Text("Units"))
         return true;
-    AppMessageBox(wizard.Parent, "You must a Unit of Measure for Qty in Stock", "Warning Message", AppBoxIconError);
+    AppMessageBox(wizard.Parent, "You must a Unit of Measure for Qty in Stock", "Warning Message",
+                  AppBoxIconError);
     return false;
 }
 
@@ -127,7 +128,8 @@ void TSpecUpload::RawMaterialLine() {
         sql = "select count(*) from raw";
         AppendName(sql, name);
         if (wizard_.Missing(First(), sql.GetText())) {
-            sql = "insert into raw (raw_material_name,Raw_Material_No,No_Stock_Control,Certified,archive,Units) "
+            sql = "insert into raw "
+                  "(raw_material_name,Raw_Material_No,No_Stock_Control,Certified,archive,Units) "
                   "values(";
             AppendSqlLiteral(sql, name.c_str());
             sql += ",";
@@ -135,7 +137,8 @@ void TSpecUpload::RawMaterialLine() {
             sql += ",'Yes','No','No',";
             AppendSqlLiteral(sql, units_.c_str());
             sql += ")";
-            wizard_.Insert(First(), sql.GetText(), "Could not insert Raw Material record!  The error returned was:\n %s");
+            wizard_.Insert(First(), sql.GetText(),
+                           "Could not insert Raw Material record!  The error returned was:\n %s");
         }
     }
     LinkToDefaultLocation(name);
@@ -201,13 +204,15 @@ void TSpecUpload::SpecLine() {
     if (items < 0)
         return;
     double tolerance = Tolerance(name, constituent);
-    const char* updateFailure = "Could not update Raw Material Spec Item record!  The error returned was:\n %s";
+    const char* updateFailure =
+        "Could not update Raw Material Spec Item record!  The error returned was:\n %s";
     if (items > 0) {
         SetItem(name, specTime, constituent, value, tolerance, updateFailure);
         return;
     }
     bool large = value > LargestInsertedValue;
-    sql = "insert into Raw_Mat_Spec_Item (spec_date,spec_time,raw_material_name,Constituent,Min_Value,Max_Value,"
+    sql = "insert into Raw_Mat_Spec_Item "
+          "(spec_date,spec_time,raw_material_name,Constituent,Min_Value,Max_Value,"
           "Target_Value,Tolerence,Units) values(";
     AppendSqlLiteral(sql, wizard_.StartDate().c_str());
     sql += ",";
@@ -216,8 +221,8 @@ void TSpecUpload::SpecLine() {
     AppendSqlLiteral(sql, name.c_str());
     sql += ",";
     AppendSqlLiteral(sql, constituent.c_str());
-    for (double number : {large ? 0 : value - tolerance, large ? 0 : value + tolerance, large ? tolerance : value,
-                          large ? 0 : tolerance}) {
+    for (double number : {large ? 0 : value - tolerance, large ? 0 : value + tolerance,
+                          large ? tolerance : value, large ? 0 : tolerance}) {
         sql += ", ";
         sql += SqlNumber(number, 2);
     }
@@ -239,7 +244,8 @@ bool TSpecUpload::SpecOfTheDay(const std::string& name, std::string& specTime) {
     TTextBuffer sql("select count(*) from Raw_Material_Spec");
     sql += where;
     if (wizard_.Missing(First(), sql.GetText())) {
-        sql = "insert into Raw_Material_Spec (spec_date,spec_time,raw_material_name,person_responsible,comment,archive)"
+        sql = "insert into Raw_Material_Spec "
+              "(spec_date,spec_time,raw_material_name,person_responsible,comment,archive)"
               " values(";
         AppendSqlLiteral(sql, wizard_.StartDate().c_str());
         sql += ",";
@@ -278,8 +284,9 @@ double TSpecUpload::Tolerance(const std::string& name, const std::string& consti
     return tolerance != 0 ? tolerance : tolerance_;
 }
 
-void TSpecUpload::SetItem(const std::string& name, const std::string& specTime, const std::string& constituent,
-                          double value, double tolerance, const char* failureText) {
+void TSpecUpload::SetItem(const std::string& name, const std::string& specTime,
+                          const std::string& constituent, double value, double tolerance,
+                          const char* failureText) {
     TTextBuffer sql("update Raw_Mat_Spec_Item SET Min_Value = ");
     sql += SqlNumber(value - tolerance, 2);
     sql += ", Max_Value = ";

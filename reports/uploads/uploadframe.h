@@ -95,8 +95,9 @@ public:
     // The first column of the query's first row into `value`; false when there is no row, or when the
     // query failed (logged and counted).  The cursor is closed again.
     bool Lookup(TSQLStatement& statement, const char* sql, std::string& value);
-    // An insert (or an update: one that finds no row is no failure); on failure the wizard's box (`failureText` with the diagnostic in place of %s, the
-    // wizard's heading as caption) or, without one, the SQL error box; counted and logged either way.
+    // An insert (or an update: one that finds no row is no failure); on failure the wizard's box
+    // (`failureText` with the diagnostic in place of %s, the wizard's heading as caption) or, without one,
+    // the SQL error box; counted and logged either way.
     bool Insert(TSQLStatement& statement, const char* sql, const char* failureText = nullptr);
 
     // One row of the log page and its CSV file, the cells as texts.
