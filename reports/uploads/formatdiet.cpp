@@ -67,29 +67,18 @@ public:
     explicit TDietUpload(TUploadWizard& wizard) : wizard_(wizard) {}
 
     void Line(const std::string& line) {
-        line_ = line;
-        at_ = -1;
-        std::string kind = Field();
+        TCsvFields fields(line);
+        std::string kind = fields.Next();
         if (SameNoCase(kind.c_str(), "1"))
-            DietLine();
+            DietLine(fields);
         else if (SameNoCase(kind.c_str(), "4"))
-            IngredientLine();
+            IngredientLine(fields);
         else if (SameNoCase(kind.c_str(), "3"))
-            SpecLine();
+            SpecLine(fields);
     }
 
 private:
     // The next comma-separated field of the line.
-    std::string Field() {
-        std::string field(line_.size() + 1, '\0');
-        at_ = SplitCsvField(field.data(), line_.c_str(), at_ + 1, static_cast<int>(field.size()));
-        return field.c_str();
-    }
-    std::string TextField() {
-        std::string field = Field();
-        TrimTextField(field.data());
-        return field.c_str();
-    }
     // The key of the current product as every statement of the line writes it.
     void AppendProduct(TTextBuffer& sql) {
         sql += " where Family_Name=";
@@ -100,18 +89,16 @@ private:
         sql += SqlNumber(diet_.RecipeNo);
     }
 
-    void DietLine();
+    void DietLine(TCsvFields& fields);
     void AddMasterRow(const char* table, const std::string& value, const char* failureText);
     int AskProductSizes();
     void NewVersions();
-    void IngredientLine();
-    void SpecLine();
+    void IngredientLine(TCsvFields& fields);
+    void SpecLine(TCsvFields& fields);
 
     TUploadWizard& wizard_;
     TStatementPair first_, second_;
     TDiet diet_;
-    std::string line_;
-    int at_ = -1;
 };
 
 // A row of a one-column master table (Recipe_No aside) unless it is there.
@@ -134,8 +121,8 @@ void TDietUpload::AddMasterRow(const char* table, const std::string& value, cons
     wizard_.Insert(*first_.Statement, sql.GetText(), failureText);
 }
 
-void TDietUpload::DietLine() {
-    diet_.RecipeNo = std::atoi(Field().c_str());
+void TDietUpload::DietLine(TCsvFields& fields) {
+    diet_.RecipeNo = std::atoi(fields.Next().c_str());
     TTextBuffer sql("select count(*) from Recipe_No where Recipe_No=");
     sql += SqlNumber(diet_.RecipeNo);
     if (wizard_.Missing(*first_.Statement, sql.GetText())) {
@@ -145,14 +132,14 @@ void TDietUpload::DietLine() {
         wizard_.Insert(*first_.Statement, sql.GetText(),
                        "Could not insert Product Code Record!  The error returned was:\n %s");
     }
-    diet_.ProductText = Field();
+    diet_.ProductText = fields.Next();
     SplitProductText(diet_.ProductText, diet_.FamilyName, diet_.FamilyType);
     // Both tables report a failure in the same words, as the plant has always seen them.
     AddMasterRow("Family_Name", diet_.FamilyName,
                  "Could not insert Family Name Record!  The error returned was:\n %s");
     AddMasterRow("Family_Type", diet_.FamilyType,
                  "Could not insert Family Name Record!  The error returned was:\n %s");
-    diet_.BatchFactor = std::atof(Field().c_str()) / 1000;
+    diet_.BatchFactor = std::atof(fields.Next().c_str()) / 1000;
     if (AskProductSizes() > 0)
         NewVersions();
 }
@@ -250,18 +237,18 @@ void TDietUpload::NewVersions() {
     rows.CloseCursor();
 }
 
-void TDietUpload::IngredientLine() {
-    std::string code = Field();
+void TDietUpload::IngredientLine(TCsvFields& fields) {
+    std::string code = fields.Next();
     if (std::atoi(code.c_str()) != diet_.RecipeNo) {
         wizard_.Context.Output(wizard_.Parent,
                                " - Master Product Ingredient record has incorrect Product Code (%s).",
                                code.c_str());
         return;
     }
-    double quantity = std::atof(Field().c_str());
+    double quantity = std::atof(fields.Next().c_str());
     double required = quantity * 10 * diet_.BatchFactor;
-    std::string number = Field();
-    std::string name = TextField();
+    std::string number = fields.Next();
+    std::string name = fields.NextText();
 
     // The number goes in as the file wrote it, quoted; the database reads it as the number column.
     TTextBuffer sql("select count(*) from raw where raw_material_Name=");
@@ -339,10 +326,10 @@ void TDietUpload::IngredientLine() {
     rows.CloseCursor();
 }
 
-void TDietUpload::SpecLine() {
-    diet_.RecipeNo = std::atoi(Field().c_str());
-    double value = std::atof(Field().c_str());
-    std::string constituent = TextField();
+void TDietUpload::SpecLine(TCsvFields& fields) {
+    diet_.RecipeNo = std::atoi(fields.Next().c_str());
+    double value = std::atof(fields.Next().c_str());
+    std::string constituent = fields.NextText();
     TTextBuffer sql("select count(*) from Master_Product_Spec");
     AppendProduct(sql);
     sql += " and Product_Size=";

@@ -70,39 +70,27 @@ public:
           previousTolerance_(wizard.Check("PrevTolerance") != 0) {}
 
     void Line(const std::string& line) {
-        line_ = line;
-        // The kind is the first character; field A stands between it and the first comma.
-        at_ = 0;
-        if (line_.empty())
+        if (line.empty())
             return;
-        char kind = line_[0];
-        Field();
-        if (kind == '1')
-            RawMaterialLine();
-        else if (kind == '3')
-            SpecLine();
+        // The kind is the first character; field A stands between it and the first comma.
+        TCsvFields fields(line, 1);
+        fields.Next();
+        if (line[0] == '1')
+            RawMaterialLine(fields);
+        else if (line[0] == '3')
+            SpecLine(fields);
     }
 
 private:
-    std::string Field() {
-        std::string field(line_.size() + 1, '\0');
-        at_ = SplitCsvField(field.data(), line_.c_str(), at_ + 1, static_cast<int>(field.size()));
-        return field.c_str();
-    }
-    std::string TextField() {
-        std::string field = Field();
-        TrimTextField(field.data());
-        return field.c_str();
-    }
     TSQLStatement& First() { return *first_.Statement; }
     void AppendName(TTextBuffer& sql, const std::string& name) {
         sql += " where raw_material_name=";
         AppendSqlLiteral(sql, name.c_str());
     }
 
-    void RawMaterialLine();
+    void RawMaterialLine(TCsvFields& fields);
     void LinkToDefaultLocation(const std::string& name);
-    void SpecLine();
+    void SpecLine(TCsvFields& fields);
     bool SpecOfTheDay(const std::string& name, std::string& specTime);
     double Tolerance(const std::string& name, const std::string& constituent);
     void SetItem(const std::string& name, const std::string& specTime, const std::string& constituent,
@@ -113,13 +101,11 @@ private:
     std::string units_;
     double tolerance_;
     bool previousTolerance_;
-    std::string line_;
-    int at_ = 0;
 };
 
-void TSpecUpload::RawMaterialLine() {
-    long number = std::atol(Field().c_str());
-    std::string name = TextField();
+void TSpecUpload::RawMaterialLine(TCsvFields& fields) {
+    long number = std::atol(fields.Next().c_str());
+    std::string name = fields.NextText();
     if (name.empty() || number == 0)
         return;
     TTextBuffer sql("select count(*) from raw where Raw_Material_No=");
@@ -167,13 +153,13 @@ void TSpecUpload::LinkToDefaultLocation(const std::string& name) {
                    "Could not insert Raw Material Location record!  The error returned was:\n %s");
 }
 
-void TSpecUpload::SpecLine() {
-    std::string numberText = Field();
+void TSpecUpload::SpecLine(TCsvFields& fields) {
+    std::string numberText = fields.Next();
     long number = std::atol(numberText.c_str());
-    Field(); // not used
-    std::string valueText = Field();
+    fields.Next(); // not used
+    std::string valueText = fields.Next();
     double value = std::atof(valueText.c_str());
-    std::string constituent = TextField();
+    std::string constituent = fields.NextText();
     if (SameNoCase(constituent.c_str(), "[VOLUME]"))
         return;
     if (constituent.size() < 2 || !(value > 0))
