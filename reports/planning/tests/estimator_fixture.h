@@ -13,6 +13,10 @@
 #include "planning/estimatorstate.h"
 
 class EstimatorTest : public DemoReportTest {
+public:
+    // TEST MASH 901 version 2 for 20000 (its minimum order 10000), weight to volume 1, surcharge 1.02.
+    static report::TEstimatorState TestMashRun();
+
 protected:
     void SetUp() override {
         DemoReportTest::SetUp();
@@ -30,27 +34,26 @@ protected:
             ASSERT_TRUE(Exec(line.substr(0, line.find_last_of(';')))) << direct_.LastError() << "\n" << line;
         }
     }
-
-    // TEST MASH 901 version 2 for 20000 (its minimum order 10000), weight to volume 1, surcharge 1.02.
-    static report::TEstimatorState TestMashRun() {
-        report::TEstimatorState state;
-        state.Family_Name = "TEST MASH";
-        state.Recipe_No = "901";
-        state.Version_No = "2";
-        state.Product_Size = "25KG";
-        state.Family_Type = "PREMIX";
-        state.Package_Size = "25";
-        state.TargetQty = 20000;
-        state.QtyToProduce = 20000;
-        state.DefaultFamilyType = "PREMIX";
-        state.RawMaterialSurcharge = 1.02;
-        state.RunNo = 58;
-        state.Min_Order_Qty = 10000;
-        state.Weight_Volumn = 1;
-        state.Created_Date = "2026-11-02";
-        state.Created_Time = "08:15:00";
-        state.Recipe_Units_Total = "kg";
-        state.ProdDate = "2026-12-21";
-        return state;
-    }
 };
+
+inline report::TEstimatorState EstimatorTest::TestMashRun() {
+    report::TEstimatorState state;
+    state.Family_Name = "TEST MASH";
+    state.Recipe_No = "901";
+    state.Version_No = "2";
+    state.Product_Size = "25KG";
+    state.Family_Type = "PREMIX";
+    state.Package_Size = "25";
+    state.TargetQty = 20000;
+    state.QtyToProduce = 20000;
+    state.DefaultFamilyType = "PREMIX";
+    state.RawMaterialSurcharge = 1.02;
+    state.RunNo = 58;
+    state.Min_Order_Qty = 10000;
+    state.Weight_Volumn = 1;
+    state.Created_Date = "2026-11-02";
+    state.Created_Time = "08:15:00";
+    state.Recipe_Units_Total = "kg";
+    state.ProdDate = "2026-12-21";
+    return state;
+}
