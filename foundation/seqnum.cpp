@@ -43,8 +43,9 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, TSequence
     }
     // Advancing first takes the row's lock before anything is read, so the value read below is this
     // caller's alone until the commit.  A value that hands out less than 1 hands out 1.
-    sql = holdsLast ? "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 1 ELSE nextid+1 END "
-                    : "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END ";
+    sql = holdsLast
+              ? "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 1 ELSE nextid+1 END "
+              : "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END ";
     sql += "where tablename='" + quoted + "'";
     int rc = st.ExecDirect(sql.c_str());
     if (rc != 100 && !st.Succeeded())
