@@ -545,16 +545,6 @@ double StockDifference(const StockItem& item) {
     return item.OnHand - item.Quantity;
 }
 
-double QuantityTaken(const StockItem& item) {
-    return SameNoCase(item.QtyUnits.c_str(), "units") ? item.UnitsQuantity : item.Quantity;
-}
-
-double QuantityMovedOut(const StockItem& item) {
-    if (SameNoCase(item.StockUnits.c_str(), "kg") && SameNoCase(item.QtyUnits.c_str(), "gm"))
-        return item.Quantity / 1000;
-    return QuantityTaken(item);
-}
-
 void WorkOutEstimateCosting(void* owner, TEstimatorState& state, const TEstimatorStatements& sql) {
     TCostingRun(owner, state, sql).Run();
 }

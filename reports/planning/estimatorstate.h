@@ -205,12 +205,6 @@ double ExpenseEstimate(double cost, const char* units, const char* applyScaleFac
                        double totalMaterialCost);
 // The item's difference between on hand and need, for a kept raw material (0 otherwise).
 double StockDifference(const StockItem& item);
-// What a run takes of the item, in the ingredient's unit (Qty_Used of the estimate and expense rows): the
-// units quantity for ingredients in "units", else the quantity.
-double QuantityTaken(const StockItem& item);
-// What making moves out of stock, in the stock's unit: grams of a raw material kept in kilograms are
-// divided by 1000 (2500 gm -> 2.5 kg), "units" ingredients move their units quantity, others their quantity.
-double QuantityMovedOut(const StockItem& item);
 
 // The three statements of the wizard: the first for the main queries and all writes, the second for
 // the price and receipt queries inside the ingredient loop, the third for the sums looked up inside those.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "estimator_fixture.h"
+#include "planning/estimatorwrites.h"
 #include "seam_recorders.h"
 #include "rptutil.h"
 #include "statementpair.h"
