@@ -78,7 +78,6 @@ public:
     }
 
 private:
-    // The next comma-separated field of the line.
     // The key of the current product as every statement of the line writes it.
     void AppendProduct(TTextBuffer& sql) {
         sql += " where Family_Name=";
@@ -172,7 +171,8 @@ int TDietUpload::AskProductSizes() {
         AppendProduct(sql);
         sql += " and Product_Size=";
         AppendSqlLiteral(sql, size.c_str());
-        if (wizard_.Missing(*first_.Statement, sql.GetText())) {
+        long existing = wizard_.Count(*first_.Statement, sql.GetText());
+        if (existing == 0) {
             sql = "insert into Master_Product (Family_Name,Family_Type,Product_Size,Recipe_No,Archive) "
                   "values (";
             AppendSqlLiteral(sql, diet_.FamilyName.c_str());
@@ -183,9 +183,14 @@ int TDietUpload::AskProductSizes() {
             sql += ",";
             sql += SqlNumber(diet_.RecipeNo);
             sql += ",'No')";
-            wizard_.Insert(*first_.Statement, sql.GetText(),
-                           "Could not insert Master Product record!  The error returned was:\n %s");
+            if (!wizard_.Insert(*first_.Statement, sql.GetText(),
+                                "Could not insert Master Product record!  The error returned was:\n %s"))
+                existing = -1;
         }
+        // A size whose master product could not be counted or written is no choice: its failure has been
+        // shown, and saying it was created would hide it.
+        if (existing < 0)
+            continue;
         ++chosen;
         AppMessageBox(wizard_.Parent, "New Master Product Record created select another one or Cancel ",
                       "Information Message", AppBoxIconError);

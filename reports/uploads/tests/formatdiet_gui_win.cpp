@@ -139,6 +139,35 @@ TEST_P(FormatDietUploadTest, EveryUploadAddsAVersionAfterTheHighest) {
     EXPECT_EQ(boxes.LastText(), "Upload has been successful");
 }
 
+TEST_P(FormatDietUploadTest, ASizeWhoseMasterProductIsRefusedIsNotCalledCreated) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    // The same table, refusing the CRUMB size.
+    for (const char* sql :
+         {"DROP TABLE Master_Product",
+          "CREATE TABLE Master_Product (Recipe_No int NOT NULL, Family_Name varchar(60) NOT NULL, "
+          "Family_Type varchar(60) NOT NULL, Product_Size varchar(6) NOT NULL, Archive varchar(3) "
+          "NULL, PRIMARY KEY (Recipe_No, Family_Name, Family_Type, Product_Size), "
+          "CHECK (Product_Size <> 'CRUMB'))"})
+        ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
+    Upload({Size("CRUMB"), Size("PELLET"), Cancel(), Cancel()});
+
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(
+        boxes.Shown()[0].Text.rfind("Could not insert Master Product record!  The error returned was:\n ", 0),
+        0u)
+        << boxes.Shown()[0].Text;
+    EXPECT_EQ(boxes.Shown()[1].Text, "New Master Product Record created select another one or Cancel ");
+    EXPECT_EQ(boxes.Shown()[2].Text, "Upload has been successful\n\n1 statement failed; each is listed in "
+                                     "ERRORLOG.log in the report folder.");
+    // Only the size that was written has a product and a version.
+    EXPECT_EQ(Rows("SELECT Product_Size FROM Master_Product"),
+              (std::vector<std::vector<std::string>>{{"PELLET"}}));
+    EXPECT_EQ(Rows("SELECT Product_Size, Version_No FROM Master_Product_Control"),
+              (std::vector<std::vector<std::string>>{{"PELLET", "1"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FormatDietUploadTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
