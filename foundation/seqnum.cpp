@@ -26,7 +26,9 @@ const char* MissingRowLock(TSqlDialect dialect) {
 // One attempt in the open transaction: 0 when the number is in *number, 1 when the row is missing and
 // could not be made (another caller made it first: try again), 2 when the row is missing and the attempt
 // must start again holding the table lock (`lockFirst`), -1 on failure.
-int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, bool lockFirst, int* number) {
+int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, TSequenceRow meaning, bool lockFirst,
+                      int* number) {
+    const bool holdsLast = meaning == TSequenceRow::HoldsLast;
     std::string sql;
     TSQLStatement st(conn);
     // Nothing stops two callers from each adding a missing row (the table has no unique key), and both
@@ -40,10 +42,11 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, bool lock
         st.CloseCursor();
     }
     // Advancing first takes the row's lock before anything is read, so the value read below is this
-    // caller's alone until the commit.  A value below 1 counts as 1.
-    sql = "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END "
-          "where tablename='" +
-          quoted + "'";
+    // caller's alone until the commit.  A value that hands out less than 1 hands out 1.
+    sql = holdsLast
+              ? "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 1 ELSE nextid+1 END "
+              : "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END ";
+    sql += "where tablename='" + quoted + "'";
     int rc = st.ExecDirect(sql.c_str());
     if (rc != 100 && !st.Succeeded())
         return -1;
@@ -55,7 +58,7 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, bool lock
     if (rows == 0 && lock && !lockFirst)
         return 2;
     if (rows == 0) {
-        sql = "insert into seqnum (tablename,nextid) values ('" + quoted + "',2)";
+        sql = "insert into seqnum (tablename,nextid) values ('" + quoted + (holdsLast ? "',1)" : "',2)");
         if (st.ExecDirect(sql.c_str()) < 0)
             return 1;
         *number = 1;
@@ -67,25 +70,56 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, bool lock
     st.ExecDirect(sql.c_str());
     if (!st.Succeeded() || st.Fetch() != 0)
         return -1;
-    int next = st.GetLong(0);
+    int stored = st.GetLong(0);
     st.CloseCursor();
-    if (next < 2)
+    int drawn = holdsLast ? stored : stored - 1;
+    if (drawn < 1)
         return -1;
-    *number = next - 1;
+    *number = drawn;
     return 0;
 }
 
-} // namespace
-
-int NextSequenceNumber(const char* name) {
-    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
-    if (conn.SetupFailed())
-        return -1;
+std::string QuotedName(const char* name) {
     char* buffer = nullptr;
     TakeTempString(&buffer);
     CopyDoublingQuotesN(buffer, name ? name : "", TEMP_STRING_SIZE);
     std::string quoted = buffer;
     ReleaseTempString(&buffer);
+    return quoted;
+}
+
+} // namespace
+
+int NextSequenceNumber(const char* name) {
+    return NextSequenceNumber(name, TSequenceRow::HoldsNext);
+}
+
+int PeekSequenceNumber(const char* name, TSequenceRow meaning) {
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    if (conn.SetupFailed())
+        return -1;
+    TSQLStatement st(&conn);
+    std::string sql = "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='" + QuotedName(name) + "'";
+    int rc = st.ExecDirect(sql.c_str());
+    if (rc != 100 && !st.Succeeded())
+        return -1;
+    int stored = 0;
+    if (rc != 100) {
+        rc = st.Fetch();
+        if (rc == 0)
+            stored = st.GetLong(0);
+        else if (rc != 100)
+            return -1;
+    }
+    int next = meaning == TSequenceRow::HoldsLast ? stored + 1 : stored;
+    return next < 1 ? 1 : next;
+}
+
+int NextSequenceNumber(const char* name, TSequenceRow meaning) {
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    if (conn.SetupFailed())
+        return -1;
+    std::string quoted = QuotedName(name);
 
     int result = -1;
     bool lockFirst = false;
@@ -93,7 +127,7 @@ int NextSequenceNumber(const char* name) {
         if (conn.SetAutoCommit(0) < 0)
             break;
         int number = 0;
-        int outcome = DrawInTransaction(&conn, quoted, lockFirst, &number);
+        int outcome = DrawInTransaction(&conn, quoted, meaning, lockFirst, &number);
         if (outcome == 0 && conn.Commit() >= 0) {
             result = number;
         } else {

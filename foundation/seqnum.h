@@ -6,3 +6,15 @@
 // updated.  A name without a row starts at 1.  Two callers, in this program or another, never receive
 // the same number: the row is advanced and read in one transaction that holds its lock.
 int NextSequenceNumber(const char* name);
+
+// What a SEQNUM row holds.  The program's own rows hold the next number to hand out; the production
+// run numbers' row ('PRODUCTION ITEM RUN NO') holds the last number handed out, so a run takes the value
+// plus 1 and leaves its own number in the row.
+enum class TSequenceRow { HoldsNext, HoldsLast };
+
+// NextSequenceNumber for a row of either meaning.  A row that holds last 0 (or less, or NULL) hands out
+// 1 and is advanced in place: no second row is made beside it.
+int NextSequenceNumber(const char* name, TSequenceRow meaning);
+// The number the next draw would hand out, without drawing it (1 when there is no row yet); -1 when the
+// database could not be read.  Another caller may take it first: only a draw reserves a number.
+int PeekSequenceNumber(const char* name, TSequenceRow meaning);

@@ -32,6 +32,9 @@ void PrintPurchaseOrderWizard(HWND parent);
 void RMAgainstProd(HWND parent);
 // Uploads (reports/uploads).
 void UploadExtruderData(HWND parent);
+void UploadFormatDatWizard(HWND parent);
+void UploadFormatData(HWND parent);
+void UploadRawSpecWizard(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Customer_CorrespondenceReport;
@@ -65,7 +68,7 @@ const TReportKey Reports[] = {
     {"MasterPallets", MasterPallets, nullptr},
     {"FinishedProductRWTReport", FinishedProductRWTReport, nullptr},
     {"MasterProductEstimateWizard", nullptr, nullptr},
-    {"UploadFormatData", nullptr, nullptr},
+    {"UploadFormatData", UploadFormatData, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},
     {"DeliveryDocket2", nullptr, nullptr},
@@ -81,8 +84,8 @@ const TReportKey Reports[] = {
     {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", nullptr, nullptr},
     {"MoistureReport", nullptr, nullptr},
-    {"UploadFormatDatWizard", nullptr, nullptr},
-    {"UploadRawSpecWizard", nullptr, nullptr},
+    {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
+    {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},

@@ -151,6 +151,83 @@ TEST_P(FormCommands, ARunListStartsTheRunnerWaitsForItAndTheFormRereadsOnItsAnsw
         [&] { return std::string(form_->GetRecord()->GetValue("NAME")) == "Changed by report"; }, 10000));
 }
 
+// A runner module loaded into the program's own process is driven through its window, with the command
+// and the model's folder in two shared blocks; without the module the runner is started as a program.
+TEST_P(FormCommands, ALoadedRunnerModuleIsDrivenThroughItsWindow) {
+    ScriptedMessageBoxes boxes;
+    StartProgramHook = RecordStart;
+    // No runner program of an earlier test is still about.
+    ASSERT_TRUE(DialogDriver::PumpUntil([] { return !FindWindowA("PraxelWClass", nullptr); }, 10000));
+    HMODULE module = LoadLibraryA(UnixToWindowsPath(PRAXELW_STANDIN_DLL).c_str());
+    ASSERT_TRUE(module);
+    ASSERT_EQ(GetModuleHandleA("PRAXELW"), module);
+    auto entry = [module](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); };
+    auto open = reinterpret_cast<void (*)(int, int)>(entry("PraxelStandinOpen"));
+    auto close = reinterpret_cast<void (*)()>(entry("PraxelStandinClose"));
+    auto log = reinterpret_cast<const char* (*)()>(entry("PraxelStandinLog"));
+    ASSERT_TRUE(open && close && log);
+    std::string oldModelFile = ModelFileName;
+    std::snprintf(ModelFileName, sizeof ModelFileName, "SHOP.DMD");
+    std::snprintf(PraxelSettings.Options, sizeof PraxelSettings.Options, "/Q");
+    WriteProfile("menu.ini", "Run", "CUSTOMER:0", "PRAXEL stock.tpt;FUNCTION StockReport");
+    // The report changed the record; the runner's answer to a run makes the form read it again.
+    Exec("UPDATE CUSTOMER SET NAME = 'Changed by report' WHERE CODE = 'C07'");
+    char window[32];
+    std::snprintf(window, sizeof window, "%lld", static_cast<long long>(reinterpret_cast<intptr_t>(window_)));
+    std::string run =
+        std::string("ISBUSY\nRUN ") + window + " [/Q /D SHOP.DMD stock.tpt] [" + ModelFolder + "]\n";
+    struct Case {
+        const char* name;
+        bool window;
+        int busy, result;
+        bool runs;       // the runner got "PRAXEL_RUN"
+        bool goesOn;     // the list went on to the report
+        const char* box; // "" none
+        const char* caption;
+    } cases[] = {
+        {"runs", true, 0, 0, true, true, "", ""},
+        {"busy", true, 1, 0, false, false, "PRAXEL is busy running another program", "Run cancelled"},
+        {"fails", true, 0, 7, true, true, "Could not run PRAXEL (Error code 7 returned)",
+         "Cannot run command"},
+        {"no window", false, 0, 0, false, false, "Unable to locate PRAXEL main window", "Run"},
+    };
+    for (const Case& c : cases) {
+        Functions.clear();
+        size_t shown = boxes.Shown().size();
+        if (c.window)
+            open(c.busy, c.result);
+        Command(19500);
+        EXPECT_EQ(log(), c.runs ? run : std::string(c.busy ? "ISBUSY\n" : "")) << c.name;
+        EXPECT_EQ(Functions, c.goesOn ? std::vector<std::string>{"StockReport"} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_TRUE(Started.empty()) << c.name;
+        if (*c.box) {
+            ASSERT_EQ(boxes.Shown().size(), shown + 1) << c.name;
+            EXPECT_EQ(boxes.Shown().back().Text, c.box);
+            EXPECT_EQ(boxes.Shown().back().Caption, c.caption);
+        } else {
+            EXPECT_EQ(boxes.Shown().size(), shown) << c.name << ": " << boxes.LastText();
+            EXPECT_TRUE(DialogDriver::PumpUntil(
+                [&] { return std::string(form_->GetRecord()->GetValue("NAME")) == "Changed by report"; },
+                5000));
+        }
+        close();
+    }
+
+    // Once the module is gone the runner is started as a program again, with the template taken from the
+    // "reports" folder when it is there.
+    FreeLibrary(module);
+    ASSERT_FALSE(GetModuleHandleA("PRAXELW"));
+    CreateDirectoryA((folder_ + "\\reports").c_str(), nullptr);
+    std::ofstream(folder_ + "\\reports\\stock.tpt") << "template";
+    WriteProfile("menu.ini", "Run", "CUSTOMER:0", "PRAXEL stock.tpt");
+    Command(19500);
+    ASSERT_EQ(Started.size(), 1u);
+    EXPECT_NE(Started[0].find("/Q /D SHOP /U "), std::string::npos) << Started[0];
+    EXPECT_NE(Started[0].find(" reports\\stock.tpt"), std::string::npos) << Started[0];
+    std::snprintf(ModelFileName, sizeof ModelFileName, "%s", oldModelFile.c_str());
+}
+
 TEST_P(FormCommands, RunListsReportWhatTheyCannotDo) {
     ScriptedMessageBoxes boxes;
     StartProgramHook = RecordStart;

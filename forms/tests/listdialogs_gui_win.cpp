@@ -25,6 +25,7 @@
 #include "chromium.h"
 #include "test_env.h"
 #include "seam_recorders.h"
+#include "tabpages.h"
 #include "windowmanager.h"
 
 namespace {
@@ -72,12 +73,13 @@ private:
 
 class ListDialogs : public ModelDbTest {
 protected:
+    virtual const char* ModelStem() const { return "listdialogs"; }
     void SetUp() override {
         ModelDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         SetUpFormsWindows();
-        StartModelDb("listdialogs", Tables);
+        StartModelDb(ModelStem(), Tables);
         if (HasFatalFailure())
             return;
         RecListCacheSize = 1024;
@@ -482,6 +484,95 @@ TEST_P(ListDialogs, TheExpandBoxWritesBackOnlyThroughClose) {
 
 INSTANTIATE_TEST_SUITE_P(Db, ListDialogs, KorvelDatabases());
 
+// Orders whose customer field, with its lookup button, is on the second page of a two-page form.
+class PagedLookup : public ListDialogs {
+protected:
+    const char* ModelStem() const override { return "pagedorders"; }
+};
+
+TEST_P(PagedLookup, ALookupOpensAtItsPagesButtonPulledBackInsideTheDesktop) {
+    auto* order = new TDBRecord("ORDERS");
+    order->SetValue("ORDER_NO", "9");
+    order->SetValue("CUSTOMER", "C1");
+    HWND window = OpenForm(order);
+    ASSERT_TRUE(window);
+    TTabPages* pages = TabPagesOf(window);
+    ASSERT_TRUE(pages);
+    pages->SelectPage(1, 3002);
+    // The button lives on the page's own window, not among the form's controls.
+    HWND button = pages->GetPageControl(1, 11000);
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(GetDlgItem(window, 11000));
+    TRelationship* customer = DataModel.FindEntity("ORDERS")->FindRelationship("CUSTOMER");
+
+    RECT desktop, form, at;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    GetWindowRect(window, &form);
+    GetWindowRect(button, &at);
+    HWND lookup = OpenLookupDialog(window, customer, order);
+    ASSERT_TRUE(lookup);
+    Shoot(window, "lookup-second-page-form.png");
+    RECT placed;
+    GetWindowRect(lookup, &placed);
+    EXPECT_EQ(placed.left, at.left + 2);
+    EXPECT_EQ(placed.top, at.top + 2);
+    // The dialog grows by one pixel each way as it is placed.
+    int width = placed.right - placed.left - 1, height = placed.bottom - placed.top - 1;
+    DestroyWindow(lookup);
+
+    // The form moved so that its button sits near one edge of the desktop: the dialog is pulled back on
+    // that axis only.
+    struct Case {
+        bool right, bottom;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        int dx = c.right ? desktop.right - 20 - at.left : 0;
+        int dy = c.bottom ? desktop.bottom - 20 - at.top : 0;
+        SetWindowPos(window, nullptr, form.left + dx, form.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        lookup = OpenLookupDialog(window, customer, order);
+        ASSERT_TRUE(lookup);
+        GetWindowRect(lookup, &placed);
+        EXPECT_EQ(placed.left, c.right ? desktop.right - width : at.left + 2) << c.right;
+        EXPECT_EQ(placed.top, c.bottom ? desktop.bottom - height : at.top + 2) << c.bottom;
+        DestroyWindow(lookup);
+    }
+}
+
+TEST_P(PagedLookup, AModelessLookupOutlivesItsFormsAndWritesOnlyTheRealKey) {
+    auto* order = new TDBRecord("ORDERS");
+    order->SetValue("ORDER_NO", "9");
+    HWND window = OpenForm(order);
+    ASSERT_TRUE(window);
+    TRelationship* customer = DataModel.FindEntity("ORDERS")->FindRelationship("CUSTOMER");
+    HWND lookup = OpenLookupDialog(window, customer, order);
+    ASSERT_TRUE(lookup);
+    ASSERT_EQ(Rows(lookup), 12); // no key typed: every customer
+    // Add and Edit open forms beside the list, which stays; closing the list closes them.
+    SelectRow(lookup, 1);
+    Press(lookup, IDC_LIST_ADD);
+    Press(lookup, IDC_LIST_EDIT);
+    Pump();
+    EXPECT_TRUE(IsWindow(lookup));
+    EXPECT_EQ(WindowManager.CountOpen(), 4);
+    SendMessageA(lookup, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(lookup));
+    EXPECT_EQ(WindowManager.CountOpen(), 1);
+
+    // The shadow names the same relationship but shares the key's cell: only the real key is written, or
+    // the customer's name would land in it.
+    lookup = OpenLookupDialog(window, customer, order);
+    ASSERT_TRUE(lookup);
+    SelectRow(lookup, 1);
+    Press(lookup, IDOK);
+    Pump();
+    EXPECT_FALSE(IsWindow(lookup));
+    EXPECT_STREQ(order->GetValue("CUSTOMER"), "C02");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, PagedLookup, KorvelDatabases());
+
 } // namespace
 
 namespace {
@@ -577,11 +668,8 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     std::string png =
         std::string(KORVEL_SCREENSHOTS) + "\\record-export-" + TestDbKindName(GetParam()) + ".png";
     std::string why;
-    // The picture is for a person to look at; chromium in a fresh checkout sometimes writes none here.
-    if (RenderPageToPng(folder + "\\page.htm", png, &why))
-        EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
-    else
-        std::printf("record export not rendered: %s\n", why.c_str());
+    ASSERT_TRUE(RenderPageToPng(folder + "\\page.htm", png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
     DestroyWindow(view);
 }
 

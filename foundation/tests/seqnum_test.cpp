@@ -42,6 +42,37 @@ TEST_P(SeqNumTest, FirstCallsAndStoredValuesBelowOne) {
     EXPECT_EQ(NextId("Ten"), "11");
 }
 
+// A row that holds the last number handed out: the draw gives the value plus 1 and leaves it there.
+TEST_P(SeqNumTest, RowsHoldingTheLastNumberHandedOut) {
+    const char* const runs = "PRODUCTION ITEM RUN NO";
+    EXPECT_EQ(PeekSequenceNumber(runs, TSequenceRow::HoldsLast), 1);
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM SEQNUM"), "0");
+    EXPECT_EQ(NextSequenceNumber(runs, TSequenceRow::HoldsLast), 1);
+    EXPECT_EQ(NextId(runs), "1");
+    ASSERT_TRUE(direct_.Exec("UPDATE SEQNUM SET NEXTID=57"));
+    EXPECT_EQ(PeekSequenceNumber(runs, TSequenceRow::HoldsLast), 58);
+    EXPECT_EQ(NextSequenceNumber(runs, TSequenceRow::HoldsLast), 58);
+    EXPECT_EQ(NextId(runs), "58");
+    EXPECT_EQ(PeekSequenceNumber(runs, TSequenceRow::HoldsNext), 58);
+
+    struct Case {
+        const char* stored;
+        int drawn;
+    };
+    for (const Case& c : {Case{"0", 1}, Case{"-3", 1}, Case{"NULL", 1}}) {
+        ASSERT_TRUE(direct_.Exec("DELETE FROM SEQNUM"));
+        ASSERT_TRUE(direct_.Exec(std::string("INSERT INTO SEQNUM VALUES ('Runs', ") + c.stored + ")"));
+        EXPECT_EQ(PeekSequenceNumber("Runs", TSequenceRow::HoldsLast), c.drawn) << c.stored;
+        EXPECT_EQ(NextSequenceNumber("Runs", TSequenceRow::HoldsLast), c.drawn) << c.stored;
+        // The row is advanced in place, never joined by a second one.
+        EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM SEQNUM"), "1") << c.stored;
+        EXPECT_EQ(NextId("Runs"), std::to_string(c.drawn)) << c.stored;
+    }
+    ASSERT_TRUE(direct_.Exec("DROP TABLE SEQNUM"));
+    EXPECT_EQ(PeekSequenceNumber(runs, TSequenceRow::HoldsLast), -1);
+    EXPECT_EQ(NextSequenceNumber(runs, TSequenceRow::HoldsLast), -1);
+}
+
 TEST_P(SeqNumTest, NamesWithQuotesAndTheLockingClause) {
     const std::string read = "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='O''Brien'";
     StatementRecorder sent;

@@ -100,11 +100,16 @@ const char* TUploadWizard::Text(const char* field) {
     return dialog_ ? dialog_->GetText(field) : "";
 }
 
-bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard)) {
-    dialog_.reset(MakeParamDialog(Texts.Title, Texts.StatusLine));
+int TUploadWizard::Check(const char* field) {
+    return dialog_ ? dialog_->GetCheck(field) : 0;
+}
+
+bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard),
+                        std::span<const COLORREF> ownColours) {
+    dialog_.reset(MakeParamDialog(Texts.DialogCaption ? Texts.DialogCaption : Texts.Title, Texts.StatusLine));
     if (!dialog_)
         return false;
-    const int width = Texts.Width, buttons = Texts.Height - 30;
+    const int width = Texts.Width, buttons = Texts.ButtonsY > 0 ? Texts.ButtonsY : Texts.Height - 30;
     dialog_->SetSize(width, Texts.Height);
     // The library's own dialog also takes the prompt's colour and the file field's change handler.
     auto* fields = dynamic_cast<TFieldDialog*>(dialog_.get());
@@ -112,14 +117,21 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         fields->AddField(FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", "", Texts.PromptColour);
     else
         dialog_->AddField({FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", ""});
+    // The "Select File" button (60 units) stands right of the file field, inside the dialog.
     dialog_->AddField(
-        {FieldFile, 10, 25, width - 20, 12, Texts.InitialFile ? Texts.InitialFile : "", "InputFile", ""});
-    for (const TParamField& field : ownFields)
-        dialog_->AddField(field);
-    dialog_->AddField({FieldDefaultButton, 10, buttons, 60, 14, "Import", "Import", ""});
-    dialog_->AddField({FieldCancelButton, 75, buttons, 60, 14, "Cancel", "Cancel", ""});
+        {FieldFile, 10, 25, width - 80, 12, Texts.InitialFile ? Texts.InitialFile : "", "InputFile", ""});
+    for (size_t i = 0; i < ownFields.size(); ++i) {
+        const TParamField& field = ownFields[i];
+        if (fields && i < ownColours.size() && ownColours[i] != UPLOAD_PLAIN)
+            fields->AddField(field.Type, field.X, field.Y, field.Cx, field.Cy, field.Text, field.Name,
+                             field.Extra, ownColours[i]);
+        else
+            dialog_->AddField(field);
+    }
+    dialog_->AddField({FieldDefaultButton, 10, buttons, 50, 14, "Import", "Import", ""});
+    dialog_->AddField({FieldCancelButton, 80, buttons, 50, 14, "Cancel", "Cancel", ""});
     if (Texts.InfoTitle)
-        dialog_->AddField({FieldButton, 140, buttons, 80, 14, "File Format Info", "FileInfo", ""});
+        dialog_->AddField({FieldButton, 150, buttons, 60, 14, "File Format Info", "FileInfo", ""});
     // The first text does not count as a choice: only a change of the field enables "Import".
     if (fields) {
         fields->Enable("Import", 0);
@@ -211,24 +223,50 @@ bool TUploadWizard::Run(TSQLStatement& statement, const char* sql) {
     return true;
 }
 
+bool TUploadWizard::FetchRow(TSQLStatement& statement, const char* sql) {
+    int rc = statement.Fetch();
+    if (IsFetchedRow(rc))
+        return true;
+    if (rc != 100) {
+        ++Failed;
+        LogSqlError(Parent, &statement, sql);
+    }
+    return false;
+}
+
+long TUploadWizard::Count(TSQLStatement& statement, const char* countSql) {
+    long count = -1;
+    if (Run(statement, countSql) && FetchRow(statement, countSql))
+        count = static_cast<long>(statement.GetDouble(0));
+    statement.CloseCursor();
+    return count;
+}
+
 bool TUploadWizard::Missing(TSQLStatement& statement, const char* countSql) {
-    bool missing = false;
-    if (Run(statement, countSql)) {
-        int rc = statement.Fetch();
-        if (IsFetchedRow(rc))
-            missing = statement.GetDouble(0) == 0;
-        else if (rc != 100) {
+    return Count(statement, countSql) == 0;
+}
+
+bool TUploadWizard::Lookup(TSQLStatement& statement, const char* sql, std::string& value) {
+    value.clear();
+    bool found = false;
+    if (Run(statement, sql) && FetchRow(statement, sql)) {
+        int length = 0;
+        const char* text = statement.ColumnText(0, &length);
+        if (length == SQL_VALUE_FAILED) {
             ++Failed;
-            LogSqlError(Parent, &statement, countSql);
+            LogSqlError(Parent, &statement, sql);
+        } else {
+            value = text;
+            found = true;
         }
     }
     statement.CloseCursor();
-    return missing;
+    return found;
 }
 
 bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char* failureText) {
-    statement.ExecDirect(sql);
-    if (statement.Succeeded())
+    int rc = statement.ExecDirect(sql);
+    if (statement.Succeeded() || rc == 100)
         return true;
     ++Failed;
     if (!failureText) {
@@ -255,7 +293,21 @@ bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char
     return false;
 }
 
-void TUploadWizard::Finish(const char* message, unsigned icon) {
+void TUploadWizard::LogRow(std::span<const std::string> cells) {
+    BufFPutS("<tr>\n", Context.HtmlFile);
+    bool first = true;
+    for (const std::string& cell : cells) {
+        if (first)
+            Context.WriteFirstCell(cell.c_str());
+        else
+            Context.WriteNextCell(cell.c_str());
+        first = false;
+    }
+    BufFPutS("</tr>\n", Context.HtmlFile);
+    BufFPutS("\n", Context.CsvFile);
+}
+
+void TUploadWizard::Finish(const char* message, unsigned icon, const char* caption) {
     if (input_)
         BufFClose(input_);
     input_ = nullptr;
@@ -265,7 +317,7 @@ void TUploadWizard::Finish(const char* message, unsigned icon) {
     if (Failed > 0)
         text += "\n\n" + std::to_string(Failed) + (Failed == 1 ? " statement" : " statements") +
                 " failed; each is listed in ERRORLOG.log in the report folder.";
-    AppMessageBox(Parent, text.c_str(), Texts.Title, icon);
+    AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title, icon);
 }
 
 std::string TUploadWizard::StartDate() const {

@@ -1,0 +1,391 @@
+// Recording an estimate and making the product, statement by statement in the order the rows depend on
+// each other.  Texts go into SQL as quoted literals; numbers read as text (recipe, package size, version)
+// are parsed first and go in as numbers; the run number, a text column, is always quoted.
+#include "planning/estimatorwrites.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "asciitext.h"
+#include "planning/plansql.h"
+#include "reportctx.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "seqnum.h"
+#include "sqlstatement.h"
+#include "standardrun.h"
+
+namespace report {
+
+const char* const RunNumberSequence = "PRODUCTION ITEM RUN NO";
+
+namespace {
+
+const char* const Warning = "Warning Message";
+const char* const Information = "Information Message";
+
+std::string Lit(const std::string& text) {
+    return SqlText(text);
+}
+std::string DateLit(const std::string& isoDate) {
+    return SqlDate(isoDate);
+}
+std::string Num(const std::string& text) {
+    return SqlNumberText(text);
+}
+std::string Fixed(double value, int decimals) {
+    return SqlNumber(value, decimals);
+}
+bool IsUnits(const std::string& units) {
+    return SameNoCase(units.c_str(), "units");
+}
+
+struct TReorderShortage {
+    std::string Name;
+    double OnHand = 0;
+    double ReorderLevel = 0;
+};
+
+class TEstimatorWriter {
+public:
+    TEstimatorWriter(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
+                     TSQLStatement& statement)
+        : owner_(owner), state_(state), choices_(choices), statement_(statement) {}
+
+    bool TakeRunNumber();
+    long WeekFromQuery(const std::string& sql);
+    bool WriteProductionItem(bool made, long week);
+    void ActivateOrderItem();
+    void WriteStockItems(const char* table, bool withContainer);
+    void WriteExpenses(const char* table);
+    void WriteReuse();
+    void MoveStock();
+    void ShowMakingEnd();
+    int Failures() const { return failures_; }
+
+private:
+    std::string RunNo() const { return std::to_string(state_.RunNo); }
+    // The key of the rows that hang on the production item, up to and including Created_Date.
+    std::string Key() const;
+    // The values of the nine key columns, each followed by ", ".
+    std::string KeyValues() const;
+    // Runs a statement; a failure is logged and counted.
+    bool Exec(const std::string& sql);
+    // The first column of the first row as a number; 0 when the statement fails or gives no row.
+    double Scalar(const std::string& sql);
+
+    void* owner_;
+    TEstimatorState& state_;
+    const TEstimatorChoices& choices_;
+    TSQLStatement& statement_;
+    int failures_ = 0;
+    std::vector<TReorderShortage> belowReorder_;
+};
+
+bool TEstimatorWriter::Exec(const std::string& sql) {
+    int rc = statement_.ExecDirect(sql.c_str());
+    if (!statement_.Succeeded() && rc != 100) {
+        LogSqlError(owner_, &statement_, sql.c_str());
+        ++failures_;
+        statement_.CloseCursor();
+        return false;
+    }
+    return true;
+}
+
+double TEstimatorWriter::Scalar(const std::string& sql) {
+    double value = 0;
+    if (Exec(sql) && statement_.Succeeded() && IsFetchedRow(statement_.Fetch()))
+        value = statement_.GetDouble(0);
+    statement_.CloseCursor();
+    return value;
+}
+
+std::string TEstimatorWriter::Key() const {
+    return " where Family_Name=" + Lit(state_.Family_Name) + " and Recipe_No=" + Num(state_.Recipe_No) +
+           " and Family_Type=" + Lit(state_.Family_Type) + " and Product_Size=" + Lit(state_.Product_Size) +
+           " and Prod_Date=" + Lit(state_.ProdDate) + " and prod_run_no=" + Lit(RunNo()) +
+           " and Package_Size=" + Num(state_.Package_Size) +
+           " and Created_Date=" + DateLit(state_.Created_Date) +
+           " and Created_Time=" + Lit(state_.Created_Time);
+}
+
+std::string TEstimatorWriter::KeyValues() const {
+    return Lit(state_.ProdDate) + ", " + Lit(RunNo()) + ", " + Num(state_.Recipe_No) + ", " +
+           Lit(state_.Family_Name) + ", " + Lit(state_.Family_Type) + ", " + Lit(state_.Product_Size) + ", " +
+           Num(state_.Package_Size) + ", " + DateLit(state_.Created_Date) + ", " + Lit(state_.Created_Time) +
+           ", ";
+}
+
+// A typed run number moves the sequence to it (so the next automatic number follows it); an automatic one
+// is drawn here, where the run is written, so two desks never record the same number.
+bool TEstimatorWriter::TakeRunNumber() {
+    if (choices_.RunNoTyped) {
+        std::string sql =
+            std::string("update seqnum set nextid=") + RunNo() + " where tablename=" + Lit(RunNumberSequence);
+        statement_.ExecDirect(sql.c_str());
+        statement_.CloseCursor();
+        return true;
+    }
+    int drawn = NextSequenceNumber(RunNumberSequence, TSequenceRow::HoldsLast);
+    if (drawn < 1) {
+        AppMessageBox(owner_,
+                      "The next Production Run No could not be taken from the sequence, so nothing has been "
+                      "recorded.",
+                      Warning, AppBoxIconError);
+        return false;
+    }
+    state_.RunNo = drawn;
+    return true;
+}
+
+long TEstimatorWriter::WeekFromQuery(const std::string& sql) {
+    long week = 0;
+    if (Exec(sql) && IsFetchedRow(statement_.Fetch()))
+        week = statement_.GetLongByName("Week_No");
+    statement_.CloseCursor();
+    return week;
+}
+
+bool TEstimatorWriter::WriteProductionItem(bool made, long week) {
+    const bool customer = !state_.Cust_No.empty() && !state_.Name.empty();
+    std::string sql = "insert into Master_Product_Production";
+    if (made)
+        sql += " (Prod_Date, prod_run_no, recipe_no, family_name, family_type, product_size, package_size, "
+               "created_date, created_time, batches_req, bags_required, Stock_Status, qty_to_produced, "
+               "next_seq_number,Qty_Units,Person_Responsible,Version_No,week_no,Qty_Batched,Expire_Date,"
+               "Print_Batch_Code,Product_Batch_Code,Run_Hours_Planned,Waste_Planned";
+    else
+        sql += " (Prod_Date, prod_run_no, recipe_no, family_name, family_type, product_size, package_size, "
+               "created_date, created_time, batches_req, bags_required, Stock_Status, Label_Colour, Comment, "
+               "Despatch_Date, qty_to_produced, next_seq_number, Qty_Units, Person_Responsible, Version_No, "
+               "week_no, Run_Seq_No, Qty_Batched, Expire_Date, Print_Batch_Code, "
+               "Product_Batch_Code,Waste_Planned,Run_Hours_Planned,BagsPallet";
+    if (customer)
+        sql += ",cust_no,name,order_no,order_date";
+    sql += ") values (" + KeyValues() + std::to_string(state_.Batches) + ", 1, ";
+    if (made) {
+        sql += Lit("Not Transferred") + ", " + Fixed(state_.QtyToProduce, 2) + ", 0, " + Lit(state_.Units) +
+               ", " + Lit(choices_.Person) + ", " + Num(state_.Version_No) + ", " + std::to_string(week) +
+               ", " + Fixed(state_.BatchedQty, 2) + ", " + DateLit(state_.ExpireDate) + ", " +
+               Lit(state_.PrintBatchCode) + ", " + Lit(state_.ProductBatchCode) + ", " +
+               Fixed(state_.RunHours, 2) + ", " + Fixed(state_.LossAmount, 2);
+    } else {
+        const std::string& label = state_.Ticket_colour.empty() ? choices_.Ticket : state_.Ticket_colour;
+        sql += Lit("Estimate") + ", " + Lit(label) + ", " + Lit(choices_.Instructions) + ", " +
+               DateLit(choices_.DespatchDate) + ", " + Fixed(state_.QtyToProduce, 2) + ", 0, " +
+               Lit(state_.Units) + ", " + Lit(choices_.Person) + ", " + Num(state_.Version_No) + ", " +
+               std::to_string(week) + ", " + std::to_string(choices_.RunSeqNo) + ", " +
+               Fixed(state_.BatchedQty, 2) + ", " + DateLit(state_.ExpireDate) + ", " +
+               Lit(state_.PrintBatchCode) + ", " + Lit(state_.ProductBatchCode) + ", " +
+               Fixed(state_.LossAmount, 2) + ", " + Fixed(state_.RunHours, 2) + ", " +
+               Fixed(state_.BagsPerPallet, 2);
+    }
+    if (customer)
+        sql += ", " + Lit(state_.Cust_No) + ", " + Lit(state_.Name) + ", " + Lit(state_.Order_No) + ", " +
+               DateLit(state_.Order_Date);
+    sql += ")";
+    if (Exec(sql))
+        return true;
+    // Everything else of the run hangs on this row: written without it, the raw materials, expenses and
+    // stock movements would belong to a run that does not exist.
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "The Production Item Record for Run No %d could not be created, so nothing more has been "
+                  "recorded for this run.",
+                  state_.RunNo);
+    AppMessageBox(owner_, text, Warning, AppBoxIconError);
+    return false;
+}
+
+// Only the first chosen order item becomes active.
+void TEstimatorWriter::ActivateOrderItem() {
+    if (state_.Cust_No.empty() || state_.Name.empty())
+        return;
+    Exec("update Master_Order_Items SET Status='Active', Prod_Date=" + Lit(state_.ProdDate) +
+         " where Cust_No=" + Lit(state_.Cust_No) + " and Name=" + Lit(state_.Name) +
+         " and Order_No=" + Lit(state_.Order_No) + " and Order_Date=" + DateLit(state_.Order_Date) +
+         " and Recipe_No=" + Num(state_.Recipe_No) + " and Family_Name=" + Lit(state_.Family_Name) +
+         " and Family_Type=" + Lit(state_.Family_Type) + " and Product_Size=" + Lit(state_.Product_Size) +
+         " and Package_Size=" + Num(state_.Package_Size));
+    statement_.CloseCursor();
+}
+
+// The raw materials of the run, each once per key (a repeated write of the same run is a no-op).
+void TEstimatorWriter::WriteStockItems(const char* table, bool withContainer) {
+    for (const StockItem& item : state_.Costing.StockList) {
+        std::string where = Key() + " and Raw_Material_Name=" + Lit(item.Name) +
+                            " and Internal_Batch_Code=" + Lit(item.InternalBatchCode);
+        if (Scalar(std::string("select count(*) from ") + table + where) != 0)
+            continue;
+        std::string sql = std::string("insert into ") + table +
+                          " (Prod_Date, prod_run_no, recipe_no, family_name, family_type, product_size, "
+                          "package_size, created_date, created_time, Raw_Material_Name, "
+                          "Internal_Batch_Code,Qty_Used, Qty_Units,Cost,Supplier_Batch_Code";
+        sql += withContainer ? ",Container_No)" : ")";
+        sql += " values (" + KeyValues() + Lit(item.Name) + ", " + Lit(item.InternalBatchCode) + ", " +
+               Fixed(QuantityTaken(item), 3) + ", " + Lit(item.QtyUnits) + ", " + Fixed(item.Cost, 2) + ", " +
+               Lit(item.SupplierBatchCode);
+        if (withContainer)
+            sql += ", " + Lit(item.ContainerNo);
+        sql += ")";
+        Exec(sql);
+    }
+}
+
+void TEstimatorWriter::WriteExpenses(const char* table) {
+    for (const ProdExpense& expense : state_.Costing.ExpenseList) {
+        std::string where = Key() + " and Expense_Description=" + Lit(expense.ExpenseDescription);
+        if (Scalar(std::string("select count(*) from ") + table + where) != 0)
+            continue;
+        Exec(std::string("insert into ") + table +
+             " (Prod_Date, prod_run_no, recipe_no, family_name, family_type, product_size, package_size, "
+             "created_date, created_time, Expense_Description, Expense_Cost,Units, Total_units) values (" +
+             KeyValues() + Lit(expense.ExpenseDescription) + ", " + Fixed(expense.EstimateCost, 3) + ", " +
+             Lit(expense.Units) + ", " + Fixed(expense.TotalUnits, 2) + ")");
+    }
+}
+
+// Part of an earlier run's remill combined into this one.
+void TEstimatorWriter::WriteReuse() {
+    if (state_.PrevRunNo.empty() || state_.QtyCombined.empty())
+        return;
+    std::string recipe, family, type, size, package;
+    std::string sql = " select Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size from "
+                      "Master_Product_Runs where prod_run_no=" +
+                      Lit(state_.PrevRunNo) + " and prod_date=" + DateLit(state_.PrevRunDate);
+    if (Exec(sql) && IsFetchedRow(statement_.Fetch())) {
+        auto text = [&](const char* column) { return ColumnString(statement_, column); };
+        recipe = text("Recipe_No");
+        family = text("Family_Name");
+        type = text("Family_Type");
+        size = text("Product_Size");
+        package = text("Package_Size");
+    }
+    statement_.CloseCursor();
+    if (Scalar("select count(*) from Reuse_Production_Run" + Key()) != 0)
+        return;
+    Exec("insert into Reuse_Production_Run (Prod_Date, prod_run_no, recipe_no, family_name, family_type, "
+         "product_size, package_size, created_date, created_time, Reuse_Recipe_No, Reuse_Family_Name,"
+         "Reuse_Family_Type, Reuse_Product_Size,Reuse_Package_Size,Reuse_Prod_Run_No,Qty_Used) values (" +
+         KeyValues() + Num(recipe) + ", " + Lit(family) + ", " + Lit(type) + ", " + Lit(size) + ", " +
+         Num(package) + ", " + Lit(state_.PrevRunNo) + ", " +
+         Fixed(std::atof(state_.QtyCombined.c_str()), 2) + ")");
+}
+
+// Each raw material's quantity at the default location, its negative receipt, its total over all
+// locations, and whether that total is now below its reorder level.
+void TEstimatorWriter::MoveStock() {
+    const std::string& location = state_.Costing.DefaultLocation;
+    for (const StockItem& item : state_.Costing.StockList) {
+        const double onHand = item.StockKept == "Yes" ? item.Difference : 0.0;
+        Exec("UPDATE Raw_Material_Location SET Qty_on_Hand=" + Fixed(onHand, 2) +
+             " WHERE Raw_Material_Name=" + Lit(item.Name) + " AND Location_Name = " + Lit(location));
+        Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,Received_Time,"
+             "Qty_Received,Receive_Number,Reference_Number,Supplier,Archive,Internal_Batch_Code,Container_No,"
+             "Supplier_Batch_Code,Package_Condition,Carrier_Name,Received_By) VALUES (" +
+             Lit(item.Name) + "," + Lit(location) + "," + DateLit(choices_.Today) + "," + Lit(choices_.Now) +
+             "," + Fixed(0.0 - QuantityMovedOut(item), 2) + ",'','','PRODUCT ESTIMATOR','No'," +
+             Lit(item.InternalBatchCode) + "," + Lit(item.ContainerNo) + "," + Lit(item.SupplierBatchCode) +
+             ",'Ok','N/A','N/A')");
+        double total = Scalar("SELECT isnull(sum(Qty_on_Hand),0) FROM Raw_Material_Location WHERE "
+                              "Raw_Material_Name=" +
+                              Lit(item.Name));
+        Exec("UPDATE Raw SET Total_Qty = " + Fixed(total, 6) + " WHERE Raw_Material_Name=" + Lit(item.Name));
+        double reorderLevel =
+            Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name));
+        // A level of 0 is one that was never set.
+        if (reorderLevel > 0 && total < reorderLevel)
+            belowReorder_.push_back({item.Name, total, reorderLevel});
+    }
+}
+
+void TEstimatorWriter::ShowMakingEnd() {
+    if (failures_ == 0) {
+        AppMessageBox(owner_, "Stock Allocation is now completed", Information, AppBoxIconInformation);
+    } else {
+        // The failed statements were each reported; a "completed" here would hide them.
+        char text[256];
+        std::snprintf(
+            text, sizeof text,
+            "Stock Allocation has not been completed: %d statement(s) failed, see ERRORLOG.log in the "
+            "report folder.",
+            failures_);
+        AppMessageBox(owner_, text, Warning, AppBoxIconWarning);
+    }
+    if (belowReorder_.empty())
+        return;
+    std::string text = "These Raw Materials are now below their Reorder Level:\n";
+    for (const TReorderShortage& shortage : belowReorder_) {
+        char line[200];
+        std::snprintf(line, sizeof line, "\n%s: On Hand %.2f, Reorder Level %.2f", shortage.Name.c_str(),
+                      shortage.OnHand, shortage.ReorderLevel);
+        text += line;
+    }
+    AppMessageBox(owner_, text.c_str(), Information, AppBoxIconInformation);
+}
+
+std::string WeekOfDateQuery(const std::string& isoDate) {
+    return "SELECT DATEPART(week, " + Lit(isoDate) + ") AS 'Week_No'";
+}
+
+} // namespace
+
+double QuantityTaken(const StockItem& item) {
+    return IsUnits(item.QtyUnits) ? item.UnitsQuantity : item.Quantity;
+}
+
+double QuantityMovedOut(const StockItem& item) {
+    if (SameNoCase(item.StockUnits.c_str(), "kg") && SameNoCase(item.QtyUnits.c_str(), "gm"))
+        return item.Quantity / 1000;
+    return QuantityTaken(item);
+}
+
+bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
+                    TSQLStatement& statement) {
+    TEstimatorWriter writer(owner, state, choices, statement);
+    if (!writer.TakeRunNumber())
+        return false;
+    long week = !choices.WeekNo.empty() ? std::atol(choices.WeekNo.c_str())
+                                        : writer.WeekFromQuery(WeekOfDateQuery(state.ProdDate));
+    if (!writer.WriteProductionItem(false, week))
+        return false;
+    writer.ActivateOrderItem();
+    writer.WriteStockItems("Raw_Mat_Prod_Estimate", false);
+    writer.WriteExpenses("Prod_Est_Expense");
+    return true;
+}
+
+bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
+                 TSQLStatement& statement, TReportContext& list, const char* listPagePath) {
+    TEstimatorWriter writer(owner, state, choices, statement);
+    if (!writer.TakeRunNumber())
+        return false;
+    // The week the product is made in, whatever the dialog said.
+    long week = writer.WeekFromQuery("SELECT DATEPART(week, GETDATE()) AS 'Week_No'");
+    if (!writer.WriteProductionItem(true, week))
+        return false;
+    writer.ActivateOrderItem();
+    writer.WriteReuse();
+    if (state.Costing.ManyContainers) {
+        AppMessageBox(
+            owner,
+            "Raw Materials for many containers have been found for this Production Item you must upload "
+            "this spreadsheet once you confirm the materials to use.",
+            "Raw Material Stock List", AppBoxIconInformation);
+        const bool listWritten = list.HtmlFile && list.CsvFile;
+        CloseReportFiles(list);
+        if (listWritten && listPagePath && *listPagePath)
+            AppShellOpen(owner, listPagePath);
+    } else {
+        writer.WriteStockItems("Raw_Material_Expenses", true);
+    }
+    writer.WriteExpenses("Production_Expenses");
+    writer.MoveStock();
+    writer.ShowMakingEnd();
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,56 @@
+// What the master product estimator writes once the user has decided: the run recorded as an estimate
+// (a production item with the stock status 'Estimate', the raw materials and expenses it should take), or
+// the product made (a production item 'Not Transferred', the raw materials and expenses it took, the
+// remill it reuses, and the stock movements of every raw material).
+//
+// Every statement commits on its own.  The production item is the row the others hang on: when it cannot
+// be written nothing after it is, and the user is told.  Other failed statements are logged and the next
+// one runs.
+#pragma once
+
+#include <string>
+
+#include "planning/estimatorstate.h"
+
+class TSQLStatement;
+
+namespace report {
+
+class TReportContext;
+
+// The sequence row of the production run numbers: it holds the last number handed out.
+extern const char* const RunNumberSequence;
+
+// Dialog values the writes take beyond the working state, and the moment the page was finished.
+struct TEstimatorChoices {
+    bool RunNoTyped = false; // the user typed the run number (else it is drawn from the sequence)
+    std::string Person;      // Person responsible
+    std::string Ticket;      // ticket colour chosen in the dialog
+    std::string Instructions;
+    std::string DespatchDate; // "yyyy-mm-dd" or empty
+    std::string WeekNo;       // as typed (empty: worked out from the production date)
+    long RunSeqNo = 0;
+    std::string Today; // "yyyy-mm-dd"
+    std::string Now;   // "hh:mm:ss"
+};
+
+// Quantity of a stock item that a run takes (its Qty_Used): the units quantity for an ingredient counted
+// in "units", otherwise its quantity, in the ingredient's unit.
+double QuantityTaken(const StockItem& item);
+// Quantity making moves out of stock, in the raw material's stock unit: grams of a raw material kept in
+// kilograms become kilograms; "units" ingredients move their units quantity.
+double QuantityMovedOut(const StockItem& item);
+
+// Records the run as an estimate.  A run number that was not typed is drawn from the sequence here and
+// stored in state.RunNo.  False when the production item could not be written (nothing after it is).
+bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
+                    TSQLStatement& statement);
+
+// Makes the product.  When the costing listed stock-take containers the raw material list (already
+// written into `list`, whose page is `listPagePath`) is closed and opened for the user to choose from, and
+// no raw material expense rows are written.  Ends with one box naming the raw materials now below their
+// reorder level, if any.  False when the production item could not be written.
+bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
+                 TSQLStatement& statement, TReportContext& list, const char* listPagePath);
+
+} // namespace report

@@ -1,0 +1,347 @@
+// Recording an estimate and making the product from a settled working state, on both databases: the
+// rows each writes, the run number it takes, and where it stops.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buffile.h"
+#include "demo_report_fixture.h"
+#include "planning/estimatorwrites.h"
+#include "reportctx.h"
+#include "rptutil.h"
+#include "seam_recorders.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
+
+namespace {
+
+using report::ProdExpense;
+using report::StockItem;
+using report::TEstimatorChoices;
+using report::TEstimatorState;
+
+StockItem Item(const char* name, double quantity, const char* qtyUnits, const char* stockUnits,
+               const char* kept, double difference) {
+    StockItem item;
+    item.Name = name;
+    item.Quantity = quantity;
+    item.QtyUnits = qtyUnits;
+    item.StockUnits = stockUnits;
+    item.StockKept = kept;
+    item.Difference = difference;
+    item.Cost = 12.5;
+    item.InternalBatchCode = std::string("IB-") + name;
+    item.SupplierBatchCode = "SB1";
+    item.ContainerNo = "C7";
+    return item;
+}
+
+class EstimatorWritesTest : public DemoReportTest {
+protected:
+    void SetUp() override {
+        DemoReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+        for (const char* sql : {
+                 "INSERT INTO seqnum (tablename, nextid) VALUES ('PRODUCTION ITEM RUN NO', 57)",
+                 "INSERT INTO Raw (Raw_Material_Name, Units, No_Stock_Control, Total_Qty, Reorder_Level) "
+                 "VALUES "
+                 "('Farmer''s Mix', 'kg', 'Yes', 0, 100)",
+                 "INSERT INTO Raw (Raw_Material_Name, Units, No_Stock_Control, Total_Qty, Reorder_Level) "
+                 "VALUES "
+                 "('Bags', 'units', 'Yes', 0, 0)",
+                 "INSERT INTO Raw (Raw_Material_Name, Units, No_Stock_Control, Total_Qty, Reorder_Level) "
+                 "VALUES "
+                 "('Water', 'kg', 'No', 0, 0)",
+                 "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand) VALUES "
+                 "('Farmer''s Mix', 'MILL', 60)",
+                 "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand) VALUES "
+                 "('Farmer''s Mix', 'SHED', 20)",
+                 "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand) VALUES "
+                 "('Bags', 'MILL', 900)",
+                 "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand) VALUES "
+                 "('Water', 'MILL', 5)",
+                 "INSERT INTO Master_Order_Items (Cust_No, Order_No, Name, Order_Date, Seq_Number, "
+                 "Package_Size, "
+                 "Recipe_No, Family_Name, Family_Type, Product_Size, Qty_Ordered, Status) VALUES ('C1', "
+                 "'O-1', "
+                 "'O''Hara Farms', '2026-12-01', 1, 25, 7, 'LAYER MASH', 'PELLET', '3MM', 6000, 'Pending')",
+                 "INSERT INTO Master_Order_Items (Cust_No, Order_No, Name, Order_Date, Seq_Number, "
+                 "Package_Size, "
+                 "Recipe_No, Family_Name, Family_Type, Product_Size, Qty_Ordered, Status) VALUES ('C2', "
+                 "'O-2', "
+                 "'Hill Farm', '2026-12-02', 1, 25, 7, 'LAYER MASH', 'PELLET', '3MM', 4000, 'Pending')",
+                 "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, "
+                 "Family_Type, "
+                 "Product_Size, Package_Size, Qty_Remill) VALUES ('41', '2026-11-20', 9, 'GROWER', 'MASH', "
+                 "'4MM', 20, 300)",
+             })
+            ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
+        connection_.reset(report::OpenReportConnection());
+        statement_ = std::make_unique<TSQLStatement>(connection_.get());
+
+        state_.Family_Name = "LAYER MASH";
+        state_.Recipe_No = "7";
+        state_.Version_No = "2";
+        state_.Product_Size = "3MM";
+        state_.Family_Type = "PELLET";
+        state_.Package_Size = "25";
+        state_.ProdDate = "2026-12-16";
+        state_.Created_Date = "2026-01-05";
+        state_.Created_Time = "08:15:00";
+        state_.RunNo = 58;
+        state_.Batches = 6;
+        state_.QtyToProduce = 10000;
+        state_.TargetQty = 12000;
+        state_.BatchedQty = 12000;
+        state_.LossAmount = 500;
+        state_.RunHours = 5;
+        state_.BagsPerPallet = 40;
+        state_.Units = "kg";
+        state_.ExpireDate = "2027-06-16";
+        state_.PrintBatchCode = "2 - 7";
+        state_.ProductBatchCode = "2 - 7 - 2026-12-16";
+        state_.Costing.DefaultLocation = "MILL";
+        // 2500 gm of a raw material kept in kg, 480 bags counted in units, and water whose stock is not kept.
+        state_.Costing.StockList.push_back(Item("Farmer's Mix", 2500, "gm", "kg", "Yes", 57.5));
+        StockItem bags = Item("Bags", 2, "units", "units", "Yes", 420);
+        bags.UnitsQuantity = 480;
+        state_.Costing.StockList.push_back(bags);
+        state_.Costing.StockList.push_back(Item("Water", 300, "kg", "kg", "No", 0));
+        ProdExpense labour;
+        labour.ExpenseDescription = "Labour";
+        labour.EstimateCost = 100;
+        labour.Units = "Hour";
+        labour.TotalUnits = 2;
+        state_.Costing.ExpenseList.push_back(labour);
+
+        choices_.Person = "ANNA";
+        choices_.Ticket = "Blue";
+        choices_.Instructions = "Keep dry";
+        choices_.RunSeqNo = 3;
+        choices_.Today = "2026-12-14";
+        choices_.Now = "09:30:00";
+    }
+    void TearDown() override {
+        statement_.reset();
+        connection_.reset();
+        DemoReportTest::TearDown();
+    }
+    void ChooseFirstOrderItem() {
+        state_.Cust_No = "C1";
+        state_.Name = "O'Hara Farms";
+        state_.Order_No = "O-1";
+        state_.Order_Date = "2026-12-01";
+    }
+    std::vector<std::string> Lines(const std::string& sql) {
+        std::vector<std::string> lines;
+        for (const auto& row : Rows(sql)) {
+            std::string line;
+            for (size_t i = 0; i < row.size(); ++i)
+                line += (i ? "|" : "") + row[i];
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    double Number(const std::string& sql) { return std::atof(One(sql).c_str()); }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const TRecordedMessageBox& box : boxes_.Shown())
+            texts.push_back(box.Caption + ": " + box.Text);
+        return texts;
+    }
+    bool Record() { return report::RecordEstimate(nullptr, state_, choices_, *statement_); }
+    bool Make(report::TReportContext& list, const char* listPage = "") {
+        return report::MakeProduct(nullptr, state_, choices_, *statement_, list, listPage);
+    }
+
+    std::unique_ptr<TSQLConnection> connection_;
+    std::unique_ptr<TSQLStatement> statement_;
+    TEstimatorState state_;
+    TEstimatorChoices choices_;
+    ScriptedMessageBoxes boxes_;
+    ShellOpenRecorder opened_;
+};
+
+TEST_P(EstimatorWritesTest, RecordingAnEstimateForTheFirstOrderItem) {
+    ChooseFirstOrderItem();
+    ASSERT_TRUE(Record());
+    // Run 58 after 57: the sequence row moves on in place.
+    EXPECT_EQ(state_.RunNo, 58);
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "58");
+    EXPECT_EQ(One("SELECT count(*) FROM seqnum"), "1");
+    EXPECT_EQ(Lines("SELECT Prod_Run_No, Stock_Status, Label_Colour, Comment, Person_Responsible, Week_No, "
+                    "Run_Seq_No, Batches_Req, Bags_Required, Print_Batch_Code, Cust_No, Name, Order_No, "
+                    "Order_Date, Expire_Date FROM Master_Product_Production"),
+              (std::vector<std::string>{"58|Estimate|Blue|Keep dry|ANNA|51|3|6|1|2 - 7|C1|O'Hara Farms|O-1|"
+                                        "2026-12-01|2027-06-16"}));
+    // The target as asked, the batched quantity and the loss of the target as asked.
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_to_Produced FROM Master_Product_Production"), 10000);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Batched FROM Master_Product_Production"), 12000);
+    EXPECT_DOUBLE_EQ(Number("SELECT Waste_Planned FROM Master_Product_Production"), 500);
+    EXPECT_DOUBLE_EQ(Number("SELECT BagsPallet FROM Master_Product_Production"), 40);
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production WHERE Despatch_Date IS NULL"), "1");
+    // Only the first order item becomes active.
+    EXPECT_EQ(Lines("SELECT Order_No, Status, Prod_Date FROM Master_Order_Items ORDER BY Order_No"),
+              (std::vector<std::string>{"O-1|Active|2026-12-16", "O-2|Pending|<NULL>"}));
+    EXPECT_EQ(Lines("SELECT Raw_Material_Name, Prod_Run_No, Internal_Batch_Code, Qty_Units FROM "
+                    "Raw_Mat_Prod_Estimate ORDER BY Raw_Material_Name"),
+              (std::vector<std::string>{"Bags|58|IB-Bags|units", "Farmer's Mix|58|IB-Farmer's Mix|gm",
+                                        "Water|58|IB-Water|kg"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Used FROM Raw_Mat_Prod_Estimate WHERE Raw_Material_Name='Bags'"),
+                     480);
+    EXPECT_DOUBLE_EQ(
+        Number("SELECT Qty_Used FROM Raw_Mat_Prod_Estimate WHERE Raw_Material_Name='Farmer''s Mix'"), 2500);
+    EXPECT_EQ(Lines("SELECT Expense_Description, Units, Prod_Run_No FROM Prod_Est_Expense"),
+              (std::vector<std::string>{"Labour|Hour|58"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Expense_Cost FROM Prod_Est_Expense"), 100);
+    // Recording moves no stock and writes nothing of making.
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Expenses"), "0");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+TEST_P(EstimatorWritesTest, TypedRunNumbersAndTheWeekAsTyped) {
+    // A typed run number below the sequence sets the sequence to it; the typed week is taken as it is.
+    state_.RunNo = 12;
+    choices_.RunNoTyped = true;
+    choices_.WeekNo = "7";
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "12");
+    EXPECT_EQ(Lines("SELECT Prod_Run_No, Week_No, Cust_No FROM Master_Product_Production"),
+              (std::vector<std::string>{"12|7|<NULL>"}));
+    // The next automatic number follows the typed one.
+    choices_.RunNoTyped = false;
+    choices_.WeekNo.clear();
+    state_.ProdDate = "2026-12-17";
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(state_.RunNo, 13);
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Mat_Prod_Estimate"), "6");
+    EXPECT_EQ(One("SELECT count(*) FROM seqnum"), "1");
+}
+
+TEST_P(EstimatorWritesTest, MakingMovesStockAndNamesWhatFellBelowItsReorderLevel) {
+    ChooseFirstOrderItem();
+    state_.PrevRunNo = "41";
+    state_.PrevRunDate = "2026-11-20";
+    state_.QtyCombined = "150";
+    report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+    ASSERT_TRUE(Make(list));
+    EXPECT_EQ(Lines("SELECT Prod_Run_No, Stock_Status, Qty_Units, Person_Responsible, Cust_No FROM "
+                    "Master_Product_Production"),
+              (std::vector<std::string>{"58|Not Transferred|kg|ANNA|C1"}));
+    EXPECT_GT(Number("SELECT Week_No FROM Master_Product_Production"), 0);
+    EXPECT_EQ(One("SELECT Status FROM Master_Order_Items WHERE Order_No='O-1'"), "Active");
+    // The reused remill names the earlier run by its own keys.
+    EXPECT_EQ(Lines("SELECT Prod_Run_No, Reuse_Recipe_No, Reuse_Family_Name, Reuse_Family_Type, "
+                    "Reuse_Product_Size, Reuse_Package_Size, Reuse_Prod_Run_No FROM Reuse_Production_Run"),
+              (std::vector<std::string>{"58|9|GROWER|MASH|4MM|20|41"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Used FROM Reuse_Production_Run"), 150);
+    EXPECT_EQ(Lines("SELECT Raw_Material_Name, Container_No FROM Raw_Material_Expenses ORDER BY "
+                    "Raw_Material_Name"),
+              (std::vector<std::string>{"Bags|C7", "Farmer's Mix|C7", "Water|C7"}));
+    EXPECT_DOUBLE_EQ(
+        Number("SELECT Qty_Used FROM Raw_Material_Expenses WHERE Raw_Material_Name='Farmer''s Mix'"), 2500);
+    EXPECT_EQ(One("SELECT Expense_Description FROM Production_Expenses"), "Labour");
+    // 2500 gm of a raw material kept in kg leaves as -2.50; bags as their units; water as it is.
+    EXPECT_EQ(
+        Lines("SELECT Raw_Material_Name, Location_Name, Received_Date, Received_Time, Supplier, Archive, "
+              "Internal_Batch_Code, Package_Condition FROM Raw_Material_Received ORDER BY "
+              "Raw_Material_Name"),
+        (std::vector<std::string>{"Bags|MILL|2026-12-14|09:30:00|PRODUCT ESTIMATOR|No|IB-Bags|Ok",
+                                  "Farmer's Mix|MILL|2026-12-14|09:30:00|PRODUCT ESTIMATOR|No|IB-Farmer's "
+                                  "Mix|Ok",
+                                  "Water|MILL|2026-12-14|09:30:00|PRODUCT ESTIMATOR|No|IB-Water|Ok"}));
+    EXPECT_DOUBLE_EQ(
+        Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Farmer''s Mix'"),
+        -2.5);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Bags'"),
+                     -480);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Water'"),
+                     -300);
+    // The default location holds the difference (0 where stock is not kept); the total sums every location.
+    EXPECT_DOUBLE_EQ(
+        Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name='Farmer''s "
+               "Mix' AND Location_Name='MILL'"),
+        57.5);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name='Water'"),
+                     0);
+    EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Farmer''s Mix'"), 77.5);
+    EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Bags'"), 420);
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "58");
+    // One box names the raw materials below their reorder level (a level of 0 is none).
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Information Message: Stock Allocation is now completed",
+                                                    "Information Message: These Raw Materials are now below "
+                                                    "their Reorder Level:\n\nFarmer's Mix: On Hand 77.50, "
+                                                    "Reorder Level 100.00"}));
+    EXPECT_EQ(opened_.Opened(), std::vector<std::string>{});
+}
+
+TEST_P(EstimatorWritesTest, MakingWithContainersToChooseLeavesTheRawMaterialRowsToTheUpload) {
+    state_.Costing.ManyContainers = true;
+    report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+    std::string page = InFolder("rawprodlist.htm");
+    list.HtmlFile = BufFOpen(page.c_str(), "w");
+    list.CsvFile = BufFOpen(InFolder("rawprodlist.csv").c_str(), "w");
+    ASSERT_TRUE(list.HtmlFile && list.CsvFile);
+    BufFPutS("<TABLE WIDTH='100%'>\n", list.HtmlFile);
+    ASSERT_TRUE(Make(list, page.c_str()));
+    EXPECT_EQ(list.HtmlFile, nullptr);
+    EXPECT_EQ(list.CsvFile, nullptr);
+    EXPECT_EQ(opened_.Opened(), std::vector<std::string>{page});
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Expenses"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received"), "3");
+    EXPECT_EQ(One("SELECT count(*) FROM Production_Expenses"), "1");
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "Raw Material Stock List");
+}
+
+// When the production item cannot be written nothing that hangs on it is, and the user is told; the
+// number drawn stays used.
+TEST_P(EstimatorWritesTest, AFailedProductionItemStopsTheWrites) {
+    for (bool making : {false, true}) {
+        SCOPED_TRACE(making ? "making" : "recording");
+        ASSERT_TRUE(Exec("DELETE FROM Master_Product_Production"));
+        ASSERT_TRUE(Exec("UPDATE seqnum SET nextid=57"));
+        // A run 58 of the same key is there already.
+        ASSERT_TRUE(
+            Exec("INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+                 "Family_Type, Product_Size, Package_Size, Created_Date, Created_Time) VALUES "
+                 "('2026-12-16', '58', 7, 'LAYER MASH', 'PELLET', '3MM', 25, '2026-01-05', '08:15:00')"));
+        ChooseFirstOrderItem();
+        report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+        size_t before = boxes_.Shown().size();
+        EXPECT_FALSE(making ? Make(list) : Record());
+        ASSERT_EQ(boxes_.Shown().size(), before + 2); // the SQL error, then what it means
+        EXPECT_EQ(boxes_.Shown()[before].Caption, "SQL Error");
+        EXPECT_EQ(boxes_.Shown()[before + 1].Text,
+                  "The Production Item Record for Run No 58 could not be created, so nothing more has been "
+                  "recorded for this run.");
+        EXPECT_EQ(One("SELECT nextid FROM seqnum"), "58");
+        EXPECT_EQ(One("SELECT Status FROM Master_Order_Items WHERE Order_No='O-1'"), "Pending");
+        for (const char* table : {"Raw_Mat_Prod_Estimate", "Prod_Est_Expense", "Raw_Material_Expenses",
+                                  "Production_Expenses", "Raw_Material_Received", "Reuse_Production_Run"})
+            EXPECT_EQ(One(std::string("SELECT count(*) FROM ") + table), "0") << table;
+        EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Bags'"), 0);
+    }
+}
+
+// A stock movement that fails is reported and the others are made, but making does not claim to be done.
+TEST_P(EstimatorWritesTest, AFailedStockMovementGetsNoCompletedBox) {
+    ASSERT_TRUE(Exec("DROP TABLE Raw"));
+    report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+    ASSERT_TRUE(Make(list));
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received"), "3");
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(boxes_.Shown().back().Caption, "Warning Message");
+    EXPECT_EQ(boxes_.Shown().back().Text.rfind("Stock Allocation has not been completed", 0), 0u)
+        << boxes_.Shown().back().Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, EstimatorWritesTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
