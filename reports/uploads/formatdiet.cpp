@@ -87,6 +87,14 @@ private:
         sql += " and Recipe_No=";
         sql += SqlNumber(diet_.RecipeNo);
     }
+    // The product's family name, family type, the size and the recipe number as values of an insert.
+    void AppendProductValues(TTextBuffer& sql, const std::string& size) {
+        for (const char* text : {diet_.FamilyName.c_str(), diet_.FamilyType.c_str(), size.c_str()}) {
+            AppendSqlLiteral(sql, text);
+            sql += ",";
+        }
+        sql += SqlNumber(diet_.RecipeNo);
+    }
 
     void DietLine(TCsvFields& fields);
     void AddMasterRow(const char* table, const std::string& value, const char* failureText);
@@ -175,13 +183,7 @@ int TDietUpload::AskProductSizes() {
         if (existing == 0) {
             sql = "insert into Master_Product (Family_Name,Family_Type,Product_Size,Recipe_No,Archive) "
                   "values (";
-            AppendSqlLiteral(sql, diet_.FamilyName.c_str());
-            sql += ",";
-            AppendSqlLiteral(sql, diet_.FamilyType.c_str());
-            sql += ",";
-            AppendSqlLiteral(sql, size.c_str());
-            sql += ",";
-            sql += SqlNumber(diet_.RecipeNo);
+            AppendProductValues(sql, size);
             sql += ",'No')";
             if (!wizard_.Insert(*first_.Statement, sql.GetText(),
                                 "Could not insert Master Product record!  The error returned was:\n %s"))
@@ -222,13 +224,7 @@ void TDietUpload::NewVersions() {
         sql = "insert into Master_Product_Control "
               "(Family_Name,Family_Type,Product_Size,Recipe_No,Created_Date,Created_Time,Archive,Version_No)"
               " values (";
-        AppendSqlLiteral(sql, diet_.FamilyName.c_str());
-        sql += ",";
-        AppendSqlLiteral(sql, diet_.FamilyType.c_str());
-        sql += ",";
-        AppendSqlLiteral(sql, diet_.ProductSize.c_str());
-        sql += ",";
-        sql += SqlNumber(diet_.RecipeNo);
+        AppendProductValues(sql, diet_.ProductSize);
         sql += ",";
         AppendSqlLiteral(sql, wizard_.StartDate().c_str());
         sql += ",";
@@ -309,11 +305,7 @@ void TDietUpload::IngredientLine(TCsvFields& fields) {
         TTextBuffer insert(
             "insert into Master_Product_Ingredient (Family_Name,Family_Type,Product_Size,Recipe_No,"
             "Created_Date,Created_Time,Raw_Material_Name,Qty_Required,Qty_Per,Version_No) values (");
-        for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
-            AppendSqlLiteral(insert, text->c_str());
-            insert += ",";
-        }
-        insert += SqlNumber(diet_.RecipeNo);
+        AppendProductValues(insert, diet_.ProductSize);
         for (const std::string* text : {&date, &time, &name}) {
             insert += ",";
             AppendSqlLiteral(insert, text->c_str());
@@ -350,11 +342,7 @@ void TDietUpload::SpecLine(TCsvFields& fields) {
     sql =
         "insert into Master_Product_Spec (Family_Name,Family_Type,Product_Size,Recipe_No,Spec_Date,Spec_Time,"
         "Version_No,Constituent,Min_Value,Max_Value,Units,Target_Value) values (";
-    for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
-        AppendSqlLiteral(sql, text->c_str());
-        sql += ",";
-    }
-    sql += SqlNumber(diet_.RecipeNo);
+    AppendProductValues(sql, diet_.ProductSize);
     sql += ",";
     AppendSqlLiteral(sql, wizard_.StartDate().c_str());
     sql += ",";

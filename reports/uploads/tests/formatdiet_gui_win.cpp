@@ -6,13 +6,9 @@
 
 namespace {
 
-class FormatDietUploadTest : public DemoReportTest {
+class FormatDietUploadTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         for (const char* size : {"CRUMB", "MASH", "PELLET"})
             ASSERT_TRUE(
                 Exec(std::string("INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('") + size +
@@ -144,13 +140,12 @@ TEST_P(FormatDietUploadTest, ASizeWhoseMasterProductIsRefusedIsNotCalledCreated)
     ShellOpenRecorder opened;
     FixedClock clock(2026, 12, 14, 9, 30);
     // The same table, refusing the CRUMB size.
-    for (const char* sql :
-         {"DROP TABLE Master_Product",
-          "CREATE TABLE Master_Product (Recipe_No int NOT NULL, Family_Name varchar(60) NOT NULL, "
-          "Family_Type varchar(60) NOT NULL, Product_Size varchar(6) NOT NULL, Archive varchar(3) "
-          "NULL, PRIMARY KEY (Recipe_No, Family_Name, Family_Type, Product_Size), "
-          "CHECK (Product_Size <> 'CRUMB'))"})
-        ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
+    ASSERT_NO_FATAL_FAILURE(
+        ExecAll({"DROP TABLE Master_Product",
+                 "CREATE TABLE Master_Product (Recipe_No int NOT NULL, Family_Name varchar(60) NOT NULL, "
+                 "Family_Type varchar(60) NOT NULL, Product_Size varchar(6) NOT NULL, Archive varchar(3) "
+                 "NULL, PRIMARY KEY (Recipe_No, Family_Name, Family_Type, Product_Size), "
+                 "CHECK (Product_Size <> 'CRUMB'))"}));
     Upload({Size("CRUMB"), Size("PELLET"), Cancel(), Cancel()});
 
     ASSERT_EQ(boxes.Shown().size(), 3u);
