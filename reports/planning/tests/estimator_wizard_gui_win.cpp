@@ -204,7 +204,9 @@ TEST_P(EstimatorWizardTest, AnEstimateIsRecordedForAProductControlRecord) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
     ASSERT_NO_FATAL_FAILURE(SupplierStock(16000));
     boxes_.Answer(Yes); // create the production item and the estimate
-    Run({ProductControl("10000", {{"Instructions", "Keep dry"}, {"Despatch_Date", "2026-12-20"}})});
+    // Order items chosen beside the product control record are ignored.
+    Run({ProductControl(
+        "10000", {{"Instructions", "Keep dry"}, {"Despatch_Date", "2026-12-20"}, {"CustomerOrder", "O-1"}})});
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Production Planning: Do you wish to Create the Production Item "
                                         "Record and Estimate Raw Materials ? cl"}));
@@ -221,6 +223,7 @@ TEST_P(EstimatorWizardTest, AnEstimateIsRecordedForAProductControlRecord) {
               "Created_Time FROM Master_Product_Production"),
         (std::vector<std::string>{"58|Estimate|6|Blue|Keep dry|2026-12-20|ANNA|2|2027-06-16|1 - 7|1 - 7 - "
                                   "2026-12-16|51|08:15:00"}));
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production WHERE Cust_No IS NULL"), "1");
     EXPECT_DOUBLE_EQ(Number("SELECT Qty_to_Produced FROM Master_Product_Production"), 10000);
     EXPECT_DOUBLE_EQ(Number("SELECT Qty_Batched FROM Master_Product_Production"), 12000);
     EXPECT_DOUBLE_EQ(Number("SELECT Waste_Planned FROM Master_Product_Production"), 500);
@@ -328,14 +331,23 @@ TEST_P(EstimatorWizardTest, TheProductIsMadeForTwoOrderItemsFromStockTakeContain
 
 TEST_P(EstimatorWizardTest, StockShortOffersOnlyTheEstimate) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
-    ASSERT_NO_FATAL_FAILURE(SupplierStock(6000)); // 6000 kg of wheat at the mill, 7200 needed
-    boxes_.Answer(1);                             // sorry
-    boxes_.Answer(Yes);                           // record the estimate
-    Run({ProductControl("10000", {{"RunNo", "12"}})});
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              "Information Message: Sorry you do not have enough stock to make this product",
-                              "Production Planning: Do you wish to Create the Production Planned/Estimate "
-                              "Record ? clicking on Yes w"}));
+    ASSERT_NO_FATAL_FAILURE(SupplierStock(6000));
+    // 6000 kg of wheat received at the mill, 4000 of it delivered on: 2000 on hand, 2400 needed.
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Raw_Material_Invoice (Raw_Material_Name, Location_Name, "
+                                   "Qty_Delivered) VALUES ('Wheat', 'MILL', 4000)"));
+    boxes_.Answer(1);   // below the least order
+    boxes_.Answer(1);   // sorry
+    boxes_.Answer(Yes); // record the estimate
+    // 2000 with a loss of 5% is planned as two batches: 4000, still below the least order of 5000.
+    Run({ProductControl("2000", {{"RunNo", "12"}})});
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Warning Message: Qty Required is less than the Min Qty to Order for this Product "
+                  ":LAYER MASH The ",
+                  "Information Message: Sorry you do not have enough stock to make this product",
+                  "Production Planning: Do you wish to Create the Production Planned/Estimate "
+                  "Record ? clicking on Yes w"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Batched FROM Master_Product_Production"), 4000);
     // The typed run number is used and the sequence follows it.
     EXPECT_EQ(Lines("SELECT Prod_Run_No, Stock_Status FROM Master_Product_Production"),
               (std::vector<std::string>{"12|Estimate"}));
