@@ -28,28 +28,18 @@
 #include <vector>
 
 #include "modeltext.h"
+#include "records_schema.h"
 #include "sqlconnection.h"
 #include "sqlstatement.h"
+#include "startmark.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const Tables[] = {
-    "CREATE TABLE ORDERS (ORDER_NO VARCHAR(10) NOT NULL PRIMARY KEY, CUSTOMER VARCHAR(20), "
-    "TOTAL NUMERIC(12,2), LINE_COUNT INTEGER, NOTE VARCHAR(20))",
-    "CREATE TABLE ORDER_LINE (ORDER_NO VARCHAR(10) NOT NULL, LINE_NO INTEGER NOT NULL, PRODUCT VARCHAR(20), "
-    "AMOUNT NUMERIC(12,2), PRIMARY KEY (ORDER_NO, LINE_NO))",
-    "CREATE TABLE DELIVERY (ORDER_NO VARCHAR(10) NOT NULL, LINE_NO INTEGER NOT NULL, DELIVERY_DATE DATE NOT "
-    "NULL, QTY INTEGER, PRIMARY KEY (ORDER_NO, LINE_NO, DELIVERY_DATE))",
-    "CREATE TABLE PRODUCT (CODE VARCHAR(20) NOT NULL PRIMARY KEY, NAME VARCHAR(30), GRADE CHAR(1) DEFAULT "
-    "'A', ORDERED NUMERIC(12,2), PARTS INTEGER, PARENT_CODE VARCHAR(20))",
-    "CREATE TABLE RAW (Raw_Material_Name VARCHAR(60) NOT NULL PRIMARY KEY, Total_Qty NUMERIC(12,2))",
-    "CREATE TABLE Raw_Material_Location (Raw_Material_Name VARCHAR(60) NOT NULL, Location VARCHAR(10) NOT "
-    "NULL, Qty_On_Hand NUMERIC(12,2), PRIMARY KEY (Raw_Material_Name, Location))",
-    "CREATE TABLE STORE (Location VARCHAR(10) NOT NULL PRIMARY KEY)",
-    "CREATE TABLE Raw_Material_Received (Raw_Material_Name VARCHAR(60) NOT NULL, Receive_Number VARCHAR(20) "
-    "NOT NULL, Qty_Received NUMERIC(12,2), PRIMARY KEY (Raw_Material_Name, Receive_Number))",
+// The orders model's own tables come from the record layer's tests; the benchmark adds the sequence table
+// and the shared rows every desk works on.
+const char* const BenchRows[] = {
     "CREATE TABLE SEQNUM (TABLENAME VARCHAR(64), NEXTID INTEGER)",
     "INSERT INTO PRODUCT (CODE, NAME, ORDERED, PARTS) VALUES ('P1', 'Pellets', 0, 0), ('P2', 'Mash', 0, 0), "
     "('P3', 'Crumble', 0, 0), ('P4', 'Meal', 0, 0), ('P5', 'Cubes', 0, 0)",
@@ -182,7 +172,10 @@ private:
         TDatabase db(environment_);
         if (!db.Connect(connection_))
             return false;
-        for (const char* sql : Tables)
+        for (const char* sql : RecordsTables)
+            if (!db.Exec(sql))
+                return false;
+        for (const char* sql : BenchRows)
             if (!db.Exec(sql))
                 return false;
         return true;
@@ -407,9 +400,7 @@ std::vector<int> ParseList(const char* text) {
 
 int main(int argc, char** argv) {
     // As a test it runs under the test launcher, which starts again a program that never reached main.
-    if (const char* mark = std::getenv("KORVEL_START_MARK"))
-        if (FILE* file = std::fopen(mark, "w"))
-            std::fclose(file);
+    LeaveStartMark();
     if (argc < 2) {
         std::fprintf(stderr, "usage: load_bench <connection string> [--ci] [--seconds N] [--workers 1,4,16] "
                              "[--lock off|on|both]\n");

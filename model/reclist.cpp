@@ -340,11 +340,7 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
     AddLockClause(sql, entity_, lockForUpdate_);
 
     TWaitCursor wait;
-    statement_->Prepare(sql.Text());
-    if (statement_->Succeeded()) {
-        BindKeyValues(*statement_, 0, pairs);
-        statement_->Execute();
-    }
+    ExecuteQuery(*statement_, sql.Text(), pairs, !borrowed_);
     if (!statement_->Succeeded()) {
         std::string message = StatementMessage(statement_);
         FailPair();
@@ -372,11 +368,7 @@ int TDBRecList::QualifySearch(TDBRecord* example) {
 int TDBRecList::SelectByExample(const char* orderBy, TDBRecord* example) {
     SetStatus(0);
     OpenPair();
-    struct TCondition {
-        TAttribute* attr;
-        std::string value;
-    };
-    std::vector<TCondition> conditions;
+    std::vector<TKeyValue> conditions;
     TSqlText sql;
     AddSelectList(sql, entity_);
     for (int i = 0; i < entity_->attributecount; ++i) {
@@ -402,19 +394,7 @@ int TDBRecList::SelectByExample(const char* orderBy, TDBRecord* example) {
     AddLockClause(sql, entity_, lockForUpdate_);
 
     TWaitCursor wait;
-    if (conditions.empty()) {
-        // NOTE: the SQLite3 ODBC driver steps through a result as it is fetched (StepAPI) only for a
-        // statement run directly; a prepared one reads its whole result at execute.  An example without
-        // values needs no parameters, so the find of every record opens at once however large the table.
-        statement_->ExecDirect(sql.Text());
-    } else {
-        statement_->Prepare(sql.Text());
-        if (statement_->Succeeded()) {
-            for (size_t i = 0; i < conditions.size(); ++i)
-                BindAttribute(*statement_, static_cast<int>(i), *conditions[i].attr, conditions[i].value.c_str());
-            statement_->Execute();
-        }
-    }
+    ExecuteQuery(*statement_, sql.Text(), conditions, !borrowed_);
     if (!statement_->Succeeded()) {
         std::string message = StatementMessage(statement_);
         FailPair();

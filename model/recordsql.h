@@ -63,6 +63,18 @@ void AddKeyConditions(TSqlText& sql, const std::vector<TKeyValue>& keys);
 // Binds the values in order from marker `first` on; returns the next marker.
 int BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyValue>& keys);
 
+// Prepares and runs a query whose "?" markers take `values` in order, each bound as its column's type;
+// the statement's return code.  The SQLite driver steps through a result as it is fetched only while the
+// statement has no parameters: with one bound it reads the whole result at execute, whatever the cursor,
+// so a list over a large table would wait for every row and hold them all.  On a SQLite connection the
+// statement has to itself (`ownConnection`) the values are therefore written, bound, into a temporary
+// table of that connection first, and the query reads each one from there: the values still reach the
+// database only as parameters, and the query's rows come as they are fetched.  Elsewhere, and on a
+// connection other statements share (where the driver steps one statement at a time anyway), the query
+// is bound as it stands.
+int ExecuteQuery(TSQLStatement& statement, const char* sql, const std::vector<TKeyValue>& values,
+                 bool ownConnection);
+
 // Statuses that mean a statement failed at the database.
 inline bool IsDatabaseFailure(int status) {
     return status == 102 || status == 104 || status == 107 || status == 108 || status == 113;

@@ -33,6 +33,7 @@ void PrintPurchaseOrderWizard(HWND parent);
 void RMAgainstProd(HWND parent);
 // Uploads (reports/uploads).
 void UploadExtruderData(HWND parent);
+void UploadFormatDatWizard(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Customer_CorrespondenceReport;
@@ -82,7 +83,7 @@ const TReportKey Reports[] = {
     {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", nullptr, nullptr},
     {"MoistureReport", nullptr, nullptr},
-    {"UploadFormatDatWizard", nullptr, nullptr},
+    {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
     {"UploadRawSpecWizard", nullptr, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},

@@ -49,9 +49,17 @@ protected:
         return FALSE;
     }
 
+public:
+    ~TImportProcessDlg() override {
+        if (gone_)
+            *gone_ = true;
+    }
+
 private:
-    // While lines are processed the window must stay: the loop still uses it.  The button only asks the
-    // loop to stop there; the close box also closes the dialog once the loop has stopped.
+    // While lines are processed the window should stay: the loop still uses it.  The button only asks the
+    // loop to stop there; the close box also closes the dialog once the loop has stopped.  The window can
+    // still go under the loop (its owner, the form, is closed while messages are pumped): the object goes
+    // with it, so the loop learns it from a flag of its own and stops without touching either.
     void Close(bool fromCloseBox) {
         if (running_) {
             cancel_ = true;
@@ -94,11 +102,15 @@ private:
             return;
         }
         running_ = true;
+        bool gone = false;
+        gone_ = &gone;
         std::vector<std::string> log;
         for (;;) {
             long before = run.Lines();
             if (before % PUMP_EVERY_LINES == 0)
                 DispatchWaitingMessages();
+            if (gone)
+                return; // what was stored stays; the run's destructor closes the file
             if (cancel_)
                 break;
             if (!run.Step(&log))
@@ -110,6 +122,7 @@ private:
                 Progress(before);
         }
         running_ = false;
+        gone_ = nullptr;
         Progress(run.Lines());
         char text[200];
         std::snprintf(text, sizeof text, "%ld lines processed, %ld records inserted, %ld records updated.", run.Lines(),
@@ -126,6 +139,7 @@ private:
     bool running_ = false;
     bool cancel_ = false;
     bool closeAfter_ = false;
+    bool* gone_ = nullptr; // set while the loop runs: the loop's own flag, raised when the object goes
 };
 
 } // namespace

@@ -57,7 +57,8 @@ private:
     // reason when a value does not convert.
     bool Apply(const std::vector<std::string>& fields, std::string* why);
 
-    const WizardTemplate& t_;
+    // A copy: a second wizard, opened while the run pumps messages, starts by resetting the current one.
+    const WizardTemplate t_;
     TEntity* entity_ = nullptr;
     std::FILE* file_ = nullptr;
     TDBRecord* record_ = nullptr;

@@ -13,6 +13,8 @@
 #include "windowmanager.h"
 #include "connectdlg_win.h"
 #include "errorsdlg_win.h"
+#include "formsglobals.h"
+#include "importwizard_win.h"
 #include "login_win.h"
 #include "preferences.h"
 #include "prefsdlg_win.h"
@@ -82,6 +84,12 @@ long OneTable(void* window, TEntity* entity, int load, std::string* note) {
     return t.Rows;
 }
 
+// A form's Import button: the wizard for the form's table; the processing dialog it may leave open
+// lives on by itself.
+void ImportIntoForm(void* window, TEntity* entity) {
+    RunImportWizard(static_cast<HWND>(window), entity);
+}
+
 int GenerateTemplates() {
     return GenerateFormTemplates();
 }
@@ -112,6 +120,7 @@ void InstallProgramLaunchers() {
     CommandLaunchers.TablesDialog = TablesDialog;
     CommandLaunchers.AllTables = AllTables;
     CommandLaunchers.OneTable = OneTable;
+    RunImportWizardHook = ImportIntoForm;
     ShellLinks.AskConnection = AskConnectionDialog;
     ShellLinks.Login = RunLoginDialog;
     ShellLinks.CheckTimeOut = CheckLoginTimeOut;

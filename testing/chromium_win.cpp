@@ -30,6 +30,25 @@ std::string FileUrlPath(const std::string& path) {
     }
     return url;
 }
+// The Unix name chromium needs.  A Windows path may differ from the file's own name in letter case (the
+// export dialog's file-name box writes everything in lower case), which Windows ignores and a Unix program
+// does not: Wine's own lookup gives the name as it is on disk.
+std::string UnixFileName(const std::string& windowsPath) {
+    using UnixNameOf = char*(CDECL*)(const WCHAR*);
+    static auto unixNameOf = reinterpret_cast<UnixNameOf>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    int length = MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, nullptr, 0);
+    if (!unixNameOf || length <= 0)
+        return WindowsToUnixPath(windowsPath);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), length);
+    char* name = unixNameOf(wide.c_str());
+    if (!name)
+        return WindowsToUnixPath(windowsPath);
+    std::string unixName = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return unixName;
+}
 }  // namespace
 
 bool RenderPageToPng(const std::string& page, const std::string& png, std::string* why) {
@@ -48,8 +67,8 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
                           " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
                           " --disable-background-networking --disable-component-update --disable-sync"
                           " --hide-scrollbars --window-size=1000,800 --user-data-dir=" +
-                          WindowsToUnixPath(profile) + " --screenshot=" + WindowsToUnixPath(png) + " file://" +
-                          FileUrlPath(WindowsToUnixPath(page));
+                          UnixFileName(profile) + " --screenshot=" + UnixFileName(png) + " file://" +
+                          FileUrlPath(UnixFileName(page));
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -636,11 +636,8 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     std::string png =
         std::string(KORVEL_SCREENSHOTS) + "\\record-export-" + TestDbKindName(GetParam()) + ".png";
     std::string why;
-    // The picture is for a person to look at; chromium in a fresh checkout sometimes writes none here.
-    if (RenderPageToPng(folder + "\\page.htm", png, &why))
-        EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
-    else
-        std::printf("record export not rendered: %s\n", why.c_str());
+    ASSERT_TRUE(RenderPageToPng(folder + "\\page.htm", png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
     DestroyWindow(view);
 }
 

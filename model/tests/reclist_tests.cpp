@@ -29,6 +29,20 @@ protected:
                    std::to_string(1 + i % 2) + "', " + std::to_string(i * 10) + ")";
         Exec(sql);
     }
+    // The list queries prepared since the last call, as the list wrote them: on SQLite a query's values
+    // come from the connection's value table (see ExecuteQuery), which is folded back into its markers.
+    Strings ListQueries() {
+        const std::string read = "(SELECT v FROM temp.korvel_query_values WHERE n=";
+        Strings queries;
+        for (std::string sql : Prepared()) {
+            if (sql.rfind("INSERT INTO temp.korvel_query_values", 0) == 0)
+                continue;
+            for (size_t at; (at = sql.find(read)) != std::string::npos;)
+                sql.replace(at, sql.find(')', at) + 1 - at, "?");
+            queries.push_back(sql);
+        }
+        return queries;
+    }
     static std::string Keys(TDBRecord* r) {
         return r ? std::string(r->GetValue("ORDER_NO")) + "/" + r->GetValue("LINE_NO") : "null";
     }
@@ -42,7 +56,7 @@ TEST_P(RecordList, RelatedRowsArriveOneRowAhead) {
     TDBRecList list("ORDER_LINE");
     list.SelectRelated("LINES", &order);
     ASSERT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
-    EXPECT_EQ(Prepared(), Strings{"SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? "
+    EXPECT_EQ(ListQueries(), Strings{"SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? "
                                   "ORDER BY LINE_NO"});
     struct Step {
         int index;
@@ -98,7 +112,7 @@ TEST_P(RecordList, RowLimitAndExampleSearch) {
     EXPECT_EQ(found.QualifySearch(&example), 1);
     Prepared();
     ASSERT_EQ(found.SelectByExample("LINE_NO DESC", &example), 1) << RecordListErrorStatus.GetMessage();
-    EXPECT_EQ(Prepared(),
+    EXPECT_EQ(ListQueries(),
               Strings{"SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE LINE_NO=? AND "
                       "PRODUCT LIKE ? ORDER BY LINE_NO DESC"});
     found.FetchAll();
@@ -154,7 +168,7 @@ TEST_P(RecordList, ExampleValuesQualifyByTypeAndCodeList) {
     TDBRecList list("PRODUCT");
     Prepared();
     list.SelectByExample("", &example);
-    EXPECT_EQ(Prepared(),
+    EXPECT_EQ(ListQueries(),
               Strings{"SELECT CODE,NAME,GRADE,ORDERED,PARTS,PARENT_CODE FROM PRODUCT WHERE CODE LIKE ? AND "
                       "GRADE=?"});
     // A failed query reports the database's message.
@@ -164,6 +178,49 @@ TEST_P(RecordList, ExampleValuesQualifyByTypeAndCodeList) {
     EXPECT_EQ(broken.GetStatus(), 151);
     EXPECT_GT(std::string(RecordListErrorStatus.GetMessage()).size(),
               std::string("SQL execution error: ").size());
+}
+
+// Lists whose queries carry values, open side by side: each keeps its own values and rows (also when it
+// runs its query again after the other ran its own), the SQLite driver gets a query without markers,
+// which it steps through instead of reading it whole, and a value the column cannot hold still fails the
+// list with the type's message.
+TEST_P(RecordList, ListsWithValuesKeepTheirOwnRowsSideBySide) {
+    Lines(6);
+    auto example = [](const char* product) {
+        auto* record = new TDBRecord("ORDER_LINE");
+        record->SetValue("PRODUCT", product);
+        return std::unique_ptr<TDBRecord>(record);
+    };
+    auto odd = example("P2"), even = example("P1");
+    TDBRecList first("ORDER_LINE"), second("ORDER_LINE");
+    Prepared();
+    ASSERT_EQ(first.SelectByExample("LINE_NO", odd.get()), 1) << RecordListErrorStatus.GetMessage();
+    ASSERT_EQ(second.SelectByExample("LINE_NO", even.get()), 1) << RecordListErrorStatus.GetMessage();
+    for (const std::string& sql : PreparedStarting("SELECT"))
+        EXPECT_EQ(sql.find('?') == std::string::npos, !Pg()) << sql;
+    Strings rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(Keys(first.GetRow(i)) + " " + Keys(second.GetRow(i)));
+    EXPECT_EQ(rows, (Strings{"A1/1 A1/2", "A1/3 A1/4", "A1/5 A1/6"}));
+    first.Execute();
+    first.FetchAll();
+    EXPECT_EQ(first.GetRowCount(), 3);
+    EXPECT_EQ(Keys(first.GetRow(2)), "A1/5");
+
+    TDBRecord order("ORDERS");
+    order.SetValue("ORDER_NO", "A1");
+    TDBRecList related("ORDER_LINE");
+    related.SelectRelated("LINES", &order);
+    related.FetchAll();
+    EXPECT_EQ(related.GetRowCount(), 6) << RecordListErrorStatus.GetMessage();
+
+    auto wrong = example("");
+    wrong->SetValue("LINE_NO", "abc");
+    TDBRecList refused("ORDER_LINE");
+    EXPECT_EQ(refused.SelectByExample("", wrong.get()), 0);
+    EXPECT_EQ(refused.GetStatus(), 151);
+    EXPECT_NE(std::string(RecordListErrorStatus.GetMessage()).find("abc"), std::string::npos)
+        << RecordListErrorStatus.GetMessage();
 }
 
 TEST_P(RecordList, SortsInMemoryByCopiedValues) {
@@ -247,7 +304,7 @@ TEST_P(RecordList, WhereClausesTakeTheirPlaceInTheQuery) {
     order.SetValue("ORDER_NO", "A1");
     Prepared();
     list.SelectRelated("LINES", &order);
-    EXPECT_EQ(Prepared(), Strings{select + " WHERE ORDER_NO=? ORDER BY LINE_NO FOR UPDATE OF "
+    EXPECT_EQ(ListQueries(), Strings{select + " WHERE ORDER_NO=? ORDER BY LINE_NO FOR UPDATE OF "
                                            "ORDER_NO,LINE_NO,PRODUCT,AMOUNT"});
     EXPECT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
 }

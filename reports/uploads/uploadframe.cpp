@@ -100,8 +100,13 @@ const char* TUploadWizard::Text(const char* field) {
     return dialog_ ? dialog_->GetText(field) : "";
 }
 
-bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard)) {
-    dialog_.reset(MakeParamDialog(Texts.Title, Texts.StatusLine));
+int TUploadWizard::Check(const char* field) {
+    return dialog_ ? dialog_->GetCheck(field) : 0;
+}
+
+bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard),
+                        std::span<const COLORREF> ownColours) {
+    dialog_.reset(MakeParamDialog(Texts.DialogCaption ? Texts.DialogCaption : Texts.Title, Texts.StatusLine));
     if (!dialog_)
         return false;
     const int width = Texts.Width, buttons = Texts.Height - 30;
@@ -112,10 +117,17 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         fields->AddField(FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", "", Texts.PromptColour);
     else
         dialog_->AddField({FieldStatic, 10, 10, width - 20, 10, Texts.Prompt, "", ""});
+    // The "Select File" button (60 units) stands right of the file field, inside the dialog.
     dialog_->AddField(
-        {FieldFile, 10, 25, width - 20, 12, Texts.InitialFile ? Texts.InitialFile : "", "InputFile", ""});
-    for (const TParamField& field : ownFields)
-        dialog_->AddField(field);
+        {FieldFile, 10, 25, width - 80, 12, Texts.InitialFile ? Texts.InitialFile : "", "InputFile", ""});
+    for (size_t i = 0; i < ownFields.size(); ++i) {
+        const TParamField& field = ownFields[i];
+        if (fields && i < ownColours.size() && ownColours[i] != UPLOAD_PLAIN)
+            fields->AddField(field.Type, field.X, field.Y, field.Cx, field.Cy, field.Text, field.Name,
+                             field.Extra, ownColours[i]);
+        else
+            dialog_->AddField(field);
+    }
     dialog_->AddField({FieldDefaultButton, 10, buttons, 60, 14, "Import", "Import", ""});
     dialog_->AddField({FieldCancelButton, 75, buttons, 60, 14, "Cancel", "Cancel", ""});
     if (Texts.InfoTitle)
@@ -211,19 +223,27 @@ bool TUploadWizard::Run(TSQLStatement& statement, const char* sql) {
     return true;
 }
 
-bool TUploadWizard::Missing(TSQLStatement& statement, const char* countSql) {
-    bool missing = false;
-    if (Run(statement, countSql)) {
-        int rc = statement.Fetch();
-        if (IsFetchedRow(rc))
-            missing = statement.GetDouble(0) == 0;
-        else if (rc != 100) {
-            ++Failed;
-            LogSqlError(Parent, &statement, countSql);
-        }
+bool TUploadWizard::FetchRow(TSQLStatement& statement, const char* sql) {
+    int rc = statement.Fetch();
+    if (IsFetchedRow(rc))
+        return true;
+    if (rc != 100) {
+        ++Failed;
+        LogSqlError(Parent, &statement, sql);
     }
+    return false;
+}
+
+long TUploadWizard::Count(TSQLStatement& statement, const char* countSql) {
+    long count = -1;
+    if (Run(statement, countSql) && FetchRow(statement, countSql))
+        count = static_cast<long>(statement.GetDouble(0));
     statement.CloseCursor();
-    return missing;
+    return count;
+}
+
+bool TUploadWizard::Missing(TSQLStatement& statement, const char* countSql) {
+    return Count(statement, countSql) == 0;
 }
 
 bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char* failureText) {
@@ -255,7 +275,7 @@ bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char
     return false;
 }
 
-void TUploadWizard::Finish(const char* message, unsigned icon) {
+void TUploadWizard::Finish(const char* message, unsigned icon, const char* caption) {
     if (input_)
         BufFClose(input_);
     input_ = nullptr;
@@ -265,7 +285,7 @@ void TUploadWizard::Finish(const char* message, unsigned icon) {
     if (Failed > 0)
         text += "\n\n" + std::to_string(Failed) + (Failed == 1 ? " statement" : " statements") +
                 " failed; each is listed in ERRORLOG.log in the report folder.";
-    AppMessageBox(Parent, text.c_str(), Texts.Title, icon);
+    AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title, icon);
 }
 
 std::string TUploadWizard::StartDate() const {

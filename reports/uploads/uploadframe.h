@@ -36,6 +36,11 @@ bool ReadWholeLine(TBufferedFile* file, std::string& line);
 // The change handler of the file field: "Import" is enabled while "InputFile" holds a name.
 int OnInputFileChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM wParam, LPARAM lParam);
 
+// The blue of the upload dialogs' prompts.
+constexpr COLORREF UPLOAD_BLUE = RGB(0x00, 0x00, 0xCD);
+// In a list of own field colours: the window text colour.
+constexpr COLORREF UPLOAD_PLAIN = CLR_INVALID;
+
 // What makes one upload wizard's frame its own.
 struct TUploadTexts {
     const char* Title;       // context title and heading, dialog caption, caption of its boxes
@@ -51,6 +56,7 @@ struct TUploadTexts {
     std::span<const char* const> InfoLines; // description and example, pair by pair
     const char* OpenFailureCaption;
     std::span<const char* const> LogHeadings;
+    const char* DialogCaption = nullptr; // the upload dialog's caption when it is not the title
 };
 
 class TUploadWizard {
@@ -63,9 +69,13 @@ public:
 
     // Shows the dialog (the frame's fields around the wizard's own) until "Import" opened the input file
     // and the log page (true, the log page head written) or it was cancelled (false).  `mandatory`
-    // checks the wizard's required fields and shows its warning.
-    bool Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard) = nullptr);
+    // checks the wizard's required fields and shows its warning.  `ownColours` gives the text colour of
+    // the own fields in their order (statics show it); fields past its end take the window text colour.
+    bool Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard) = nullptr,
+             std::span<const COLORREF> ownColours = {});
     const char* Text(const char* field);
+    // A check box's state: 0 or 1.
+    int Check(const char* field);
 
     // The next line of the input file (with its LF); false at the end, or when the progress window was
     // closed and the wizard watches it.  Waiting window messages are dispatched before each line.
@@ -73,6 +83,11 @@ public:
 
     // Runs a statement; a failure other than no data is logged with the statement and counted.
     bool Run(TSQLStatement& statement, const char* sql);
+    // Fetches the next row of a statement run with `sql`: false at the end, or when the fetch failed
+    // (logged with `sql` and counted).
+    bool FetchRow(TSQLStatement& statement, const char* sql);
+    // The count "select count(*) ..." gives; -1 when it failed (logged and counted) or gave no row.
+    long Count(TSQLStatement& statement, const char* countSql);
     // "select count(*) ..." gives 0: the row is missing.  A count that fails is logged and counted, and
     // does not count as missing, so nothing is inserted on a guess.
     bool Missing(TSQLStatement& statement, const char* countSql);
@@ -80,9 +95,9 @@ public:
     // wizard's heading as caption) or, without one, the SQL error box; counted and logged either way.
     bool Insert(TSQLStatement& statement, const char* sql, const char* failureText = nullptr);
 
-    // Ends the log page, closes the files and shows the closing box; when statements failed it says how
-    // many and where they are logged.
-    void Finish(const char* message, unsigned icon);
+    // Ends the log page, closes the files and shows the closing box (captioned with the title unless
+    // given); when statements failed it says how many and where they are logged.
+    void Finish(const char* message, unsigned icon, const char* caption = nullptr);
 
     // The start time as the rows created by the run carry it.
     std::string StartDate() const;

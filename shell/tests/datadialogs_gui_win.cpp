@@ -12,78 +12,22 @@
 
 #include "appglobals_win.h"
 #include "capture.h"
+#include "commands.h"
+#include "datadialogs_fixture.h"
 #include "datadialogs_res.h"
 #include "datamodel.h"
 #include "dialog_driver.h"
 #include "importdlg_win.h"
 #include "importtemplate.h"
 #include "importwizard_win.h"
+#include "launchers.h"
+#include "listdialogs_res.h"
 #include "paramprompt_win.h"
 #include "scriptdlg_win.h"
 #include "seam_recorders.h"
-#include "shell_db_fixture.h"
 #include "tablesdlg_win.h"
 
 namespace {
-
-const char* const ProbeEntity = R"(
-entity Import_Probe
-caption = Import Probe
-
-attribute Probe_No
-label = Probe No
-sqltype = INTEGER
-key = 1
-help = The probe's number
-
-attribute Name
-label = Name
-sqltype = VARCHAR(20)
-mandatory = 1
-help = Who took it
-
-attribute Taken
-label = Taken On
-sqltype = DATE
-picture = DD/MM/YYYY
-
-attribute Amount
-label = Amount
-sqltype = DECIMAL(10,2)
-
-attribute Site
-label = Site
-sqltype = VARCHAR(10)
-help = Where
-)";
-
-class DataDialogs : public ShellDbTest {
-protected:
-    void SetUp() override {
-        ShellDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        AppInstance = GetModuleHandleA(nullptr);
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&icc);
-        ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + ProbeEntity));
-        Exec("CREATE TABLE Import_Probe (Probe_No int NOT NULL PRIMARY KEY, Name varchar(20) NULL, Taken date NULL, "
-             "Amount decimal(10,2) NULL, Site varchar(10) NULL)");
-        lstrcpynA(ModelFolder, folder_.c_str(), sizeof ModelFolder);
-    }
-    void TearDown() override {
-        ModelFolder[0] = '\0';
-        ResetTemplate(&CurrentImportTemplate);
-        ShellDbTest::TearDown();
-        DataModel.~TDataModel();
-        new (&DataModel) TDataModel();
-    }
-    static std::string ListText(HWND list, int row) {
-        char text[1024] = "";
-        SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
-        return text;
-    }
-};
 
 TEST_P(DataDialogs, TablesDialogDumpsAndLoadsTheCheckedTables) {
     Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (1, 'one')");
@@ -352,6 +296,58 @@ TEST(ParameterPrompt, AsksTheValuesAndQuotesThemIntoTheClause) {
     EXPECT_EQ(PromptViewParameters(nullptr, "a=A", "X = a$", &where), 0);
     EXPECT_EQ(PromptViewParameters(nullptr, " ; ", "X = 1", &where), 1) << "an empty block asks nothing";
     EXPECT_EQ(where, "X = 1");
+}
+
+// VIEW with a parameter block, as a menu item runs it: the prompt asks, the typed value goes into the
+// clause as one quoted literal, and the list shows the records it selects.  Cancel shows no list.
+TEST_P(DataDialogs, ViewCommandAsksThenListsTheRecordsTheValueSelects) {
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (1, 'O''Brien')");
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (2, 'Smith')");
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (3, 'O''Brien')");
+    PrepareForms();
+    InstallProgramLaunchers();
+    TestMainWindow main;
+    const char* command = "VIEW Import_Probe [who=Taken by~Smith] Name = 'who$'";
+    struct Case {
+        const char* typed;
+        std::vector<std::string> numbers; // the Probe No of each row shown
+    } cases[] = {
+        {"O'Brien", {"1", "3"}},
+        {"Smith", {"2"}},
+        {"x' OR Name <> 'x", {}}, // one value, not a second condition
+    };
+    for (const Case& c : cases) {
+        DialogDriver driver;
+        driver.Then([&](HWND d) {
+            EXPECT_EQ(DialogDriver::GetText(d, IDC_PARAM_FIRST), "Smith");
+            DialogDriver::SetText(d, IDC_PARAM_FIRST, c.typed);
+            DialogDriver::Click(d, IDOK);
+        });
+        EXPECT_EQ(RunCommand(main.Window(), command), 1);
+        EXPECT_EQ(driver.Handled(), 1);
+        HWND view = WindowManager.FirstWindow();
+        ASSERT_TRUE(view) << c.typed;
+        std::vector<std::string> numbers;
+        int rows = static_cast<int>(SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row) {
+            char text[64] = "";
+            LVITEMA item{};
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            numbers.push_back(text);
+        }
+        EXPECT_EQ(numbers, c.numbers) << c.typed;
+        if (c.numbers.size() == 2)
+            SaveWindowPng(view, ScreenshotPath("shell-view-command.png"));
+        DestroyWindow(view);
+    }
+
+    DialogDriver driver;
+    driver.Then([](HWND d) { DialogDriver::Click(d, IDCANCEL); });
+    EXPECT_EQ(RunCommand(main.Window(), command), 1);
+    EXPECT_EQ(driver.Handled(), 1);
+    EXPECT_EQ(WindowManager.FirstWindow(), nullptr) << "Cancel opens no list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DataDialogs, KorvelDatabases(), KorvelDatabaseName);

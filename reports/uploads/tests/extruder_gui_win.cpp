@@ -2,6 +2,7 @@
 // once per reading, through the upload dialog as a user fills it.
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "upload_golden.h"
 
 namespace {
 
@@ -47,14 +48,7 @@ TEST_P(ExtruderUploadTest, EachReadingIsStoredOnceAndTheLogPageMatches) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"2005-01-05", "08:15:00", "1200", "35", "25"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2005-01-24", "08:00:00", "0", "0", "0"}));
     EXPECT_TRUE(opened.Opened().empty()); // the log page is left in the report folder
-    for (const char* ext : {".htm", ".csv"}) {
-        std::string golden =
-            UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\golden\\wzextrud" + ext;
-        std::string page = ReadFileBytes(InFolder(std::string("wzextrud") + ext));
-        if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite)
-            WriteFileBytes(golden, page);
-        EXPECT_EQ(page, ReadFileBytes(golden)) << ext;
-    }
+    ExpectLogPageAsGolden(folder_, "wzextrud", GetParam());
     // The same log again changes nothing.
     Upload({Import(file_)});
     EXPECT_EQ(One("SELECT COUNT(*) FROM Extruder_Performance"), "2");

@@ -1,0 +1,264 @@
+// The import as a user meets it, on both databases: a form's Import button opens the wizard on the form's
+// table, the wizard's table list keeps to the user's rights, and the processing dialog shows its progress
+// and stops cleanly when it is cancelled, closed, or its form goes while lines are being stored.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+#include "datadialogs_fixture.h"
+#include "datadialogs_res.h"
+#include "dbrecord.h"
+#include "dialog_driver.h"
+#include "editdlg.h"
+#include "formoptions.h"
+#include "formsglobals.h"
+#include "importdlg_win.h"
+#include "importwizard_win.h"
+#include "launchers.h"
+#include "modelglobals.h"
+#include "recordfactory.h"
+
+namespace {
+
+class ImportFlow : public DataDialogs {
+protected:
+    void TearDown() override {
+        RunImportWizardHook = nullptr;
+        DataDialogs::TearDown();
+    }
+    // The probe table's form, opened as the EDIT command opens it.
+    HWND OpenProbeForm() {
+        PrepareForms();
+        HWND form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Import_Probe"), 0), nullptr, -1);
+        DialogDriver::PumpUntil([] { return false; }, 50);
+        return form;
+    }
+    // The destination table page 2 shows: Next from page 1 with a new template, then the list's text and
+    // its items.
+    static void ReadTablePage(HWND sheet, std::string* selected, std::vector<std::string>* items) {
+        PropSheet_PressButton(sheet, PSBTN_NEXT);
+        DialogDriver::PumpUntil([&] { return PropSheet_GetCurrentPageHwnd(sheet) != nullptr &&
+                                             GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), IDC_WIZ_TABLES); },
+                                2000);
+        HWND tables = GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), IDC_WIZ_TABLES);
+        char text[64] = "";
+        GetWindowTextA(tables, text, sizeof text);
+        *selected = text;
+        for (int i = 0; i < SendMessageA(tables, CB_GETCOUNT, 0, 0); ++i) {
+            SendMessageA(tables, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            items->push_back(text);
+        }
+    }
+};
+
+TEST_P(ImportFlow, TheFormsImportButtonOpensTheWizardOnItsTable) {
+    InstallProgramLaunchers();
+    HWND form = OpenProbeForm();
+    ASSERT_TRUE(form);
+    HWND button = GetDlgItem(form, IDC_FORM_IMPORT);
+    ASSERT_TRUE(button);
+    std::string selected;
+    std::vector<std::string> items;
+    DialogDriver driver; // made after the form: its script is for the wizard
+    driver.Then([&](HWND sheet) {
+        char caption[64] = "";
+        GetWindowTextA(sheet, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Select Template"); // a wizard shows its page's title
+        ReadTablePage(sheet, &selected, &items);
+        PropSheet_PressButton(sheet, PSBTN_CANCEL);
+    });
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(driver.Handled(), 1);
+    EXPECT_EQ(selected, "Import Probe");
+    EXPECT_EQ(items.size(), static_cast<size_t>(DataModel.entitycount)) << "without logins every table";
+    EXPECT_TRUE(IsWindow(form));
+
+    // Without the shell's wizard the button does nothing at all.
+    RunImportWizardHook = nullptr;
+    DialogDriver idle;
+    idle.Then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_CANCEL); });
+    SendMessageA(button, BM_CLICK, 0, 0);
+    DialogDriver::PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(idle.Handled(), 0);
+    EXPECT_TRUE(IsWindow(form));
+}
+
+TEST_P(ImportFlow, WithLoginsTheWizardOffersOnlyTablesTheUserMayStoreAndDelete) {
+    Exec("CREATE TABLE URIGHTS (USER_ID VARCHAR(20), TABLE_NAME VARCHAR(40), USTORE VARCHAR(3), UDELETE "
+         "VARCHAR(3))");
+    Exec("INSERT INTO URIGHTS VALUES ('clerk', 'Import_Probe', 'Yes', 'Yes')");
+    Exec("INSERT INTO URIGHTS VALUES ('clerk', 'SUPPLIER', 'Yes', 'No')");
+    Exec("INSERT INTO URIGHTS VALUES ('clerk', 'MATERIAL', 'No', 'Yes')");
+    Exec("INSERT INTO URIGHTS VALUES ('boss', 'AUDIT', 'Yes', 'Yes')");
+    ODBC_LOGIN = 1;
+    char clerk[] = "clerk";
+    char* oldUser = CurrentUser.User_Id;
+    CurrentUser.User_Id = clerk;
+    ScriptedMessageBoxes boxes;
+
+    struct Case {
+        const char* entity; // the form the wizard is started from
+        const char* selected;
+    } cases[] = {{"Import_Probe", "Import Probe"}, {"SUPPLIER", ""}};
+    for (const Case& c : cases) {
+        ResetTemplate(&CurrentImportTemplate);
+        HWND sheet = CreateImportWizardSheet(nullptr, DataModel.FindEntity(c.entity));
+        ASSERT_TRUE(sheet);
+        std::string selected;
+        std::vector<std::string> items;
+        ReadTablePage(sheet, &selected, &items);
+        EXPECT_EQ(items, std::vector<std::string>{"Import Probe"}) << c.entity;
+        EXPECT_EQ(selected, c.selected) << "a table the user may not import into is not preselected";
+        if (!*c.selected) {
+            HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+            std::string csv = folder_ + "\\any.csv";
+            WriteText(csv, "1,x\r\n");
+            SetDlgItemTextA(page, IDC_WIZ_INPUT_FILE, csv.c_str());
+            PropSheet_PressButton(sheet, PSBTN_NEXT);
+            DialogDriver::PumpUntil([] { return false; }, 100);
+            EXPECT_EQ(PropSheet_GetCurrentPageHwnd(sheet), page);
+            EXPECT_EQ(DialogDriver::GetText(page, IDC_DATA_MESSAGE), "Please select a destination table name.");
+        }
+        PropSheet_PressButton(sheet, PSBTN_CANCEL);
+        DialogDriver::PumpUntil([&] { return PropSheet_GetCurrentPageHwnd(sheet) == nullptr; }, 2000);
+        DestroyWindow(sheet);
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << "the list asks the rights quietly: " << boxes.LastText();
+    CurrentUser.User_Id = oldUser;
+    ODBC_LOGIN = 0;
+}
+
+// The processing dialog over a probe file of `lines` data lines, with the log list watched: every text
+// put into its progress line is kept, and an action can be run once when a given progress text appears.
+class ImportProcessing : public ImportFlow {
+protected:
+    void SetUp() override {
+        ImportFlow::SetUp();
+        Progress.clear();
+        OnProgress = nullptr;
+    }
+    void UseProbeFile(int lines) {
+        csv_ = folder_ + "\\probes.csv";
+        std::string text = "No,Name\r\n";
+        for (int i = 1; i <= lines; ++i)
+            text += std::to_string(i) + ",Probe " + std::to_string(i) + "\r\n";
+        WriteText(csv_, text);
+        WizardTemplate& t = CurrentImportTemplate;
+        ResetTemplate(&t);
+        t.Name = "probes";
+        t.InputFileName = csv_;
+        t.OutputTable = "Import Probe";
+        t.Fields = {{"No", "Probe No"}, {"Name", "Name"}};
+    }
+    HWND Start(HWND owner) {
+        HWND dialog = CreateImportProcessDialog(owner);
+        if (dialog) {
+            HWND log = GetDlgItem(dialog, IDC_IMPORT_LOG);
+            LogProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(log, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchLog)));
+        }
+        return dialog;
+    }
+    long StoredRows() { return std::stol(Rows("SELECT COUNT(*) FROM Import_Probe")[0]); }
+    static std::string LastLine(HWND dialog, int fromEnd = 0) {
+        HWND log = GetDlgItem(dialog, IDC_IMPORT_LOG);
+        return ListText(log, static_cast<int>(SendMessageA(log, LB_GETCOUNT, 0, 0)) - 1 - fromEnd);
+    }
+
+    static LRESULT CALLBACK WatchLog(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == LB_INSERTSTRING && wParam == 1) {
+            Progress.emplace_back(reinterpret_cast<const char*>(lParam));
+            if (OnProgress && Progress.back() == Trigger) {
+                auto action = std::move(OnProgress);
+                OnProgress = nullptr;
+                action();
+            }
+        }
+        return CallWindowProcA(LogProc, list, message, wParam, lParam);
+    }
+    static inline WNDPROC LogProc = nullptr;
+    static inline std::vector<std::string> Progress;
+    static inline std::string Trigger;
+    static inline std::function<void()> OnProgress;
+    std::string csv_;
+};
+
+TEST_P(ImportProcessing, TheProgressLineCountsEveryHundredLinesThenTheTotal) {
+    UseProbeFile(250);
+    HWND dialog = Start(nullptr);
+    ASSERT_TRUE(dialog);
+    DialogDriver::PumpUntil([&] { return DialogDriver::GetText(dialog, IDCANCEL) == "&Close" && !Progress.empty(); },
+                            20000);
+    EXPECT_EQ(Progress, (std::vector<std::string>{"0 lines processed...", "100 lines processed...",
+                                                  "200 lines processed...", "250 lines processed..."}));
+    HWND log = GetDlgItem(dialog, IDC_IMPORT_LOG);
+    EXPECT_EQ(ListText(log, 1), "250 lines processed...");
+    EXPECT_EQ(LastLine(dialog), "250 lines processed, 250 records inserted, 0 records updated.");
+    EXPECT_EQ(SendMessageA(log, LB_GETCOUNT, 0, 0), 3) << "no line failed";
+    EXPECT_EQ(StoredRows(), 250);
+    SaveWindowPng(dialog, ScreenshotPath("shell-import-progress.png"));
+    DialogDriver::Click(dialog, IDCANCEL);
+    DialogDriver::PumpUntil([&] { return !IsWindow(dialog); }, 2000);
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
+// Stopping a run of 1000 lines once 100 are stored, three ways.  Every way keeps what was stored, lets go
+// of the file and stores nothing more; the Cancel button keeps the dialog with its counts, the other two
+// leave no dialog.
+TEST_P(ImportProcessing, StoppingARunKeepsWhatWasStoredAndStoresNoMore) {
+    constexpr int Lines = 1000;
+    struct Case {
+        const char* how;
+        std::function<void(HWND dialog, HWND owner)> stop;
+        bool dialogStays;
+    } cases[] = {
+        {"the Cancel button", [](HWND d, HWND) { DialogDriver::Click(d, IDCANCEL); }, true},
+        {"the close box", [](HWND d, HWND) { PostMessageA(d, WM_CLOSE, 0, 0); }, false},
+        {"closing the owner", [](HWND, HWND owner) { PostMessageA(owner, WM_CLOSE, 0, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Exec("DELETE FROM Import_Probe");
+        UseProbeFile(Lines);
+        Progress.clear();
+        HWND owner = CreateWindowExA(0, "STATIC", "form", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                     AppInstance, nullptr);
+        HWND dialog = Start(owner);
+        ASSERT_TRUE(dialog);
+        Trigger = "100 lines processed...";
+        OnProgress = [&] { c.stop(dialog, owner); };
+        DialogDriver::PumpUntil([&] { return !IsWindow(dialog) || DialogDriver::GetText(dialog, IDCANCEL) == "&Close"; },
+                                30000);
+        DialogDriver::PumpUntil([] { return false; }, 100);
+        long stored = StoredRows();
+        EXPECT_GT(stored, 100);
+        EXPECT_LT(stored, Lines) << "the run went on after it was stopped";
+        EXPECT_TRUE(DeleteFileA(csv_.c_str())) << "the input file is still open";
+        EXPECT_EQ(IsWindow(dialog) != FALSE, c.dialogStays);
+        if (c.dialogStays) {
+            std::string counts = std::to_string(stored) + " lines processed, " + std::to_string(stored) +
+                                 " records inserted, 0 records updated.";
+            EXPECT_EQ(LastLine(dialog), counts);
+            EXPECT_EQ(LastLine(dialog, 1), "The import was cancelled; the lines after this point were not read.");
+            EXPECT_EQ(Progress.back(), std::to_string(stored) + " lines processed...");
+            SaveWindowPng(dialog, ScreenshotPath("shell-import-cancelled.png"));
+            DialogDriver::Click(dialog, IDCANCEL);
+            DialogDriver::PumpUntil([&] { return !IsWindow(dialog); }, 2000);
+            EXPECT_FALSE(IsWindow(dialog)) << "after the run the button closes the dialog";
+        }
+        DestroyWindow(owner);
+        EXPECT_EQ(StoredRows(), stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ImportFlow, KorvelDatabases(), KorvelDatabaseName);
+INSTANTIATE_TEST_SUITE_P(Db, ImportProcessing, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
