@@ -57,6 +57,7 @@ struct TUploadTexts {
     const char* OpenFailureCaption;
     std::span<const char* const> LogHeadings;
     const char* DialogCaption = nullptr; // the upload dialog's caption when it is not the title
+    int ButtonsY = 0;                    // the row of buttons; 0: 30 units above the dialog's foot
 };
 
 class TUploadWizard {
@@ -91,9 +92,15 @@ public:
     // "select count(*) ..." gives 0: the row is missing.  A count that fails is logged and counted, and
     // does not count as missing, so nothing is inserted on a guess.
     bool Missing(TSQLStatement& statement, const char* countSql);
-    // An insert; on failure the wizard's box (`failureText` with the diagnostic in place of %s, the
+    // The first column of the query's first row into `value`; false when there is no row, or when the
+    // query failed (logged and counted).  The cursor is closed again.
+    bool Lookup(TSQLStatement& statement, const char* sql, std::string& value);
+    // An insert (or an update: one that finds no row is no failure); on failure the wizard's box (`failureText` with the diagnostic in place of %s, the
     // wizard's heading as caption) or, without one, the SQL error box; counted and logged either way.
     bool Insert(TSQLStatement& statement, const char* sql, const char* failureText = nullptr);
+
+    // One row of the log page and its CSV file, the cells as texts.
+    void LogRow(std::span<const std::string> cells);
 
     // Ends the log page, closes the files and shows the closing box (captioned with the title unless
     // given); when statements failed it says how many and where they are logged.
