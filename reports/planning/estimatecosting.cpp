@@ -13,6 +13,7 @@
 #include "asciitext.h"
 #include "paramdialog.h"
 #include "planning/estimatorstate.h"
+#include "planning/plansql.h"
 #include "rawmat_maint/rawpage.h"
 #include "reportctx.h"
 #include "rptutil.h"
@@ -30,12 +31,6 @@ const char* const SellPriceLabels[SellPriceCount] = {"Sell Price + 100%", "Sell 
 namespace {
 
 bool IsFeed(const TEstimatorState& state) { return SameNoCase(state.DefaultFamilyType.c_str(), "FEED"); }
-
-std::string ColumnString(TSQLStatement& statement, const char* column) {
-    TTextBuffer text;
-    GetTextBufferByName(statement, column, text);
-    return text.GetText();
-}
 
 // The product's key in the form the ingredient and expense queries share: names as quoted literals, the
 // recipe number as a number (it comes from a list of the database, but goes into SQL unquoted).

@@ -67,29 +67,18 @@ public:
     explicit TDietUpload(TUploadWizard& wizard) : wizard_(wizard) {}
 
     void Line(const std::string& line) {
-        line_ = line;
-        at_ = -1;
-        std::string kind = Field();
+        TCsvFields fields(line);
+        std::string kind = fields.Next();
         if (SameNoCase(kind.c_str(), "1"))
-            DietLine();
+            DietLine(fields);
         else if (SameNoCase(kind.c_str(), "4"))
-            IngredientLine();
+            IngredientLine(fields);
         else if (SameNoCase(kind.c_str(), "3"))
-            SpecLine();
+            SpecLine(fields);
     }
 
 private:
     // The next comma-separated field of the line.
-    std::string Field() {
-        std::string field(line_.size() + 1, '\0');
-        at_ = SplitCsvField(field.data(), line_.c_str(), at_ + 1, static_cast<int>(field.size()));
-        return field.c_str();
-    }
-    std::string TextField() {
-        std::string field = Field();
-        TrimTextField(field.data());
-        return field.c_str();
-    }
     // The key of the current product as every statement of the line writes it.
     void AppendProduct(TTextBuffer& sql) {
         sql += " where Family_Name=";
@@ -100,18 +89,16 @@ private:
         sql += SqlNumber(diet_.RecipeNo);
     }
 
-    void DietLine();
+    void DietLine(TCsvFields& fields);
     void AddMasterRow(const char* table, const std::string& value, const char* failureText);
     int AskProductSizes();
     void NewVersions();
-    void IngredientLine();
-    void SpecLine();
+    void IngredientLine(TCsvFields& fields);
+    void SpecLine(TCsvFields& fields);
 
     TUploadWizard& wizard_;
     TStatementPair first_, second_;
     TDiet diet_;
-    std::string line_;
-    int at_ = -1;
 };
 
 // A row of a one-column master table (Recipe_No aside) unless it is there.
@@ -134,8 +121,8 @@ void TDietUpload::AddMasterRow(const char* table, const std::string& value, cons
     wizard_.Insert(*first_.Statement, sql.GetText(), failureText);
 }
 
-void TDietUpload::DietLine() {
-    diet_.RecipeNo = std::atoi(Field().c_str());
+void TDietUpload::DietLine(TCsvFields& fields) {
+    diet_.RecipeNo = std::atoi(fields.Next().c_str());
     TTextBuffer sql("select count(*) from Recipe_No where Recipe_No=");
     sql += SqlNumber(diet_.RecipeNo);
     if (wizard_.Missing(*first_.Statement, sql.GetText())) {
@@ -145,12 +132,14 @@ void TDietUpload::DietLine() {
         wizard_.Insert(*first_.Statement, sql.GetText(),
                        "Could not insert Product Code Record!  The error returned was:\n %s");
     }
-    diet_.ProductText = Field();
+    diet_.ProductText = fields.Next();
     SplitProductText(diet_.ProductText, diet_.FamilyName, diet_.FamilyType);
     // Both tables report a failure in the same words, as the plant has always seen them.
-    AddMasterRow("Family_Name", diet_.FamilyName, "Could not insert Family Name Record!  The error returned was:\n %s");
-    AddMasterRow("Family_Type", diet_.FamilyType, "Could not insert Family Name Record!  The error returned was:\n %s");
-    diet_.BatchFactor = std::atof(Field().c_str()) / 1000;
+    AddMasterRow("Family_Name", diet_.FamilyName,
+                 "Could not insert Family Name Record!  The error returned was:\n %s");
+    AddMasterRow("Family_Type", diet_.FamilyType,
+                 "Could not insert Family Name Record!  The error returned was:\n %s");
+    diet_.BatchFactor = std::atof(fields.Next().c_str()) / 1000;
     if (AskProductSizes() > 0)
         NewVersions();
 }
@@ -184,7 +173,8 @@ int TDietUpload::AskProductSizes() {
         sql += " and Product_Size=";
         AppendSqlLiteral(sql, size.c_str());
         if (wizard_.Missing(*first_.Statement, sql.GetText())) {
-            sql = "insert into Master_Product (Family_Name,Family_Type,Product_Size,Recipe_No,Archive) values (";
+            sql = "insert into Master_Product (Family_Name,Family_Type,Product_Size,Recipe_No,Archive) "
+                  "values (";
             AppendSqlLiteral(sql, diet_.FamilyName.c_str());
             sql += ",";
             AppendSqlLiteral(sql, diet_.FamilyType.c_str());
@@ -222,8 +212,8 @@ void TDietUpload::NewVersions() {
         if (highest < 0)
             continue; // without the highest version there is no number to give
         diet_.Version = static_cast<int>(highest) + 1;
-        wizard_.Context.Output(wizard_.Parent, " Family Name: %s, Recipe Number: %i", diet_.FamilyName.c_str(),
-                               diet_.RecipeNo);
+        wizard_.Context.Output(wizard_.Parent, " Family Name: %s, Recipe Number: %i",
+                               diet_.FamilyName.c_str(), diet_.RecipeNo);
         sql = "insert into Master_Product_Control "
               "(Family_Name,Family_Type,Product_Size,Recipe_No,Created_Date,Created_Time,Archive,Version_No)"
               " values (";
@@ -247,17 +237,18 @@ void TDietUpload::NewVersions() {
     rows.CloseCursor();
 }
 
-void TDietUpload::IngredientLine() {
-    std::string code = Field();
+void TDietUpload::IngredientLine(TCsvFields& fields) {
+    std::string code = fields.Next();
     if (std::atoi(code.c_str()) != diet_.RecipeNo) {
-        wizard_.Context.Output(wizard_.Parent, " - Master Product Ingredient record has incorrect Product Code (%s).",
+        wizard_.Context.Output(wizard_.Parent,
+                               " - Master Product Ingredient record has incorrect Product Code (%s).",
                                code.c_str());
         return;
     }
-    double quantity = std::atof(Field().c_str());
+    double quantity = std::atof(fields.Next().c_str());
     double required = quantity * 10 * diet_.BatchFactor;
-    std::string number = Field();
-    std::string name = TextField();
+    std::string number = fields.Next();
+    std::string name = fields.NextText();
 
     // The number goes in as the file wrote it, quoted; the database reads it as the number column.
     TTextBuffer sql("select count(*) from raw where raw_material_Name=");
@@ -265,7 +256,8 @@ void TDietUpload::IngredientLine() {
     sql += " and raw_material_no=";
     AppendSqlLiteral(sql, number.c_str());
     if (wizard_.Missing(*first_.Statement, sql.GetText())) {
-        sql = "insert into raw (raw_material_name,Raw_Material_No,No_Stock_Control,Units,Certified,archive) values(";
+        sql = "insert into raw (raw_material_name,Raw_Material_No,No_Stock_Control,Units,Certified,archive) "
+              "values(";
         AppendSqlLiteral(sql, name.c_str());
         sql += ",";
         AppendSqlLiteral(sql, number.c_str());
@@ -309,8 +301,9 @@ void TDietUpload::IngredientLine() {
         AppendSqlLiteral(count, name.c_str());
         if (!wizard_.Missing(*second_.Statement, count.GetText()))
             continue;
-        TTextBuffer insert("insert into Master_Product_Ingredient (Family_Name,Family_Type,Product_Size,Recipe_No,"
-                           "Created_Date,Created_Time,Raw_Material_Name,Qty_Required,Qty_Per,Version_No) values (");
+        TTextBuffer insert(
+            "insert into Master_Product_Ingredient (Family_Name,Family_Type,Product_Size,Recipe_No,"
+            "Created_Date,Created_Time,Raw_Material_Name,Qty_Required,Qty_Per,Version_No) values (");
         for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
             AppendSqlLiteral(insert, text->c_str());
             insert += ",";
@@ -333,10 +326,10 @@ void TDietUpload::IngredientLine() {
     rows.CloseCursor();
 }
 
-void TDietUpload::SpecLine() {
-    diet_.RecipeNo = std::atoi(Field().c_str());
-    double value = std::atof(Field().c_str());
-    std::string constituent = TextField();
+void TDietUpload::SpecLine(TCsvFields& fields) {
+    diet_.RecipeNo = std::atoi(fields.Next().c_str());
+    double value = std::atof(fields.Next().c_str());
+    std::string constituent = fields.NextText();
     TTextBuffer sql("select count(*) from Master_Product_Spec");
     AppendProduct(sql);
     sql += " and Product_Size=";
@@ -349,8 +342,9 @@ void TDietUpload::SpecLine() {
     AppendSqlLiteral(sql, constituent.c_str());
     if (!wizard_.Missing(*second_.Statement, sql.GetText()))
         return;
-    sql = "insert into Master_Product_Spec (Family_Name,Family_Type,Product_Size,Recipe_No,Spec_Date,Spec_Time,"
-          "Version_No,Constituent,Min_Value,Max_Value,Units,Target_Value) values (";
+    sql =
+        "insert into Master_Product_Spec (Family_Name,Family_Type,Product_Size,Recipe_No,Spec_Date,Spec_Time,"
+        "Version_No,Constituent,Min_Value,Max_Value,Units,Target_Value) values (";
     for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
         AppendSqlLiteral(sql, text->c_str());
         sql += ",";

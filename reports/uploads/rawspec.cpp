@@ -55,7 +55,8 @@ const COLORREF OwnColours[] = {UPLOAD_PLAIN, UPLOAD_PLAIN, UPLOAD_PLAIN, UPLOAD_
 bool UnitsChosen(TUploadWizard& wizard) {
     if (*wizard.Text("Units"))
         return true;
-    AppMessageBox(wizard.Parent, "You must a Unit of Measure for Qty in Stock", "Warning Message", AppBoxIconError);
+    AppMessageBox(wizard.Parent, "You must a Unit of Measure for Qty in Stock", "Warning Message",
+                  AppBoxIconError);
     return false;
 }
 
@@ -69,39 +70,27 @@ public:
           previousTolerance_(wizard.Check("PrevTolerance") != 0) {}
 
     void Line(const std::string& line) {
-        line_ = line;
-        // The kind is the first character; field A stands between it and the first comma.
-        at_ = 0;
-        if (line_.empty())
+        if (line.empty())
             return;
-        char kind = line_[0];
-        Field();
-        if (kind == '1')
-            RawMaterialLine();
-        else if (kind == '3')
-            SpecLine();
+        // The kind is the first character; field A stands between it and the first comma.
+        TCsvFields fields(line, 1);
+        fields.Next();
+        if (line[0] == '1')
+            RawMaterialLine(fields);
+        else if (line[0] == '3')
+            SpecLine(fields);
     }
 
 private:
-    std::string Field() {
-        std::string field(line_.size() + 1, '\0');
-        at_ = SplitCsvField(field.data(), line_.c_str(), at_ + 1, static_cast<int>(field.size()));
-        return field.c_str();
-    }
-    std::string TextField() {
-        std::string field = Field();
-        TrimTextField(field.data());
-        return field.c_str();
-    }
     TSQLStatement& First() { return *first_.Statement; }
     void AppendName(TTextBuffer& sql, const std::string& name) {
         sql += " where raw_material_name=";
         AppendSqlLiteral(sql, name.c_str());
     }
 
-    void RawMaterialLine();
+    void RawMaterialLine(TCsvFields& fields);
     void LinkToDefaultLocation(const std::string& name);
-    void SpecLine();
+    void SpecLine(TCsvFields& fields);
     bool SpecOfTheDay(const std::string& name, std::string& specTime);
     double Tolerance(const std::string& name, const std::string& constituent);
     void SetItem(const std::string& name, const std::string& specTime, const std::string& constituent,
@@ -112,13 +101,11 @@ private:
     std::string units_;
     double tolerance_;
     bool previousTolerance_;
-    std::string line_;
-    int at_ = 0;
 };
 
-void TSpecUpload::RawMaterialLine() {
-    long number = std::atol(Field().c_str());
-    std::string name = TextField();
+void TSpecUpload::RawMaterialLine(TCsvFields& fields) {
+    long number = std::atol(fields.Next().c_str());
+    std::string name = fields.NextText();
     if (name.empty() || number == 0)
         return;
     TTextBuffer sql("select count(*) from raw where Raw_Material_No=");
@@ -127,7 +114,8 @@ void TSpecUpload::RawMaterialLine() {
         sql = "select count(*) from raw";
         AppendName(sql, name);
         if (wizard_.Missing(First(), sql.GetText())) {
-            sql = "insert into raw (raw_material_name,Raw_Material_No,No_Stock_Control,Certified,archive,Units) "
+            sql = "insert into raw "
+                  "(raw_material_name,Raw_Material_No,No_Stock_Control,Certified,archive,Units) "
                   "values(";
             AppendSqlLiteral(sql, name.c_str());
             sql += ",";
@@ -135,7 +123,8 @@ void TSpecUpload::RawMaterialLine() {
             sql += ",'Yes','No','No',";
             AppendSqlLiteral(sql, units_.c_str());
             sql += ")";
-            wizard_.Insert(First(), sql.GetText(), "Could not insert Raw Material record!  The error returned was:\n %s");
+            wizard_.Insert(First(), sql.GetText(),
+                           "Could not insert Raw Material record!  The error returned was:\n %s");
         }
     }
     LinkToDefaultLocation(name);
@@ -164,13 +153,13 @@ void TSpecUpload::LinkToDefaultLocation(const std::string& name) {
                    "Could not insert Raw Material Location record!  The error returned was:\n %s");
 }
 
-void TSpecUpload::SpecLine() {
-    std::string numberText = Field();
+void TSpecUpload::SpecLine(TCsvFields& fields) {
+    std::string numberText = fields.Next();
     long number = std::atol(numberText.c_str());
-    Field(); // not used
-    std::string valueText = Field();
+    fields.Next(); // not used
+    std::string valueText = fields.Next();
     double value = std::atof(valueText.c_str());
-    std::string constituent = TextField();
+    std::string constituent = fields.NextText();
     if (SameNoCase(constituent.c_str(), "[VOLUME]"))
         return;
     if (constituent.size() < 2 || !(value > 0))
@@ -201,13 +190,15 @@ void TSpecUpload::SpecLine() {
     if (items < 0)
         return;
     double tolerance = Tolerance(name, constituent);
-    const char* updateFailure = "Could not update Raw Material Spec Item record!  The error returned was:\n %s";
+    const char* updateFailure =
+        "Could not update Raw Material Spec Item record!  The error returned was:\n %s";
     if (items > 0) {
         SetItem(name, specTime, constituent, value, tolerance, updateFailure);
         return;
     }
     bool large = value > LargestInsertedValue;
-    sql = "insert into Raw_Mat_Spec_Item (spec_date,spec_time,raw_material_name,Constituent,Min_Value,Max_Value,"
+    sql = "insert into Raw_Mat_Spec_Item "
+          "(spec_date,spec_time,raw_material_name,Constituent,Min_Value,Max_Value,"
           "Target_Value,Tolerence,Units) values(";
     AppendSqlLiteral(sql, wizard_.StartDate().c_str());
     sql += ",";
@@ -216,8 +207,8 @@ void TSpecUpload::SpecLine() {
     AppendSqlLiteral(sql, name.c_str());
     sql += ",";
     AppendSqlLiteral(sql, constituent.c_str());
-    for (double number : {large ? 0 : value - tolerance, large ? 0 : value + tolerance, large ? tolerance : value,
-                          large ? 0 : tolerance}) {
+    for (double number : {large ? 0 : value - tolerance, large ? 0 : value + tolerance,
+                          large ? tolerance : value, large ? 0 : tolerance}) {
         sql += ", ";
         sql += SqlNumber(number, 2);
     }
@@ -239,7 +230,8 @@ bool TSpecUpload::SpecOfTheDay(const std::string& name, std::string& specTime) {
     TTextBuffer sql("select count(*) from Raw_Material_Spec");
     sql += where;
     if (wizard_.Missing(First(), sql.GetText())) {
-        sql = "insert into Raw_Material_Spec (spec_date,spec_time,raw_material_name,person_responsible,comment,archive)"
+        sql = "insert into Raw_Material_Spec "
+              "(spec_date,spec_time,raw_material_name,person_responsible,comment,archive)"
               " values(";
         AppendSqlLiteral(sql, wizard_.StartDate().c_str());
         sql += ",";
@@ -278,8 +270,9 @@ double TSpecUpload::Tolerance(const std::string& name, const std::string& consti
     return tolerance != 0 ? tolerance : tolerance_;
 }
 
-void TSpecUpload::SetItem(const std::string& name, const std::string& specTime, const std::string& constituent,
-                          double value, double tolerance, const char* failureText) {
+void TSpecUpload::SetItem(const std::string& name, const std::string& specTime,
+                          const std::string& constituent, double value, double tolerance,
+                          const char* failureText) {
     TTextBuffer sql("update Raw_Mat_Spec_Item SET Min_Value = ");
     sql += SqlNumber(value - tolerance, 2);
     sql += ", Max_Value = ";

@@ -76,6 +76,18 @@ bool ReadWholeLine(TBufferedFile* file, std::string& line) {
     return !line.empty();
 }
 
+std::string TCsvFields::Next() {
+    std::string field(line_.size() + 1, '\0');
+    next_ = SplitCsvField(field.data(), line_.c_str(), next_, static_cast<int>(field.size())) + 1;
+    return field.c_str();
+}
+
+std::string TCsvFields::NextText() {
+    std::string field = Next();
+    TrimTextField(field.data());
+    return field.c_str();
+}
+
 int OnInputFileChanged(TFieldDialog* dialog, HWND, int eventKind, WPARAM, LPARAM) {
     if (dialog && eventKind == 1)
         dialog->Enable("Import", *dialog->GetText("InputFile") ? 1 : 0);

@@ -14,8 +14,9 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
         for (const char* size : {"CRUMB", "MASH", "PELLET"})
-            ASSERT_TRUE(Exec(std::string("INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('") + size +
-                             "', 'kg', 'No')"));
+            ASSERT_TRUE(
+                Exec(std::string("INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('") + size +
+                     "', 'kg', 'No')"));
     }
     static std::string Sample() {
         return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\samples\\diet.csv";
@@ -29,7 +30,8 @@ protected:
     }
     // Version, size and created date of the control rows of diet 101, and its Remill in cents.
     std::vector<std::vector<std::string>> Versions() {
-        return Rows("SELECT Version_No, Product_Size, Created_Date, Created_Time, CAST(ROUND(Remill * 100) AS INTEGER) "
+        return Rows("SELECT Version_No, Product_Size, Created_Date, Created_Time, CAST(ROUND(Remill * 100) "
+                    "AS INTEGER) "
                     "FROM Master_Product_Control WHERE Recipe_No = 101 ORDER BY Version_No, Product_Size");
     }
 };
@@ -70,8 +72,9 @@ TEST_P(FormatDietUploadTest, FirstUploadMakesTheProductsOfTheChosenSizes) {
               (std::vector<std::vector<std::string>>{{"101", "LAYER", "MASH", "CRUMB", "No"},
                                                      {"101", "LAYER", "MASH", "PELLET", "No"}}));
     // One version per size, stamped with the start time; REWORK's quantity is the remill.
-    EXPECT_EQ(Versions(), (std::vector<std::vector<std::string>>{{"1", "CRUMB", "2026-12-14", "09:30:00", "5000"},
-                                                                {"1", "PELLET", "2026-12-14", "09:30:00", "5000"}}));
+    EXPECT_EQ(Versions(),
+              (std::vector<std::vector<std::string>>{{"1", "CRUMB", "2026-12-14", "09:30:00", "5000"},
+                                                     {"1", "PELLET", "2026-12-14", "09:30:00", "5000"}}));
     // Quantity x 10 x batch factor (2000 / 1000) for each size; the line with another product code adds
     // nothing, and the cancelled diet has no version to fill.
     EXPECT_EQ(Rows("SELECT Product_Size, Raw_Material_Name, CAST(ROUND(Qty_Required * 100) AS INTEGER), "
@@ -83,13 +86,16 @@ TEST_P(FormatDietUploadTest, FirstUploadMakesTheProductsOfTheChosenSizes) {
                                                      {"PELLET", "REWORK", "5000", "250", "1"},
                                                      {"PELLET", "SORGHUM, RED", "60000", "3000", "1"},
                                                      {"PELLET", "WHEAT", "121000", "6050", "1"}}));
-    EXPECT_EQ(Rows("SELECT Raw_Material_Name, Raw_Material_No, No_Stock_Control, Units, Certified, Archive FROM Raw "
-                   "ORDER BY Raw_Material_No"),
-              (std::vector<std::vector<std::string>>{{"WHEAT", "501", "Yes", "kg", "No", "No"},
-                                                     {"SORGHUM, RED", "502", "Yes", "kg", "No", "No"},
-                                                     {"REWORK", "599", "Yes", "kg", "No", "No"}}));
+    EXPECT_EQ(
+        Rows(
+            "SELECT Raw_Material_Name, Raw_Material_No, No_Stock_Control, Units, Certified, Archive FROM Raw "
+            "ORDER BY Raw_Material_No"),
+        (std::vector<std::vector<std::string>>{{"WHEAT", "501", "Yes", "kg", "No", "No"},
+                                               {"SORGHUM, RED", "502", "Yes", "kg", "No", "No"},
+                                               {"REWORK", "599", "Yes", "kg", "No", "No"}}));
     // The specifications go to the product size read last, whichever of the two the database gave last.
-    auto specs = Rows("SELECT Constituent, CAST(ROUND(Target_Value * 100) AS INTEGER), CAST(ROUND(Min_Value * 100) AS INTEGER), "
+    auto specs = Rows("SELECT Constituent, CAST(ROUND(Target_Value * 100) AS INTEGER), CAST(ROUND(Min_Value "
+                      "* 100) AS INTEGER), "
                       "Units, Version_No, Spec_Date, Spec_Time, Product_Size FROM Master_Product_Spec "
                       "ORDER BY Constituent");
     ASSERT_EQ(specs.size(), 2u);
@@ -113,19 +119,22 @@ TEST_P(FormatDietUploadTest, EveryUploadAddsAVersionAfterTheHighest) {
     clock.Set(2026, 12, 15, 10, 0);
     Upload({Size("PELLET"), Cancel(), Cancel()});
     EXPECT_EQ(One("SELECT COUNT(*) FROM Master_Product"), "2");
-    EXPECT_EQ(Versions(), (std::vector<std::vector<std::string>>{{"1", "CRUMB", "2026-12-14", "09:30:00", "5000"},
-                                                                {"1", "PELLET", "2026-12-14", "09:30:00", "5000"},
-                                                                {"2", "CRUMB", "2026-12-15", "10:00:00", "5000"},
-                                                                {"2", "PELLET", "2026-12-15", "10:00:00", "5000"}}));
-    EXPECT_EQ(One("SELECT COUNT(*) FROM Master_Product_Ingredient WHERE Version_No = 2 AND Created_Date = '2026-12-15'"),
+    EXPECT_EQ(Versions(),
+              (std::vector<std::vector<std::string>>{{"1", "CRUMB", "2026-12-14", "09:30:00", "5000"},
+                                                     {"1", "PELLET", "2026-12-14", "09:30:00", "5000"},
+                                                     {"2", "CRUMB", "2026-12-15", "10:00:00", "5000"},
+                                                     {"2", "PELLET", "2026-12-15", "10:00:00", "5000"}}));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Master_Product_Ingredient WHERE Version_No = 2 AND Created_Date = "
+                  "'2026-12-15'"),
               "6");
     // With version 1 of PELLET deleted, counting versions would give 2 again; the highest gives 3.
     ASSERT_TRUE(Exec("DELETE FROM Master_Product_Control WHERE Product_Size = 'PELLET' AND Version_No = 1"));
     clock.Set(2026, 12, 16, 8, 15);
     Upload({Size("PELLET"), Cancel(), Cancel()});
-    EXPECT_EQ(Rows("SELECT Product_Size, Version_No FROM Master_Product_Control WHERE Created_Date = '2026-12-16' "
-                   "ORDER BY Product_Size"),
-              (std::vector<std::vector<std::string>>{{"CRUMB", "3"}, {"PELLET", "3"}}));
+    EXPECT_EQ(
+        Rows("SELECT Product_Size, Version_No FROM Master_Product_Control WHERE Created_Date = '2026-12-16' "
+             "ORDER BY Product_Size"),
+        (std::vector<std::vector<std::string>>{{"CRUMB", "3"}, {"PELLET", "3"}}));
     EXPECT_EQ(One("SELECT COUNT(*) FROM Master_Product_Ingredient WHERE Version_No = 3"), "6");
     EXPECT_EQ(boxes.LastText(), "Upload has been successful");
 }

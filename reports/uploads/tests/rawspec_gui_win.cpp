@@ -27,10 +27,12 @@ protected:
                  "VALUES ('BARLEY', 1001, 't', 'Yes', 'No')",
                  "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) "
                  "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'No')",
-                 "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, Min_Value, "
+                 "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, "
+                 "Min_Value, "
                  "Max_Value, Target_Value, Tolerence, Units) "
                  "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'MOISTURE', 9.2, 10.8, 10, 0.8, '%')",
-                 "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, Min_Value, "
+                 "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, "
+                 "Min_Value, "
                  "Max_Value, Target_Value, Tolerence, Units) "
                  "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'ASH', 3, 3, 3, 0, '%')",
              })
@@ -50,7 +52,8 @@ protected:
     TRows Items() {
         return Rows("SELECT Raw_Material_Name, Constituent, CAST(ROUND(Min_Value * 100) AS INTEGER), "
                     "CAST(ROUND(Max_Value * 100) AS INTEGER), CAST(ROUND(Target_Value * 100) AS INTEGER), "
-                    "CAST(ROUND(Tolerence * 100) AS INTEGER), Units FROM Raw_Mat_Spec_Item WHERE Spec_Date = '2026-12-14' "
+                    "CAST(ROUND(Tolerence * 100) AS INTEGER), Units FROM Raw_Mat_Spec_Item WHERE Spec_Date = "
+                    "'2026-12-14' "
                     "ORDER BY Raw_Material_Name, Constituent");
     }
 };
@@ -64,11 +67,14 @@ TEST_P(RawSpecUploadTest, SpecificationLinesBecomeTodaysItems) {
     EXPECT_EQ(boxes.Shown()[0].Text, "Upload has been successful");
     EXPECT_EQ(boxes.Shown()[0].Caption, "Upload Raw Material Spec Data Files Wizard");
 
-    // A new number and name make a raw material; lines without a name or number, and a known number,
-    // make none.  Both named materials are linked to the default location.
-    EXPECT_EQ(Rows("SELECT Raw_Material_Name, Raw_Material_No, No_Stock_Control, Certified, Archive, Units FROM Raw "
-                   "ORDER BY Raw_Material_No"),
-              (TRows{{"WHEAT 14", "1000", "Yes", "No", "No", "kg"}, {"BARLEY", "1001", "Yes", "<NULL>", "No", "t"}}));
+    // A new number and name make a raw material; lines without a name or number, a known number and a
+    // known name under another number make none.  Both named materials are linked to the default location.
+    EXPECT_EQ(
+        Rows(
+            "SELECT Raw_Material_Name, Raw_Material_No, No_Stock_Control, Certified, Archive, Units FROM Raw "
+            "ORDER BY Raw_Material_No"),
+        (TRows{{"WHEAT 14", "1000", "Yes", "No", "No", "kg"},
+               {"BARLEY", "1001", "Yes", "<NULL>", "No", "t"}}));
     EXPECT_EQ(Rows("SELECT Raw_Material_Name, Location_Name, Units, Archive FROM Raw_Material_Location "
                    "ORDER BY Raw_Material_Name"),
               (TRows{{"BARLEY", "MAIN STORE", "kg", "No"}, {"WHEAT 14", "MAIN STORE", "kg", "No"}}));
@@ -118,11 +124,51 @@ TEST_P(RawSpecUploadTest, PreviousToleranceIsTakenWhereThereIsOne) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Material_Location"), "2");
 }
 
+TEST_P(RawSpecUploadTest, AFailedSpecificationLeavesTheOlderOneLiveAndItsItemsUnbooked) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    // The same table, refusing barley's specifications from 10 December on.
+    for (const char* sql : {
+             "DELETE FROM Raw_Material_Spec",
+             "DROP TABLE Raw_Material_Spec",
+             "CREATE TABLE Raw_Material_Spec (Spec_Date date NOT NULL, Spec_Time varchar(8) NULL, "
+             "Raw_Material_Name varchar(60) NOT NULL, Person_Responsible varchar(60) NULL, Comment "
+             "varchar(255) NULL, "
+             "Archive varchar(3) NULL, File_Location varchar(255) NULL, PRIMARY KEY (Spec_Date, "
+             "Raw_Material_Name), "
+             "CHECK (Raw_Material_Name <> 'BARLEY' OR Spec_Date < '2026-12-10'))",
+             "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) "
+             "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'No')",
+         })
+        ASSERT_TRUE(Exec(sql)) << sql;
+    Upload({Import({{"Units", "kg"}})});
+    // Each barley line meets the failed insert again; nothing of barley is archived or booked.
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[0].Text.rfind(
+                  "Could not insert Raw Material Spec record!  The error returned was:\n ", 0),
+              0u)
+        << boxes.Shown()[0].Text;
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Upload Raw Material Spec Data Files Wizard");
+    EXPECT_EQ(boxes.LastText(),
+              "Upload has been successful\n\n2 statements failed; each is listed in ERRORLOG.log "
+              "in the report folder.");
+    EXPECT_EQ(
+        Rows(
+            "SELECT Raw_Material_Name, Spec_Date, Archive FROM Raw_Material_Spec ORDER BY Raw_Material_Name"),
+        (TRows{{"BARLEY", "2026-12-01", "No"}, {"WHEAT 14", "2026-12-14", "No"}}));
+    EXPECT_EQ(
+        Rows("SELECT Raw_Material_Name, Constituent FROM Raw_Mat_Spec_Item WHERE Spec_Date = '2026-12-14' "
+             "ORDER BY Constituent"),
+        (TRows{{"WHEAT 14", "ENERGY"}, {"WHEAT 14", "PROTEIN"}}));
+}
+
 TEST_P(RawSpecUploadTest, UnitsAreAskedBeforeTheFormatInfoAndTheImport) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    Upload({TDialogScript{{{"InputFile", Sample()}}, "FileInfo"}, TDialogScript{{{"Units", "t"}}, "FileInfo", "upload-rawspec-dialog.png"},
-            TDialogScript{{}, "Ok"}, TDialogScript{{}, "Import"}});
+    Upload({TDialogScript{{{"InputFile", Sample()}}, "FileInfo"},
+            TDialogScript{{{"Units", "t"}}, "FileInfo", "upload-rawspec-dialog.png"}, TDialogScript{{}, "Ok"},
+            TDialogScript{{}, "Import"}});
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].Text, "You must a Unit of Measure for Qty in Stock");
     EXPECT_EQ(boxes.Shown()[0].Caption, "Warning Message");
@@ -136,8 +182,8 @@ TEST_P(RawSpecUploadTest, UnitsAreAskedBeforeTheFormatInfoAndTheImport) {
     for (const auto& field : shown_[1].Fields)
         texts.push_back(field.Text ? field.Text : "");
     EXPECT_EQ(texts, (std::vector<std::string>{"First Line is the description", "1,1000,WHEAT 14,,",
-                                               "Second Line is the specification list", "3,1000,0,100,[VOLUME]",
-                                               "Ok", "Cancel"}));
+                                               "Second Line is the specification list",
+                                               "3,1000,0,100,[VOLUME]", "Ok", "Cancel"}));
     EXPECT_EQ(One("SELECT Units FROM Raw WHERE Raw_Material_No = 1000"), "t");
 }
 
