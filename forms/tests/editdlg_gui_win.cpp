@@ -20,6 +20,7 @@
 #include "reclist.h"
 #include "reclistbox.h"
 #include "recordfactory.h"
+#include "tabpages.h"
 #include "seam_recorders.h"
 #include "windowmanager.h"
 
@@ -30,6 +31,8 @@ const char* const Tables[] = {
     "ACTIVE SMALLINT)",
     "CREATE TABLE PRICE (SUPPLIER VARCHAR(8) NOT NULL, ITEM VARCHAR(10) NOT NULL, AMOUNT INTEGER, "
     "PRIMARY KEY (SUPPLIER, ITEM))",
+    "CREATE TABLE BATCH (CODE VARCHAR(8) NOT NULL PRIMARY KEY, MIX INTEGER, MADE DATE, AT TIME, LOGGED TIMESTAMP, "
+    "QTY INTEGER, NOTE VARCHAR(30))",
 };
 
 constexpr int CODE = 0, NAME = 1, STATUS = 2, ACTIVE = 3;
@@ -52,8 +55,10 @@ protected:
         Exec("INSERT INTO SUPPLIER VALUES ('S03', 'Mill Three', NULL, NULL)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'OATS', 10)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'WHEAT', 12)");
+        Exec("INSERT INTO BATCH VALUES ('B1', 1, '2024-03-05', '14:30:00', '2024-03-05 06:07:08', 4, 'First note')");
         saved_ = {If_Keys_Are_Changed, Allow_Cascaded_Updates, Skip_List_Box_If_Single_Find, Auto_Close,
-                  Prompt_Before_Update,  Warn_On_Find,           DISABLE_RESET_AFTER_STORE};
+                  Prompt_Before_Update,  Warn_On_Find,           DISABLE_RESET_AFTER_STORE,
+                  Auto_Recalc};
     }
     void TearDown() override {
         for (HWND window : ThreadForms())
@@ -65,6 +70,7 @@ protected:
         Prompt_Before_Update = saved_[4];
         Warn_On_Find = saved_[5];
         DISABLE_RESET_AFTER_STORE = saved_[6];
+        Auto_Recalc = saved_[7];
         DataModel.FindEntity("SUPPLIER")->attributes[NAME].keeponreset = 0;
         WindowManager.Clear();
         FreeFormTemplates();
@@ -592,6 +598,92 @@ TEST_P(EntityForm, AnEntityWithoutUpdatesOffersSaveOnlyForNewRecords) {
     Press(form, IDC_FORM_FIRST);
     EXPECT_EQ(Shown(form, CODE), "S01");
     EXPECT_FALSE(SaveEnabled(form));
+}
+
+namespace {
+constexpr int B_MIX = 1, B_MADE = 2, B_AT = 3, B_LOGGED = 4, B_QTY = 5, B_TWICE = 6, B_NOTE = 7;
+
+// A control of the batch's two-page form: (page, id).
+HWND BatchControl(HWND form, int page, int id) {
+    TTabPages* pages = TabPagesOf(form);
+    return pages ? pages->GetPageControl(page, id) : nullptr;
+}
+std::string BatchText(HWND form, int page, int attribute) {
+    char text[128] = "";
+    GetWindowTextA(BatchControl(form, page, IDC_ATTR_VALUE + attribute), text, sizeof text);
+    return text;
+}
+int CheckedMix(HWND form) {
+    for (int j = 0; j < 3; j++)
+        if (SendMessageA(BatchControl(form, 0, RadioItemId(B_MIX, j)), BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return j;
+    return -1;
+}
+} // namespace
+
+// Each kind of control shows the stored value and gives it back as it was: the radio group its item, the
+// pickers their date and time (or none), the timestamp to the second, and the note on the second page.
+TEST_P(EntityForm, EveryKindOfControlShowsAndStoresItsValue) {
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("BATCH", "B1");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(TabPagesOf(form));
+    EXPECT_EQ(CheckedMix(form), 1);
+    SYSTEMTIME time{};
+    HWND made = BatchControl(form, 0, IDC_ATTR_VALUE + B_MADE);
+    ASSERT_EQ(DateTime_GetSystemtime(made, &time), GDT_VALID);
+    EXPECT_EQ(time.wYear * 10000 + time.wMonth * 100 + time.wDay, 20240305);
+    HWND at = BatchControl(form, 0, IDC_ATTR_VALUE + B_AT);
+    ASSERT_EQ(DateTime_GetSystemtime(at, &time), GDT_VALID);
+    EXPECT_EQ(time.wHour * 100 + time.wMinute, 1430);
+    EXPECT_NE(BatchText(form, 0, B_LOGGED), "");
+    EXPECT_EQ(BatchText(form, 0, B_QTY), "4");
+    EXPECT_EQ(BatchText(form, 0, B_TWICE), "8");
+    EXPECT_EQ(BatchText(form, 1, B_NOTE), "First note");
+
+    // Stored unchanged, nothing moves; the timestamp keeps its seconds.
+    const std::string row = "SELECT MIX || '/' || MADE || '/' || COALESCE(CAST(AT AS VARCHAR(8)), 'none') || '/' || "
+                            "SUBSTR(CAST(LOGGED AS VARCHAR(30)), 1, 19) || '/' || NOTE FROM BATCH WHERE CODE = 'B1'";
+    const std::string before = One(row);
+    EXPECT_EQ(before, "1/2024-03-05/14:30:00/2024-03-05 06:07:08/First note");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(MessageLine(form), "Record successfully stored");
+    EXPECT_EQ(One(row), before);
+
+    // Another mix, another day, no time, another note.
+    SendMessageA(BatchControl(form, 0, RadioItemId(B_MIX, 1)), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(BatchControl(form, 0, RadioItemId(B_MIX, 2)), BM_SETCHECK, BST_CHECKED, 0);
+    SYSTEMTIME day{};
+    day.wYear = 2024;
+    day.wMonth = 4;
+    day.wDay = 1;
+    DateTime_SetSystemtime(made, GDT_VALID, &day);
+    DateTime_SetSystemtime(at, GDT_NONE, &day);
+    SetWindowTextA(BatchControl(form, 1, IDC_ATTR_VALUE + B_NOTE), "Second note");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(MessageLine(form), "Record successfully stored");
+    EXPECT_EQ(One(row), "2/2024-04-01/none/2024-03-05 06:07:08/Second note");
+    ShowWindow(form, SW_SHOWNOACTIVATE);
+    std::string png = std::string(KORVEL_SCREENSHOTS) + "\\entity_form_control_kinds.png";
+    EXPECT_TRUE(SaveWindowPng(form, png)) << png;
+}
+
+// With Auto_Recalc on, leaving a field the calculation uses shows the new result at once; without it the
+// result waits for the next read.
+TEST_P(EntityForm, LeavingAFieldRecalculatesOnlyWhenAsked) {
+    ScriptedMessageBoxes boxes;
+    for (int recalc : {0, 1}) {
+        SCOPED_TRACE("Auto_Recalc " + std::to_string(recalc));
+        Auto_Recalc = recalc;
+        HWND form = Open("BATCH", "B1");
+        ASSERT_TRUE(form);
+        HWND qty = BatchControl(form, 0, IDC_ATTR_VALUE + B_QTY);
+        SetWindowTextA(qty, "5");
+        SendMessageA(form, WM_COMMAND, MAKEWPARAM(IDC_ATTR_VALUE + B_QTY, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(qty));
+        EXPECT_EQ(BatchText(form, 0, B_TWICE), recalc ? "10" : "8");
+        DestroyWindow(form);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EntityForm, KorvelDatabases(), KorvelDatabaseName);
