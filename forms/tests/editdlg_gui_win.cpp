@@ -5,7 +5,9 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -598,6 +600,53 @@ TEST_P(EntityForm, AnEntityWithoutUpdatesOffersSaveOnlyForNewRecords) {
     Press(form, IDC_FORM_FIRST);
     EXPECT_EQ(Shown(form, CODE), "S01");
     EXPECT_FALSE(SaveEnabled(form));
+}
+
+// Help opens the entity's document: a bare name from the model's folder, a path as it stands; without
+// the option nothing opens, and a document the shell cannot open gives the box.  Import hands the form
+// and its entity to the import wizard.
+TEST_P(EntityForm, HelpOpensTheEntitysDocumentAndImportStartsTheWizard) {
+    std::string folder = ModelFolder;
+    std::strcpy(ModelFolder, "Z:\\plant");
+    struct Case {
+        const char* entity;
+        const char* option; // HELP:SUPPLIER's value
+        bool opens;
+        const char* opened;
+    } cases[] = {
+        {"SUPPLIER", "supplier.html", true, "Z:\\plant\\supplier.html"},
+        {"SUPPLIER", "\\docs\\supplier.html", true, "\\docs\\supplier.html"},
+        {"SUPPLIER", "C:\\docs\\supplier.html", true, "C:\\docs\\supplier.html"},
+        {"SUPPLIER", "supplier.html", false, "Z:\\plant\\supplier.html"},
+        {"PRICE", "supplier.html", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entity) + " " + c.option + (c.opens ? "" : ", the shell fails"));
+        OptionValue option("HELP:SUPPLIER", c.option);
+        ScriptedMessageBoxes boxes;
+        ShellOpenRecorder shell(c.opens);
+        HWND form = Open(c.entity);
+        ASSERT_TRUE(form);
+        Press(form, IDC_FORM_HELP);
+        EXPECT_EQ(shell.Opened(), c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+        EXPECT_EQ(boxes.LastText(), c.opens ? "" : "Could not open external file");
+        if (!c.opens) {
+            EXPECT_EQ(boxes.Shown()[0].Caption, "Shell");
+        }
+        DestroyWindow(form);
+    }
+    std::strcpy(ModelFolder, folder.c_str());
+
+    static std::vector<std::pair<void*, std::string>> started;
+    started.clear();
+    auto previous = RunImportWizardHook;
+    RunImportWizardHook = [](void* window, TEntity* entity) { started.push_back({window, entity->name}); };
+    HWND form = Open("PRICE");
+    Press(form, IDC_FORM_IMPORT);
+    RunImportWizardHook = previous;
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, static_cast<void*>(form));
+    EXPECT_EQ(started[0].second, "PRICE");
 }
 
 namespace {
