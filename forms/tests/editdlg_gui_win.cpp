@@ -5,12 +5,15 @@
 
 #include <commctrl.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "capture.h"
+#include "dialog_driver.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "editdlg.h"
@@ -18,11 +21,13 @@
 #include "formoptions.h"
 #include "forms_gui_setup.h"
 #include "formsglobals.h"
+#include "listdialogs_res.h"
 #include "listdlg.h"
 #include "reclist.h"
 #include "reclistbox.h"
 #include "recordfactory.h"
 #include "tabpages.h"
+#include "test_env.h"
 #include "seam_recorders.h"
 #include "windowmanager.h"
 
@@ -34,7 +39,7 @@ const char* const Tables[] = {
     "CREATE TABLE PRICE (SUPPLIER VARCHAR(8) NOT NULL, ITEM VARCHAR(10) NOT NULL, AMOUNT INTEGER, "
     "PRIMARY KEY (SUPPLIER, ITEM))",
     "CREATE TABLE BATCH (CODE VARCHAR(8) NOT NULL PRIMARY KEY, MIX INTEGER, MADE DATE, AT TIME, LOGGED TIMESTAMP, "
-    "QTY INTEGER, NOTE VARCHAR(30))",
+    "QTY INTEGER, NOTE VARCHAR(30), SHEET VARCHAR(60))",
 };
 
 constexpr int CODE = 0, NAME = 1, STATUS = 2, ACTIVE = 3;
@@ -57,7 +62,7 @@ protected:
         Exec("INSERT INTO SUPPLIER VALUES ('S03', 'Mill Three', NULL, NULL)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'OATS', 10)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'WHEAT', 12)");
-        Exec("INSERT INTO BATCH VALUES ('B1', 1, '2024-03-05', '14:30:00', '2024-03-05 06:07:08', 4, 'First note')");
+        Exec("INSERT INTO BATCH VALUES ('B1', 1, '2024-03-05', '14:30:00', '2024-03-05 06:07:08', 4, 'First note', NULL)");
         saved_ = {If_Keys_Are_Changed, Allow_Cascaded_Updates, Skip_List_Box_If_Single_Find, Auto_Close,
                   Prompt_Before_Update,  Warn_On_Find,           DISABLE_RESET_AFTER_STORE,
                   Auto_Recalc};
@@ -650,7 +655,7 @@ TEST_P(EntityForm, HelpOpensTheEntitysDocumentAndImportStartsTheWizard) {
 }
 
 namespace {
-constexpr int B_MIX = 1, B_MADE = 2, B_AT = 3, B_LOGGED = 4, B_QTY = 5, B_TWICE = 6, B_NOTE = 7;
+constexpr int B_MIX = 1, B_MADE = 2, B_AT = 3, B_LOGGED = 4, B_QTY = 5, B_TWICE = 6, B_NOTE = 7, B_SHEET = 8;
 
 // A control of the batch's two-page form: (page, id).
 HWND BatchControl(HWND form, int page, int id) {
@@ -733,6 +738,67 @@ TEST_P(EntityForm, LeavingAFieldRecalculatesOnlyWhenAsked) {
         EXPECT_EQ(BatchText(form, 0, B_TWICE), recalc ? "10" : "8");
         DestroyWindow(form);
     }
+}
+
+// The buttons beside a value: the lookup of a price's supplier writes the chosen key into the form, the
+// larger editor of the note gives its text back, and the file dialog of the data sheet writes the chosen
+// file's name in small letters.
+TEST_P(EntityForm, TheButtonsBesideAValueFillIt) {
+    ScriptedMessageBoxes boxes;
+    HWND price = Open("PRICE");
+    ASSERT_TRUE(price);
+    {
+        DialogDriver driver;
+        driver.Then([](HWND lookup) {
+            HWND list = FindWindowExA(lookup, nullptr, WC_LISTVIEWA, nullptr);
+            ASSERT_TRUE(list);
+            LVITEMA select{};
+            select.stateMask = select.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+            DialogDriver::Click(lookup, IDOK);
+        });
+        Press(price, IDC_REL_LOOKUP + 0);
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+    EXPECT_EQ(Shown(price, 0), "S02");
+    DestroyWindow(price);
+
+    HWND form = Open("BATCH", "B1");
+    ASSERT_TRUE(form);
+    {
+        DialogDriver driver;
+        driver.Then([](HWND editor) {
+            EXPECT_EQ(DialogDriver::GetText(editor, IDC_EXPAND_TEXT), "First note");
+            DialogDriver::SetText(editor, IDC_EXPAND_TEXT, "A longer note");
+            DialogDriver::Click(editor, IDC_EXPAND_CLOSE);
+        });
+        SendMessageA(GetParent(BatchControl(form, 1, IDC_ATTR_EXPAND + B_NOTE)), WM_COMMAND,
+                     MAKEWPARAM(IDC_ATTR_EXPAND + B_NOTE, BN_CLICKED), 0);
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+    EXPECT_EQ(BatchText(form, 1, B_NOTE), "A longer note");
+
+    std::string sheet = TestTmpWindows() + "\\Sheet.TXT";
+    FILE* file = std::fopen(sheet.c_str(), "w");
+    ASSERT_TRUE(file) << sheet;
+    std::fclose(file);
+    {
+        DialogDriver driver;
+        driver.Then([&sheet](HWND files) {
+            DialogDriver::SetText(files, 1148, sheet); // the file name box
+            DialogDriver::SetText(files, 1152, sheet);
+            DialogDriver::Click(files, IDOK);
+        });
+        SendMessageA(GetParent(BatchControl(form, 1, IDC_ATTR_BROWSE + B_SHEET)), WM_COMMAND,
+                     MAKEWPARAM(IDC_ATTR_BROWSE + B_SHEET, BN_CLICKED), 0);
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+    std::string lower = sheet;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(BatchText(form, 1, B_SHEET), lower);
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(One("SELECT NOTE FROM BATCH WHERE CODE = 'B1'"), "A longer note");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EntityForm, KorvelDatabases(), KorvelDatabaseName);
