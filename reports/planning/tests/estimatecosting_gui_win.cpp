@@ -118,7 +118,8 @@ protected:
 TEST_P(EstimateCostingTest, ContainersPricesStockAndExpensesOfAPremixRun) {
     ScriptedMessageBoxes boxes;
     TEstimatorState state = TestMashRun();
-    ASSERT_NO_FATAL_FAILURE(Cost(state, {TDialogScript{{{"PriceRecord", "PROAGRI"}}, "Process"}}));
+    std::string picture = std::string("estimator-price-record-") + TestDbKindName(GetParam()) + ".png";
+    ASSERT_NO_FATAL_FAILURE(Cost(state, {TDialogScript{{{"PriceRecord", "PROAGRI"}}, "Process", picture}}));
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
     const TEstimateCosting& costing = state.Costing;
 
