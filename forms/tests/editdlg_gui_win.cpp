@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "colours_win.h"
 #include "dialog_driver.h"
 #include "datamodel.h"
 #include "dbrecord.h"
@@ -799,6 +800,59 @@ TEST_P(EntityForm, TheButtonsBesideAValueFillIt) {
     EXPECT_EQ(BatchText(form, 1, B_SHEET), lower);
     Press(form, IDC_FORM_SAVE);
     EXPECT_EQ(One("SELECT NOTE FROM BATCH WHERE CODE = 'B1'"), "A longer note");
+}
+
+// The background of an editable value: the colour set while the form runs, else the attribute's own, else
+// the picture's "@C" colour, each only when the brush table holds it; a name it does not hold leaves the
+// default without trying the next source.  The attribute's text colour applies in every case.
+TEST_P(EntityForm, AValuesColoursComeFromTheFirstSourceThatNamesOne) {
+    for (const char* name : {"#FF0000", "00FF00", "0000FF"})
+        RegisterColourBrush(name);
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
+    HWND value = GetDlgItem(form, IDC_ATTR_VALUE + NAME);
+    TAttribute& attr = DataModel.FindEntity("SUPPLIER")->attributes[NAME];
+    char* kept[] = {attr.runbkcolour, attr.valuebkcolour, attr.picture, attr.valuecolour};
+    struct Case {
+        const char* run;
+        const char* own;
+        const char* picture;
+        bool named;
+        COLORREF background;
+    } cases[] = {
+        {"", "", "", false, 0},
+        {"", "", "@C0000FF", true, 0xFF0000},
+        {"", "00FF00", "@C0000FF", true, 0x00FF00},
+        {"#FF0000", "00FF00", "@C0000FF", true, 0x0000FF},
+        {"123456", "00FF00", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + "/" + c.own + "/" + c.picture);
+        attr.runbkcolour = const_cast<char*>(c.run);
+        attr.valuebkcolour = const_cast<char*>(c.own);
+        attr.picture = const_cast<char*>(c.picture);
+        attr.valuecolour = const_cast<char*>("0000FF");
+        HDC dc = CreateCompatibleDC(nullptr);
+        SetBkColor(dc, 0x123456);
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageA(form, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(value)));
+        EXPECT_EQ(GetTextColor(dc), 0xFF0000u);
+        if (c.named) {
+            EXPECT_EQ(GetBkColor(dc), c.background);
+            LOGBRUSH fill{};
+            GetObjectA(brush, sizeof fill, &fill);
+            EXPECT_EQ(fill.lbColor, c.background);
+        } else {
+            EXPECT_EQ(brush, GetSysColorBrush(COLOR_WINDOW));
+            EXPECT_EQ(GetBkColor(dc), 0x123456u);
+        }
+        DeleteDC(dc);
+    }
+    attr.runbkcolour = kept[0];
+    attr.valuebkcolour = kept[1];
+    attr.picture = kept[2];
+    attr.valuecolour = kept[3];
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EntityForm, KorvelDatabases(), KorvelDatabaseName);
