@@ -16,6 +16,7 @@
 #include "formoptions.h"
 #include "forms_gui_setup.h"
 #include "formsglobals.h"
+#include "listdlg.h"
 #include "reclist.h"
 #include "reclistbox.h"
 #include "recordfactory.h"
@@ -51,7 +52,8 @@ protected:
         Exec("INSERT INTO SUPPLIER VALUES ('S03', 'Mill Three', NULL, NULL)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'OATS', 10)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'WHEAT', 12)");
-        saved_ = {If_Keys_Are_Changed, Allow_Cascaded_Updates, Skip_List_Box_If_Single_Find, Auto_Close};
+        saved_ = {If_Keys_Are_Changed, Allow_Cascaded_Updates, Skip_List_Box_If_Single_Find, Auto_Close,
+                  Prompt_Before_Update,  Warn_On_Find,           DISABLE_RESET_AFTER_STORE};
     }
     void TearDown() override {
         for (HWND window : ThreadForms())
@@ -60,6 +62,10 @@ protected:
         Allow_Cascaded_Updates = saved_[1];
         Skip_List_Box_If_Single_Find = saved_[2];
         Auto_Close = saved_[3];
+        Prompt_Before_Update = saved_[4];
+        Warn_On_Find = saved_[5];
+        DISABLE_RESET_AFTER_STORE = saved_[6];
+        DataModel.FindEntity("SUPPLIER")->attributes[NAME].keeponreset = 0;
         WindowManager.Clear();
         FreeFormTemplates();
         FreeRecListCache();
@@ -99,7 +105,43 @@ protected:
         return text;
     }
     std::string One(const std::string& sql) { return direct_.Scalar(sql); }
+    // Runs the messages posted to the thread's windows (a close the form posted to itself).
+    static void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    static int FindDialogs() {
+        int n = 0;
+        for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+            n += dynamic_cast<TFindDlg*>(WindowManager.FindDialog(w)) != nullptr;
+        return n;
+    }
+    static bool SaveEnabled(HWND form) { return IsWindowEnabled(GetDlgItem(form, IDC_FORM_SAVE)); }
     std::vector<int> saved_;
+};
+
+// Sets a model option of the suppliers' model (RESET:SUPPLIER, UPDATE:SUPPLIER) for one scope.
+class OptionValue {
+public:
+    OptionValue(const char* name, const char* value) : option_(DataModel.FindOption(name)) {
+        if (option_) {
+            kept_ = option_->value;
+            option_->value = const_cast<char*>(value);
+        }
+    }
+    ~OptionValue() {
+        if (option_)
+            option_->value = kept_;
+    }
+    OptionValue(const OptionValue&) = delete;
+    OptionValue& operator=(const OptionValue&) = delete;
+
+private:
+    TModelOption* option_;
+    char* kept_ = nullptr;
 };
 
 } // namespace
@@ -373,6 +415,183 @@ TEST_P(EntityForm, AFoundRecordLooksRight) {
     ShowWindow(form, SW_SHOWNOACTIVATE);
     std::string png = std::string(KORVEL_SCREENSHOTS) + "\\entity_form_found.png";
     EXPECT_TRUE(SaveWindowPng(form, png)) << png;
+}
+
+// Store asks before an update only when the clerk wants to be asked, with No first for an unchanged record.
+TEST_P(EntityForm, StoreAsksBeforeUpdatingWhenTheClerkWantsIt) {
+    struct Case {
+        int prompt;
+        const char* typed; // into the name, or null for none
+        int answer;
+        const char* box;   // the question, "" for none
+        bool noFirst;
+        const char* stored;
+    } cases[] = {
+        {0, "Mill Uno", IDNO, "", false, "Mill Uno"},
+        {1, "Mill Uno", IDYES, "Record has changed. Update it?", false, "Mill Uno"},
+        {1, "Mill Uno", IDNO, "Record has changed. Update it?", false, "Mill One"},
+        {1, nullptr, IDNO, "You have not altered the record. Do you still wish to update it?", true, "Mill One"},
+        {1, nullptr, IDYES, "You have not altered the record. Do you still wish to update it?", true, "Mill One"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed ? c.typed : "unchanged") + " / answer " + std::to_string(c.answer));
+        Prompt_Before_Update = c.prompt;
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        HWND form = Open("SUPPLIER", "S01");
+        ASSERT_TRUE(form);
+        if (c.typed)
+            Type(form, NAME, c.typed);
+        Press(form, IDC_FORM_SAVE);
+        EXPECT_EQ(boxes.LastText(), c.box);
+        if (!boxes.Shown().empty()) {
+            EXPECT_EQ(boxes.Shown()[0].Caption, "Supplier");
+            EXPECT_EQ((boxes.Shown()[0].Type & MB_DEFMASK) == MB_DEFBUTTON2, c.noFirst);
+        }
+        EXPECT_EQ(One("SELECT NAME FROM SUPPLIER WHERE CODE = 'S01'"), c.stored);
+        EXPECT_EQ(MessageLine(form), c.answer == IDNO && *c.box ? "" : "Record successfully stored");
+        DestroyWindow(form);
+        Exec("UPDATE SUPPLIER SET NAME = 'Mill One' WHERE CODE = 'S01'");
+    }
+}
+
+// Find warns before an unbounded or unindexed search as the clerk chose; No runs nothing.
+TEST_P(EntityForm, FindWarnsAsTheClerkChose) {
+    const std::string everything = "You have not filled out any fields, and the search will find every record in "
+                                   "the table.\nDo you wish to continue?";
+    const std::string unindexed = "None of the filled out fields are indexed in the database, so the search could "
+                                  "take a while.\nDo you wish to continue?";
+    struct Case {
+        int warn;
+        const char* code; // CODE is indexed, NAME is not
+        const char* name;
+        int answer;
+        std::string box;
+        int lists; // find dialogs opened
+    } cases[] = {
+        {0, "", "", IDNO, "", 1},           {1, "", "", IDNO, everything, 0},
+        {1, "", "", IDYES, everything, 1},  {1, "", "Mill", IDNO, "", 1},
+        {2, "", "Mill", IDNO, unindexed, 0}, {2, "S0", "Mill", IDNO, "", 1},
+        {2, "", "", IDNO, everything, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("warn " + std::to_string(c.warn) + " code '" + c.code + "' name '" + c.name + "' answer " +
+                     std::to_string(c.answer));
+        Warn_On_Find = c.warn;
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        HWND form = Open("SUPPLIER");
+        ASSERT_TRUE(form);
+        Type(form, CODE, c.code);
+        Type(form, NAME, c.name);
+        Press(form, IDC_FORM_FIND);
+        EXPECT_EQ(boxes.LastText(), c.box);
+        if (!boxes.Shown().empty()) {
+            EXPECT_EQ(boxes.Shown()[0].Type & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON2));
+        }
+        EXPECT_EQ(FindDialogs(), c.lists);
+        EXPECT_EQ(MessageLine(form), "");
+        DestroyWindow(form); // and the find dialog it owns
+    }
+}
+
+// After a successful Store or Delete the form closes as Auto_Close says: never, when it was opened from
+// another window than the main window, or always.
+TEST_P(EntityForm, FormsCloseAfterStoreAndDeleteAsAutoCloseSays) {
+    struct Case {
+        int autoClose;
+        bool fromAnotherForm;
+        bool closes;
+    } cases[] = {{0, true, false}, {1, false, false}, {1, true, true}, {2, false, true}};
+    ScriptedMessageBoxes boxes;
+    for (bool store : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(store ? "store" : "delete") + ", Auto_Close " + std::to_string(c.autoClose) +
+                         (c.fromAnotherForm ? " from another form" : " from the main window"));
+            Auto_Close = c.autoClose;
+            Exec("INSERT INTO SUPPLIER VALUES ('S09', 'Mill Nine', 'A', 1)");
+            HWND owner = c.fromAnotherForm ? Open("SUPPLIER", "S01") : MainWindow;
+            TDBRecord* record = CreateDBRecord("SUPPLIER");
+            record->SetValue(0, "S09");
+            record->Read();
+            HWND form = WindowManager.OpenEntityForm(CreateEditDlg(record, 1), owner, 0);
+            ASSERT_TRUE(form);
+            if (store)
+                Type(form, NAME, "Mill 9");
+            Press(form, store ? IDC_FORM_SAVE : IDC_FORM_DELETE);
+            EXPECT_EQ(MessageLine(form), store ? "Record successfully stored" : "Record successfully deleted");
+            Pump();
+            EXPECT_EQ(!IsWindow(form), c.closes);
+            if (IsWindow(form))
+                DestroyWindow(form);
+            if (owner != MainWindow)
+                DestroyWindow(owner);
+            Exec("DELETE FROM SUPPLIER WHERE CODE = 'S09'");
+        }
+    }
+}
+
+// The values marked to survive a reset stay on the form after Reset and after a Store that resets
+// ("RESET:<entity>" yes, unless DISABLE_RESET_AFTER_STORE); a Store that does not reset shows the stored
+// record; a new record that clears drops them too.
+TEST_P(EntityForm, ResetKeepsTheValuesMarkedToSurviveIt) {
+    DataModel.FindEntity("SUPPLIER")->attributes[NAME].keeponreset = 1;
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
+    Press(form, IDC_FORM_RESET);
+    EXPECT_EQ(Shown(form, CODE), "");
+    EXPECT_EQ(Shown(form, NAME), "Mill One");
+    Form(form)->NewRecord(1);
+    EXPECT_EQ(Shown(form, NAME), "");
+    DestroyWindow(form);
+
+    struct Case {
+        const char* reset; // the option's value
+        int disabled;      // DISABLE_RESET_AFTER_STORE
+        const char* code;  // shown after the store
+    } cases[] = {{"Yes", 0, ""}, {"yes", 1, "S20"}, {"No", 0, "S20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("RESET:SUPPLIER ") + c.reset + ", disabled " + std::to_string(c.disabled));
+        OptionValue option("RESET:SUPPLIER", c.reset);
+        DISABLE_RESET_AFTER_STORE = c.disabled;
+        form = Open("SUPPLIER");
+        ASSERT_TRUE(form);
+        Type(form, CODE, "S20");
+        Type(form, NAME, "Mill Twenty");
+        Press(form, IDC_FORM_SAVE);
+        EXPECT_EQ(MessageLine(form), "Record successfully stored");
+        EXPECT_EQ(Shown(form, CODE), c.code);
+        EXPECT_EQ(Shown(form, NAME), "Mill Twenty");
+        EXPECT_EQ(Form(form)->GetStoreState(), 2);
+        EXPECT_EQ(One("SELECT NAME FROM SUPPLIER WHERE CODE = 'S20'"), "Mill Twenty");
+        DestroyWindow(form);
+        Exec("DELETE FROM SUPPLIER WHERE CODE = 'S20'");
+    }
+}
+
+// "UPDATE:<entity>" No: such records can be inserted but not updated, so Save is enabled only while the
+// form's record is not stored; browsing leaves the button as it was.
+TEST_P(EntityForm, AnEntityWithoutUpdatesOffersSaveOnlyForNewRecords) {
+    OptionValue option("UPDATE:SUPPLIER", "No");
+    ScriptedMessageBoxes boxes;
+    Skip_List_Box_If_Single_Find = 1;
+    HWND form = Open("SUPPLIER");
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(SaveEnabled(form));
+    Type(form, CODE, "S02");
+    Press(form, IDC_FORM_FIND);
+    ASSERT_EQ(Shown(form, NAME), "Mill Two");
+    EXPECT_FALSE(SaveEnabled(form));
+    Press(form, IDC_FORM_RESET);
+    EXPECT_TRUE(SaveEnabled(form));
+    Type(form, CODE, "S30");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S30'"), "1");
+    EXPECT_FALSE(SaveEnabled(form)); // the stored record is shown
+    Press(form, IDC_FORM_FIRST);
+    EXPECT_EQ(Shown(form, CODE), "S01");
+    EXPECT_FALSE(SaveEnabled(form));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EntityForm, KorvelDatabases(), KorvelDatabaseName);

@@ -214,13 +214,17 @@ TEST_P(FormCommands, ALoadedRunnerModuleIsDrivenThroughItsWindow) {
         close();
     }
 
-    // Once the module is gone the runner is started as a program again.
+    // Once the module is gone the runner is started as a program again, with the template taken from the
+    // "reports" folder when it is there.
     FreeLibrary(module);
     ASSERT_FALSE(GetModuleHandleA("PRAXELW"));
+    CreateDirectoryA((folder_ + "\\reports").c_str(), nullptr);
+    std::ofstream(folder_ + "\\reports\\stock.tpt") << "template";
     WriteProfile("menu.ini", "Run", "CUSTOMER:0", "PRAXEL stock.tpt");
     Command(19500);
     ASSERT_EQ(Started.size(), 1u);
     EXPECT_NE(Started[0].find("/Q /D SHOP /U "), std::string::npos) << Started[0];
+    EXPECT_NE(Started[0].find(" reports\\stock.tpt"), std::string::npos) << Started[0];
     std::snprintf(ModelFileName, sizeof ModelFileName, "%s", oldModelFile.c_str());
 }
 

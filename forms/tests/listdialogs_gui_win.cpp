@@ -539,6 +539,38 @@ TEST_P(PagedLookup, ALookupOpensAtItsPagesButtonPulledBackInsideTheDesktop) {
     }
 }
 
+TEST_P(PagedLookup, AModelessLookupOutlivesItsFormsAndWritesOnlyTheRealKey) {
+    auto* order = new TDBRecord("ORDERS");
+    order->SetValue("ORDER_NO", "9");
+    HWND window = OpenForm(order);
+    ASSERT_TRUE(window);
+    TRelationship* customer = DataModel.FindEntity("ORDERS")->FindRelationship("CUSTOMER");
+    HWND lookup = OpenLookupDialog(window, customer, order);
+    ASSERT_TRUE(lookup);
+    ASSERT_EQ(Rows(lookup), 12); // no key typed: every customer
+    // Add and Edit open forms beside the list, which stays; closing the list closes them.
+    SelectRow(lookup, 1);
+    Press(lookup, IDC_LIST_ADD);
+    Press(lookup, IDC_LIST_EDIT);
+    Pump();
+    EXPECT_TRUE(IsWindow(lookup));
+    EXPECT_EQ(WindowManager.CountOpen(), 4);
+    SendMessageA(lookup, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(lookup));
+    EXPECT_EQ(WindowManager.CountOpen(), 1);
+
+    // The shadow names the same relationship but shares the key's cell: only the real key is written, or
+    // the customer's name would land in it.
+    lookup = OpenLookupDialog(window, customer, order);
+    ASSERT_TRUE(lookup);
+    SelectRow(lookup, 1);
+    Press(lookup, IDOK);
+    Pump();
+    EXPECT_FALSE(IsWindow(lookup));
+    EXPECT_STREQ(order->GetValue("CUSTOMER"), "C02");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, PagedLookup, KorvelDatabases());
 
 } // namespace

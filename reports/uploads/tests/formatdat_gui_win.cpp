@@ -334,8 +334,8 @@ TEST_P(FormatDatUploadTest, StartRowsAndTheMissingProductSizeStop) {
     // page.  Mandatory fields are checked before "File Format Info" is shown.
     ASSERT_TRUE(Exec("INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('MASH','kg','No')"));
     Upload({TDialogScript{{}, "FileInfo"}, TDialogScript{{{"QtyUnits", "kg"}}, "Import"},
-            TDialogScript{{{"ApprovedBy", "SYSTEM"}}, "FileInfo"}, TDialogScript{{}, "Ok"},
-            TDialogScript{{}, "Cancel"}});
+            TDialogScript{{{"ApprovedBy", "SYSTEM"}}, "FileInfo"},
+            TDialogScript{{}, "Ok", "formatwz_info.png"}, TDialogScript{{}, "Cancel"}});
     ASSERT_EQ(boxes.Shown().size(), 3u);
     EXPECT_EQ(boxes.Shown()[1].Text, "You must select Qty Units of Measure Report Option");
     EXPECT_EQ(boxes.Shown()[2].Text, "You must select Approved By Report Option");
