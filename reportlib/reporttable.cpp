@@ -33,6 +33,8 @@ void RMAgainstProd(HWND parent);
 // Uploads (reports/uploads).
 void UploadExtruderData(HWND parent);
 void UploadFormatDatWizard(HWND parent);
+void UploadFormatData(HWND parent);
+void UploadRawSpecWizard(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Customer_CorrespondenceReport;
@@ -66,7 +68,7 @@ const TReportKey Reports[] = {
     {"MasterPallets", MasterPallets, nullptr},
     {"FinishedProductRWTReport", FinishedProductRWTReport, nullptr},
     {"MasterProductEstimateWizard", nullptr, nullptr},
-    {"UploadFormatData", nullptr, nullptr},
+    {"UploadFormatData", UploadFormatData, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},
     {"DeliveryDocket2", nullptr, nullptr},
@@ -83,7 +85,7 @@ const TReportKey Reports[] = {
     {"UploadNIRData", nullptr, nullptr},
     {"MoistureReport", nullptr, nullptr},
     {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
-    {"UploadRawSpecWizard", nullptr, nullptr},
+    {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},

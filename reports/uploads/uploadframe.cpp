@@ -76,6 +76,18 @@ bool ReadWholeLine(TBufferedFile* file, std::string& line) {
     return !line.empty();
 }
 
+std::string TCsvFields::Next() {
+    std::string field(line_.size() + 1, '\0');
+    next_ = SplitCsvField(field.data(), line_.c_str(), next_, static_cast<int>(field.size())) + 1;
+    return field.c_str();
+}
+
+std::string TCsvFields::NextText() {
+    std::string field = Next();
+    TrimTextField(field.data());
+    return field.c_str();
+}
+
 int OnInputFileChanged(TFieldDialog* dialog, HWND, int eventKind, WPARAM, LPARAM) {
     if (dialog && eventKind == 1)
         dialog->Enable("Import", *dialog->GetText("InputFile") ? 1 : 0);
@@ -109,7 +121,7 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
     dialog_.reset(MakeParamDialog(Texts.DialogCaption ? Texts.DialogCaption : Texts.Title, Texts.StatusLine));
     if (!dialog_)
         return false;
-    const int width = Texts.Width, buttons = Texts.Height - 30;
+    const int width = Texts.Width, buttons = Texts.ButtonsY > 0 ? Texts.ButtonsY : Texts.Height - 30;
     dialog_->SetSize(width, Texts.Height);
     // The library's own dialog also takes the prompt's colour and the file field's change handler.
     auto* fields = dynamic_cast<TFieldDialog*>(dialog_.get());
@@ -128,10 +140,10 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         else
             dialog_->AddField(field);
     }
-    dialog_->AddField({FieldDefaultButton, 10, buttons, 60, 14, "Import", "Import", ""});
-    dialog_->AddField({FieldCancelButton, 75, buttons, 60, 14, "Cancel", "Cancel", ""});
+    dialog_->AddField({FieldDefaultButton, 10, buttons, 50, 14, "Import", "Import", ""});
+    dialog_->AddField({FieldCancelButton, 80, buttons, 50, 14, "Cancel", "Cancel", ""});
     if (Texts.InfoTitle)
-        dialog_->AddField({FieldButton, 140, buttons, 80, 14, "File Format Info", "FileInfo", ""});
+        dialog_->AddField({FieldButton, 150, buttons, 60, 14, "File Format Info", "FileInfo", ""});
     // The first text does not count as a choice: only a change of the field enables "Import".
     if (fields) {
         fields->Enable("Import", 0);
@@ -246,9 +258,27 @@ bool TUploadWizard::Missing(TSQLStatement& statement, const char* countSql) {
     return Count(statement, countSql) == 0;
 }
 
+bool TUploadWizard::Lookup(TSQLStatement& statement, const char* sql, std::string& value) {
+    value.clear();
+    bool found = false;
+    if (Run(statement, sql) && FetchRow(statement, sql)) {
+        int length = 0;
+        const char* text = statement.ColumnText(0, &length);
+        if (length == SQL_VALUE_FAILED) {
+            ++Failed;
+            LogSqlError(Parent, &statement, sql);
+        } else {
+            value = text;
+            found = true;
+        }
+    }
+    statement.CloseCursor();
+    return found;
+}
+
 bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char* failureText) {
-    statement.ExecDirect(sql);
-    if (statement.Succeeded())
+    int rc = statement.ExecDirect(sql);
+    if (statement.Succeeded() || rc == 100)
         return true;
     ++Failed;
     if (!failureText) {
@@ -273,6 +303,20 @@ bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char
     }
     ReleaseTempString(&path);
     return false;
+}
+
+void TUploadWizard::LogRow(std::span<const std::string> cells) {
+    BufFPutS("<tr>\n", Context.HtmlFile);
+    bool first = true;
+    for (const std::string& cell : cells) {
+        if (first)
+            Context.WriteFirstCell(cell.c_str());
+        else
+            Context.WriteNextCell(cell.c_str());
+        first = false;
+    }
+    BufFPutS("</tr>\n", Context.HtmlFile);
+    BufFPutS("\n", Context.CsvFile);
 }
 
 void TUploadWizard::Finish(const char* message, unsigned icon, const char* caption) {

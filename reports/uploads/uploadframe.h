@@ -33,6 +33,20 @@ void TrimTextField(char* field);
 // Reads one whole line, however long, with its LF (CR characters are dropped by the text-mode file);
 // false at the end of the file.
 bool ReadWholeLine(TBufferedFile* file, std::string& line);
+// The fields of one line, taken one after the other with SplitCsvField from `start` on.
+class TCsvFields {
+public:
+    explicit TCsvFields(const std::string& line, int start = 0) : line_(line), next_(start) {}
+    // The next field as it stands; empty past the end of the line.
+    std::string Next();
+    // The next field without its trailing blanks, tabs and line feeds.
+    std::string NextText();
+
+private:
+    const std::string& line_;
+    int next_;
+};
+
 // The change handler of the file field: "Import" is enabled while "InputFile" holds a name.
 int OnInputFileChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM wParam, LPARAM lParam);
 
@@ -57,6 +71,7 @@ struct TUploadTexts {
     const char* OpenFailureCaption;
     std::span<const char* const> LogHeadings;
     const char* DialogCaption = nullptr; // the upload dialog's caption when it is not the title
+    int ButtonsY = 0;                    // the row of buttons; 0: 30 units above the dialog's foot
 };
 
 class TUploadWizard {
@@ -91,9 +106,16 @@ public:
     // "select count(*) ..." gives 0: the row is missing.  A count that fails is logged and counted, and
     // does not count as missing, so nothing is inserted on a guess.
     bool Missing(TSQLStatement& statement, const char* countSql);
-    // An insert; on failure the wizard's box (`failureText` with the diagnostic in place of %s, the
-    // wizard's heading as caption) or, without one, the SQL error box; counted and logged either way.
+    // The first column of the query's first row into `value`; false when there is no row, or when the
+    // query failed (logged and counted).  The cursor is closed again.
+    bool Lookup(TSQLStatement& statement, const char* sql, std::string& value);
+    // An insert (or an update: one that finds no row is no failure); on failure the wizard's box
+    // (`failureText` with the diagnostic in place of %s, the wizard's heading as caption) or, without one,
+    // the SQL error box; counted and logged either way.
     bool Insert(TSQLStatement& statement, const char* sql, const char* failureText = nullptr);
+
+    // One row of the log page and its CSV file, the cells as texts.
+    void LogRow(std::span<const std::string> cells);
 
     // Ends the log page, closes the files and shows the closing box (captioned with the title unless
     // given); when statements failed it says how many and where they are logged.

@@ -1,0 +1,258 @@
+// Costing a planned run on both databases: prices (and the choice among several), stock receipts and
+// containers, the stock check at the default location, expenses, cost per unit; and the pure rules it uses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "estimator_fixture.h"
+#include "planning/estimatorwrites.h"
+#include "seam_recorders.h"
+#include "rptutil.h"
+#include "statementpair.h"
+
+using namespace report;
+
+namespace {
+
+const StockItem* Item(const TEstimatorState& state, const char* name) {
+    for (const StockItem& item : state.Costing.StockList)
+        if (item.Name == name)
+            return &item;
+    return nullptr;
+}
+
+TEST(EstimateCostingRules, ListQuantityCostAndScaleFactor) {
+    TEstimatorState state;
+    state.TargetQty = 10000;
+    state.RawMaterialSurcharge = 1.1;
+    state.Weight_Volumn = 1;
+    // By percentage, grams of a material kept in kilograms converted.
+    EXPECT_DOUBLE_EQ(RawListQuantity(state, 250, 25, "GM", "Kg"), 2.5);
+    EXPECT_DOUBLE_EQ(RawListQuantity(state, 250, 25, "gm", "gm"), 2500);
+    // Without weight to volume: the recipe's share; a recipe without quantities gives none, not infinity.
+    state.Weight_Volumn = 0;
+    state.Costing.TotalRecipeQty = 500;
+    EXPECT_DOUBLE_EQ(RawListQuantity(state, 50, 0, "kg", "kg"), 1000);
+    state.Costing.TotalRecipeQty = 0;
+    EXPECT_DOUBLE_EQ(RawListQuantity(state, 50, 0, "kg", "kg"), 0);
+
+    state.Weight_Volumn = 2;
+    state.TargetQty = 5000;
+    EXPECT_DOUBLE_EQ(IngredientCost(state, 2, 5, "Units", 3), 2 * 5000 * 3); // no surcharge on units
+    EXPECT_NEAR(IngredientCost(state, 2, 5, "kg", 3), 2 * 5000 * 0.05 * 3 * 1.1, 1e-9);
+
+    struct {
+        double Target;
+        long MinOrder;
+        double Factor;
+    } scales[] = {{20000, 10000, 2}, {5000, 10000, 0.5}, {0, 10000, 1}, {20000, 0, 1}, {20000, -5, 1}};
+    for (const auto& c : scales)
+        EXPECT_DOUBLE_EQ(EstimateScaleFactor(c.Target, c.MinOrder), c.Factor) << c.Target << " / " << c.MinOrder;
+}
+
+TEST(EstimateCostingRules, ExpenseEstimateByUnits) {
+    struct {
+        double Cost;
+        const char* Units;
+        const char* Scale;
+        double Expected;
+    } cases[] = {
+        {50, "Hour", "Yes", 100}, // scale factor 2
+        {50, "hour", "yes", 100},
+        {50, "Hour", "No", 50},
+        {50, "Hour", "", 50},
+        {10, "%", "", 500},       // of the material cost 5000
+        {30, "kg", "No", 30},     // any other unit: the cost when above 0
+        {7, "units", "Yes", 7},
+        {0, "Hour", "Yes", 0},
+        {-4, "kg", "", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ExpenseEstimate(c.Cost, c.Units, c.Scale, 2, 5000), c.Expected)
+            << c.Cost << " " << c.Units << " " << c.Scale;
+}
+
+TEST(EstimateCostingRules, StockDifferenceAndQuantitiesMoved) {
+    StockItem premix;
+    premix.QtyUnits = "gm";
+    premix.StockUnits = "kg";
+    premix.StockKept = "Yes";
+    premix.Quantity = 2500;
+    premix.OnHand = 10;
+    EXPECT_DOUBLE_EQ(StockDifference(premix), 7.5);
+    EXPECT_DOUBLE_EQ(QuantityTaken(premix), 2500);
+    EXPECT_DOUBLE_EQ(QuantityMovedOut(premix), 2.5); // the receipt making writes holds -2.50
+
+    StockItem counted;
+    counted.QtyUnits = "units";
+    counted.StockUnits = "units";
+    counted.StockKept = "yes";
+    counted.Quantity = 1000;
+    counted.UnitsQuantity = 10000;
+    counted.OnHand = 9000;
+    EXPECT_DOUBLE_EQ(StockDifference(counted), -1000);
+    EXPECT_DOUBLE_EQ(QuantityTaken(counted), 10000);
+    EXPECT_DOUBLE_EQ(QuantityMovedOut(counted), 10000);
+
+    StockItem water;
+    water.QtyUnits = "kg";
+    water.StockUnits = "kg";
+    water.StockKept = "No";
+    water.Quantity = 300;
+    water.OnHand = 0;
+    EXPECT_DOUBLE_EQ(StockDifference(water), 0); // not kept: never short
+    EXPECT_DOUBLE_EQ(QuantityMovedOut(water), 300);
+}
+
+class EstimateCostingTest : public EstimatorTest {
+protected:
+    void Cost(TEstimatorState& state, std::vector<TDialogScript> answers) {
+        TStatementPair main, lookup, sum;
+        ScriptedDialogs dialogs(std::move(answers));
+        ForgetReportOptions();
+        WorkOutEstimateCosting(nullptr, state, {main.Statement.get(), lookup.Statement.get(), sum.Statement.get()});
+        shown_ = dialogs.Shown();
+    }
+};
+
+TEST_P(EstimateCostingTest, ContainersPricesStockAndExpensesOfAPremixRun) {
+    ScriptedMessageBoxes boxes;
+    TEstimatorState state = TestMashRun();
+    std::string picture = std::string("estimator-price-record-") + TestDbKindName(GetParam()) + ".png";
+    ASSERT_NO_FATAL_FAILURE(Cost(state, {TDialogScript{{{"PriceRecord", "PROAGRI"}}, "Process", picture}}));
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    const TEstimateCosting& costing = state.Costing;
+
+    // The price dialog was shown once, for the material with three current price records.
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Caption, "Select a Price Record");
+    EXPECT_EQ(std::string(shown_[0].Fields[0].Text), "Select a Price Record for FARMER'S MIX");
+
+    EXPECT_DOUBLE_EQ(costing.TotalRecipeQty, 952);
+    ASSERT_EQ(costing.StockList.size(), 4u);
+    const char* order[] = {"WHEAT", "FARMER'S MIX", "VITAMIN PACK", "WATER"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(costing.StockList[i].Name, order[i]);
+
+    // WHEAT appears twice in the recipe: one item, quantities added, the rest of its first appearance.
+    const StockItem& wheat = costing.StockList[0];
+    EXPECT_DOUBLE_EQ(wheat.Quantity, 12000);
+    EXPECT_DOUBLE_EQ(wheat.Percentage, 30);
+    EXPECT_NEAR(wheat.Cost, 6000 * 0.30 * 1.02, 1e-6);
+    EXPECT_EQ(wheat.SupplierName, "DOWNS GRAIN");
+    EXPECT_EQ(wheat.PurchaseSize, "1000.00");
+    EXPECT_EQ(wheat.InternalBatchCode, "IB-W3"); // the newest receipt, without stock-take containers
+    EXPECT_EQ(wheat.SupplierBatchCode, "DG-903");
+    EXPECT_DOUBLE_EQ(wheat.OnHand, 8000);        // MAIN STORE: 8000 + 6000 - 5000 received, 1000 sold
+    EXPECT_DOUBLE_EQ(wheat.Difference, -4000);
+
+    const StockItem& premix = costing.StockList[1];
+    EXPECT_EQ(premix.SupplierName, "PROAGRI");
+    EXPECT_EQ(premix.PurchaseSize, "25.00");
+    EXPECT_DOUBLE_EQ(premix.IngredientPrice, 2.2);
+    EXPECT_NEAR(premix.PriceWithSurcharge, 2.244, 1e-9);
+    EXPECT_NEAR(premix.Cost, 5000 * 2.244, 1e-6);
+    EXPECT_DOUBLE_EQ(premix.Quantity, 5000);                     // grams
+    EXPECT_EQ(premix.InternalBatchCode, "");                     // many containers: the list chooses
+    EXPECT_DOUBLE_EQ(premix.OnHand, 1300);
+    EXPECT_DOUBLE_EQ(premix.Difference, 1295);                   // 5000 gm are 5 kg
+
+    const StockItem& vitamins = costing.StockList[2];
+    EXPECT_DOUBLE_EQ(vitamins.UnitsQuantity, 40000);
+    EXPECT_DOUBLE_EQ(vitamins.Cost, 20000);                      // 2 * 20000 * 0.50, no surcharge
+    EXPECT_EQ(vitamins.InternalBatchCode, "IB-V1");              // the one container
+    EXPECT_DOUBLE_EQ(vitamins.Difference, -10000);
+
+    const StockItem& water = costing.StockList[3];
+    EXPECT_DOUBLE_EQ(water.Cost, 0);
+    EXPECT_DOUBLE_EQ(water.Difference, 0);
+
+    // The raw material list: WHEAT's newest receipt for each of its rows, the one container of FARMER'S
+    // MIX still holding stock (1000 less the 400 taken; the other was emptied), VITAMIN PACK's container.
+    ASSERT_EQ(costing.RawList.size(), 4u);
+    EXPECT_EQ(costing.RawList[0].ContainerNo, "SILO-1");
+    EXPECT_DOUBLE_EQ(costing.RawList[0].QtyRequired, 6000);
+    EXPECT_EQ(costing.RawList[2].RawMaterialName, "FARMER'S MIX");
+    EXPECT_EQ(costing.RawList[2].ContainerNo, "C-101");
+    EXPECT_EQ(costing.RawList[2].Supplier, "STOCKTAKE");
+    EXPECT_DOUBLE_EQ(costing.RawList[2].QtyOnHand, 600);
+    EXPECT_DOUBLE_EQ(costing.RawList[2].QtyRequired, 5);
+    EXPECT_EQ(costing.RawList[3].ContainerNo, "C-201");
+    EXPECT_DOUBLE_EQ(costing.RawList[3].QtyOnHand, 30000);
+    EXPECT_TRUE(costing.ManyContainers);
+    EXPECT_TRUE(costing.Shortage);
+
+    EXPECT_EQ(costing.DefaultLocation, "MAIN STORE");
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Location WHERE Location_Name='MAIN STORE'"), "4");
+    EXPECT_DOUBLE_EQ(costing.TotalPercentage, 70);
+    EXPECT_DOUBLE_EQ(costing.TotalQty, 20000);
+    EXPECT_DOUBLE_EQ(costing.TotalUnitsQty, 40000);
+    EXPECT_NEAR(costing.TotalMaterialCost, 1836 + 11220 + 20000, 1e-6);
+
+    ASSERT_EQ(costing.ExpenseList.size(), 4u);
+    const char* expenses[] = {"LABOUR", "MIXING", "OVERHEAD", "BAGS"};
+    const double estimates[] = {100, 100, 3305.6, 30};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(costing.ExpenseList[i].ExpenseDescription, expenses[i]);
+        EXPECT_NEAR(costing.ExpenseList[i].EstimateCost, estimates[i], 1e-6) << expenses[i];
+    }
+    EXPECT_DOUBLE_EQ(costing.ScaleFactor, 2);
+    EXPECT_NEAR(costing.TotalExpenseCost, 190, 1e-9);
+    EXPECT_NEAR(costing.TotalEstimateCost, 3535.6, 1e-6);
+    EXPECT_NEAR(costing.CostPerUnitToMake, (3535.6 + 33056) / 20000, 1e-9);
+    EXPECT_NEAR(costing.RawMaterialCostPerUnit, 33056.0 / 20000, 1e-9);
+}
+
+TEST_P(EstimateCostingTest, CancelledPriceChoiceLeavesTheMaterialWithoutCost) {
+    ScriptedMessageBoxes boxes;
+    TEstimatorState state = TestMashRun();
+    ASSERT_NO_FATAL_FAILURE(Cost(state, {TDialogScript{{}, "Cancel"}}));
+    const StockItem* premix = Item(state, "FARMER'S MIX");
+    ASSERT_NE(premix, nullptr);
+    EXPECT_EQ(premix->SupplierName, "");
+    EXPECT_DOUBLE_EQ(premix->Cost, 0);
+    EXPECT_DOUBLE_EQ(premix->PriceWithSurcharge, 0);
+}
+
+TEST_P(EstimateCostingTest, FeedPicksTheReceiptThatCoversTheNeedAndListsNoContainers) {
+    ScriptedMessageBoxes boxes;
+    TEstimatorState state = TestMashRun();
+    state.DefaultFamilyType = "feed";
+    ASSERT_NO_FATAL_FAILURE(Cost(state, {}));
+    EXPECT_TRUE(shown_.empty()); // the newest of several price records, without asking
+
+    // WHEAT needs 6000 for its first row: IB-W1 leaves 3000 (5000 of it used), IB-W2 brings 9000.
+    const StockItem* wheat = Item(state, "WHEAT");
+    ASSERT_NE(wheat, nullptr);
+    EXPECT_EQ(wheat->InternalBatchCode, "IB-W2");
+    EXPECT_EQ(wheat->SupplierBatchCode, "DG-902");
+    EXPECT_EQ(wheat->SecondSupplierBatchCode, " ");
+    EXPECT_EQ(wheat->SecondInternalBatchCode, "");
+
+    const StockItem* premix = Item(state, "FARMER'S MIX");
+    ASSERT_NE(premix, nullptr);
+    EXPECT_EQ(premix->SupplierName, "PROAGRI");
+    EXPECT_EQ(premix->InternalBatchCode, ""); // stock-take and production rows are not receipts here
+    EXPECT_TRUE(state.Costing.RawList.empty());
+    EXPECT_FALSE(state.Costing.ManyContainers);
+}
+
+TEST_P(EstimateCostingTest, ProductWithoutMinimumOrderOrExpensesOrDefaultLocation) {
+    ASSERT_TRUE(Exec("DELETE FROM Expense_List"));
+    ASSERT_TRUE(Exec("UPDATE Location SET Is_Default='No'"));
+    ScriptedMessageBoxes boxes;
+    TEstimatorState state = TestMashRun();
+    state.Min_Order_Qty = 0;
+    ASSERT_NO_FATAL_FAILURE(Cost(state, {TDialogScript{{{"PriceRecord", "PROAGRI"}}, "Process"}}));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.LastText(), "There is no Default Location for your Company please update the Location Records.");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Warning Message");
+    EXPECT_FALSE(state.Costing.HasExpenses);
+    EXPECT_TRUE(state.Costing.ExpenseList.empty());
+    EXPECT_DOUBLE_EQ(state.Costing.ScaleFactor, 1);
+    EXPECT_NEAR(state.Costing.CostPerUnitToMake, 33056.0 / 20000, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, EstimateCostingTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
