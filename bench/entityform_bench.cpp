@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_database.h"
 #include "bench_rounds.h"
 #include "datamodel.h"
 #include "dbrecord.h"
@@ -33,7 +34,6 @@
 #include "formsglobals.h"
 #include "listdlg.h"
 #include "foundationglobals_win.h"
-#include "lazyfetch.h"
 #include "reclist.h"
 #include "reclistbox.h"
 #include "recordfactory.h"
@@ -94,26 +94,9 @@ struct TDatabase {
 // own on PostgreSQL.
 bool Prepare(TDatabase* db, const std::string& base, const char* schema, long rows) {
     db->rows = rows;
-    if (base.find("SQLite") != std::string::npos) {
-        size_t at = base.find("Database=");
-        size_t end = base.find(';', at);
-        std::string file = base.substr(at + 9, end == std::string::npos ? end : end - at - 9) + "." + schema;
-        std::remove(file.c_str());
-        std::remove((file + "-wal").c_str());
-        std::remove((file + "-shm").c_str());
-        db->connection = "DRIVER={SQLite3};Database=" + file + ";";
-    } else {
-        TSQLConnection admin(&db->environment);
-        if (admin.DriverConnect(base.c_str(), 1) < 0) {
-            std::printf("cannot connect: %s\n", admin.GetErrorMessage());
-            return false;
-        }
-        TSQLStatement s(&admin);
-        s.ExecDirect((std::string("DROP SCHEMA IF EXISTS ") + schema + " CASCADE").c_str());
-        s.ExecDirect((std::string("CREATE SCHEMA ") + schema).c_str());
-        db->connection = base + (base.back() == ';' ? "" : ";") + "ConnSettings=SET search_path TO " + schema + ";";
-    }
-    db->connection = WithLazyFetch(db->connection);
+    db->connection = FreshBenchDatabase(&db->environment, base, schema);
+    if (db->connection.empty())
+        return false;
     TSQLConnection start(&db->environment);
     if (start.DriverConnect(db->connection.c_str(), 1) < 0) {
         std::printf("cannot connect: %s\n", start.GetErrorMessage());

@@ -1,8 +1,12 @@
-// The standard report run over 100,000 rows against the same query fetched by a plain statement loop
-// that reads the same columns and writes nothing: what the run adds (the page and CSV file with escaped
-// cells, number formats and dates, page breaks) is the difference.  Prints both times and their ratio,
-// each the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench report_run_bench`
-// (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
+// A report of the library run over 100,000 rows of the demo plant, against the same query fetched by a
+// plain statement loop that reads the same columns and writes nothing: what the standard run adds (the
+// page and CSV file with escaped cells, number formats and dates, comment lines and page breaks) is the
+// difference.  The report is the finished-product stock adjustments report, a standard run of its own
+// description; its table, Finished_Product_Run_Adjust, is grown from the demo plant's rows (scale 1) to
+// 100,000 by copies under other run numbers.  Prints both times and their ratio, each the best of
+// interleaved rounds (bench_rounds.h), and the run with rows read and nothing written as a breakdown.
+// Run with `./korvel bench report_run_bench` (SQLite and PostgreSQL), or by hand under wine with the test
+// run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds]]
 // Without an argument it uses a SQLite file in the current folder; pages go to the current folder.
 #include <windows.h>
@@ -12,9 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "bench_database.h"
 #include "bench_rounds.h"
+#include "demobuild.h"
 #include "foundationglobals.h"
+#include "heapstr.h"
 #include "library.h"
 #include "reportwin.h"
 #include "rptutil.h"
@@ -22,14 +30,27 @@
 #include "sqlstatement.h"
 #include "standardrun.h"
 
+namespace report {
+extern const TReportDescription Finished_Product_Run_AdjustReport;
+}
 using namespace report;
 
 namespace {
 
-constexpr int Rows = 100000;
-const char* const Query = "select Family_Name, Product_Size, Quantity, Made from bench_stock order by Seq";
+constexpr long Rows = 100000;
+const TReportDescription& Report = Finished_Product_Run_AdjustReport;
 
-// The dialog of the run, answered at once with "View".
+// The report's columns: read as numbers or as texts, as its row function reads them.
+struct TBenchColumn {
+    const char* Name;
+    bool Number;
+};
+const TBenchColumn Columns[] = {{"Recipe_No", true},     {"Family_Name", false},  {"Family_Type", false},
+                                {"Product_Size", false}, {"Package_Size", false}, {"Prod_Run_No", false},
+                                {"Adjust_Date", false},  {"Adjust_Qty", true},    {"Adjust_By", false},
+                                {"Comment", false}};
+
+// The dialog of the run, answered at once with "View" and every field left empty (every year).
 class ViewAtOnce : public TParamDialog {
 public:
     void SetSize(int, int) override {}
@@ -44,46 +65,39 @@ TParamDialog* MakeViewAtOnce(const char*, const char*) {
     return new ViewAtOnce();
 }
 
-const char* const Headings[] = {"Family Name", "Product Size", "Quantity", "Made"};
-void BenchQuery(TReportRun&, TTextBuffer& sql) {
-    sql = Query;
-}
-int BenchRow(TReportRun& run, TSQLStatement& statement) {
-    TReportContext& page = run.Context;
-    page.WriteFirstCell(run.Column(statement, "Family_Name"));
-    page.WriteNextCell(run.Column(statement, "Product_Size"), "center");
-    page.WriteNextCell(FormatNumber(run.Number(statement, "Quantity"), "2"), "right");
-    page.WriteNextCell(IsoToDisplayDate(run.Column(statement, "Made")), "center");
-    return 0;
-}
-// The same columns read by name, nothing written: what the frame itself costs per row.
-int ReadOnlyRow(TReportRun& run, TSQLStatement& statement) {
-    volatile size_t sink = std::strlen(run.Column(statement, "Family_Name"));
-    sink = sink + std::strlen(run.Column(statement, "Product_Size"));
-    sink = sink + static_cast<size_t>(run.Number(statement, "Quantity"));
-    sink = sink + std::strlen(run.Column(statement, "Made"));
-    return 0;
+// The report's statement as its run makes it with the dialog's fields empty.
+std::string ReportQuery() {
+    TReportRun run(Report, nullptr);
+    TTextBuffer sql(TEMP_STRING_SIZE);
+    Report.Query(run, sql);
+    return sql.GetText();
 }
 
-const TReportDescription BenchReport = {
-    "BenchStockReport", "BENCHRUN", "Bench Stock Report", "1.00 14/12/2026", 'D', 0, 200, 100, {}, Headings,
-    "Processing...", nullptr, BenchQuery, BenchRow};
-
-double PlainLoop(long long* check) {
+double PlainLoop(const std::string& query, long long* check) {
     auto start = std::chrono::steady_clock::now();
     TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
     TSQLStatement statement(&connection);
-    statement.ExecDirect(Query);
+    statement.ExecDirect(query.c_str());
     int length = 0;
     *check = 0;
     while (statement.Fetch() == 0) {
-        *check += std::strlen(statement.ColumnText(0, &length));
-        *check += std::strlen(statement.ColumnText(1, &length));
-        *check += static_cast<long long>(statement.GetDouble(2));
-        *check += std::strlen(statement.ColumnText(3, &length));
+        for (int column = 0; column < static_cast<int>(std::size(Columns)); ++column)
+            *check += Columns[column].Number
+                          ? static_cast<long long>(statement.GetDouble(column))
+                          : static_cast<long long>(std::strlen(statement.ColumnText(column, &length)));
     }
     statement.CloseCursor();
     return BenchSeconds(start);
+}
+
+// The report's columns read by name as its row function reads them, nothing written: what the frame
+// itself costs per row.
+int ReadOnlyRow(TReportRun& run, TSQLStatement& statement) {
+    size_t sink = 0;
+    for (const TBenchColumn& column : Columns)
+        sink += column.Number ? static_cast<size_t>(run.Number(statement, column.Name))
+                              : std::strlen(run.Column(statement, column.Name));
+    return sink == static_cast<size_t>(-1) ? 1 : 0;
 }
 
 double StandardRun(const TReportDescription& report) {
@@ -92,7 +106,8 @@ double StandardRun(const TReportDescription& report) {
     return BenchSeconds(start);
 }
 
-int QuietBox(void*, const char*, const char*, unsigned) {
+int QuietBox(void*, const char* text, const char* caption, unsigned) {
+    std::fprintf(stderr, "box: %s: %s\n", caption, text);
     return IDOK;
 }
 bool NoOpen(void*, const char*) {
@@ -102,65 +117,110 @@ void CurrentFolder(char* buffer, size_t size) {
     GetCurrentDirectoryA(static_cast<DWORD>(size), buffer);
 }
 
-}  // namespace
+long CountRows() {
+    TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement count(&connection);
+    count.ExecDirect("select count(*) as n from Finished_Product_Run_Adjust");
+    return count.Fetch() == 0 ? count.GetLongByName("n") : 0;
+}
+
+// Copies the demo plant's adjustments under other run numbers ("<run>-<copy>") until the table holds
+// `rows`, in the column order of the SELECT below.  False after printing what failed.
+bool GrowAdjustments(long rows) {
+    TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+    const int types[] = {SqlTypeInteger, SqlTypeVarchar, SqlTypeVarchar, SqlTypeVarchar,
+                         SqlTypeInteger, SqlTypeVarchar, SqlTypeDate,    SqlTypeDecimal,
+                         SqlTypeVarchar, SqlTypeVarchar, SqlTypeDate};
+    const int sizes[] = {0, 60, 60, 6, 0, 20, 10, 14, 60, 255, 10};
+    std::vector<std::vector<std::string>> demo;
+    {
+        TSQLStatement read(&connection);
+        read.ExecDirect(
+            "select Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size,Prod_Run_No,"
+            "Adjust_Date,Adjust_Qty,Adjust_By,Comment,Prod_Date from Finished_Product_Run_Adjust");
+        int length = 0;
+        while (read.Fetch() == 0) {
+            demo.emplace_back();
+            for (int column = 0; column < 11; ++column)
+                demo.back().push_back(read.ColumnText(column, &length));
+        }
+        read.CloseCursor();
+    }
+    if (demo.empty()) {
+        std::printf("the demo plant made no stock adjustments\n");
+        return false;
+    }
+    connection.SetAutoCommit(0);
+    TSQLStatement insert(&connection);
+    insert.Prepare("INSERT INTO Finished_Product_Run_Adjust (Recipe_No,Family_Name,Family_Type,Product_Size,"
+                   "Package_Size,Prod_Run_No,Adjust_Date,Adjust_Qty,Adjust_By,Comment,Prod_Date) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    for (long n = static_cast<long>(demo.size()); n < rows; ++n) {
+        std::vector<std::string> row = demo[static_cast<size_t>(n) % demo.size()];
+        row[5] = row[5].substr(0, 10) + "-" + std::to_string(n / static_cast<long>(demo.size()));
+        for (int column = 0; column < 11; ++column)
+            insert.BindParam(column, types[column], sizes[column], column == 7 ? 2 : 0, row[column].c_str());
+        if (insert.Execute() < 0) {
+            std::printf("insert into Finished_Product_Run_Adjust failed: %s\n", insert.GetErrorMessage());
+            return false;
+        }
+        if (n % 5000 == 0)
+            connection.Commit();
+    }
+    connection.Commit();
+    connection.SetAutoCommit(1);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::string connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=report_run_bench.db;";
-    if (!ConnectLibrary(connection.c_str(), "")) {
-        std::fprintf(stderr, "cannot connect with %s\n", WithoutPassword(connection.c_str()).c_str());
-        return 1;
-    }
-    SetAppMessageBox(QuietBox);  // the bench database has no reporting company
+    std::string base = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=report_run_bench.db;";
+    int rounds = argc > 2 ? std::atoi(argv[2]) : BenchDefaultRounds;
+    if (rounds < 1)
+        rounds = 1;
+    SetAppMessageBox(QuietBox);
     SetAppShellOpen(NoOpen);
     SetReportFolderSource(CurrentFolder);
     SetParamDialogMaker(MakeViewAtOnce);
     RegisterOutputWindowClass(GetModuleHandleA(nullptr));
-    {
-        TSQLConnection setup(SqlEnvironment, 1, "");
-        TSQLStatement st(&setup);
-        st.ExecDirect("DROP TABLE bench_stock");
-        st.ExecDirect("CREATE TABLE bench_stock (Seq INTEGER, Family_Name VARCHAR(60), Product_Size VARCHAR(20), "
-                      "Quantity DECIMAL(12,2), Made DATE)");
-        setup.SetAutoCommit(0);
-        TSQLStatement ins(&setup);
-        ins.Prepare("INSERT INTO bench_stock VALUES (?, ?, ?, ?, ?)");
-        char seq[16], family[64], size[16], quantity[32], made[16];
-        for (int i = 1; i <= Rows; ++i) {
-            std::snprintf(seq, sizeof seq, "%d", i);
-            std::snprintf(family, sizeof family, "Layer Mash & Grower <%d>", i % 500);
-            std::snprintf(size, sizeof size, "%dkg", 5 + i % 40);
-            std::snprintf(quantity, sizeof quantity, "%d.%02d", (i * 37) % 100000 - 5000, i % 100);
-            std::snprintf(made, sizeof made, "2026-%02d-%02d", 1 + i % 12, 1 + i % 28);
-            ins.BindParam(0, SqlTypeInteger, 0, 0, seq);
-            ins.BindParam(1, SqlTypeVarchar, 60, 0, family);
-            ins.BindParam(2, SqlTypeVarchar, 20, 0, size);
-            ins.BindParam(3, SqlTypeDecimal, 12, 2, quantity);
-            ins.BindParam(4, SqlTypeDate, 10, 0, made);
-            if (ins.Execute() < 0) {
-                std::fprintf(stderr, "insert failed: %s\n", ins.GetErrorMessage());
-                return 1;
-            }
-        }
-        setup.Commit();
-        setup.SetAutoCommit(1);
+
+    TSQLEnvironment setupEnvironment;
+    std::string connection = FreshBenchDatabase(&setupEnvironment, base, "report_run_bench");
+    if (connection.empty())
+        return 1;
+    if (!ConnectLibrary(connection.c_str(), "")) {
+        std::fprintf(stderr, "cannot connect with %s\n", WithoutPassword(connection.c_str()).c_str());
+        return 1;
     }
-    int rounds = argc > 2 ? std::atoi(argv[2]) : BenchDefaultRounds;
-    if (rounds < 1)
-        rounds = 1;
+    auto started = std::chrono::steady_clock::now();
+    TDemoBuild build;
+    build.scriptFolder = KORVEL_DEMO_DIR;
+    build.logFolder = ".";
+    build.options.scale = 1;
+    if (!BuildDemoDatabase(&build)) {
+        std::printf("the demo plant was not built: %s\n", build.error.c_str());
+        return 1;
+    }
+    if (!GrowAdjustments(Rows) || CountRows() != Rows) {
+        std::printf("Finished_Product_Run_Adjust holds %ld rows, not %ld\n", CountRows(), Rows);
+        return 1;
+    }
+    std::printf("demo plant (scale 1) with %ld stock adjustments made in %.1f s\n", Rows,
+                BenchSeconds(started));
+
+    const std::string query = ReportQuery();
     long long check = 0;
-    TReportDescription readOnly = BenchReport;
+    TReportDescription readOnly = Report;
     readOnly.Row = ReadOnlyRow;
     std::vector<double> best = BestOfInterleavedRounds(
-        rounds, {{"plain statement loop", [&] { return PlainLoop(&check); }},
-                 {"standard run", [&] { return StandardRun(BenchReport); }},
+        rounds, {{"plain statement loop", [&] { return PlainLoop(query, &check); }},
+                 {"standard run", [&] { return StandardRun(Report); }},
                  {"standard run, rows read only", [&] { return StandardRun(readOnly); }}});
-    std::printf("rows: %d\n", Rows);
+    std::printf("report: %s (%s.htm), %ld rows\n", Report.Title, Report.OutputCode, Rows);
     PrintBenchRatio("the standard report run over every row", "plain statement loop, same query", best[0],
                     "standard run: page and CSV file written", best[1], rounds);
-    std::printf("  the run with rows read and nothing written (%.2f ms): %.2f of the baseline\n", best[2] * 1e3,
-                best[2] / best[0]);
-    TSQLConnection cleanup(SqlEnvironment, 1, "");
-    TSQLStatement drop(&cleanup);
-    drop.ExecDirect("DROP TABLE bench_stock");
-    return 0;
+    std::printf("  the run with rows read and nothing written (%.2f ms): %.2f of the baseline\n",
+                best[2] * 1e3, best[2] / best[0]);
+    return check > 0 ? 0 : 1;
 }

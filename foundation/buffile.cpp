@@ -127,6 +127,14 @@ size_t BufReadBytes(TBufferedFile* file, char* buffer, size_t n) {
     return delivered;
 }
 
+// Copies caller's bytes into a share.  A plain loop rather than memcpy: writers hand over a few bytes at a
+// time (a report page is written cell by cell), and for such sizes the C runtime's memcpy, a call into
+// another module (under Wine a slow one), costs many times the copy.
+void CopyIntoShare(char* to, const char* from, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        to[i] = from[i];
+}
+
 // Returns the number of the caller's bytes accepted: buffered or written.  When the disk takes fewer
 // bytes than given, the count says how many of the caller's bytes are safe, never less.
 size_t BufWriteBytes(TBufferedFile* file, const char* data, size_t n) {
@@ -137,11 +145,11 @@ size_t BufWriteBytes(TBufferedFile* file, const char* data, size_t n) {
     if (n < shareSize) {
         size_t room = shareSize - file->Pending;
         if (n <= room) {
-            std::memcpy(Share(file) + file->Pending, data, n);
+            CopyIntoShare(Share(file) + file->Pending, data, n);
             file->Pending += static_cast<uint32_t>(n);
             accepted = n;
         } else {
-            std::memcpy(Share(file) + file->Pending, data, room);
+            CopyIntoShare(Share(file) + file->Pending, data, room);
             file->Pending = shareSize;
             accepted = room;
             WritePending(file);
@@ -149,7 +157,7 @@ size_t BufWriteBytes(TBufferedFile* file, const char* data, size_t n) {
             size_t rest = n - accepted;
             size_t fits = shareSize - file->Pending;
             size_t take = rest < fits ? rest : fits;
-            std::memcpy(Share(file) + file->Pending, data + accepted, take);
+            CopyIntoShare(Share(file) + file->Pending, data + accepted, take);
             file->Pending += static_cast<uint32_t>(take);
             accepted += take;
         }
@@ -382,9 +390,23 @@ int BufFPutS(const char* text, TBufferedFile* file) {
         size_t n = std::strlen(text);
         return BufWriteBytes(file, text, n) < n ? -1 : 0;
     }
+    // A short text, the usual case (a row's "<tr>\n"), goes to the buffer in one piece with its line ends.
+    char piece[256];
+    size_t length = 0;
+    const char* p = text;
+    for (; *p && length + 2 <= sizeof piece; ++p) {
+        if (*p == '\n')
+            piece[length++] = '\r';
+        piece[length++] = *p;
+    }
+    if (!*p)
+        return BufWriteBytes(file, piece, length) < length ? -1 : 0;
     while (*text) {
-        const char* lineEnd = std::strchr(text, '\n');
-        size_t run = lineEnd ? static_cast<size_t>(lineEnd - text) : std::strlen(text);
+        // One pass to the line feed or the end (two calls, strchr and strlen, cost more for short texts).
+        size_t run = 0;
+        while (text[run] && text[run] != '\n')
+            ++run;
+        const bool lineEnd = text[run] == '\n';
         if (run > 0 && BufWriteBytes(file, text, run) < run)
             return -1;
         text += run;

@@ -111,9 +111,18 @@ const char* IsoToDisplayDate(const char* text) {
             return {};
         return std::string_view(text + from, from + count > length ? length - from : count);
     };
-    std::string_view day = piece(8, 2), month = piece(5, 2), year = piece(0, 4);
-    std::snprintf(result, sizeof result, "%.*s/%.*s/%.*s", static_cast<int>(day.size()), day.data(),
-                  static_cast<int>(month.size()), month.data(), static_cast<int>(year.size()), year.data());
+    // Copied piece by piece: reports convert a date or two per row, and a formatted print costs more
+    // than the row's other cells.
+    char* out = result;
+    bool first = true;
+    for (std::string_view part : {piece(8, 2), piece(5, 2), piece(0, 4)}) {
+        if (!first)
+            *out++ = '/';
+        first = false;
+        for (char c : part)
+            *out++ = c;
+    }
+    *out = '\0';
     return result;
 }
 

@@ -30,47 +30,60 @@ int ReadDecimals(const char* p) {
     return n > MaxDecimals ? MaxDecimals : n;
 }
 
-// The digits of |value| with `decimals` decimals.  The rounding is done here rather than by printf so
-// that halves go away from zero on every C runtime (some round exact halves to even).
-std::string FixedDigits(double magnitude, int decimals) {
-    if (!std::isfinite(magnitude)) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%f", magnitude);
-        return text;
-    }
+// Reports format a number or two per row: the texts are made in fixed buffers, without allocating.
+constexpr size_t DigitsSize = 400;
+
+// The digits of |value| with `decimals` decimals into `out` (DigitsSize bytes); returns their length.
+// The rounding is done here rather than by printf so that halves go away from zero on every C runtime
+// (some round exact halves to even).
+size_t FixedDigits(double magnitude, int decimals, char* out) {
+    if (!std::isfinite(magnitude))
+        return static_cast<size_t>(std::snprintf(out, DigitsSize, "%f", magnitude));
     double scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
     double scaled = std::round(magnitude * scale);
-    std::string digits;
-    if (scaled < 18446744073709551615.0) {
-        digits = std::to_string(static_cast<unsigned long long>(scaled));
-    } else {
+    if (!(scaled < 18446744073709551615.0)) {
         // Too large for an integer: such a number has no fraction left to round, so print it as it is.
-        char text[400];
-        std::snprintf(text, sizeof text, "%.*f", decimals, magnitude);
-        return text;
+        int n = std::snprintf(out, DigitsSize, "%.*f", decimals, magnitude);
+        return n < 0 ? 0 : (static_cast<size_t>(n) < DigitsSize ? static_cast<size_t>(n) : DigitsSize - 1);
     }
-    if (decimals == 0)
-        return digits;
-    if (static_cast<int>(digits.size()) <= decimals)
-        digits.insert(0, decimals + 1 - digits.size(), '0');
-    digits.insert(digits.size() - decimals, 1, '.');
-    return digits;
+    // The digits backwards, with leading zeros up to one whole digit before the decimals.
+    char reversed[64];
+    int count = 0;
+    for (unsigned long long n = static_cast<unsigned long long>(scaled); n != 0 || count == 0; n /= 10)
+        reversed[count++] = static_cast<char>('0' + n % 10);
+    while (decimals > 0 && count <= decimals)
+        reversed[count++] = '0';
+    size_t length = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        out[length++] = reversed[i];
+        if (i == decimals && decimals > 0)
+            out[length++] = '.';
+    }
+    out[length] = '\0';
+    return length;
 }
 
-// Puts a "," between each group of three digits of the whole part, counted leftward from the units.
-std::string WithSeparators(const std::string& digits) {
-    size_t point = digits.find('.');
-    size_t whole = point == std::string::npos ? digits.size() : point;
-    std::string result;
+// Appends the digits with a "," between each group of three digits of the whole part, counted leftward
+// from the units; returns the new end.
+char* PutWithSeparators(char* out, const char* digits, size_t length) {
+    const char* point = static_cast<const char*>(std::memchr(digits, '.', length));
+    size_t whole = point ? static_cast<size_t>(point - digits) : length;
     for (size_t i = 0; i < whole; ++i) {
         if (i > 0 && (whole - i) % 3 == 0)
-            result += ',';
-        result += digits[i];
+            *out++ = ',';
+        *out++ = digits[i];
     }
-    result.append(digits, whole, std::string::npos);
-    return result;
+    for (size_t i = whole; i < length; ++i)
+        *out++ = digits[i];
+    return out;
+}
+
+char* PutText(char* out, const char* text) {
+    while (*text)
+        *out++ = *text++;
+    return out;
 }
 
 bool IsMoneyChar(char c) {
@@ -80,7 +93,8 @@ bool IsMoneyChar(char c) {
 } // namespace
 
 const char* FormatNumber(double value, const char* picture) {
-    static std::string result;
+    // Room for the digits, a separator per three of them and the signs around them.
+    static char result[DigitsSize * 2];
     if (!picture)
         picture = "";
     TNumberForm form;
@@ -99,22 +113,23 @@ const char* FormatNumber(double value, const char* picture) {
         decimals = ReadDecimals(picture);
     }
     bool negative = value < 0;
-    std::string digits = FixedDigits(std::fabs(value), decimals);
+    char digits[DigitsSize];
+    size_t length = FixedDigits(std::fabs(value), decimals, digits);
+    char* out = result;
+    if (negative)
+        *out++ = '(';
+    if (form == TNumberForm::Money)
+        *out++ = '$';
     if (form == TNumberForm::Money || form == TNumberForm::Plain)
-        digits = WithSeparators(digits);
-    switch (form) {
-    case TNumberForm::Money:
-        result = negative ? "($" + digits + ")" : "$" + digits;
-        break;
-    case TNumberForm::Percent:
-        result = negative ? "(" + digits + ")%" : digits + "%";
-        break;
-    case TNumberForm::Plain:
-    case TNumberForm::Bare:
-        result = negative ? "(" + digits + ")" : digits;
-        break;
-    }
-    return result.c_str();
+        out = PutWithSeparators(out, digits, length);
+    else
+        out = PutText(out, digits);
+    if (negative)
+        *out++ = ')';
+    if (form == TNumberForm::Percent)
+        *out++ = '%';
+    *out = '\0';
+    return result;
 }
 
 const char* StripNumberSymbols(char** text) {

@@ -5,27 +5,12 @@
 
 namespace korvel {
 
-namespace {
-// The characters that HTML text and attribute values must not carry as they are.
-struct TEntityTable {
-    const char* Entity[256] = {};
-    TEntityTable() {
-        Entity[static_cast<unsigned char>('&')] = "&amp;";
-        Entity[static_cast<unsigned char>('<')] = "&lt;";
-        Entity[static_cast<unsigned char>('>')] = "&gt;";
-        Entity[static_cast<unsigned char>('"')] = "&quot;";
-        Entity[static_cast<unsigned char>('\'')] = "&#39;";
-    }
-};
-const TEntityTable Entities;
-}  // namespace
-
 void AppendHtmlEscaped(std::string& out, const char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
     // Runs of ordinary characters are copied whole: most texts need no entity at all.
     const unsigned char* run = p;
     for (; *p; ++p) {
-        if (const char* entity = Entities.Entity[*p]) {
+        if (const char* entity = HtmlEntityOf(static_cast<char>(*p))) {
             out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
             out.append(entity);
             run = p + 1;

@@ -8,6 +8,25 @@
 
 namespace korvel {
 
+// The entity that stands for a character HTML text and attribute values must not carry as it is
+// (& < > " '), or null for every other character.  Inline: writers that escape text byte by byte ask it
+// for every byte.
+inline const char* HtmlEntityOf(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;";
+    default:
+        return nullptr;
+    }
+}
 // Appends the text with & < > " ' written as entities.
 void AppendHtmlEscaped(std::string& out, const char* text);
 std::string HtmlEscaped(const char* text);

@@ -85,12 +85,12 @@ bool IsYes(const char* text) {
            (text[2] == 'S' || text[2] == 's') && text[3] == '\0';
 }
 
-void AppendCellAttributes(std::string& out, int flags) {
+void PutCellAttributes(TPageBytes& out, int flags) {
     if (!(flags & 0x3FFFC00))
         return;
     for (const TCellClass& cellClass : CellClasses)
         if (flags & cellClass.Bit)
-            out += cellClass.Attribute;
+            out.PutText(cellClass.Attribute);
 }
 
 void PutStyleBlock(std::string& page, const int (&order)[15]) {
@@ -133,23 +133,6 @@ int LoadReportingCompany(TReportContext& context, void* owner) {
 void TReportContext::WriteHtml(const char* text) {
     if (HtmlFile)
         BufFPutS(text, HtmlFile);
-}
-
-// Cells are written hundreds of thousands of times: a text without line feeds goes to the file as it is
-// in one write, which is what the text mode would write for it.
-static void PutText(TBufferedFile* file, const std::string& text) {
-    if (!file)
-        return;
-    if (std::memchr(text.data(), '\n', text.size()))
-        BufFPutS(text.c_str(), file);
-    else
-        BufFWrite(text.data(), 1, text.size(), file);
-}
-
-// "\n" as the file's mode writes it.
-static void PutLineEnd(TBufferedFile* file) {
-    if (file)
-        BufFWrite("\r\n" + (file->Mode == 2 ? 0 : 1), 1, file->Mode == 2 ? 2 : 1, file);
 }
 
 void TReportContext::WriteHtmlHead(int noScript, const char* cell1, const char* cell2, const char* cell3,
@@ -269,44 +252,49 @@ void TReportContext::WriteFormStyles() {
 void TReportContext::WriteCsvFirst(const char* text) {
     if (!CsvFile)
         return;
-    scratch.clear();
-    AppendCsvField(scratch, text);
-    PutText(CsvFile, scratch);
+    cell.Start(CsvFile);
+    cell.PutCsvField(text);
+    cell.WriteTo(CsvFile);
 }
 
 void TReportContext::WriteCsvNext(const char* text) {
     if (!CsvFile)
         return;
-    scratch.assign(1, ',');
-    AppendCsvField(scratch, text);
-    PutText(CsvFile, scratch);
+    cell.Start(CsvFile);
+    cell.PutLiteral(",");
+    cell.PutCsvField(text);
+    cell.WriteTo(CsvFile);
 }
 
 void TReportContext::WriteCellText(const char* text, bool escape, const char* align, int flags,
                                    const char* attributes) {
-    // One scratch text per context, reused for every cell: a report writes hundreds of thousands.
-    std::string& cell = scratch;
-    cell.assign("<td align='");
-    AppendHtmlEscaped(cell, align ? align : "left");
-    cell += "'";
-    AppendCellAttributes(cell, flags);
+    if (!HtmlFile)
+        return;
+    cell.Start(HtmlFile);
+    cell.PutLiteral("<td align='");
+    cell.PutHtmlEscaped(align ? align : "left");
+    cell.PutLiteral("'");
+    PutCellAttributes(cell, flags);
     if (attributes) {
-        cell += " ";
-        cell += attributes;
+        cell.PutLiteral(" ");
+        cell.PutText(attributes);
     }
-    cell += ">";
+    cell.PutLiteral(">");
     const bool bold = (flags & CellBoldMask) != 0;
     if (bold)
-        cell += "<b>";
+        cell.PutLiteral("<b>");
     if (attributes && (!text || !*text))
-        cell += "&nbsp;";
+        cell.PutLiteral("&nbsp;");
     else if (escape)
-        AppendHtmlEscaped(cell, text);
+        cell.PutHtmlEscaped(text);
     else
-        cell += text ? text : "";
-    cell += bold ? "</b></td>" : "</td>";
-    PutText(HtmlFile, cell);
-    PutLineEnd(HtmlFile);
+        cell.PutText(text);
+    if (bold)
+        cell.PutLiteral("</b></td>");
+    else
+        cell.PutLiteral("</td>");
+    cell.PutLineEnd();
+    cell.WriteTo(HtmlFile);
 }
 
 void TReportContext::WriteCell(const char* text, const char* align, int flags) {

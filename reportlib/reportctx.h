@@ -14,6 +14,7 @@
 #include "buffile.h"
 #include "htmltext.h"
 #include "lists.h"
+#include "pagebytes.h"
 
 class TSQLStatement;
 
@@ -136,7 +137,7 @@ private:
     void WriteCellText(const char* text, bool escape, const char* align, int flags, const char* attributes);
     void WriteHtml(const char* text);
     bool claimed = false;
-    std::string scratch;  // the cell being written
+    TPageBytes cell;  // the cell being written, reused for every cell
 };
 
 // The reporting company (Company.REPORT_BY = 'Yes') into named values; 1 when found, else a warning box

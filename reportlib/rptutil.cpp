@@ -46,12 +46,16 @@ TSQLConnection* OpenReportConnection() {
 const char* FormatNumber(double value, const char* format) {
     static char result[512];
     const char* text = ::FormatNumber(value, format ? format : "");
-    size_t length = std::strlen(text);
-    if (length >= sizeof result)
-        length = sizeof result - 1;
-    std::memcpy(result, text, length);
+    // Copied and compared in place: a report formats numbers row after row, and calls into the C runtime
+    // for a few characters cost more than the work.
+    size_t length = 0;
+    for (; text[length] && length < sizeof result - 1; ++length)
+        result[length] = text[length];
     result[length] = '\0';
-    if (std::strcmp(result, "0") == 0 || std::strcmp(result, "0.00") == 0) {
+    const bool zero =
+        (length == 1 && result[0] == '0') ||
+        (length == 4 && result[0] == '0' && result[1] == '.' && result[2] == '0' && result[3] == '0');
+    if (zero) {
         if (zerosShown < 0)
             zerosShown = ReadZerosShown();
         if (!zerosShown)

@@ -189,12 +189,21 @@ int TReportRun::ColumnOf(TSQLStatement& statement, const char* name) {
     if (indexedStatement != &statement) {
         indexedStatement = &statement;
         columnIndexes.clear();
+        nextLookup = 0;
     }
-    for (const auto& [known, index] : columnIndexes)
-        if (known == name)
-            return index;
+    // A row function asks for its columns in the same order row after row: the name after the last one
+    // asked for is nearly always the one asked for now.
+    size_t count = columnIndexes.size();
+    for (size_t tried = 0, at = nextLookup < count ? nextLookup : 0; tried < count; ++tried) {
+        if (columnIndexes[at].first == name) {
+            nextLookup = at + 1 < count ? at + 1 : 0;
+            return columnIndexes[at].second;
+        }
+        at = at + 1 < count ? at + 1 : 0;
+    }
     int index = statement.ColumnIndex(name);
     columnIndexes.emplace_back(name, index);
+    nextLookup = 0;
     return index;
 }
 

@@ -74,6 +74,7 @@ private:
     int ColumnOf(TSQLStatement& statement, const char* name);
     const TSQLStatement* indexedStatement = nullptr;
     std::vector<std::pair<const char*, int>> columnIndexes;
+    size_t nextLookup = 0;  // where the search for the next name begins
 };
 
 // "<b>Customer:</b><br>" style label (markup) followed by the value escaped, or "All" when it is empty.

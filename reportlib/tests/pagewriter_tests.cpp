@@ -99,6 +99,22 @@ TEST_F(PageWriterTest, RowCellsGoToBothFilesAsQuotedFields) {
     EXPECT_NE(page.html.find("<td align='right'>12&quot; pipe</td>"), std::string::npos);
 }
 
+// A long text of entities, quotes and line feeds: every character is escaped, quoted and given its CR LF
+// however the text falls across the writer's blocks, and a cell of several lines stays one field.
+TEST_F(PageWriterTest, LongTextsWithLineFeedsKeepEveryCharacter) {
+    std::string text, cell, field;
+    for (int i = 0; i < 100; ++i) {
+        text += "a&\n\"";
+        cell += "a&amp;\r\n&quot;";
+        field += "a&\r\n\"\"";
+    }
+    OpenPage page(folder_);
+    page.context.WriteFirstCell(text.c_str(), "left", 0, "colspan=2");
+    page.Close();
+    EXPECT_EQ(page.html, "<td align='left' colspan=2>" + cell + "</td>\r\n");
+    EXPECT_EQ(page.csv, "\"" + field + "\"");
+}
+
 class PageHeadTest : public ReportDbTest {
 protected:
     std::string Head(int noScript = 0, int csvLink = 1) {

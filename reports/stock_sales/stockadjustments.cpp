@@ -1,6 +1,5 @@
 // The stock adjustments report: the manual adjustments of finished-product stock, one line per
 // adjustment with its comment on a line of its own, for every year or for one year of adjustment.
-#include <string>
 
 #include "dates.h"
 #include "rptutil.h"
@@ -52,15 +51,15 @@ int Row(TReportRun& run, TSQLStatement& statement) {
     const char* comment = run.Column(statement, "Comment");
     if (!*comment)
         return 0;
-    // The comment gets a line of its own, on the page and in the CSV file alike.
-    std::string text = comment;
+    // The comment gets a line of its own, on the page and in the CSV file alike (no column is read
+    // before it is written, so the column's text stays valid).
     BufFPutS("</tr>\n", page.HtmlFile);
     BufFPutS("\n", page.CsvFile);
     BufFPutS("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
     page.WriteCsvFirst("Comment:");
-    page.WriteCsvNext(text.c_str());
+    page.WriteCsvNext(comment);
     page.WriteCell(THtml("<b>Comment:</b>"), "right", 0);
-    page.WriteCell(text.c_str(), "left", 0, "colspan=10");
+    page.WriteCell(comment, "left", 0, "colspan=10");
     return 1;
 }
 
