@@ -8,6 +8,7 @@ void Master_Product_RunsReport(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
 void NIRDataEntryWizard(HWND parent);
+void MasterProductEstimateWizard(HWND parent);
 void Master_Order_Qty_AllocatedReport(HWND parent);
 void FinishedProductStockAllocated(HWND parent);
 void CustRawOrderItemReport(HWND parent);
@@ -67,7 +68,7 @@ const TReportKey Reports[] = {
     {"MasterSalesByDocketNo", MasterSalesByDocketNo, nullptr},
     {"MasterPallets", MasterPallets, nullptr},
     {"FinishedProductRWTReport", FinishedProductRWTReport, nullptr},
-    {"MasterProductEstimateWizard", nullptr, nullptr},
+    {"MasterProductEstimateWizard", MasterProductEstimateWizard, nullptr},
     {"UploadFormatData", UploadFormatData, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},

@@ -205,6 +205,15 @@ TEST_P(EstimatorWritesTest, RecordingAnEstimateForTheFirstOrderItem) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// Without a sequence row the first run is 1, and the row is made holding it.
+TEST_P(EstimatorWritesTest, TheFirstRunOfAnEmptySequence) {
+    ASSERT_TRUE(Exec("DELETE FROM seqnum"));
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(state_.RunNo, 1);
+    EXPECT_EQ(Lines("SELECT tablename, nextid FROM seqnum"), std::vector<std::string>{"PRODUCTION ITEM RUN NO|1"});
+    EXPECT_EQ(One("SELECT Prod_Run_No FROM Master_Product_Production"), "1");
+}
+
 TEST_P(EstimatorWritesTest, TypedRunNumbersAndTheWeekAsTyped) {
     // A typed run number below the sequence sets the sequence to it; the typed week is taken as it is.
     state_.RunNo = 12;
