@@ -5,10 +5,16 @@
 
 #include <commctrl.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
+#include "colours_win.h"
+#include "dialog_driver.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "editdlg.h"
@@ -16,10 +22,13 @@
 #include "formoptions.h"
 #include "forms_gui_setup.h"
 #include "formsglobals.h"
+#include "listdialogs_res.h"
 #include "listdlg.h"
 #include "reclist.h"
 #include "reclistbox.h"
 #include "recordfactory.h"
+#include "tabpages.h"
+#include "test_env.h"
 #include "seam_recorders.h"
 #include "windowmanager.h"
 
@@ -30,6 +39,8 @@ const char* const Tables[] = {
     "ACTIVE SMALLINT)",
     "CREATE TABLE PRICE (SUPPLIER VARCHAR(8) NOT NULL, ITEM VARCHAR(10) NOT NULL, AMOUNT INTEGER, "
     "PRIMARY KEY (SUPPLIER, ITEM))",
+    "CREATE TABLE BATCH (CODE VARCHAR(8) NOT NULL PRIMARY KEY, MIX INTEGER, MADE DATE, AT TIME, LOGGED TIMESTAMP, "
+    "QTY INTEGER, NOTE VARCHAR(30), SHEET VARCHAR(60))",
 };
 
 constexpr int CODE = 0, NAME = 1, STATUS = 2, ACTIVE = 3;
@@ -52,8 +63,10 @@ protected:
         Exec("INSERT INTO SUPPLIER VALUES ('S03', 'Mill Three', NULL, NULL)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'OATS', 10)");
         Exec("INSERT INTO PRICE VALUES ('S01', 'WHEAT', 12)");
+        Exec("INSERT INTO BATCH VALUES ('B1', 1, '2024-03-05', '14:30:00', '2024-03-05 06:07:08', 4, 'First note', NULL)");
         saved_ = {If_Keys_Are_Changed, Allow_Cascaded_Updates, Skip_List_Box_If_Single_Find, Auto_Close,
-                  Prompt_Before_Update,  Warn_On_Find,           DISABLE_RESET_AFTER_STORE};
+                  Prompt_Before_Update,  Warn_On_Find,           DISABLE_RESET_AFTER_STORE,
+                  Auto_Recalc};
     }
     void TearDown() override {
         for (HWND window : ThreadForms())
@@ -65,6 +78,7 @@ protected:
         Prompt_Before_Update = saved_[4];
         Warn_On_Find = saved_[5];
         DISABLE_RESET_AFTER_STORE = saved_[6];
+        Auto_Recalc = saved_[7];
         DataModel.FindEntity("SUPPLIER")->attributes[NAME].keeponreset = 0;
         WindowManager.Clear();
         FreeFormTemplates();
@@ -592,6 +606,253 @@ TEST_P(EntityForm, AnEntityWithoutUpdatesOffersSaveOnlyForNewRecords) {
     Press(form, IDC_FORM_FIRST);
     EXPECT_EQ(Shown(form, CODE), "S01");
     EXPECT_FALSE(SaveEnabled(form));
+}
+
+// Help opens the entity's document: a bare name from the model's folder, a path as it stands; without
+// the option nothing opens, and a document the shell cannot open gives the box.  Import hands the form
+// and its entity to the import wizard.
+TEST_P(EntityForm, HelpOpensTheEntitysDocumentAndImportStartsTheWizard) {
+    std::string folder = ModelFolder;
+    std::strcpy(ModelFolder, "Z:\\plant");
+    struct Case {
+        const char* entity;
+        const char* option; // HELP:SUPPLIER's value
+        bool opens;
+        const char* opened;
+    } cases[] = {
+        {"SUPPLIER", "supplier.html", true, "Z:\\plant\\supplier.html"},
+        {"SUPPLIER", "\\docs\\supplier.html", true, "\\docs\\supplier.html"},
+        {"SUPPLIER", "C:\\docs\\supplier.html", true, "C:\\docs\\supplier.html"},
+        {"SUPPLIER", "supplier.html", false, "Z:\\plant\\supplier.html"},
+        {"PRICE", "supplier.html", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entity) + " " + c.option + (c.opens ? "" : ", the shell fails"));
+        OptionValue option("HELP:SUPPLIER", c.option);
+        ScriptedMessageBoxes boxes;
+        ShellOpenRecorder shell(c.opens);
+        HWND form = Open(c.entity);
+        ASSERT_TRUE(form);
+        Press(form, IDC_FORM_HELP);
+        EXPECT_EQ(shell.Opened(), c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+        EXPECT_EQ(boxes.LastText(), c.opens ? "" : "Could not open external file");
+        if (!c.opens) {
+            EXPECT_EQ(boxes.Shown()[0].Caption, "Shell");
+        }
+        DestroyWindow(form);
+    }
+    std::strcpy(ModelFolder, folder.c_str());
+
+    static std::vector<std::pair<void*, std::string>> started;
+    started.clear();
+    auto previous = RunImportWizardHook;
+    RunImportWizardHook = [](void* window, TEntity* entity) { started.push_back({window, entity->name}); };
+    HWND form = Open("PRICE");
+    Press(form, IDC_FORM_IMPORT);
+    RunImportWizardHook = previous;
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, static_cast<void*>(form));
+    EXPECT_EQ(started[0].second, "PRICE");
+}
+
+namespace {
+constexpr int B_MIX = 1, B_MADE = 2, B_AT = 3, B_LOGGED = 4, B_QTY = 5, B_TWICE = 6, B_NOTE = 7, B_SHEET = 8;
+
+// A control of the batch's two-page form: (page, id).
+HWND BatchControl(HWND form, int page, int id) {
+    TTabPages* pages = TabPagesOf(form);
+    return pages ? pages->GetPageControl(page, id) : nullptr;
+}
+std::string BatchText(HWND form, int page, int attribute) {
+    char text[128] = "";
+    GetWindowTextA(BatchControl(form, page, IDC_ATTR_VALUE + attribute), text, sizeof text);
+    return text;
+}
+int CheckedMix(HWND form) {
+    for (int j = 0; j < 3; j++)
+        if (SendMessageA(BatchControl(form, 0, RadioItemId(B_MIX, j)), BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return j;
+    return -1;
+}
+} // namespace
+
+// Each kind of control shows the stored value and gives it back as it was: the radio group its item, the
+// pickers their date and time (or none), the timestamp to the second, and the note on the second page.
+TEST_P(EntityForm, EveryKindOfControlShowsAndStoresItsValue) {
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("BATCH", "B1");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(TabPagesOf(form));
+    EXPECT_EQ(CheckedMix(form), 1);
+    SYSTEMTIME time{};
+    HWND made = BatchControl(form, 0, IDC_ATTR_VALUE + B_MADE);
+    ASSERT_EQ(DateTime_GetSystemtime(made, &time), GDT_VALID);
+    EXPECT_EQ(time.wYear * 10000 + time.wMonth * 100 + time.wDay, 20240305);
+    HWND at = BatchControl(form, 0, IDC_ATTR_VALUE + B_AT);
+    ASSERT_EQ(DateTime_GetSystemtime(at, &time), GDT_VALID);
+    EXPECT_EQ(time.wHour * 100 + time.wMinute, 1430);
+    EXPECT_NE(BatchText(form, 0, B_LOGGED), "");
+    EXPECT_EQ(BatchText(form, 0, B_QTY), "4");
+    EXPECT_EQ(BatchText(form, 0, B_TWICE), "8");
+    EXPECT_EQ(BatchText(form, 1, B_NOTE), "First note");
+
+    // Stored unchanged, nothing moves; the timestamp keeps its seconds.
+    const std::string row = "SELECT MIX || '/' || MADE || '/' || COALESCE(CAST(AT AS VARCHAR(8)), 'none') || '/' || "
+                            "SUBSTR(CAST(LOGGED AS VARCHAR(30)), 1, 19) || '/' || NOTE FROM BATCH WHERE CODE = 'B1'";
+    const std::string before = One(row);
+    EXPECT_EQ(before, "1/2024-03-05/14:30:00/2024-03-05 06:07:08/First note");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(MessageLine(form), "Record successfully stored");
+    EXPECT_EQ(One(row), before);
+
+    // Another mix, another day, no time, another note.
+    SendMessageA(BatchControl(form, 0, RadioItemId(B_MIX, 1)), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(BatchControl(form, 0, RadioItemId(B_MIX, 2)), BM_SETCHECK, BST_CHECKED, 0);
+    SYSTEMTIME day{};
+    day.wYear = 2024;
+    day.wMonth = 4;
+    day.wDay = 1;
+    DateTime_SetSystemtime(made, GDT_VALID, &day);
+    DateTime_SetSystemtime(at, GDT_NONE, &day);
+    SetWindowTextA(BatchControl(form, 1, IDC_ATTR_VALUE + B_NOTE), "Second note");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(MessageLine(form), "Record successfully stored");
+    EXPECT_EQ(One(row), "2/2024-04-01/none/2024-03-05 06:07:08/Second note");
+    ShowWindow(form, SW_SHOWNOACTIVATE);
+    std::string png = std::string(KORVEL_SCREENSHOTS) + "\\entity_form_control_kinds.png";
+    EXPECT_TRUE(SaveWindowPng(form, png)) << png;
+}
+
+// With Auto_Recalc on, leaving a field the calculation uses shows the new result at once; without it the
+// result waits for the next read.
+TEST_P(EntityForm, LeavingAFieldRecalculatesOnlyWhenAsked) {
+    ScriptedMessageBoxes boxes;
+    for (int recalc : {0, 1}) {
+        SCOPED_TRACE("Auto_Recalc " + std::to_string(recalc));
+        Auto_Recalc = recalc;
+        HWND form = Open("BATCH", "B1");
+        ASSERT_TRUE(form);
+        HWND qty = BatchControl(form, 0, IDC_ATTR_VALUE + B_QTY);
+        SetWindowTextA(qty, "5");
+        SendMessageA(form, WM_COMMAND, MAKEWPARAM(IDC_ATTR_VALUE + B_QTY, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(qty));
+        EXPECT_EQ(BatchText(form, 0, B_TWICE), recalc ? "10" : "8");
+        DestroyWindow(form);
+    }
+}
+
+// The buttons beside a value: the lookup of a price's supplier writes the chosen key into the form, the
+// larger editor of the note gives its text back, and the file dialog of the data sheet writes the chosen
+// file's name in small letters.
+TEST_P(EntityForm, TheButtonsBesideAValueFillIt) {
+    ScriptedMessageBoxes boxes;
+    HWND price = Open("PRICE");
+    ASSERT_TRUE(price);
+    {
+        DialogDriver driver;
+        driver.Then([](HWND lookup) {
+            HWND list = FindWindowExA(lookup, nullptr, WC_LISTVIEWA, nullptr);
+            ASSERT_TRUE(list);
+            LVITEMA select{};
+            select.stateMask = select.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+            DialogDriver::Click(lookup, IDOK);
+        });
+        Press(price, IDC_REL_LOOKUP + 0);
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+    EXPECT_EQ(Shown(price, 0), "S02");
+    DestroyWindow(price);
+
+    HWND form = Open("BATCH", "B1");
+    ASSERT_TRUE(form);
+    {
+        DialogDriver driver;
+        driver.Then([](HWND editor) {
+            EXPECT_EQ(DialogDriver::GetText(editor, IDC_EXPAND_TEXT), "First note");
+            DialogDriver::SetText(editor, IDC_EXPAND_TEXT, "A longer note");
+            DialogDriver::Click(editor, IDC_EXPAND_CLOSE);
+        });
+        SendMessageA(GetParent(BatchControl(form, 1, IDC_ATTR_EXPAND + B_NOTE)), WM_COMMAND,
+                     MAKEWPARAM(IDC_ATTR_EXPAND + B_NOTE, BN_CLICKED), 0);
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+    EXPECT_EQ(BatchText(form, 1, B_NOTE), "A longer note");
+
+    std::string sheet = TestTmpWindows() + "\\Sheet.TXT";
+    FILE* file = std::fopen(sheet.c_str(), "w");
+    ASSERT_TRUE(file) << sheet;
+    std::fclose(file);
+    {
+        DialogDriver driver;
+        driver.Then([&sheet](HWND files) {
+            DialogDriver::SetText(files, 1148, sheet); // the file name box
+            DialogDriver::SetText(files, 1152, sheet);
+            DialogDriver::Click(files, IDOK);
+        });
+        SendMessageA(GetParent(BatchControl(form, 1, IDC_ATTR_BROWSE + B_SHEET)), WM_COMMAND,
+                     MAKEWPARAM(IDC_ATTR_BROWSE + B_SHEET, BN_CLICKED), 0);
+        EXPECT_EQ(driver.Handled(), 1);
+    }
+    std::string lower = sheet;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(BatchText(form, 1, B_SHEET), lower);
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(One("SELECT NOTE FROM BATCH WHERE CODE = 'B1'"), "A longer note");
+}
+
+// The background of an editable value: the colour set while the form runs, else the attribute's own, else
+// the picture's "@C" colour, each only when the brush table holds it; a name it does not hold leaves the
+// default without trying the next source.  The attribute's text colour applies in every case.
+TEST_P(EntityForm, AValuesColoursComeFromTheFirstSourceThatNamesOne) {
+    for (const char* name : {"#FF0000", "00FF00", "0000FF"})
+        RegisterColourBrush(name);
+    ScriptedMessageBoxes boxes;
+    HWND form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
+    HWND value = GetDlgItem(form, IDC_ATTR_VALUE + NAME);
+    TAttribute& attr = DataModel.FindEntity("SUPPLIER")->attributes[NAME];
+    char* kept[] = {attr.runbkcolour, attr.valuebkcolour, attr.picture, attr.valuecolour};
+    struct Case {
+        const char* run;
+        const char* own;
+        const char* picture;
+        bool named;
+        COLORREF background;
+    } cases[] = {
+        {"", "", "", false, 0},
+        {"", "", "@C0000FF", true, 0xFF0000},
+        {"", "00FF00", "@C0000FF", true, 0x00FF00},
+        {"#FF0000", "00FF00", "@C0000FF", true, 0x0000FF},
+        {"123456", "00FF00", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + "/" + c.own + "/" + c.picture);
+        attr.runbkcolour = const_cast<char*>(c.run);
+        attr.valuebkcolour = const_cast<char*>(c.own);
+        attr.picture = const_cast<char*>(c.picture);
+        attr.valuecolour = const_cast<char*>("0000FF");
+        HDC dc = CreateCompatibleDC(nullptr);
+        SetBkColor(dc, 0x123456);
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageA(form, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(value)));
+        EXPECT_EQ(GetTextColor(dc), 0xFF0000u);
+        if (c.named) {
+            EXPECT_EQ(GetBkColor(dc), c.background);
+            LOGBRUSH fill{};
+            GetObjectA(brush, sizeof fill, &fill);
+            EXPECT_EQ(fill.lbColor, c.background);
+        } else {
+            EXPECT_EQ(brush, GetSysColorBrush(COLOR_WINDOW));
+            EXPECT_EQ(GetBkColor(dc), 0x123456u);
+        }
+        DeleteDC(dc);
+    }
+    attr.runbkcolour = kept[0];
+    attr.valuebkcolour = kept[1];
+    attr.picture = kept[2];
+    attr.valuecolour = kept[3];
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EntityForm, KorvelDatabases(), KorvelDatabaseName);
