@@ -73,8 +73,9 @@ private:
     std::string KeyValues() const;
     // Runs a statement; a failure is logged and counted.
     bool Exec(const std::string& sql);
-    // The first column of the first row as a number; 0 when the statement fails or gives no row.
-    double Scalar(const std::string& sql);
+    // The first column of the first row as a number (0 when there is no row); false when the statement
+    // failed, so that a caller never writes a value it could not read.
+    bool Scalar(const std::string& sql, double* value);
 
     void* owner_;
     TEstimatorState& state_;
@@ -95,12 +96,14 @@ bool TEstimatorWriter::Exec(const std::string& sql) {
     return true;
 }
 
-double TEstimatorWriter::Scalar(const std::string& sql) {
-    double value = 0;
-    if (Exec(sql) && statement_.Succeeded() && IsFetchedRow(statement_.Fetch()))
-        value = statement_.GetDouble(0);
+bool TEstimatorWriter::Scalar(const std::string& sql, double* value) {
+    *value = 0;
+    if (!Exec(sql))
+        return false;
+    if (statement_.Succeeded() && IsFetchedRow(statement_.Fetch()))
+        *value = statement_.GetDouble(0);
     statement_.CloseCursor();
-    return value;
+    return true;
 }
 
 std::string TEstimatorWriter::Key() const {
@@ -218,7 +221,8 @@ void TEstimatorWriter::WriteStockItems(const char* table, bool withContainer) {
     for (const StockItem& item : state_.Costing.StockList) {
         std::string where = Key() + " and Raw_Material_Name=" + Lit(item.Name) +
                             " and Internal_Batch_Code=" + Lit(item.InternalBatchCode);
-        if (Scalar(std::string("select count(*) from ") + table + where) != 0)
+        double count = 0;
+        if (!Scalar(std::string("select count(*) from ") + table + where, &count) || count != 0)
             continue;
         std::string sql = std::string("insert into ") + table +
                           " (Prod_Date, prod_run_no, recipe_no, family_name, family_type, product_size, "
@@ -238,7 +242,8 @@ void TEstimatorWriter::WriteStockItems(const char* table, bool withContainer) {
 void TEstimatorWriter::WriteExpenses(const char* table) {
     for (const ProdExpense& expense : state_.Costing.ExpenseList) {
         std::string where = Key() + " and Expense_Description=" + Lit(expense.ExpenseDescription);
-        if (Scalar(std::string("select count(*) from ") + table + where) != 0)
+        double count = 0;
+        if (!Scalar(std::string("select count(*) from ") + table + where, &count) || count != 0)
             continue;
         Exec(std::string("insert into ") + table +
              " (Prod_Date, prod_run_no, recipe_no, family_name, family_type, product_size, package_size, "
@@ -265,7 +270,8 @@ void TEstimatorWriter::WriteReuse() {
         package = text("Package_Size");
     }
     statement_.CloseCursor();
-    if (Scalar("select count(*) from Reuse_Production_Run" + Key()) != 0)
+    double count = 0;
+    if (!Scalar("select count(*) from Reuse_Production_Run" + Key(), &count) || count != 0)
         return;
     Exec("insert into Reuse_Production_Run (Prod_Date, prod_run_no, recipe_no, family_name, family_type, "
          "product_size, package_size, created_date, created_time, Reuse_Recipe_No, Reuse_Family_Name,"
@@ -290,14 +296,18 @@ void TEstimatorWriter::MoveStock() {
              "," + Fixed(0.0 - QuantityMovedOut(item), 2) + ",'','','PRODUCT ESTIMATOR','No'," +
              Lit(item.InternalBatchCode) + "," + Lit(item.ContainerNo) + "," + Lit(item.SupplierBatchCode) +
              ",'Ok','N/A','N/A')");
-        double total = Scalar("SELECT isnull(sum(Qty_on_Hand),0) FROM Raw_Material_Location WHERE "
-                              "Raw_Material_Name=" +
-                              Lit(item.Name));
+        // A total that could not be summed is not written: the row keeps its last good total (the failure
+        // is logged and counted, so the closing box says the allocation was not completed).
+        double total = 0;
+        if (!Scalar("SELECT isnull(sum(Qty_on_Hand),0) FROM Raw_Material_Location WHERE Raw_Material_Name=" +
+                        Lit(item.Name),
+                    &total))
+            continue;
         Exec("UPDATE Raw SET Total_Qty = " + Fixed(total, 6) + " WHERE Raw_Material_Name=" + Lit(item.Name));
-        double reorderLevel =
-            Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name));
+        double reorderLevel = 0;
         // A level of 0 is one that was never set.
-        if (reorderLevel > 0 && total < reorderLevel)
+        if (Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name), &reorderLevel) &&
+            reorderLevel > 0 && total < reorderLevel)
             belowReorder_.push_back({item.Name, total, reorderLevel});
     }
 }

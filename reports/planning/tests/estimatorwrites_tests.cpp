@@ -351,6 +351,20 @@ TEST_P(EstimatorWritesTest, AFailedStockMovementGetsNoCompletedBox) {
         << boxes_.Shown().back().Text;
 }
 
+TEST_P(EstimatorWritesTest, ATotalThatCouldNotBeSummedIsNotWritten) {
+    ASSERT_TRUE(Exec("UPDATE Raw SET Total_Qty = 123 WHERE Raw_Material_Name='Farmer''s Mix'"));
+    ASSERT_TRUE(Exec("DROP TABLE Raw_Material_Location"));
+    report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+    ASSERT_TRUE(Make(list));
+    // The last good total stays, and no reorder warning is made from a total that was never read.
+    EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Farmer''s Mix'"), 123);
+    for (const auto& box : boxes_.Shown())
+        EXPECT_EQ(box.Text.find("Reorder Level"), std::string::npos) << box.Text;
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(boxes_.Shown().back().Text.rfind("Stock Allocation has not been completed", 0), 0u)
+        << boxes_.Shown().back().Text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, EstimatorWritesTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
