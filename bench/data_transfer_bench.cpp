@@ -5,7 +5,8 @@
 // (bench_rounds.h).  The tools are the native ones, started from here; ours runs under Wine through ODBC.
 //   ./korvel bench data_transfer_bench    (SQLite and PostgreSQL)
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds
-//   [import rows]]]   (the import goes through the record layer row by row: a smaller file gives its ratio sooner)
+//   [import rows [import rounds]]]]   (the import goes through the record layer row by row, each line
+//   tested, inserted or updated on its own: a smaller file or fewer rounds give its ratio sooner)
 #include <windows.h>
 
 #include <cctype>
@@ -55,24 +56,36 @@ std::string Here() {
     return UnixPath(folder);
 }
 
-// Runs a shell command line with the native tools; its wall-clock time in seconds.
+// Runs a shell command line with the native tools; its wall-clock time in seconds, as the shell measured
+// it.  NOTE: under Wine a Unix program started by CreateProcess gives a process handle that is signalled at
+// once, so waiting on it neither waits nor times anything: the script times the command itself and leaves
+// the figure in a file, renamed into place when it is complete, which this side waits for.
 double RunNative(const std::string& command) {
-    std::string script = Here() + "/bench-tool.sh";
-    std::ofstream("bench-tool.sh", std::ios::binary) << command << "\n";
+    std::string here = Here();
+    std::string script = here + "/bench-tool.sh", done = here + "/bench-tool.time";
+    DeleteFileA("bench-tool.time");
+    std::ofstream("bench-tool.sh", std::ios::binary)
+        << "start=$(date +%s%N)\n"
+        << command << "\n"
+        << "end=$(date +%s%N)\n"
+        << "echo $((end - start)) > '" << done << ".part' && mv '" << done << ".part' '" << done << "'\n";
     std::string line = "/bin/sh " + script;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    auto start = std::chrono::steady_clock::now();
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
         std::printf("could not start %s\n", line.c_str());
         return 0;
     }
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    double seconds = BenchSeconds(start);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
-    return seconds;
+    for (;;) {
+        std::ifstream in("bench-tool.time");
+        long long nanoseconds = 0;
+        if (in >> nanoseconds)
+            return static_cast<double>(nanoseconds) / 1e9;
+        Sleep(2);
+    }
 }
 
 struct TBench {
@@ -100,7 +113,26 @@ struct TBench {
     }
 };
 
-// The dump's rows without its two head lines, as TABs (load) and commas with a heading (import).
+// A CSV line as a user's file has it: ISO dates (yyyy-mm-dd) written as the date picture shows them
+// (dd/mm/yyyy).
+std::string WithUserDates(const std::string& line) {
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = line.find(',', start);
+        std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (field.size() == 10 && field[4] == '-' && field[7] == '-')
+            field = field.substr(8, 2) + "/" + field.substr(5, 2) + "/" + field.substr(0, 4);
+        out += field;
+        if (comma == std::string::npos)
+            return out;
+        out += ',';
+        start = comma + 1;
+    }
+}
+
+// The dump's rows without its two head lines, as TABs (load), as commas (the tools' import) and as a
+// user's CSV file with a heading (our import).
 void WriteToolFiles(long importRows) {
     std::ifstream in("ours.dmp", std::ios::binary);
     std::ofstream tsv("base.tsv", std::ios::binary), csv("base.csv", std::ios::binary),
@@ -127,7 +159,7 @@ void WriteToolFiles(long importRows) {
             if (c == '\t')
                 c = ',';
         csv << line << "\n";
-        csvHead << line << "\r\n";
+        csvHead << WithUserDates(line) << "\r\n";
     }
 }
 
@@ -139,10 +171,14 @@ int main(int argc, char** argv) {
     long rows = argc > 2 ? std::atol(argv[2]) : 1000000;
     int rounds = argc > 3 ? std::atoi(argv[3]) : 2;
     long importRows = argc > 4 ? std::atol(argv[4]) : rows;
+    int importRounds = argc > 5 ? std::atoi(argv[5]) : rounds;
     SetAppMessageBox([](void*, const char* text, const char*, unsigned) {
         std::printf("box: %s\n", text);
         return 1;
     });
+    // The date picture the demo plant's korvel.ini gives: the import reads the file's dates by it.
+    static char datePicture[] = "DD/MM/YYYY";
+    DefaultDatePicture = datePicture;
     if (!LoadDataModel(&DataModel, KORVEL_DEMO_MODEL)) {
         std::printf("cannot load the demo model %s\n", KORVEL_DEMO_MODEL);
         return 1;
@@ -231,7 +267,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < entity->attributecount; ++i)
         t.Fields.push_back({entity->attributes[i].name, entity->attributes[i].label});
     std::vector<double> import = BestOfInterleavedRounds(
-        rounds, {{"tool", [&] {
+        importRounds, {{"tool", [&] {
                       b.Exec(std::string("DELETE FROM ") + Table);
                       return RunNative(b.Tool(b.pg ? std::string("\\copy ") + Table + " FROM '" + Here() +
                                                          "/base.csv' WITH (FORMAT csv)"
@@ -257,7 +293,7 @@ int main(int argc, char** argv) {
                   }}});
     std::printf("(the import: %ld lines)\n", importRows);
     PrintBenchRatio("Import of a CSV file", b.pg ? "psql \\copy FROM (csv)" : "sqlite3 .import (csv)", import[0],
-                    "the import run", import[1], rounds);
+                    "the import run", import[1], importRounds);
     SqlEnvironment = nullptr;
     return 0;
 }

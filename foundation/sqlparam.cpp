@@ -174,14 +174,22 @@ const char* TypeName(int sqlType) {
 } // namespace
 
 TSQLParam* TSQLStatement::ParamNode(int marker) {
-    TSQLParam** link = &Params;
-    for (int i = 0;; ++i) {
-        if (!*link)
-            *link = new TSQLParam;
-        if (i == marker)
-            return *link;
-        link = &(*link)->Next;
+    TSQLParam* node = LastParam;
+    int at = LastMarker;
+    if (!node || at > marker) {
+        if (!Params)
+            Params = new TSQLParam;
+        node = Params;
+        at = 0;
     }
+    for (; at < marker; ++at) {
+        if (!node->Next)
+            node->Next = new TSQLParam;
+        node = node->Next;
+    }
+    LastParam = node;
+    LastMarker = marker;
+    return node;
 }
 
 int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* sqlState, const char* what,

@@ -55,6 +55,7 @@ int TSQLStatement::Reattach(TSQLConnection* connection) {
     ReleaseColumns();
     delete Params;
     Params = nullptr;
+    LastParam = nullptr;
     if (Handle)
         SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, SqlH(Handle)));
     Connection = connection;
@@ -402,5 +403,6 @@ int TSQLStatement::ResetParams() {
         Record(SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_RESET_PARAMS)));
     delete Params;
     Params = nullptr;
+    LastParam = nullptr;
     return ReturnCode;
 }

@@ -129,6 +129,11 @@ private:
 
     TSQLConnection* Connection;
     TSQLParam* Params = nullptr;
+    // The parameter ParamNode found last: markers come in order, hundreds to a grouped insert, and walking
+    // the chain from its head for each would cost the square of their number.  Null whenever the chain
+    // goes.
+    TSQLParam* LastParam = nullptr;
+    int LastMarker = -1;
     TSQLColumn* Columns = nullptr;
     int ColumnCount = 0;
     bool PreparedNothing = false; // the prepared statement has nothing to do on this database

@@ -15,7 +15,6 @@ namespace {
 
 constexpr UINT WM_START_IMPORT = WM_USER;
 constexpr long PROGRESS_EVERY_LINES = 100;
-constexpr long PUMP_EVERY_LINES = 16; // peeking at the queue costs a server call under Wine
 constexpr int PROGRESS_LINE = 1;
 
 class TImportProcessDlg : public TDialogHost {
@@ -107,8 +106,15 @@ private:
         std::vector<std::string> log;
         for (;;) {
             long before = run.Lines();
-            if (before % PUMP_EVERY_LINES == 0)
+            // Between groups only: a record operation of another window must not join the import's
+            // transaction.
+            if (before % IMPORT_GROUP_LINES == 0) {
+                run.EndGroup(&log);
+                for (const std::string& line : log)
+                    Add(line);
+                log.clear();
                 DispatchWaitingMessages();
+            }
             if (gone)
                 return; // what was stored stays; the run's destructor closes the file
             if (cancel_)

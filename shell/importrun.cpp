@@ -9,6 +9,7 @@
 #include "errstatus.h"
 #include "pictures.h"
 #include "recordfactory.h"
+#include "recordtx.h"
 #include "sqltypenames.h"
 
 namespace korvel {
@@ -136,6 +137,7 @@ std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::str
 TImportRun::TImportRun(const WizardTemplate& t) : t_(t) {}
 
 TImportRun::~TImportRun() {
+    EndGroup(nullptr); // what was stored stays
     delete record_;
     if (file_)
         std::fclose(file_);
@@ -202,34 +204,79 @@ bool TImportRun::Apply(const std::vector<std::string>& fields, std::string* why)
 
 bool TImportRun::Step(std::vector<std::string>* log) {
     std::string line;
-    if (!record_ || !ReadLine(file_, &line))
+    if (!record_ || !ReadLine(file_, &line)) {
+        EndGroup(log);
         return false;
+    }
     ++lineNumber_;
     ++lines_;
+    if (!unit_)
+        unit_ = std::make_unique<TRecordTransaction>();
+    group_.emplace_back(lineNumber_, line);
+    std::string message;
+    TLineOutcome outcome = StoreLine(lineNumber_, line, &message);
+    CountLine(outcome, message);
+    // A failure may have undone the group: find out now rather than store more lines into it.
+    if (outcome == TLineOutcome::Failed || static_cast<long>(group_.size()) >= IMPORT_GROUP_LINES)
+        EndGroup(log);
+    return true;
+}
+
+void TImportRun::EndGroup(std::vector<std::string>* log) {
+    if (!unit_)
+        return;
+    bool committed = unit_->Commit() == 1;
+    unit_.reset();
+    if (!committed) {
+        // Each line again in a transaction of its own: the faulty ones fail, the others are stored.
+        groupInserted_ = groupUpdated_ = groupRefused_ = 0;
+        groupLog_.clear();
+        for (const auto& [number, line] : group_) {
+            std::string message;
+            CountLine(StoreLine(number, line, &message), message);
+        }
+    }
+    inserted_ += groupInserted_;
+    updated_ += groupUpdated_;
+    refused_ += groupRefused_;
+    if (log)
+        log->insert(log->end(), groupLog_.begin(), groupLog_.end());
+    groupInserted_ = groupUpdated_ = groupRefused_ = 0;
+    groupLog_.clear();
+    group_.clear();
+}
+
+void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {
+    if (outcome == TLineOutcome::Inserted)
+        ++groupInserted_;
+    else if (outcome == TLineOutcome::Updated)
+        ++groupUpdated_;
+    else if (outcome == TLineOutcome::Refused)
+        ++groupRefused_;
+    if (!message.empty())
+        groupLog_.push_back(message);
+}
+
+TImportRun::TLineOutcome TImportRun::StoreLine(long number, const std::string& line, std::string* message) {
     std::vector<std::string> fields = SplitImportLine(t_, line);
     std::string why;
     record_->Reset();
     if (!Apply(fields, &why)) {
-        ++refused_;
-        log->push_back("Line " + std::to_string(lineNumber_) + ", " + why + "; the line was not stored.");
-        return true;
+        *message = "Line " + std::to_string(number) + ", " + why + "; the line was not stored.";
+        return TLineOutcome::Refused;
     }
-    if (!record_->Exists()) {
+    bool exists = record_->Exists();
+    if (!exists) {
         record_->Insert(t_.ValidateRelatedRecords);
-        if (record_->IsOk())
-            ++inserted_;
-        else
-            log->push_back("Line " + std::to_string(lineNumber_) + ": " + RecordErrorStatus.GetMessage());
-        return true;
+    } else {
+        record_->Read();
+        Apply(fields, &why);
+        record_->Update(0, t_.ValidateRelatedRecords);
     }
-    record_->Read();
-    Apply(fields, &why);
-    record_->Update(0, t_.ValidateRelatedRecords);
     if (record_->IsOk())
-        ++updated_;
-    else
-        log->push_back("Line " + std::to_string(lineNumber_) + ": " + RecordErrorStatus.GetMessage());
-    return true;
+        return exists ? TLineOutcome::Updated : TLineOutcome::Inserted;
+    *message = "Line " + std::to_string(number) + ": " + RecordErrorStatus.GetMessage();
+    return TLineOutcome::Failed;
 }
 
 } // namespace korvel

@@ -85,8 +85,9 @@ const TFieldRow DialogFields[] = {
      Optional},
     {FieldStatic, 500, 110, 70, 10, "Qty to Combine:", "", "", Optional},
     {FieldEdit, 500, 120, 60, 12, "", "QtyCombined", "", Optional},
-    {FieldStatic, 500, 170, 70, 10, "Bags per Pallet:", "", "", Optional},
-    {FieldEdit, 500, 180, 60, 12, "", "BagsPallet", "", Optional},
+    // Above the order list, which would otherwise cover the edit (at 500, 180 it lay under the list).
+    {FieldStatic, 500, 140, 70, 10, "Bags per Pallet:", "", "", Optional},
+    {FieldEdit, 500, 150, 60, 12, "", "BagsPallet", "", Optional},
     {FieldStatic, 20, 170, 310, 10,
      "or Select many Customer Order Item (Ctrl or Shift Click the records):", "", "", Mandatory},
     {FieldMultiList, 20, 180, 650, 60, "", "CustomerOrder",

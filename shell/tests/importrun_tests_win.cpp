@@ -119,6 +119,29 @@ TEST_P(ImportRun, StartFailuresAreReported) {
     EXPECT_EQ(message, "Could not open input file missing.csv.");
 }
 
+// A line the database refuses (here a second probe of one name, under a unique index) fails alone: the
+// lines before and after it in its transaction are stored, and it is reported once.
+TEST_P(ImportRun, ALineTheDatabaseRefusesCostsOnlyItself) {
+    Exec("CREATE UNIQUE INDEX Import_Probe_Name ON Import_Probe (Name)");
+    std::string text = "No,Name\n";
+    constexpr int Lines = 300, Duplicate = 150;
+    for (int i = 1; i <= Lines; ++i)
+        text += std::to_string(i) + ",n" + std::to_string(i == Duplicate ? 7 : i) + "\n";
+    WriteText("probe.csv", text);
+    t_.Fields = {{"No", "Probe No"}, {"Name", "Name"}};
+    t_.FixedValues.clear();
+    ScriptedMessageBoxes boxes;
+    TImportRun run(t_);
+    std::vector<std::string> log = Run(run);
+    EXPECT_EQ(run.Lines(), Lines);
+    EXPECT_EQ(run.Inserted(), Lines - 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, 9), "Line " + std::to_string(Duplicate + 1) + ":");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe"), std::vector<std::string>{std::to_string(Lines - 1)});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe WHERE Probe_No = " + std::to_string(Duplicate)),
+              std::vector<std::string>{"0"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ImportRun, KorvelDatabases(), KorvelDatabaseName);
 
 TEST(ImportLine, SplitsOutsideQuotesAndStripsThem) {

@@ -205,8 +205,11 @@ TEST_P(EstimatorWizardTest, AnEstimateIsRecordedForAProductControlRecord) {
     ASSERT_NO_FATAL_FAILURE(SupplierStock(16000));
     boxes_.Answer(Yes); // create the production item and the estimate
     // Order items chosen beside the product control record are ignored.
-    Run({ProductControl(
-        "10000", {{"Instructions", "Keep dry"}, {"Despatch_Date", "2026-12-20"}, {"CustomerOrder", "O-1"}})});
+    TDialogScript answers = ProductControl(
+        "10000", {{"Instructions", "Keep dry"}, {"Despatch_Date", "2026-12-20"}, {"CustomerOrder", "O-1"}});
+    if (GetParam() == TestDbKind::Sqlite)
+        answers.Screenshot = "estimator_dialog.png";
+    Run({answers});
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Production Planning: Do you wish to Create the Production Item "
                                         "Record and Estimate Raw Materials ? cl"}));
