@@ -129,6 +129,15 @@ int GetTextBufferByName(TSQLStatement& statement, const char* column, TTextBuffe
     return indicator;
 }
 
+std::string ColumnString(TSQLStatement& statement, int column) {
+    int length = 0;
+    return statement.ColumnText(column, &length);
+}
+
+std::string ColumnString(TSQLStatement& statement, const char* name) {
+    return ColumnString(statement, statement.ColumnIndex(name));
+}
+
 long GetRawMaterialNo(const char* name) {
     TTextBuffer sql("select Raw_Material_No from Raw where Raw_Material_Name = ");
     AppendSqlLiteral(sql, name);

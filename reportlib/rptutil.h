@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "dates.h"
 #include "textbuffer.h"
@@ -43,6 +44,9 @@ int CopyTokenToAnyOf(char* destination, const char* source, const char* separato
 
 // The column (up to 8192 bytes) assigned to `text`; returns the length indicator.
 int GetTextBufferByName(TSQLStatement& statement, const char* column, TTextBuffer& text);
+// A column of the current row as text, by position or by name; NULL and failures give the empty text.
+std::string ColumnString(TSQLStatement& statement, int column);
+std::string ColumnString(TSQLStatement& statement, const char* name);
 // Raw_Material_No of the Raw row of that name, 0 when there is none or the database fails.
 long GetRawMaterialNo(const char* name);
 // Days from the first ISO date to the second (today when empty), asked of the database; 0 on failure.

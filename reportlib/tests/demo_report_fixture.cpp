@@ -67,6 +67,37 @@ std::vector<std::vector<std::string>> DemoReportTest::Rows(const std::string& sq
     return rows;
 }
 
+void DemoTablesTest::SetUp() {
+    DemoReportTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    Prepare();
+}
+
+void DemoReportTest::ExecAll(std::span<const char* const> statements) {
+    for (const char* sql : statements)
+        ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << "\n" << sql;
+}
+
+std::vector<std::string> DemoReportTest::Lines(const std::string& sql) {
+    std::vector<std::string> lines;
+    for (const auto& row : Rows(sql)) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i)
+            line += (i ? "|" : "") + row[i];
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> FieldTexts(const ScriptedDialogs::TShown& shown) {
+    std::vector<std::string> texts;
+    for (const auto& field : shown.Fields)
+        texts.push_back(field.Text ? field.Text : "");
+    return texts;
+}
+
 void DemoReportTest::RunByName(const char* key, const char* outputCode, std::vector<TDialogScript> answers) {
     const report::TReportKey* row = report::FindReport(report::ReportTable(), key);
     ASSERT_NE(row, nullptr) << key;

@@ -7,6 +7,8 @@
 // rewrite them (from the SQLite run), and review the difference before committing.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,15 @@ protected:
     // own rows then fills what it needs); a failure stops the test.
     void CreateDemoTables();
     bool Exec(const std::string& sql) { return direct_.Exec(sql); }
+    // Runs the statements in order; the first that fails stops the test with its error and text.
+    void ExecAll(std::span<const char* const> statements);
+    void ExecAll(std::initializer_list<const char*> statements) {
+        ExecAll(std::span<const char* const>(statements.begin(), statements.size()));
+    }
     std::string One(const std::string& sql) { return direct_.Scalar(sql); }
     std::vector<std::vector<std::string>> Rows(const std::string& sql);
+    // The rows with their cells joined by "|", one text a row.
+    std::vector<std::string> Lines(const std::string& sql);
     std::string InFolder(const std::string& name) const { return folder_ + "\\" + name; }
 
     // Runs the report of the library's table by name (as RunReport does) with the answers, and reads its
@@ -47,5 +56,16 @@ protected:
     std::vector<ScriptedDialogs::TShown> shown_;
 };
 
+// Report tests on the plant's tables without its generated data: each fixture adds only what its tests
+// need, in Prepare, once the tables are there.
+class DemoTablesTest : public DemoReportTest {
+protected:
+    void SetUp() override;
+    // The fixture's own rows and files; a failed assertion here stops the test.
+    virtual void Prepare() {}
+};
+
 // Number of times `what` occurs in `text`.
 int CountOf(const std::string& text, const std::string& what);
+// The texts of a shown dialog's fields in their order (an empty text for a field without one).
+std::vector<std::string> FieldTexts(const ScriptedDialogs::TShown& shown);

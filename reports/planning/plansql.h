@@ -1,6 +1,6 @@
 // Values of the planning wizards' statements as SQL text: texts as quoted literals, dates as literals or
-// NULL, and numbers that arrive as text (list cells, typed values) parsed before they go in unquoted; and
-// result columns read back as texts.
+// NULL, and numbers that arrive as text (list cells, typed values) parsed before they go in unquoted.
+// Result columns are read back as texts with the report library's ColumnString (rptutil.h).
 #pragma once
 
 #include <cstdlib>
@@ -20,15 +20,6 @@ inline std::string SqlDate(const std::string& isoDate) {
 }
 inline std::string SqlNumberText(const std::string& text, int decimals = 0) {
     return SqlNumber(std::atof(text.c_str()), decimals);
-}
-
-// A column of the current row as text; NULL and failures give the empty text.
-inline std::string ColumnString(TSQLStatement& statement, int column) {
-    int length = 0;
-    return statement.ColumnText(column, &length);
-}
-inline std::string ColumnString(TSQLStatement& statement, const char* name) {
-    return ColumnString(statement, statement.ColumnIndex(name));
 }
 
 } // namespace report

@@ -130,12 +130,6 @@ void AppendDateMatch(TTextBuffer& sql, const char* column, const std::string& is
     }
 }
 
-std::string TextOf(TSQLStatement& statement, const char* column) {
-    int length = 0;
-    const char* text = statement.ColumnText(statement.ColumnIndex(column), &length);
-    return text ? text : "";
-}
-
 void AddStatic(TFieldDialog& dialog, int x, int y, int cx, int cy, const char* text, COLORREF colour,
                const char* name = "") {
     dialog.AddField(FieldStatic, x, y, cx, cy, text, name, "", colour);
@@ -162,10 +156,10 @@ int OnExistRunNoChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM
             if (rc != 100)
                 LogSqlError(window, &statement, sql.GetText());
         } else if (IsFetchedRow(statement.Fetch())) {
-            dialog->SetText("SupplierName", TextOf(statement, "Supplier_Name").c_str());
-            dialog->SetText("ProductCode", TextOf(statement, "Recipe_No").c_str());
-            dialog->SetText("FamilyName", TextOf(statement, "Family_Name").c_str());
-            dialog->SetText("PelletSize", TextOf(statement, "Product_Size").c_str());
+            dialog->SetText("SupplierName", ColumnString(statement, "Supplier_Name").c_str());
+            dialog->SetText("ProductCode", ColumnString(statement, "Recipe_No").c_str());
+            dialog->SetText("FamilyName", ColumnString(statement, "Family_Name").c_str());
+            dialog->SetText("PelletSize", ColumnString(statement, "Product_Size").c_str());
         }
         statement.CloseCursor();
     }
@@ -414,8 +408,8 @@ void TNirWizard::ReadProductionRecord() {
     sql += " and Package_size=";
     sql += SqlNumber(std::strtod(packageSize_.c_str(), nullptr));
     if (FirstRow(sql)) {
-        createdDate_ = TextOf(*statement_, "Created_Date");
-        createdTime_ = TextOf(*statement_, "Created_Time");
+        createdDate_ = ColumnString(*statement_, "Created_Date");
+        createdTime_ = ColumnString(*statement_, "Created_Time");
         double pallets = statement_->GetDoubleByName("TotalPallets");
         double quantity = statement_->GetDoubleByName("Qty_to_Produced");
         if (pallets > 0)
@@ -558,15 +552,15 @@ void TNirWizard::KeepStaffAndSupplier() {
         AppendSqlLiteral(sql, supplierName_.c_str());
     }
     if (FirstRow(sql)) {
-        supplierCode_ = TextOf(*statement_, "Supplier_Code");
-        supplierName_ = TextOf(*statement_, "Supplier_Name");
+        supplierCode_ = ColumnString(*statement_, "Supplier_Code");
+        supplierName_ = ColumnString(*statement_, "Supplier_Name");
     }
     EndQuery();
     if (supplierCode_.empty()) {
         // The plant's own company stands in for a sample without a known supplier.
         sql = "select name from company where report_by='Yes'";
         if (FirstRow(sql))
-            supplierName_ = TextOf(*statement_, "name");
+            supplierName_ = ColumnString(*statement_, "name");
         EndQuery();
         supplierCode_ = supplierName_.substr(0, 10);
         sql = "select count(*) from Supplier where Supplier_Name=";
@@ -610,8 +604,8 @@ void TNirWizard::LookUpSpecDate() {
     sql += " and Product_size=";
     AppendSqlLiteral(sql, productSize_.c_str());
     if (FirstRow(sql)) {
-        specDate_ = TextOf(*statement_, "Spec_Date");
-        specTime_ = TextOf(*statement_, "Spec_Time");
+        specDate_ = ColumnString(*statement_, "Spec_Date");
+        specTime_ = ColumnString(*statement_, "Spec_Time");
     }
     EndQuery();
 }
@@ -817,11 +811,11 @@ std::vector<TQcItem> TNirWizard::ReadQcItems() {
         LogSqlError(parent_, statement_.get(), sql.GetText());
     while (statement_->Succeeded() && IsFetchedRow(statement_->Fetch())) {
         TQcItem item;
-        item.Name = TextOf(*statement_, "Item_Name");
+        item.Name = ColumnString(*statement_, "Item_Name");
         item.Minimum = statement_->GetDoubleByName("Min_Value");
         item.Maximum = statement_->GetDoubleByName("Max_Value");
         item.Target = statement_->GetDoubleByName("Target_Value");
-        item.Moisture = SameNoCase(TextOf(*statement_, "Moisture").c_str(), "Yes");
+        item.Moisture = SameNoCase(ColumnString(*statement_, "Moisture").c_str(), "Yes");
         items.push_back(item);
     }
     EndQuery();
@@ -1298,7 +1292,7 @@ void TNirWizard::Run() {
         LogSqlError(parent_, statement_.get(), sql.GetText());
     std::string defaultType;
     while (statement_->Succeeded() && IsFetchedRow(statement_->Fetch()))
-        defaultType = TextOf(*statement_, "Family_Type"); // the last one read decides
+        defaultType = ColumnString(*statement_, "Family_Type"); // the last one read decides
     EndQuery();
     feed_ = SameNoCase(defaultType.c_str(), "FEED");
 

@@ -125,11 +125,7 @@ void RawMaterialOrders(HWND parent) {
     TSQLStatement& list = *orders.Statement;
     TSQLStatement& figure = *figures.Statement;
     RunLogged(parent, list, sql.GetText());
-    auto column = [&list](const char* name) {
-        int length = 0;
-        const char* text = list.ColumnText(list.ColumnIndex(name), &length);
-        return std::string(text ? text : "");
-    };
+    auto column = [&list](const char* name) { return ColumnString(list, name); };
     while (list.Succeeded() && IsFetchedRow(list.Fetch())) {
         std::string supplierName = column("Supplier_Name"), name = column("Raw_Material_Name");
         std::string order = column("Order_No"), orderDate = column("Order_Date"), status = column("Status");

@@ -85,11 +85,7 @@ void TotalRMSOwing(HWND parent) {
 
     const bool sample = page.Check("Sample") != 0;
     const int bold = 0x202BC;
-    auto text = [](TSQLStatement& statement, const char* name) {
-        int length = 0;
-        const char* value = statement.ColumnText(statement.ColumnIndex(name), &length);
-        return std::string(value ? value : "");
-    };
+    auto text = [](TSQLStatement& statement, const char* name) { return ColumnString(statement, name); };
     while (list.Succeeded() && IsFetchedRow(list.Fetch())) {
         std::string name = text(list, "Raw_Material_Name"), order = text(list, "Order_No");
         std::string orderDate = text(list, "Order_Date"), supplier = text(list, "Supplier_Name");

@@ -129,11 +129,7 @@ void RawMaterialReceived(HWND parent) {
     RunLogged(parent, rows, sql.GetText());
     page.Context.Output(parent, "Processing Report Data...");
     TQtyAccumulator quantity, total;
-    auto column = [&rows](const char* name) {
-        int length = 0;
-        const char* text = rows.ColumnText(rows.ColumnIndex(name), &length);
-        return std::string(text ? text : "");
-    };
+    auto column = [&rows](const char* name) { return ColumnString(rows, name); };
     while (rows.Succeeded() && IsFetchedRow(rows.Fetch())) {
         quantity.Value = rows.GetDouble(rows.ColumnIndex("Qty_Received"));
         std::string reference = column("Reference_Number");

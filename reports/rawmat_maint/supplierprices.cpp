@@ -93,11 +93,7 @@ void Supplier_Raw_MaterialReport(HWND parent) {
     RunLogged(parent, rows, sql.GetText());
     page.Context.Output(parent, "Processing data please stand by...");
 
-    auto text = [&rows](const char* name) {
-        int length = 0;
-        const char* value = rows.ColumnText(rows.ColumnIndex(name), &length);
-        return std::string(value ? value : "");
-    };
+    auto text = [&rows](const char* name) { return ColumnString(rows, name); };
     TPriceKey previous;
     while (rows.Succeeded() && IsFetchedRow(rows.Fetch()) && page.Context.IsOutputWindowOpen()) {
         DispatchWaitingMessages();

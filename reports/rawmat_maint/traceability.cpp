@@ -86,12 +86,6 @@ bool YearIsANumber(TRawPage& page) {
     return false;
 }
 
-std::string Text(TSQLStatement& statement, const char* name) {
-    int length = 0;
-    const char* value = statement.ColumnText(statement.ColumnIndex(name), &length);
-    return value ? value : "";
-}
-
 void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
     sql += joiner;
     sql += column;
@@ -118,7 +112,7 @@ void SpecTable(TRawPage& page, TSQLStatement& statement, const char* title, void
     bool first = true;
     RunLogged(page.Parent, statement, sql.GetText());
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
-        std::string name = Text(statement, "Raw_Material_Name");
+        std::string name = ColumnString(statement, "Raw_Material_Name");
         if (!first && !SameNoCase(name.c_str(), previous.c_str())) {
             page.Html("<tr bgcolor='#EEEEEE'>\n");
             page.Context.WriteFirstCell("", "center", 0, " colspan=11");
@@ -138,30 +132,30 @@ void SpecTable(TRawPage& page, TSQLStatement& statement, const char* title, void
 
 void SpecRow(TRawPage& page, TSQLStatement& s, const std::string& material) {
     TReportContext& out = page.Context;
-    out.WriteFirstCell(IsoToDisplayDate(Text(s, "Spec_Date").c_str()), "center");
-    out.WriteNextCell(Text(s, "Spec_Time").c_str(), "center");
+    out.WriteFirstCell(IsoToDisplayDate(ColumnString(s, "Spec_Date").c_str()), "center");
+    out.WriteNextCell(ColumnString(s, "Spec_Time").c_str(), "center");
     out.WriteNextCell(material.c_str(), "center");
-    out.WriteNextCell(Text(s, "Constituent").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Constituent").c_str(), "center");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Min_Value")), "2"), "right");
-    out.WriteNextCell(Text(s, "Min_Action").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Min_Action").c_str(), "center");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Max_Value")), "2"), "right");
-    out.WriteNextCell(Text(s, "Max_Action").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Max_Action").c_str(), "center");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Target_Value")), "2"), "right");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Tolerence")), "2"), "right");
-    out.WriteNextCell(Text(s, "Units").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Units").c_str(), "center");
 }
 
 void QcRow(TRawPage& page, TSQLStatement& s, const std::string& material) {
     TReportContext& out = page.Context;
     out.WriteFirstCell(material.c_str(), "center");
-    out.WriteNextCell(Text(s, "Item_Name").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Item_Name").c_str(), "center");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Min_Value")), "2"), "right");
-    out.WriteNextCell(Text(s, "Min_Action").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Min_Action").c_str(), "center");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Max_Value")), "2"), "right");
-    out.WriteNextCell(Text(s, "Max_Action").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Max_Action").c_str(), "center");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Target_Value")), "2"), "right");
     out.WriteNextCell(FormatNumber(s.GetDouble(s.ColumnIndex("Tolerence")), "2"), "right");
-    out.WriteNextCell(Text(s, "Comment").c_str(), "center");
+    out.WriteNextCell(ColumnString(s, "Comment").c_str(), "center");
 }
 
 } // namespace
@@ -227,13 +221,14 @@ void RMAgainstProd(HWND parent) {
     RunLogged(parent, rows, sql.GetText());
     TReportContext& out = page.Context;
     while (rows.Succeeded() && IsFetchedRow(rows.Fetch())) {
-        std::string name = Text(rows, "Raw_Material_Name"), run = Text(rows, "prod_run_no");
-        std::string prodDate = Text(rows, "prod_date"), family = Text(rows, "family_name");
-        std::string size = Text(rows, "product_size"), familyType = Text(rows, "family_type");
+        std::string name = ColumnString(rows, "Raw_Material_Name"), run = ColumnString(rows, "prod_run_no");
+        std::string prodDate = ColumnString(rows, "prod_date"), family = ColumnString(rows, "family_name");
+        std::string size = ColumnString(rows, "product_size"), familyType = ColumnString(rows, "family_type");
         long recipe = rows.GetLong(rows.ColumnIndex("recipe_no"));
         double used = rows.GetDouble(rows.ColumnIndex("qty_used"));
-        std::string units = Text(rows, "qty_units"), supplierBatch = Text(rows, "Supplier_Batch_Code");
-        std::string internalBatch = Text(rows, "Internal_Batch_Code");
+        std::string units = ColumnString(rows, "qty_units"),
+                    supplierBatch = ColumnString(rows, "Supplier_Batch_Code");
+        std::string internalBatch = ColumnString(rows, "Internal_Batch_Code");
         totalUsed += used;
         lastMaterial = name;
 
@@ -249,12 +244,12 @@ void RMAgainstProd(HWND parent) {
         Equals(production, " and ", "Family_Type", familyType);
         Equals(production, " and ", "prod_date", prodDate);
         if (RunLogged(parent, detail, production.GetText()) && IsFetchedRow(detail.Fetch())) {
-            customer = Text(detail, "name");
+            customer = ColumnString(detail, "name");
             version = detail.GetLong(detail.ColumnIndex("version_no"));
-            custNo = Text(detail, "Cust_No");
-            orderDate = Text(detail, "Order_Date");
-            orderNo = Text(detail, "Order_No");
-            productBatch = Text(detail, "Product_Batch_Code");
+            custNo = ColumnString(detail, "Cust_No");
+            orderDate = ColumnString(detail, "Order_Date");
+            orderNo = ColumnString(detail, "Order_No");
+            productBatch = ColumnString(detail, "Product_Batch_Code");
         }
         detail.CloseCursor();
 
@@ -299,8 +294,9 @@ void RMAgainstProd(HWND parent) {
         const int white = 0x1000000;
         while (detail.Succeeded() && IsFetchedRow(detail.Fetch())) {
             page.Html("<tr>\n");
-            out.WriteFirstCell(Text(detail, "Invoice_No").c_str(), "center", white);
-            out.WriteNextCell(IsoToDisplayDate(Text(detail, "Delivered_Date").c_str()), "center", white);
+            out.WriteFirstCell(ColumnString(detail, "Invoice_No").c_str(), "center", white);
+            out.WriteNextCell(IsoToDisplayDate(ColumnString(detail, "Delivered_Date").c_str()), "center",
+                              white);
             out.WriteNextCell(FormatNumber(detail.GetDouble(detail.ColumnIndex("Qty_Delivered")), "2"),
                               "right", white);
             page.Html("</tr>\n");

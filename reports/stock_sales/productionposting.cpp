@@ -28,21 +28,16 @@ struct TWaitingRun {
     double RecipeNo = 0, Produced = 0, Waste = 0, Froc = 0, Remill = 0, Rework = 0;
 };
 
-std::string TextOf(TSQLStatement& statement, const char* column) {
-    int length = 0;
-    return statement.ColumnText(statement.ColumnIndex(column), &length);
-}
-
 TWaitingRun ReadRun(TSQLStatement& statement) {
     TWaitingRun run;
-    run.RunNo = TextOf(statement, "Prod_Run_No");
-    run.ProdDate = TextOf(statement, "Prod_Date");
-    run.FamilyName = TextOf(statement, "Family_Name");
-    run.ProductSize = TextOf(statement, "Product_Size");
-    run.FamilyType = TextOf(statement, "Family_Type");
-    run.PackageSize = TextOf(statement, "Package_Size");
-    run.StartTime = TextOf(statement, "Start_Time");
-    run.QtyUnits = TextOf(statement, "Qty_Units");
+    run.RunNo = ColumnString(statement, "Prod_Run_No");
+    run.ProdDate = ColumnString(statement, "Prod_Date");
+    run.FamilyName = ColumnString(statement, "Family_Name");
+    run.ProductSize = ColumnString(statement, "Product_Size");
+    run.FamilyType = ColumnString(statement, "Family_Type");
+    run.PackageSize = ColumnString(statement, "Package_Size");
+    run.StartTime = ColumnString(statement, "Start_Time");
+    run.QtyUnits = ColumnString(statement, "Qty_Units");
     run.RecipeNo = statement.GetDoubleByName("Recipe_No");
     run.Produced = statement.GetDoubleByName("Actual_Produced");
     run.Waste = statement.GetDoubleByName("Qty_Waste");
@@ -132,7 +127,7 @@ std::string TPosting::FirstName(const char* sql) {
         if (rc != 100)
             LogSqlError(parent_, statement_.get(), sql);
     } else if (IsFetchedRow(statement_->Fetch())) {
-        name = TextOf(*statement_, "name");
+        name = ColumnString(*statement_, "name");
     }
     statement_->CloseCursor();
     return name;

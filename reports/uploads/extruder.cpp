@@ -51,21 +51,16 @@ TReading ReadLine(const std::string& text) {
     std::string line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    std::string field(line.size() + 1, '\0');
-    int capacity = static_cast<int>(field.size());
+    TCsvFields fields(line);
     TReading reading;
-    int at = SplitCsvField(field.data(), line.c_str(), 0, capacity);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    ParseDateByPicture(field.c_str(), "DD-MM-YY", year, month, day, hour, minute, second);
+    ParseDateByPicture(fields.Next().c_str(), "DD-MM-YY", year, month, day, hour, minute, second);
     char date[32];
     std::snprintf(date, sizeof date, "%d-%02d-%02d", year, month, day);
     reading.Date = date;
-    at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
-    reading.Time = std::string(field.c_str()) + ":00";
-    for (long& value : reading.Values) {
-        at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
-        value = std::atol(field.c_str());
-    }
+    reading.Time = fields.Next() + ":00";
+    for (long& value : reading.Values)
+        value = std::atol(fields.Next().c_str());
     return reading;
 }
 

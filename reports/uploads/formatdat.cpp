@@ -3,10 +3,8 @@
 // each line's kind written as a digit at its end.  They become master products with versioned control,
 // ingredient and specification rows, and the masters those refer to.
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "asciitext.h"
 #include "rptutil.h"
@@ -89,29 +87,9 @@ private:
 };
 
 // The comma-separated fields of a line from its second character on (the first is the formulation
-// program's own); fields[0] is field 1.
-std::vector<std::string> LineFields(const std::string& line, size_t wanted) {
-    std::vector<std::string> fields;
-    std::string field(line.size() + 1, '\0');
-    const int capacity = static_cast<int>(field.size());
-    int at = 1;
-    while (fields.size() < wanted) {
-        at = SplitCsvField(field.data(), line.c_str(), at, capacity);
-        fields.emplace_back(field.c_str());
-        ++at;
-    }
-    return fields;
-}
-
-std::string Trimmed(std::string text) {
-    TrimTextField(text.data());
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-std::string ColumnString(TSQLStatement& statement, int column) {
-    int length = 0;
-    return statement.ColumnText(column, &length);
+// program's own).
+TCsvFields LineFields(const std::string& line) {
+    return TCsvFields(line, 1);
 }
 
 // The kind of a line is the first of the digits 2 to 5 among its last two characters (the digit before
@@ -259,11 +237,8 @@ void TFormatDatUpload::ReadDialog() {
     previousTolerance_ = wizard_.Check("PrevTolerance") != 0;
     product_.FamilyType = wizard_.Text("FamilyType");
     if (product_.FamilyType.empty()) {
-        TSQLStatement& s = *first_.Statement;
-        const char* sql = "select family_type from family_type where is_default = 'Yes'";
-        if (wizard_.Run(s, sql) && wizard_.FetchRow(s, sql))
-            product_.FamilyType = ColumnString(s, 0);
-        s.CloseCursor();
+        wizard_.Lookup(*first_.Statement, "select family_type from family_type where is_default = 'Yes'",
+                       product_.FamilyType);
     }
     if (product_.FamilyType.empty())
         product_.FamilyType = "FEED";
@@ -329,8 +304,7 @@ void TFormatDatUpload::ProductLine(const std::string& line) {
     at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
     std::string versionText = field.c_str();
     product_.VersionNo = std::atoi(versionText.c_str());
-    SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
-    std::string name = Trimmed(field.c_str());
+    std::string name = TCsvFields(line, at + 1).NextText();
     for (char& c : name)
         c = AsciiUpper(c);
     product_.FamilyName = name;
@@ -429,20 +403,23 @@ void TFormatDatUpload::AddControlVersion() {
 }
 
 void TFormatDatUpload::BatchLine(const std::string& line) {
-    std::vector<std::string> fields = LineFields(line, 5);
+    TCsvFields fields = LineFields(line);
+    fields.Next();
     TSql cost("update Master_Product_Control set Cost=");
-    cost.Number(std::atof(fields[1].c_str()), 2);
+    cost.Number(std::atof(fields.Next().c_str()), 2);
     Unchecked(*first_.Statement, ProductKey(cost).Add(" and Version_No = ").Number(product_.VersionNo));
-    product_.BatchFactor = std::atof(fields[4].c_str()) / 1000;
+    fields.Next();
+    fields.Next();
+    product_.BatchFactor = std::atof(fields.Next().c_str()) / 1000;
 }
 
 void TFormatDatUpload::RecipeLine(const std::string& line) {
-    std::vector<std::string> fields = LineFields(line, 3);
-    const std::string& numberText = fields[0];
+    TCsvFields fields = LineFields(line);
+    const std::string numberText = fields.Next();
     const long number = std::atol(numberText.c_str());
-    const double qtyPer = std::atof(fields[1].c_str());
+    const double qtyPer = std::atof(fields.Next().c_str());
     const double qtyRequired = qtyPer * 10 * product_.BatchFactor;
-    std::string name = Trimmed(fields[2]);
+    std::string name = fields.NextText();
 
     TSQLStatement& s = *first_.Statement;
     const char* rawFailure = "Could not insert Raw Material record!  The error returned was:\n %s";
@@ -458,11 +435,11 @@ void TFormatDatUpload::RecipeLine(const std::string& line) {
             Insert(s, insert, rawFailure);
         }
     }
-    TSql lookup("select Raw_Material_Name FROM Raw where Raw_Material_No = ");
-    lookup.Number(number);
-    if (wizard_.Run(s, lookup.Text()) && wizard_.FetchRow(s, lookup.Text()))
-        name = ColumnString(s, 0);
-    s.CloseCursor();
+    std::string known;
+    if (wizard_.Lookup(
+            s, TSql("select Raw_Material_Name FROM Raw where Raw_Material_No = ").Number(number).Text(),
+            known))
+        name = known;
 
     TSql located(" select count(*) from Raw_Material_Location where raw_material_name=");
     located.Literal(name).Add(" and location_name=").Literal(location_);
@@ -530,18 +507,16 @@ void TFormatDatUpload::AddIngredient(const std::string& rawName, double qtyPer, 
 }
 
 void TFormatDatUpload::SpecLine(const std::string& line) {
-    std::vector<std::string> fields = LineFields(line, 6);
+    TCsvFields fields = LineFields(line);
     for (int pair = 0; pair < 3; ++pair) {
-        std::string constituent = Trimmed(fields[2 * pair]);
-        const double value = std::atof(fields[2 * pair + 1].c_str());
+        std::string constituent = fields.NextText();
+        const double value = std::atof(fields.Next().c_str());
         if (constituent.size() < 2 || !(value > 0))
             continue;
         TSQLStatement& s = *second_.Statement;
-        TSql fixed("select LTRIM(");
-        fixed.Literal(constituent).Add(") as FixedData");
-        if (wizard_.Run(s, fixed.Text()) && wizard_.FetchRow(s, fixed.Text()))
-            constituent = ColumnString(s, 0);
-        s.CloseCursor();
+        std::string fixed;
+        if (wizard_.Lookup(s, TSql("select LTRIM(").Literal(constituent).Add(") as FixedData").Text(), fixed))
+            constituent = fixed;
         if (Missing(s, TSql("select count(*) from Constituent where Constituent=").Literal(constituent))) {
             TSql insert("INSERT INTO Constituent (Constituent,Moisture)");
             insert.Add(" VALUES (")

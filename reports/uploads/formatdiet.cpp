@@ -78,7 +78,6 @@ public:
     }
 
 private:
-    // The next comma-separated field of the line.
     // The key of the current product as every statement of the line writes it.
     void AppendProduct(TTextBuffer& sql) {
         sql += " where Family_Name=";
@@ -86,6 +85,14 @@ private:
         sql += " and Family_Type=";
         AppendSqlLiteral(sql, diet_.FamilyType.c_str());
         sql += " and Recipe_No=";
+        sql += SqlNumber(diet_.RecipeNo);
+    }
+    // The product's family name, family type, the size and the recipe number as values of an insert.
+    void AppendProductValues(TTextBuffer& sql, const std::string& size) {
+        for (const char* text : {diet_.FamilyName.c_str(), diet_.FamilyType.c_str(), size.c_str()}) {
+            AppendSqlLiteral(sql, text);
+            sql += ",";
+        }
         sql += SqlNumber(diet_.RecipeNo);
     }
 
@@ -172,20 +179,20 @@ int TDietUpload::AskProductSizes() {
         AppendProduct(sql);
         sql += " and Product_Size=";
         AppendSqlLiteral(sql, size.c_str());
-        if (wizard_.Missing(*first_.Statement, sql.GetText())) {
+        long existing = wizard_.Count(*first_.Statement, sql.GetText());
+        if (existing == 0) {
             sql = "insert into Master_Product (Family_Name,Family_Type,Product_Size,Recipe_No,Archive) "
                   "values (";
-            AppendSqlLiteral(sql, diet_.FamilyName.c_str());
-            sql += ",";
-            AppendSqlLiteral(sql, diet_.FamilyType.c_str());
-            sql += ",";
-            AppendSqlLiteral(sql, size.c_str());
-            sql += ",";
-            sql += SqlNumber(diet_.RecipeNo);
+            AppendProductValues(sql, size);
             sql += ",'No')";
-            wizard_.Insert(*first_.Statement, sql.GetText(),
-                           "Could not insert Master Product record!  The error returned was:\n %s");
+            if (!wizard_.Insert(*first_.Statement, sql.GetText(),
+                                "Could not insert Master Product record!  The error returned was:\n %s"))
+                existing = -1;
         }
+        // A size whose master product could not be counted or written is no choice: its failure has been
+        // shown, and saying it was created would hide it.
+        if (existing < 0)
+            continue;
         ++chosen;
         AppMessageBox(wizard_.Parent, "New Master Product Record created select another one or Cancel ",
                       "Information Message", AppBoxIconError);
@@ -217,13 +224,7 @@ void TDietUpload::NewVersions() {
         sql = "insert into Master_Product_Control "
               "(Family_Name,Family_Type,Product_Size,Recipe_No,Created_Date,Created_Time,Archive,Version_No)"
               " values (";
-        AppendSqlLiteral(sql, diet_.FamilyName.c_str());
-        sql += ",";
-        AppendSqlLiteral(sql, diet_.FamilyType.c_str());
-        sql += ",";
-        AppendSqlLiteral(sql, diet_.ProductSize.c_str());
-        sql += ",";
-        sql += SqlNumber(diet_.RecipeNo);
+        AppendProductValues(sql, diet_.ProductSize);
         sql += ",";
         AppendSqlLiteral(sql, wizard_.StartDate().c_str());
         sql += ",";
@@ -304,11 +305,7 @@ void TDietUpload::IngredientLine(TCsvFields& fields) {
         TTextBuffer insert(
             "insert into Master_Product_Ingredient (Family_Name,Family_Type,Product_Size,Recipe_No,"
             "Created_Date,Created_Time,Raw_Material_Name,Qty_Required,Qty_Per,Version_No) values (");
-        for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
-            AppendSqlLiteral(insert, text->c_str());
-            insert += ",";
-        }
-        insert += SqlNumber(diet_.RecipeNo);
+        AppendProductValues(insert, diet_.ProductSize);
         for (const std::string* text : {&date, &time, &name}) {
             insert += ",";
             AppendSqlLiteral(insert, text->c_str());
@@ -345,11 +342,7 @@ void TDietUpload::SpecLine(TCsvFields& fields) {
     sql =
         "insert into Master_Product_Spec (Family_Name,Family_Type,Product_Size,Recipe_No,Spec_Date,Spec_Time,"
         "Version_No,Constituent,Min_Value,Max_Value,Units,Target_Value) values (";
-    for (const std::string* text : {&diet_.FamilyName, &diet_.FamilyType, &diet_.ProductSize}) {
-        AppendSqlLiteral(sql, text->c_str());
-        sql += ",";
-    }
-    sql += SqlNumber(diet_.RecipeNo);
+    AppendProductValues(sql, diet_.ProductSize);
     sql += ",";
     AppendSqlLiteral(sql, wizard_.StartDate().c_str());
     sql += ",";

@@ -16,13 +16,9 @@ namespace {
 
 constexpr int Yes = 6, No = 7;
 
-class NirEntryWizardTest : public DemoReportTest {
+class NirEntryWizardTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         for (const char* sql : {
                  "INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')",
                  "INSERT INTO Person (Name) VALUES ('ANNA')",
@@ -79,16 +75,6 @@ protected:
         FixedClock clock(2026, 12, 14, 9, 30);
         RunByName("NIRDataEntryWizard", "wzNIREntry", std::move(answers));
     }
-    std::vector<std::string> Column(const std::string& sql) {
-        std::vector<std::string> values;
-        for (const auto& row : Rows(sql)) {
-            std::string line;
-            for (size_t i = 0; i < row.size(); ++i)
-                line += (i ? "|" : "") + row[i];
-            values.push_back(line);
-        }
-        return values;
-    }
     // Numbers as the databases give them differ in trailing zeros: compare them as numbers.
     double Number(const std::string& sql) { return std::atof(One(sql).c_str()); }
     std::vector<std::string> Captions() const {
@@ -138,8 +124,8 @@ TEST_P(NirEntryWizardTest, FeedRunFromTheSampleToThePacking) {
                                         "display the report"}));
 
     // The counter at 41: the first pallet's rows are 41 to 43, the second pallet's Protein 44.
-    EXPECT_EQ(Column("SELECT Record_Id, MP_Constituent, Pallet_No, Family_Type, Version_No FROM NIR_Result "
-                     "ORDER BY Record_Id"),
+    EXPECT_EQ(Lines("SELECT Record_Id, MP_Constituent, Pallet_No, Family_Type, Version_No FROM NIR_Result "
+                    "ORDER BY Record_Id"),
               (std::vector<std::string>{"41|Protein|07|PELLET|2", "42|Fat|07|PELLET|0",
                                         "43|Moisture|07|PELLET|2", "44|Protein|A8|PELLET|2"}));
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='NIR_Result'"), "45");
@@ -149,18 +135,18 @@ TEST_P(NirEntryWizardTest, FeedRunFromTheSampleToThePacking) {
     EXPECT_EQ(One("SELECT Spec_Time FROM NIR_Result WHERE Record_Id=43"), "07:30:00");
     // Statuses by the rule where a specification exists, asked where none does.
     EXPECT_EQ(
-        Column("SELECT Item_Name, Quality_Status, Family_Type FROM Production_QC ORDER BY Item_Name"),
+        Lines("SELECT Item_Name, Quality_Status, Family_Type FROM Production_QC ORDER BY Item_Name"),
         (std::vector<std::string>{"Fat|HOLD|PELLET", "Moisture|PASSED|PELLET", "Protein|PASSED|PELLET"}));
     // QC results hang on the pallet's last NIR_Result row; the blank item of pallet A8 is not stored.
-    EXPECT_EQ(Column("SELECT Record_Id, Item_Name, Pallet_No, QC_Status, Comment FROM QC_Results "
-                     "ORDER BY Record_Id, Item_Name"),
+    EXPECT_EQ(Lines("SELECT Record_Id, Item_Name, Pallet_No, QC_Status, Comment FROM QC_Results "
+                    "ORDER BY Record_Id, Item_Name"),
               (std::vector<std::string>{"43|Fines|07|FROC|dusty", "43|Moisture QC|07|PASSED|dusty",
                                         "44|Moisture QC|A8|FROC|"}));
     // The first pallet's moisture item is the run's moisture (two decimals); the later one changes nothing.
     EXPECT_DOUBLE_EQ(Number("SELECT Moisture FROM Master_Product_Production"), 12.35);
     EXPECT_EQ(One("SELECT TotalPallets FROM Master_Product_Production"), "3");
-    EXPECT_EQ(Column("SELECT Pallet_No, Family_Type, Quality_Status, Date_Packed FROM Master_Product_Packing "
-                     "ORDER BY Pallet_No"),
+    EXPECT_EQ(Lines("SELECT Pallet_No, Family_Type, Quality_Status, Date_Packed FROM Master_Product_Packing "
+                    "ORDER BY Pallet_No"),
               (std::vector<std::string>{"1|PELLET|PASSED|2026-12-10", "2|PELLET|PASSED|2026-12-10",
                                         "3|PELLET|PASSED|2026-12-10"}));
     EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM Master_Product_Packing WHERE Pallet_No=1"), 1200);
@@ -203,10 +189,10 @@ TEST_P(NirEntryWizardTest, ConstituentRunItemByItemWithCancelsEndsInThePacking) 
     EXPECT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(boxes_.Shown()[0].Caption, "Run Report");
     EXPECT_EQ(boxes_.Shown()[1].Caption, "Run Report");
-    EXPECT_EQ(Column("SELECT Record_Id, MP_Constituent, Pallet_No FROM NIR_Result ORDER BY Record_Id"),
+    EXPECT_EQ(Lines("SELECT Record_Id, MP_Constituent, Pallet_No FROM NIR_Result ORDER BY Record_Id"),
               (std::vector<std::string>{"41|Ash|10", "42|QC RESULTS|10", "43|Ash|11", "44|QC RESULTS|11"}));
     EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM NIR_Result WHERE Record_Id=43"), 1200);
-    EXPECT_EQ(Column("SELECT Record_Id, Item_Name, QC_Status FROM QC_Results ORDER BY Record_Id, Item_Name"),
+    EXPECT_EQ(Lines("SELECT Record_Id, Item_Name, QC_Status FROM QC_Results ORDER BY Record_Id, Item_Name"),
               (std::vector<std::string>{"42|Item 101|CHECK SPEC", "44|Item 101|PASSED", "44|Item 102|FROC"}));
     EXPECT_EQ(One("SELECT count(*) FROM Production_QC"), "0");
     EXPECT_EQ(One("SELECT TotalPallets FROM Master_Product_Production"), "2");
@@ -282,8 +268,8 @@ TEST_P(NirEntryWizardTest, RefusedEntriesShowTheirDialogAgainAndWriteNothing) {
     EXPECT_EQ(texts[5], "Information Message: Sorry the Total Pallets Used must be a whole number above 0");
     EXPECT_EQ(texts[6], "Information Message: Sorry the Total Pallets Used must be a whole number above 0");
     // A run typed by hand: no production date or family type, no Production_QC, no packing.
-    EXPECT_EQ(Column("SELECT Record_Id, MP_Constituent, Pallet_No, Family_Type, Prod_Date FROM NIR_Result "
-                     "ORDER BY Record_Id"),
+    EXPECT_EQ(Lines("SELECT Record_Id, MP_Constituent, Pallet_No, Family_Type, Prod_Date FROM NIR_Result "
+                    "ORDER BY Record_Id"),
               (std::vector<std::string>{"41|Moisture|07||<NULL>", "42|QC RESULTS|08||<NULL>"}));
     EXPECT_DOUBLE_EQ(Number("SELECT Result FROM NIR_Result WHERE Record_Id=41"), 11.5);
     EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM NIR_Result WHERE Record_Id=42"), 800);
@@ -303,9 +289,9 @@ TEST_P(NirEntryWizardTest, ACounterRowHoldingZeroStartsAtOneAndStaysOneRow) {
                         {"Result", "5"}},
                        "Process"},
          TDialogScript{{}, "Cancel"}});
-    EXPECT_EQ(Column("SELECT Record_Id, Pallet_No FROM NIR_Result ORDER BY Record_Id"),
+    EXPECT_EQ(Lines("SELECT Record_Id, Pallet_No FROM NIR_Result ORDER BY Record_Id"),
               (std::vector<std::string>{"1|5A", "2|5A"}));
-    EXPECT_EQ(Column("SELECT TABLENAME, NEXTID FROM SEQNUM"), (std::vector<std::string>{"NIR_Result|3"}));
+    EXPECT_EQ(Lines("SELECT TABLENAME, NEXTID FROM SEQNUM"), (std::vector<std::string>{"NIR_Result|3"}));
 }
 
 TEST_P(NirEntryWizardTest, AnExistingRunOfTheLabDataFillsInItsSupplierAndProduct) {
@@ -320,8 +306,8 @@ TEST_P(NirEntryWizardTest, AnExistingRunOfTheLabDataFillsInItsSupplierAndProduct
          TDialogScript{{}, "Cancel"}});
     ASSERT_GE(shown_.size(), 2u);
     EXPECT_EQ(shown_[1].Caption, "Product Specification");
-    EXPECT_EQ(Column("SELECT Supplier_Name, Supplier_Code, Prod_Run_No, Recipe_No, Family_Name, Product_Size, "
-                     "MP_Constituent FROM NIR_Result WHERE Record_Id=41"),
+    EXPECT_EQ(Lines("SELECT Supplier_Name, Supplier_Code, Prod_Run_No, Recipe_No, Family_Name, Product_Size, "
+                    "MP_Constituent FROM NIR_Result WHERE Record_Id=41"),
               (std::vector<std::string>{"O'NEILL GRAIN|ONG|OLD'1|7|LAYER MASH|3MM|QC RESULTS"}));
 }
 

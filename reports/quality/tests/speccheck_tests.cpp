@@ -37,13 +37,9 @@ TEST(SpecCheckRule, StatusAndCellOfEachCase) {
     }
 }
 
-class SpecCheckTest : public DemoReportTest {
+class SpecCheckTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         // Versions stored out of order: the third is the latest.  The family name holds a quote.
         AddSpec(3, "Protein", 18, 22);
         AddSpec(1, "Protein", 10, 12);

@@ -12,13 +12,9 @@
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
 
-class RawMatTest : public DemoReportTest {
+class RawMatTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         ASSERT_TRUE(
             Exec("INSERT INTO Company (REPORT_BY, NAME, ADDRESS, SUBURB, STATE, PHONE, ABN) VALUES ('Yes', "
                  "'Norvane Feeds', '1 Mill Road', 'Tarrow', 'QLD', '07 4600 0101', '98 765 432 100')"))

@@ -9,13 +9,9 @@
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
 
-class StockFixtureTest : public DemoReportTest {
+class StockFixtureTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         ASSERT_TRUE(Exec("INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')")) << direct_.LastError();
     }
     void Insert(const std::string& sql) { ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql; }

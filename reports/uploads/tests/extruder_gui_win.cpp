@@ -14,13 +14,9 @@ const char* const Log =
     "5-1-05,08:15,9999,9,9,9,9,9,9,9,9,9,9,9,9,9,9\r\n"
     "\r\n";
 
-class ExtruderUploadTest : public DemoReportTest {
+class ExtruderUploadTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         file_ = InFolder("extruder.csv");
         WriteFileBytes(file_, Log);
     }
@@ -64,10 +60,7 @@ TEST_P(ExtruderUploadTest, FormatInfoFirstThenTheUpload) {
     EXPECT_EQ(shown_[0].Status, "Version No : 3.01 01/11/2006");
     EXPECT_EQ(shown_[0].Runs, 2);
     EXPECT_EQ(shown_[1].Caption, "Extruder File Information");
-    std::vector<std::string> texts;
-    for (const auto& field : shown_[1].Fields)
-        texts.push_back(field.Text ? field.Text : "");
-    EXPECT_EQ(texts,
+    EXPECT_EQ(FieldTexts(shown_[1]),
               (std::vector<std::string>{"First Line is the description",
                                         " ''DATE'',''TIME'',''FEEDRATE'',''OILFLOW'',''WATERFLOWD'' ",
                                         "Second Line is the data",

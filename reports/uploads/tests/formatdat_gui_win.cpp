@@ -72,19 +72,12 @@ std::string Milli(const char* column) {
     return std::string("CAST(ROUND(") + column + "*1000) AS INT)";
 }
 
-class FormatDatUploadTest : public DemoReportTest {
+class FormatDatUploadTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         file_ = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\samples\\format.dat";
     }
-    void AddPlant() {
-        for (const char* sql : PlantRows)
-            ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
-    }
+    void AddPlant() { ExecAll(PlantRows); }
     TDialogScript Import(std::map<std::string, std::string> extra = {}) {
         TDialogScript script{{{"InputFile", file_},
                               {"FamilyType", "FEED"},

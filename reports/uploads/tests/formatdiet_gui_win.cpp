@@ -6,13 +6,9 @@
 
 namespace {
 
-class FormatDietUploadTest : public DemoReportTest {
+class FormatDietUploadTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         for (const char* size : {"CRUMB", "MASH", "PELLET"})
             ASSERT_TRUE(
                 Exec(std::string("INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('") + size +
@@ -137,6 +133,34 @@ TEST_P(FormatDietUploadTest, EveryUploadAddsAVersionAfterTheHighest) {
         (std::vector<std::vector<std::string>>{{"CRUMB", "3"}, {"PELLET", "3"}}));
     EXPECT_EQ(One("SELECT COUNT(*) FROM Master_Product_Ingredient WHERE Version_No = 3"), "6");
     EXPECT_EQ(boxes.LastText(), "Upload has been successful");
+}
+
+TEST_P(FormatDietUploadTest, ASizeWhoseMasterProductIsRefusedIsNotCalledCreated) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    // The same table, refusing the CRUMB size.
+    ASSERT_NO_FATAL_FAILURE(
+        ExecAll({"DROP TABLE Master_Product",
+                 "CREATE TABLE Master_Product (Recipe_No int NOT NULL, Family_Name varchar(60) NOT NULL, "
+                 "Family_Type varchar(60) NOT NULL, Product_Size varchar(6) NOT NULL, Archive varchar(3) "
+                 "NULL, PRIMARY KEY (Recipe_No, Family_Name, Family_Type, Product_Size), "
+                 "CHECK (Product_Size <> 'CRUMB'))"}));
+    Upload({Size("CRUMB"), Size("PELLET"), Cancel(), Cancel()});
+
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(
+        boxes.Shown()[0].Text.rfind("Could not insert Master Product record!  The error returned was:\n ", 0),
+        0u)
+        << boxes.Shown()[0].Text;
+    EXPECT_EQ(boxes.Shown()[1].Text, "New Master Product Record created select another one or Cancel ");
+    EXPECT_EQ(boxes.Shown()[2].Text, "Upload has been successful\n\n1 statement failed; each is listed in "
+                                     "ERRORLOG.log in the report folder.");
+    // Only the size that was written has a product and a version.
+    EXPECT_EQ(Rows("SELECT Product_Size FROM Master_Product"),
+              (std::vector<std::vector<std::string>>{{"PELLET"}}));
+    EXPECT_EQ(Rows("SELECT Product_Size, Version_No FROM Master_Product_Control"),
+              (std::vector<std::vector<std::string>>{{"PELLET", "1"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, FormatDietUploadTest, KorvelDatabases(), KorvelDatabaseName);

@@ -10,33 +10,28 @@ namespace {
 
 using TRows = std::vector<std::vector<std::string>>;
 
-class RawSpecUploadTest : public DemoReportTest {
+class RawSpecUploadTest : public DemoTablesTest {
 protected:
-    void SetUp() override {
-        DemoReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+    void Prepare() override {
         // Barley is known with an older specification: its moisture had a tolerance of 0.8, its ash none.
-        for (const char* sql : {
-                 "INSERT INTO Units (Units) VALUES ('kg')",
-                 "INSERT INTO Units (Units) VALUES ('t')",
-                 "INSERT INTO Location (Name, Is_Default, Archive) VALUES ('MAIN STORE', 'Yes', 'No')",
-                 "INSERT INTO Location (Name, Is_Default, Archive) VALUES ('SILO 2', 'No', 'No')",
-                 "INSERT INTO Raw (Raw_Material_Name, Raw_Material_No, Units, No_Stock_Control, Archive) "
-                 "VALUES ('BARLEY', 1001, 't', 'Yes', 'No')",
-                 "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) "
-                 "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'No')",
-                 "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, "
-                 "Min_Value, "
-                 "Max_Value, Target_Value, Tolerence, Units) "
-                 "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'MOISTURE', 9.2, 10.8, 10, 0.8, '%')",
-                 "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, "
-                 "Min_Value, "
-                 "Max_Value, Target_Value, Tolerence, Units) "
-                 "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'ASH', 3, 3, 3, 0, '%')",
-             })
-            ASSERT_TRUE(Exec(sql)) << sql;
+        ASSERT_NO_FATAL_FAILURE(ExecAll({
+            "INSERT INTO Units (Units) VALUES ('kg')",
+            "INSERT INTO Units (Units) VALUES ('t')",
+            "INSERT INTO Location (Name, Is_Default, Archive) VALUES ('MAIN STORE', 'Yes', 'No')",
+            "INSERT INTO Location (Name, Is_Default, Archive) VALUES ('SILO 2', 'No', 'No')",
+            "INSERT INTO Raw (Raw_Material_Name, Raw_Material_No, Units, No_Stock_Control, Archive) "
+            "VALUES ('BARLEY', 1001, 't', 'Yes', 'No')",
+            "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) "
+            "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'No')",
+            "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, "
+            "Min_Value, "
+            "Max_Value, Target_Value, Tolerence, Units) "
+            "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'MOISTURE', 9.2, 10.8, 10, 0.8, '%')",
+            "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, "
+            "Min_Value, "
+            "Max_Value, Target_Value, Tolerence, Units) "
+            "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'ASH', 3, 3, 3, 0, '%')",
+        }));
     }
     static std::string Sample() {
         return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\samples\\rawspec.csv";
@@ -129,19 +124,18 @@ TEST_P(RawSpecUploadTest, AFailedSpecificationLeavesTheOlderOneLiveAndItsItemsUn
     ShellOpenRecorder opened;
     FixedClock clock(2026, 12, 14, 9, 30);
     // The same table, refusing barley's specifications from 10 December on.
-    for (const char* sql : {
-             "DELETE FROM Raw_Material_Spec",
-             "DROP TABLE Raw_Material_Spec",
-             "CREATE TABLE Raw_Material_Spec (Spec_Date date NOT NULL, Spec_Time varchar(8) NULL, "
-             "Raw_Material_Name varchar(60) NOT NULL, Person_Responsible varchar(60) NULL, Comment "
-             "varchar(255) NULL, "
-             "Archive varchar(3) NULL, File_Location varchar(255) NULL, PRIMARY KEY (Spec_Date, "
-             "Raw_Material_Name), "
-             "CHECK (Raw_Material_Name <> 'BARLEY' OR Spec_Date < '2026-12-10'))",
-             "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) "
-             "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'No')",
-         })
-        ASSERT_TRUE(Exec(sql)) << sql;
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        "DELETE FROM Raw_Material_Spec",
+        "DROP TABLE Raw_Material_Spec",
+        "CREATE TABLE Raw_Material_Spec (Spec_Date date NOT NULL, Spec_Time varchar(8) NULL, "
+        "Raw_Material_Name varchar(60) NOT NULL, Person_Responsible varchar(60) NULL, Comment "
+        "varchar(255) NULL, "
+        "Archive varchar(3) NULL, File_Location varchar(255) NULL, PRIMARY KEY (Spec_Date, "
+        "Raw_Material_Name), "
+        "CHECK (Raw_Material_Name <> 'BARLEY' OR Spec_Date < '2026-12-10'))",
+        "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) "
+        "VALUES ('2026-12-01', '08:00:00', 'BARLEY', 'No')",
+    }));
     Upload({Import({{"Units", "kg"}})});
     // Each barley line meets the failed insert again; nothing of barley is archived or booked.
     ASSERT_EQ(boxes.Shown().size(), 3u);
@@ -178,12 +172,10 @@ TEST_P(RawSpecUploadTest, UnitsAreAskedBeforeTheFormatInfoAndTheImport) {
     EXPECT_EQ(shown_[0].Status, "Version No : 3.04 16/11/2006");
     EXPECT_EQ(shown_[0].Runs, 3);
     EXPECT_EQ(shown_[1].Caption, "Raw Material Spec Files Information");
-    std::vector<std::string> texts;
-    for (const auto& field : shown_[1].Fields)
-        texts.push_back(field.Text ? field.Text : "");
-    EXPECT_EQ(texts, (std::vector<std::string>{"First Line is the description", "1,1000,WHEAT 14,,",
-                                               "Second Line is the specification list",
-                                               "3,1000,0,100,[VOLUME]", "Ok", "Cancel"}));
+    EXPECT_EQ(FieldTexts(shown_[1]),
+              (std::vector<std::string>{"First Line is the description", "1,1000,WHEAT 14,,",
+                                        "Second Line is the specification list", "3,1000,0,100,[VOLUME]",
+                                        "Ok", "Cancel"}));
     EXPECT_EQ(One("SELECT Units FROM Raw WHERE Raw_Material_No = 1000"), "t");
 }
 
