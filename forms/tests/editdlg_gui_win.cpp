@@ -855,4 +855,82 @@ TEST_P(EntityForm, AValuesColoursComeFromTheFirstSourceThatNamesOne) {
     attr.valuecolour = kept[3];
 }
 
+namespace {
+LOGFONTA FontOf(HWND control) {
+    LOGFONTA font{};
+    auto handle = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    if (handle)
+        GetObjectA(handle, sizeof font, &font);
+    return font;
+}
+
+// Gives an attribute a font of the model for one scope; the fonts the form made for it go with it.
+class AttributeFont {
+public:
+    AttributeFont(TAttribute& attr, const char* name, const char* size, const char* valueStyle,
+                  const char* labelStyle)
+        : attr_(attr), kept_{attr.fontname, attr.fontsize, attr.valuestyle, attr.labelstyle} {
+        attr.fontname = const_cast<char*>(name);
+        attr.fontsize = const_cast<char*>(size);
+        attr.valuestyle = const_cast<char*>(valueStyle);
+        attr.labelstyle = const_cast<char*>(labelStyle);
+    }
+    ~AttributeFont() {
+        for (void** font : {&attr_.valuefont, &attr_.labelfont}) {
+            if (*font)
+                DeleteObject(static_cast<HFONT>(*font));
+            *font = nullptr;
+        }
+        attr_.fontname = kept_[0];
+        attr_.fontsize = kept_[1];
+        attr_.valuestyle = kept_[2];
+        attr_.labelstyle = kept_[3];
+    }
+    AttributeFont(const AttributeFont&) = delete;
+    AttributeFont& operator=(const AttributeFont&) = delete;
+
+private:
+    TAttribute& attr_;
+    char* kept_[4];
+};
+} // namespace
+
+// The model's font of an attribute reaches its value and label when the form is activated; on a form of
+// pages each page takes its attributes' fonts when it is shown.
+TEST_P(EntityForm, AttributeFontsReachTheirControlsWhenShown) {
+    ScriptedMessageBoxes boxes;
+    AttributeFont name(DataModel.FindEntity("SUPPLIER")->attributes[NAME], "Arial", "12", "bi", "u");
+    HWND form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
+    SendMessageA(form, WM_ACTIVATE, WA_ACTIVE, 0);
+    HDC dc = GetDC(form);
+    const int pixels = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(form, dc);
+    LOGFONTA value = FontOf(GetDlgItem(form, IDC_ATTR_VALUE + NAME));
+    EXPECT_STREQ(value.lfFaceName, "Arial");
+    EXPECT_EQ(value.lfHeight, -(12 * pixels / 72));
+    EXPECT_EQ(value.lfWeight, FW_BOLD);
+    EXPECT_TRUE(value.lfItalic);
+    EXPECT_FALSE(value.lfUnderline);
+    LOGFONTA label = FontOf(GetDlgItem(form, IDC_ATTR_LABEL + NAME));
+    EXPECT_EQ(label.lfWeight, FW_NORMAL);
+    EXPECT_TRUE(label.lfUnderline);
+    // An attribute without a font of its own keeps the form's.
+    EXPECT_STRNE(FontOf(GetDlgItem(form, IDC_ATTR_VALUE + CODE)).lfFaceName, "Arial");
+    DestroyWindow(form);
+
+    AttributeFont note(DataModel.FindEntity("BATCH")->attributes[B_NOTE], "", "14", "s", "");
+    HWND batch = Open("BATCH", "B1");
+    ASSERT_TRUE(batch);
+    SendMessageA(batch, WM_ACTIVATE, WA_ACTIVE, 0);
+    HWND noteControl = BatchControl(batch, 1, IDC_ATTR_VALUE + B_NOTE);
+    ASSERT_TRUE(noteControl);
+    EXPECT_FALSE(FontOf(noteControl).lfStrikeOut); // its page has not been shown
+    TabPagesOf(batch)->SelectPage(1, IDC_ATTR_VALUE + B_NOTE);
+    LOGFONTA shown = FontOf(noteControl);
+    EXPECT_TRUE(shown.lfStrikeOut);
+    EXPECT_EQ(shown.lfHeight, -(14 * pixels / 72));
+    EXPECT_STREQ(shown.lfFaceName, "MS Sans Serif");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, EntityForm, KorvelDatabases(), KorvelDatabaseName);
