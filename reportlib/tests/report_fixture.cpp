@@ -48,7 +48,9 @@ void EnsureReportClasses() {
 
 std::string ScreenshotPath(const std::string& name) {
     std::string build = EnvValue("KORVEL_BUILD_DIR");
-    std::string folder = (build.empty() ? TestTmpWindows() : UnixToWindowsPath(build)) + "\\screenshots";
+    // build/screenshots beside the architecture's folder, where every other test puts its pictures.
+    std::string folder = build.empty() ? TestTmpWindows() + "\\screenshots"
+                                       : UnixToWindowsPath(build + "/../screenshots");
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder + "\\" + name;
 }
