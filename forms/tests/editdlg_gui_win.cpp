@@ -1,6 +1,7 @@
 // The entity form on real windows against both databases: the clerk types into the controls, presses the
 // buttons and answers the boxes; the rows in the database and the message line tell what happened.
 // First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "forms_db_fixture.h"
 #include "model_db_fixture.h"
 
 #include <commctrl.h>
@@ -45,18 +46,15 @@ const char* const Tables[] = {
 
 constexpr int CODE = 0, NAME = 1, STATUS = 2, ACTIVE = 3;
 
-class EntityForm : public ModelDbTest {
+class EntityForm : public FormsDbTest {
 protected:
     void SetUp() override {
-        ModelDbTest::SetUp();
+        FormsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SetUpFormsWindows();
-        StartModelDb("suppliers", Tables);
+        StartFormsDb("suppliers", Tables);
         if (HasFatalFailure())
             return;
-        RecListCacheSize = 1024;
-        CreateRecListCache();
         ASSERT_EQ(GenerateFormTemplates(), 0);
         Exec("INSERT INTO SUPPLIER VALUES ('S01', 'Mill One', 'A', 1)");
         Exec("INSERT INTO SUPPLIER VALUES ('S02', 'Mill Two', 'Z', 0)");

@@ -2,6 +2,7 @@
 // the view of related records, the open-to-one button, the warning for a record not yet stored, the key
 // lookup, and a list closed while a form browsing it fetches more rows.
 // First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "forms_db_fixture.h"
 #include "model_db_fixture.h"
 
 #include <commctrl.h>
@@ -32,18 +33,15 @@ const char* const Tables[] = {
     "PRIMARY KEY (SUPPLIER, ITEM))",
 };
 
-class RelatedRecords : public ModelDbTest {
+class RelatedRecords : public FormsDbTest {
 protected:
     void SetUp() override {
-        ModelDbTest::SetUp();
+        FormsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SetUpFormsWindows();
-        StartModelDb("suppliers", Tables);
+        StartFormsDb("suppliers", Tables);
         if (HasFatalFailure())
             return;
-        RecListCacheSize = 1024;
-        CreateRecListCache();
         ASSERT_EQ(GenerateFormTemplates(), 0);
         Exec("INSERT INTO SUPPLIER VALUES ('S01', 'Mill One', 'A', 1)");
         Exec("INSERT INTO SUPPLIER VALUES ('S02', 'Mill Two', 'I', 0)");

@@ -2,6 +2,7 @@
 // the external report runner (the stand-in of tests/praxel_standin) and a report, the runner's
 // acknowledgement re-reading the record, field commands from [Exec], popup menus, and the printed page.
 // First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "forms_db_fixture.h"
 #include "model_db_fixture.h"
 
 #include <cstdio>
@@ -55,18 +56,15 @@ int RecordFunction(void*, const char* name) {
     return 1;
 }
 
-class FormCommands : public ModelDbTest {
+class FormCommands : public FormsDbTest {
 protected:
     void SetUp() override {
-        ModelDbTest::SetUp();
+        FormsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SetUpFormsWindows();
-        StartModelDb("listdialogs", Tables);
+        StartFormsDb("listdialogs", Tables);
         if (HasFatalFailure())
             return;
-        RecListCacheSize = 1024;
-        CreateRecListCache();
         Exec("INSERT INTO CUSTOMER VALUES ('C07', 'Name C07')");
         ASSERT_EQ(GenerateFormTemplates(), 0);
         PRAXEL_RUN = RegisterWindowMessageA("PRAXEL_RUN");

@@ -1,5 +1,6 @@
 // The view, lookup, find and expand dialogs on real windows over a real database, driven by messages.
 // First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "forms_db_fixture.h"
 #include "model_db_fixture.h"
 
 #include <commctrl.h>
@@ -71,19 +72,16 @@ private:
     std::vector<std::string>* calls_;
 };
 
-class ListDialogs : public ModelDbTest {
+class ListDialogs : public FormsDbTest {
 protected:
     virtual const char* ModelStem() const { return "listdialogs"; }
     void SetUp() override {
-        ModelDbTest::SetUp();
+        FormsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SetUpFormsWindows();
-        StartModelDb(ModelStem(), Tables);
+        StartFormsDb(ModelStem(), Tables);
         if (HasFatalFailure())
             return;
-        RecListCacheSize = 1024;
-        CreateRecListCache();
         for (int n = 1; n <= 12; n++) {
             char code[16];
             std::snprintf(code, sizeof code, "C%02d", n);

@@ -1,4 +1,5 @@
 // First: on Windows it brings windows.h, whose macros must rename every later use alike.
+#include "forms_db_fixture.h"
 #include "model_db_fixture.h"
 
 #include <commctrl.h>
@@ -25,18 +26,15 @@ const char* const Tables[] = {
     "CREATE TABLE ORDERS (ORDER_NO INTEGER NOT NULL PRIMARY KEY, CUSTOMER VARCHAR(10), PAID SMALLINT)",
 };
 
-class ListViews : public ModelDbTest {
+class ListViews : public FormsDbTest {
 protected:
     void SetUp() override {
-        ModelDbTest::SetUp();
+        FormsDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SetUpFormsWindows();
-        StartModelDb("lists", Tables);
+        StartFormsDb("lists", Tables);
         if (HasFatalFailure())
             return;
-        RecListCacheSize = 1024;
-        CreateRecListCache();
         for (int n = 1; n <= 57; n++) {
             char code[16];
             std::snprintf(code, sizeof code, "C%02d", n);

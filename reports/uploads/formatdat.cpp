@@ -19,6 +19,8 @@ namespace report {
 
 namespace {
 
+// The "File Format Info" dialog: each line kind of a dat file with an example. The fifth kind holds a
+// product's quality limits, which the plant calls its spec.
 const char* const InfoLines[] = {
     "First Code is the header line (1)",   "SAMPLE MILL 01    ,JAN 2006",
     "Second Code is the product name (2)", "      99900.        33,DEMO TEST",
