@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dbobject.h"
 #include "dbvalue.h"
@@ -124,6 +126,9 @@ public:
     // The current text of attribute `index` without the lookup and the status reset of GetValue (the row
     // store keeps an evicted row's key values with it).
     const char* LoadedValue(int index) { return values_[index].GetCurrent(); }
+    // Frees the statements the record keeps on a transaction's connection (the transaction calls it as
+    // it ends, before the connection goes).
+    void DropKeptStatements();
 
 protected:
     // Status 101 with the attribute's name, or its index in decimal, as the detail.
@@ -131,6 +136,13 @@ protected:
     // The record's statement pair for one operation: a statement on the record operation's transaction
     // connection, or on a connection of its own.
     void OpenStatementPair();
+    // The statement that runs `sql` on the record operation's transaction connection, prepared; null
+    // outside a transaction.  The record keeps it until the transaction ends, and its next operation
+    // with the same text (the same columns, the same NULLs) binds its new values to it: the driver and
+    // the server parse a text once per transaction, not once per row.  A statement whose preparation
+    // failed is not kept (its message is read from it until the next call); `*prepared` tells which (a
+    // kept statement's own return code is that of its last use).  Not for the caller to free.
+    TSQLStatement* KeptStatement(const char* sql, bool* prepared);
     // Evaluates one attribute's expression into its cell; 0 (status 114, "?" in the cell) on failure.
     int EvaluateAttribute(int index, TExpression* expression);
     // The current value of attribute `index` (the real cell for an alias).
@@ -156,6 +168,21 @@ protected:
 
     int32_t valueCount_;
     TDBValue* values_; // one cell per attribute of the entity
+
+private:
+    // Whether the key values are those of the last existence test that found no row, under the same
+    // transaction stamp (nothing written since by this program's record operations).
+    bool KnownAbsent();
+
+    struct TKeptStatement {
+        std::string text;
+        TSQLStatement* statement;
+    };
+    std::vector<TKeptStatement> kept_;
+    TSQLStatement* failedKept_ = nullptr;
+    // The last existence test that found no row inside a transaction: its stamp and key values.
+    unsigned long absentStamp_ = 0;
+    std::string absentKeys_;
 };
 
 namespace korvel {

@@ -10,6 +10,7 @@
 #include "pictures.h"
 #include "recordfactory.h"
 #include "recordtx.h"
+#include "sqltext.h"
 #include "sqltypenames.h"
 
 namespace korvel {
@@ -210,8 +211,10 @@ bool TImportRun::Step(std::vector<std::string>* log) {
     }
     ++lineNumber_;
     ++lines_;
-    if (!unit_)
+    if (!unit_) {
+        wait_ = std::make_unique<TWaitCursor>();
         unit_ = std::make_unique<TRecordTransaction>();
+    }
     group_.emplace_back(lineNumber_, line);
     std::string message;
     TLineOutcome outcome = StoreLine(lineNumber_, line, &message);
@@ -244,6 +247,7 @@ void TImportRun::EndGroup(std::vector<std::string>* log) {
     groupInserted_ = groupUpdated_ = groupRefused_ = 0;
     groupLog_.clear();
     group_.clear();
+    wait_.reset();
 }
 
 void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {

@@ -26,6 +26,7 @@ struct TEntity;
 struct TAttribute;
 class TDBRecord;
 class TRecordTransaction;
+class TWaitCursor;
 
 namespace korvel {
 
@@ -88,6 +89,8 @@ private:
     long lines_ = 0, inserted_ = 0, updated_ = 0, refused_ = 0;
     // The open group: its transaction, its lines (for a replay), and what they did so far.
     std::unique_ptr<TRecordTransaction> unit_;
+    // The wait cursor, shown once for the group rather than by each record operation in it.
+    std::unique_ptr<TWaitCursor> wait_;
     std::vector<std::pair<long, std::string>> group_;
     std::vector<std::string> groupLog_;
     long groupInserted_ = 0, groupUpdated_ = 0, groupRefused_ = 0;

@@ -60,6 +60,87 @@ TEST_P(RecordUnit, CellsAreStoredOnlyWhenTheOutermostUnitCommits) {
     EXPECT_EQ(unit.Commit(), 1);
 }
 
+// Inside a unit one record stores row after row: each statement text is prepared once and bound anew for
+// each row.  The insert's text names the columns that have a value, so rows whose NULLs differ use texts of
+// their own, and no row takes a value of the row before it.
+TEST_P(RecordUnit, OneRecordStoresManyRowsOnPreparedStatements) {
+    struct TRow {
+        const char* number;
+        const char* customer;
+        const char* note;
+        const char* lines;
+    };
+    const TRow rows[] = {{"B1", "Acme", "first", "1"}, {"B2", "Bolt", "", ""}, {"B3", "Cork", "third", ""},
+                         {"B4", "Dyn", "fourth", "4"}, {"B5", "Eel", "", "5"}};
+    Prepared(); // empties the spy log
+    std::unique_ptr<TDBRecord> order(CreateDBRecord("ORDERS"));
+    {
+        TRecordTransaction unit;
+        for (const TRow& row : rows) {
+            order->Reset();
+            order->SetValue("ORDER_NO", row.number);
+            order->SetValue("CUSTOMER", row.customer);
+            order->SetValue("NOTE", row.note);
+            order->SetValue("LINE_COUNT", row.lines);
+            EXPECT_EQ(order->Exists(), 0) << row.number;
+            order->Insert(1);
+            EXPECT_EQ(order->GetStatus(), 0) << row.number << ": " << RecordErrorStatus.GetMessage();
+        }
+        // Stored already: the same record now finds them, and changes two of them.
+        for (const char* number : {"B2", "B4"}) {
+            order->Reset();
+            order->SetValue("ORDER_NO", number);
+            EXPECT_EQ(order->Exists(), 1) << number;
+            order->Insert(1);
+            EXPECT_EQ(order->GetStatus(), 112) << number;
+            order->Read();
+            order->SetValue("NOTE", number[1] == '2' ? "now set" : "");
+            order->Update(0, 1);
+            EXPECT_EQ(order->GetStatus(), 0) << number << ": " << RecordErrorStatus.GetMessage();
+        }
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER, NOTE, LINE_COUNT FROM ORDERS ORDER BY ORDER_NO"),
+              (Strings{"B1|Acme|first|1", "B2|Bolt|now set|<NULL>", "B3|Cork|third|<NULL>", "B4|Dyn|<NULL>|4",
+                       "B5|Eel|<NULL>|5"}));
+    std::vector<std::string> prepared = Prepared();
+    auto count = [&](const std::string& prefix) {
+        long n = 0;
+        for (const std::string& text : prepared)
+            n += text.compare(0, prefix.size(), prefix) == 0;
+        return n;
+    };
+    EXPECT_EQ(count("SELECT ORDER_NO FROM ORDERS WHERE"), 1); // the existence test
+    EXPECT_EQ(count("INSERT INTO ORDERS"), 4);                 // four patterns of NULLs
+    EXPECT_EQ(count("UPDATE ORDERS"), 2);                      // NOTE set, NOTE NULL
+}
+
+// An insert right after an existence test that found no row does not look again, but it does when the
+// key changed since or a row was written in between: the answer no longer holds then.
+TEST_P(RecordUnit, InsertLooksAgainWhenTheExistenceTestNoLongerHolds) {
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('C1', 'Acme')");
+    TRecordTransaction unit;
+    std::unique_ptr<TDBRecord> order(CreateDBRecord("ORDERS"));
+    order->SetValue("ORDER_NO", "C9");
+    order->SetValue("CUSTOMER", "Bolt");
+    EXPECT_EQ(order->Exists(), 0);
+    order->SetValue("ORDER_NO", "C1"); // another key than the one tested
+    order->Insert(1);
+    EXPECT_EQ(order->GetStatus(), 112);
+
+    order->SetValue("ORDER_NO", "C2");
+    EXPECT_EQ(order->Exists(), 0);
+    std::unique_ptr<TDBRecord> other(CreateDBRecord("ORDERS"));
+    other->SetValue("ORDER_NO", "C2");
+    other->SetValue("CUSTOMER", "Cork");
+    other->Insert(1);
+    ASSERT_EQ(other->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    order->Insert(1); // the row written since is found
+    EXPECT_EQ(order->GetStatus(), 112);
+    EXPECT_EQ(unit.Commit(), 1);
+    EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER FROM ORDERS ORDER BY ORDER_NO"), (Strings{"C1|Acme", "C2|Cork"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RecordUnit, KorvelDatabases(), KorvelDatabaseName);
 
 // An entity whose statements are longer than any fixed buffer: a store changes its own row only.
