@@ -99,7 +99,8 @@ std::string KeyText(TEntity* entity, TDBRecord* record) {
 } // namespace
 
 bool TDBRecord::KnownAbsent() {
-    return absentStamp_ != 0 && absentStamp_ == TRecordTransaction::Stamp() && absentKeys_ == KeyText(entity_, this);
+    return absentStamp_ != 0 && absentStamp_ == TRecordTransaction::Stamp() &&
+           absentKeys_ == KeyText(entity_, this);
 }
 
 void TDBRecord::Insert(int checkParents) {

@@ -16,7 +16,7 @@ unsigned long activeWrites = 0;
 unsigned long activeStamp = 0; // see Stamp(): never 0 while a transaction is under way
 
 std::vector<TDBRecList*> borrowers;
-std::vector<TDBRecord*> storedInUnit; // records whose cells wait for the outermost commit
+std::vector<TDBRecord*> storedInUnit;      // records whose cells wait for the outermost commit
 std::vector<TDBRecord*> keepingStatements; // records with statements prepared on the connection
 
 void NextStamp() {
@@ -179,7 +179,6 @@ void TRecordTransaction::ForgetRecord(TDBRecord* record) {
             return;
         }
 }
-
 
 TSQLConnection* korvel::OpenOperationConnection(int* owned) {
     if (TSQLConnection* shared = TRecordTransaction::ActiveConnection()) {

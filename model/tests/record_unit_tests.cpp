@@ -2,11 +2,14 @@
 // when that unit commits; and a statement of a wide entity is sent whole, never cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "datamodel.h"
 #include "dbrecord.h"
+#include "dbrecord_batch.h"
 #include "errstatus.h"
 #include "model_fixture.h"
 #include "record_db_fixture.h"
@@ -70,8 +73,11 @@ TEST_P(RecordUnit, OneRecordStoresManyRowsOnPreparedStatements) {
         const char* note;
         const char* lines;
     };
-    const TRow rows[] = {{"B1", "Acme", "first", "1"}, {"B2", "Bolt", "", ""}, {"B3", "Cork", "third", ""},
-                         {"B4", "Dyn", "fourth", "4"}, {"B5", "Eel", "", "5"}};
+    const TRow rows[] = {{"B1", "Acme", "first", "1"},
+                         {"B2", "Bolt", "", ""},
+                         {"B3", "Cork", "third", ""},
+                         {"B4", "Dyn", "fourth", "4"},
+                         {"B5", "Eel", "", "5"}};
     Prepared(); // empties the spy log
     std::unique_ptr<TDBRecord> order(CreateDBRecord("ORDERS"));
     {
@@ -111,8 +117,8 @@ TEST_P(RecordUnit, OneRecordStoresManyRowsOnPreparedStatements) {
         return n;
     };
     EXPECT_EQ(count("SELECT ORDER_NO FROM ORDERS WHERE"), 1); // the existence test
-    EXPECT_EQ(count("INSERT INTO ORDERS"), 4);                 // four patterns of NULLs
-    EXPECT_EQ(count("UPDATE ORDERS"), 2);                      // NOTE set, NOTE NULL
+    EXPECT_EQ(count("INSERT INTO ORDERS"), 4);                // four patterns of NULLs
+    EXPECT_EQ(count("UPDATE ORDERS"), 2);                     // NOTE set, NOTE NULL
 }
 
 // An insert right after an existence test that found no row does not look again, but it does when the
@@ -138,7 +144,74 @@ TEST_P(RecordUnit, InsertLooksAgainWhenTheExistenceTestNoLongerHolds) {
     order->Insert(1); // the row written since is found
     EXPECT_EQ(order->GetStatus(), 112);
     EXPECT_EQ(unit.Commit(), 1);
-    EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER FROM ORDERS ORDER BY ORDER_NO"), (Strings{"C1|Acme", "C2|Cork"}));
+    EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER FROM ORDERS ORDER BY ORDER_NO"),
+              (Strings{"C1|Acme", "C2|Cork"}));
+}
+
+// Whether a record's insert is a plain INSERT: expressions, parent totals or a parent check say no.
+TEST_P(RecordUnit, OnlyAnInsertWithoutExpressionsOrParentsIsPlain) {
+    struct TCase {
+        const char* entity;
+        int checkParents;
+        int plain;
+    } cases[] = {{"DELIVERY", 0, 1}, {"DELIVERY", 1, 0}, {"ORDERS", 0, 0}, {"ORDER_LINE", 0, 0}};
+    for (const TCase& c : cases) {
+        std::unique_ptr<TDBRecord> record(CreateDBRecord(c.entity));
+        EXPECT_EQ(record->InsertsPlainly(c.checkParents), c.plain) << c.entity << " " << c.checkParents;
+    }
+}
+
+// Many rows tested and inserted a few statements at a time, more than fit in one statement: each row is
+// found exactly when its key is stored, the rows are stored with their own values (a column without
+// one left out), and a row the database refuses fails the call for the caller to undo.
+TEST_P(RecordUnit, RowsAreTestedAndInsertedManyToAStatement) {
+    TEntity* delivery = DataModel.FindEntity("DELIVERY");
+    ASSERT_NE(delivery, nullptr);
+    const int count = 700; // three keys: 300 rows to a test; four columns: 225 to an insert
+    std::vector<TRowValues> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({"D" + std::to_string(i % 7), std::to_string(i), i % 2 ? "2026-01-02" : "2026-01-03",
+                        i % 3 ? std::to_string(i * 10) : ""});
+    for (int i = 0; i < count; i += 50)
+        Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE) VALUES ('" + rows[i][0] + "', " +
+             rows[i][1] + ", '" + rows[i][2] + "')");
+    std::vector<const TRowValues*> all, fresh;
+    for (const TRowValues& row : rows)
+        all.push_back(&row);
+    {
+        TRecordTransaction unit;
+        std::vector<char> found;
+        std::string message;
+        ASSERT_TRUE(RowsExist(delivery, all, &found, &message)) << message;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(found[i], i % 50 == 0 ? 1 : 0) << i;
+            if (!found[i])
+                fresh.push_back(&rows[i]);
+        }
+        ASSERT_TRUE(InsertRows(delivery, fresh, &message)) << message;
+        ASSERT_TRUE(RowsExist(delivery, all, &found, &message)) << message;
+        EXPECT_EQ(std::count(found.begin(), found.end(), 1), count);
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    long withQty = 0, sum = 0; // the rows stored before had no quantity
+    for (int i = 0; i < count; ++i)
+        if (i % 50 && i % 3)
+            ++withQty, sum += i * 10;
+    EXPECT_EQ(Rows("SELECT COUNT(*), COUNT(QTY), SUM(QTY) FROM DELIVERY"),
+              Strings{std::to_string(count) + "|" + std::to_string(withQty) + "|" + std::to_string(sum)});
+    EXPECT_EQ(
+        Rows("SELECT ORDER_NO, DELIVERY_DATE, QTY FROM DELIVERY WHERE LINE_NO IN (1, 3) ORDER BY LINE_NO"),
+        (Strings{"D1|2026-01-02|10", "D3|2026-01-02|<NULL>"}));
+
+    // A refused row: the call fails, and the transaction is undone.
+    TRowValues bad = {"BAD", "1", "2026-01-02", "1"}, good = {"D9", "1", "2026-01-02", "1"};
+    {
+        TRecordTransaction unit;
+        std::string message;
+        EXPECT_FALSE(InsertRows(delivery, {&good, &bad}, &message));
+        EXPECT_FALSE(message.empty());
+    }
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM DELIVERY WHERE ORDER_NO IN ('D9', 'BAD')"), Strings{"0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RecordUnit, KorvelDatabases(), KorvelDatabaseName);
