@@ -7,7 +7,7 @@
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds
 //   [import rows [import rounds]]]]   (the import file is cut from the dump, so import rows <= rows; the
 //   import tests and stores its lines a group at a time through the record layer, slower than the load:
-//   a smaller file or fewer rounds give its ratio sooner)
+//   a smaller file or fewer rounds give its ratio sooner; 0 import rounds leave it out)
 #include <windows.h>
 
 #include <cctype>
@@ -258,6 +258,10 @@ int main(int argc, char** argv) {
     PrintBenchRatio("Load of the table", b.pg ? "psql \\copy FROM" : "sqlite3 .import (tabs)", load[0], "LoadTable",
                     load[1], rounds);
 
+    if (importRounds <= 0) {
+        SqlEnvironment = nullptr;
+        return 0;
+    }
     // The import of a CSV file through the record layer.
     WizardTemplate t;
     t.Name = "bench";
