@@ -14,6 +14,7 @@
 #include "heapstr.h"
 #include "numbers.h"
 #include "sqlodbc.h"
+#include "sqlparamconvert.h"
 #include "sqlstatement.h"
 
 namespace {
@@ -173,6 +174,155 @@ const char* TypeName(int sqlType) {
 
 } // namespace
 
+bool korvel::ConvertParamText(int sqlType, int columnSize, int decimalDigits, std::string_view value,
+                              TParamConversion* out, std::u16string* wide) {
+    TParamConversion& c = *out;
+    c.CType = SQL_C_WCHAR;
+    c.OdbcType = static_cast<SQLSMALLINT>(sqlType);
+    c.Size = columnSize > 0 ? static_cast<SQLULEN>(columnSize) : 0;
+    c.Digits = static_cast<SQLSMALLINT>(decimalDigits);
+    c.Null = value.empty(); // the empty text is no value, whatever the type
+    c.State = nullptr;
+    c.What = nullptr;
+    c.TypeName = TypeName(sqlType);
+    c.DisplayLength = 0;
+    c.Clean.clear();
+    std::string_view t = Trim(value);
+    bool outOfRange = false;
+
+    switch (sqlType) {
+    case SqlTypeChar:
+    case SqlTypeVarchar:
+        c.DisplayLength = SqlDisplaySize(sqlType, columnSize, decimalDigits);
+        c.OdbcType = sqlType == SqlTypeVarchar ? SQL_VARCHAR : SQL_CHAR;
+        AnsiToSqlWide(value.data(), value.size(), wide);
+        if (c.Size == 0)
+            c.Size = wide->empty() ? 1 : wide->size();
+        return true;
+    case SqlTypeNumeric:
+    case SqlTypeDecimal:
+        // "$", "%" and "#" are display symbols; a thousands separator is not stripped: "1,200" is refused.
+        for (char ch : t)
+            if (ch != '$' && ch != '%' && ch != '#')
+                c.Clean += ch;
+        if (!c.Null && !IsDecimalText(c.Clean))
+            return c.Refuse("22018");
+        // Exact decimal text, so no digit is lost to a binary double on the way.
+        AnsiToSqlWide(c.Clean, wide);
+        if (c.Size == 0)
+            c.Size = 18;
+        return true;
+    case SqlTypeInteger:
+    case SqlTypeSmallInt:
+    case SqlTypeTinyInt:
+    case SqlTypeBit: {
+        long long low = sqlType == SqlTypeInteger ? -2147483648LL : sqlType == SqlTypeSmallInt ? -32768 : 0;
+        long long high = sqlType == SqlTypeInteger    ? 2147483647LL
+                         : sqlType == SqlTypeSmallInt ? 32767
+                         : sqlType == SqlTypeTinyInt  ? 255
+                                                      : 1;
+        if (!c.Null && !ParseWhole(std::string(t), low, high, &c.Long, &outOfRange)) {
+            if (outOfRange)
+                c.What = "is out of range for ";
+            return c.Refuse(outOfRange ? "22003" : "22018");
+        }
+        c.CType = SQL_C_SLONG;
+        // A bit travels as a whole number: every system converts 0 and 1 into its own bit or boolean.
+        if (sqlType == SqlTypeBit)
+            c.OdbcType = SQL_SMALLINT;
+        c.Size = 0;
+        c.Digits = 0;
+        return true;
+    }
+    case SqlTypeFloat:
+    case SqlTypeReal:
+    case SqlTypeDouble:
+        if (!c.Null && !ParseReal(std::string(t), &c.Double))
+            return c.Refuse("22018");
+        c.CType = SQL_C_DOUBLE;
+        if (c.Size == 0)
+            c.Size = sqlType == SqlTypeReal ? 7 : 15;
+        return true;
+    case SqlTypeDate:
+    case SQL_TYPE_DATE: {
+        auto* d = reinterpret_cast<SQL_DATE_STRUCT*>(c.Date);
+        std::string text(t);
+        // The date part of a timestamp text is the date.
+        if (!c.Null && !ParseDate(text, d))
+            return c.Refuse("22007");
+        if (!c.Null && text.size() > 10) {
+            SQL_TIME_STRUCT ignored;
+            SQLUINTEGER f;
+            int n;
+            if (!((text[10] == ' ' || text[10] == 'T') && ParseTime(text, 11, &ignored, &f, &n)))
+                return c.Refuse("22007");
+        }
+        c.DisplayLength = SqlDisplaySize(SqlTypeDate, columnSize, decimalDigits) + 4;
+        c.CType = SQL_C_TYPE_DATE;
+        c.OdbcType = SQL_TYPE_DATE;
+        c.Size = 10;
+        c.Digits = 0;
+        return true;
+    }
+    case SqlTypeTime:
+    case SQL_TYPE_TIME: {
+        auto* tm = reinterpret_cast<SQL_TIME_STRUCT*>(c.Date);
+        SQLUINTEGER f;
+        int n;
+        if (!c.Null && !ParseTime(std::string(t), 0, tm, &f, &n))
+            return c.Refuse("22007");
+        c.DisplayLength = SqlDisplaySize(SqlTypeTime, columnSize, decimalDigits) + 4;
+        c.CType = SQL_C_TYPE_TIME;
+        c.OdbcType = SQL_TYPE_TIME;
+        c.Size = 8;
+        c.Digits = 0;
+        return true;
+    }
+    case SqlTypeTimestamp:
+    case SQL_TYPE_TIMESTAMP: {
+        auto* ts = reinterpret_cast<SQL_TIMESTAMP_STRUCT*>(c.Date);
+        SQL_DATE_STRUCT d{};
+        SQL_TIME_STRUCT tm{};
+        SQLUINTEGER fraction = 0;
+        int fractionDigits = 0;
+        if (!c.Null) {
+            std::string text(t);
+            bool ok = ParseDate(text, &d);
+            if (ok && text.size() > 10)
+                ok = (text[10] == ' ' || text[10] == 'T') && ParseTime(text, 11, &tm, &fraction, &fractionDigits);
+            if (!ok)
+                return c.Refuse("22007");
+        }
+        *ts = SQL_TIMESTAMP_STRUCT{d.year, d.month, d.day, tm.hour, tm.minute, tm.second, fraction};
+        c.DisplayLength = SqlDisplaySize(SqlTypeTimestamp, columnSize, decimalDigits) + 5;
+        c.CType = SQL_C_TYPE_TIMESTAMP;
+        c.OdbcType = SQL_TYPE_TIMESTAMP;
+        // Milliseconds at most: the precision of SQL Server's DATETIME.
+        c.Digits = static_cast<SQLSMALLINT>(fractionDigits > 3 ? 3 : fractionDigits);
+        if (c.Digits == 0 && fraction != 0)
+            c.Digits = 3;
+        ts->fraction = fraction / 1000000 * 1000000;
+        c.Size = c.Digits ? 20 + static_cast<SQLULEN>(c.Digits) : 19;
+        return true;
+    }
+    default:
+        c.Unbindable = true;
+        return c.Refuse("HY004");
+    }
+}
+
+std::string TParamConversion::Reason(std::string_view value) const {
+    char message[SQL_MESSAGE_SIZE];
+    if (Unbindable)
+        std::snprintf(message, sizeof message, "SQL type %s cannot be bound", TypeName);
+    else if (What)
+        std::snprintf(message, sizeof message, "'%.200s' %s%s", std::string(value).c_str(), What, TypeName);
+    else
+        std::snprintf(message, sizeof message, "'%.200s' is not a valid %s value", std::string(value).c_str(),
+                      TypeName);
+    return message;
+}
+
 TSQLParam* TSQLStatement::ParamNode(int marker) {
     TSQLParam* node = LastParam;
     int at = LastMarker;
@@ -192,13 +342,10 @@ TSQLParam* TSQLStatement::ParamNode(int marker) {
     return node;
 }
 
-int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* sqlState, const char* what,
-                               const char* value) {
-    char message[SQL_MESSAGE_SIZE];
-    std::snprintf(message, sizeof message, "Parameter %d: '%.200s' %s", marker + 1, value, what);
-    param->BindError = message;
+int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* sqlState, const std::string& why) {
+    param->BindError = "Parameter " + std::to_string(marker + 1) + ": " + why;
     param->BindState = sqlState;
-    return RecordError(sqlState, message);
+    return RecordError(sqlState, param->BindError.c_str());
 }
 
 int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value) {
@@ -206,6 +353,11 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
         return RecordError("07009", "Invalid parameter number");
     if (!value)
         value = "";
+    if (BoundArray && Params == nullptr) {
+        // The markers are bound to a parameter array: they all go, so that none keeps a stale buffer.
+        SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_RESET_PARAMS));
+    }
+    BoundArray = nullptr;
     TSQLParam* p = ParamNode(marker);
     p->SqlType = sqlType;
     p->ColumnSize = columnSize;
@@ -213,159 +365,47 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
     p->Text = value;
     p->BindError.clear();
     p->Indicator = 0;
-    char typeText[80];
-    std::snprintf(typeText, sizeof typeText, "is not a valid %s value", TypeName(sqlType));
-
-    SQLSMALLINT cType = SQL_C_WCHAR;
-    SQLSMALLINT odbcType = static_cast<SQLSMALLINT>(sqlType);
-    SQLULEN size = columnSize > 0 ? static_cast<SQLULEN>(columnSize) : 0;
-    SQLSMALLINT digits = static_cast<SQLSMALLINT>(decimalDigits);
+    TParamConversion c;
+    std::string_view text(value);
+    if (!ConvertParamText(sqlType, columnSize, decimalDigits, text, &c, &p->Wide)) {
+        if (c.Unbindable) {
+            char message[SQL_MESSAGE_SIZE];
+            std::snprintf(message, sizeof message, "Parameter %d: SQL type %d cannot be bound", marker + 1,
+                          sqlType);
+            p->BindError = message;
+            p->BindState = c.State;
+            return RecordError(c.State, message);
+        }
+        return RefuseParam(p, marker, c.State, c.Reason(text));
+    }
+    p->BufferLength = c.DisplayLength;
     SQLPOINTER data = nullptr;
     SQLLEN bufferLength = 0;
-    bool isNull = *value == '\0'; // the empty text is no value, whatever the type
-    std::string t(Trim(value));
-    bool outOfRange = false;
-
-    switch (sqlType) {
-    case SqlTypeChar:
-    case SqlTypeVarchar:
-        p->BufferLength = SqlDisplaySize(sqlType, columnSize, decimalDigits);
-        odbcType = sqlType == SqlTypeVarchar ? SQL_VARCHAR : SQL_CHAR;
-        AnsiToSqlWide(value, std::strlen(value), &p->Wide);
+    switch (c.CType) {
+    case SQL_C_WCHAR:
+        if (sqlType == SqlTypeNumeric || sqlType == SqlTypeDecimal)
+            p->Text = c.Clean;
         data = p->Wide.data();
         bufferLength = static_cast<SQLLEN>(p->Wide.size() * sizeof(char16_t));
         p->Indicator = bufferLength;
-        if (size == 0)
-            size = p->Wide.empty() ? 1 : p->Wide.size();
         break;
-    case SqlTypeNumeric:
-    case SqlTypeDecimal: {
-        // "$", "%" and "#" are display symbols; a thousands separator is not stripped: "1,200" is refused.
-        char* heap = nullptr;
-        DupString(&heap, t.c_str());
-        std::string clean = StripNumberSymbols(&heap);
-        FreeString(&heap);
-        if (!isNull && !IsDecimalText(clean))
-            return RefuseParam(p, marker, "22018", typeText, value);
-        p->Text = clean;
-        // Exact decimal text, so no digit is lost to a binary double on the way.
-        AnsiToSqlWide(p->Text, &p->Wide);
-        data = p->Wide.data();
-        bufferLength = static_cast<SQLLEN>(p->Wide.size() * sizeof(char16_t));
-        p->Indicator = bufferLength;
-        if (size == 0)
-            size = 18;
-        break;
-    }
-    case SqlTypeInteger:
-    case SqlTypeSmallInt:
-    case SqlTypeTinyInt:
-    case SqlTypeBit: {
-        long long low = sqlType == SqlTypeInteger ? -2147483648LL : sqlType == SqlTypeSmallInt ? -32768 : 0;
-        long long high = sqlType == SqlTypeInteger    ? 2147483647LL
-                         : sqlType == SqlTypeSmallInt ? 32767
-                         : sqlType == SqlTypeTinyInt  ? 255
-                                                      : 1;
-        if (!isNull && !ParseWhole(t, low, high, &p->LongValue, &outOfRange))
-            return RefuseParam(p, marker, outOfRange ? "22003" : "22018",
-                               outOfRange ? (std::string("is out of range for ") + TypeName(sqlType)).c_str()
-                                          : typeText,
-                               value);
-        cType = SQL_C_SLONG;
-        // A bit travels as a whole number: every system converts 0 and 1 into its own bit or boolean.
-        if (sqlType == SqlTypeBit)
-            odbcType = SQL_SMALLINT;
+    case SQL_C_SLONG:
+        p->LongValue = c.Long;
         data = &p->LongValue;
-        size = 0;
-        digits = 0;
         break;
-    }
-    case SqlTypeFloat:
-    case SqlTypeReal:
-    case SqlTypeDouble:
-        if (!isNull && !ParseReal(t, &p->DoubleValue))
-            return RefuseParam(p, marker, "22018", typeText, value);
-        cType = SQL_C_DOUBLE;
+    case SQL_C_DOUBLE:
+        p->DoubleValue = c.Double;
         data = &p->DoubleValue;
-        if (size == 0)
-            size = sqlType == SqlTypeReal ? 7 : 15;
         break;
-    case SqlTypeDate:
-    case SQL_TYPE_DATE: {
-        auto* d = reinterpret_cast<SQL_DATE_STRUCT*>(p->DateValue);
-        // The date part of a timestamp text is the date.
-        if (!isNull && !ParseDate(t, d))
-            return RefuseParam(p, marker, "22007", typeText, value);
-        if (!isNull && t.size() > 10) {
-            SQL_TIME_STRUCT ignored;
-            SQLUINTEGER f;
-            int n;
-            if (!((t[10] == ' ' || t[10] == 'T') && ParseTime(t, 11, &ignored, &f, &n)))
-                return RefuseParam(p, marker, "22007", typeText, value);
-        }
-        p->BufferLength = SqlDisplaySize(SqlTypeDate, columnSize, decimalDigits) + 4;
-        cType = SQL_C_TYPE_DATE;
-        odbcType = SQL_TYPE_DATE;
-        data = d;
-        size = 10;
-        digits = 0;
+    default:
+        std::memcpy(p->DateValue, c.Date, sizeof p->DateValue);
+        data = p->DateValue;
         break;
     }
-    case SqlTypeTime:
-    case SQL_TYPE_TIME: {
-        auto* tm = reinterpret_cast<SQL_TIME_STRUCT*>(p->DateValue);
-        SQLUINTEGER f;
-        int n;
-        if (!isNull && !ParseTime(t, 0, tm, &f, &n))
-            return RefuseParam(p, marker, "22007", typeText, value);
-        p->BufferLength = SqlDisplaySize(SqlTypeTime, columnSize, decimalDigits) + 4;
-        cType = SQL_C_TYPE_TIME;
-        odbcType = SQL_TYPE_TIME;
-        data = tm;
-        size = 8;
-        digits = 0;
-        break;
-    }
-    case SqlTypeTimestamp:
-    case SQL_TYPE_TIMESTAMP: {
-        auto* ts = reinterpret_cast<SQL_TIMESTAMP_STRUCT*>(p->DateValue);
-        SQL_DATE_STRUCT d{};
-        SQL_TIME_STRUCT tm{};
-        SQLUINTEGER fraction = 0;
-        int fractionDigits = 0;
-        if (!isNull) {
-            bool ok = ParseDate(t, &d);
-            if (ok && t.size() > 10)
-                ok = (t[10] == ' ' || t[10] == 'T') && ParseTime(t, 11, &tm, &fraction, &fractionDigits);
-            if (!ok)
-                return RefuseParam(p, marker, "22007", typeText, value);
-        }
-        *ts = SQL_TIMESTAMP_STRUCT{d.year, d.month, d.day, tm.hour, tm.minute, tm.second, fraction};
-        p->BufferLength = SqlDisplaySize(SqlTypeTimestamp, columnSize, decimalDigits) + 5;
-        cType = SQL_C_TYPE_TIMESTAMP;
-        odbcType = SQL_TYPE_TIMESTAMP;
-        data = ts;
-        // Milliseconds at most: the precision of SQL Server's DATETIME.
-        digits = static_cast<SQLSMALLINT>(fractionDigits > 3 ? 3 : fractionDigits);
-        if (digits == 0 && fraction != 0)
-            digits = 3;
-        ts->fraction = fraction / 1000000 * 1000000;
-        size = digits ? 20 + static_cast<SQLULEN>(digits) : 19;
-        break;
-    }
-    default: {
-        char message[SQL_MESSAGE_SIZE];
-        std::snprintf(message, sizeof message, "Parameter %d: SQL type %d cannot be bound", marker + 1,
-                      sqlType);
-        p->BindError = message;
-        p->BindState = "HY004";
-        return RecordError("HY004", message);
-    }
-    }
-    if (isNull)
+    if (c.Null)
         p->Indicator = SQL_NULL_DATA;
     SQLRETURN rc = SQL_CALL(SQLBindParameter(SqlH(Handle), static_cast<SQLUSMALLINT>(marker + 1),
-                                             SQL_PARAM_INPUT, cType, odbcType, size, digits, data,
+                                             SQL_PARAM_INPUT, c.CType, c.OdbcType, c.Size, c.Digits, data,
                                              bufferLength, reinterpret_cast<SQLLEN*>(&p->Indicator)));
     Record(rc);
     if (!Succeeded()) {

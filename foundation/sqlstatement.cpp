@@ -52,6 +52,8 @@ TSQLStatement::TSQLStatement(TSQLConnection* connection) : Connection(connection
 }
 
 int TSQLStatement::Reattach(TSQLConnection* connection) {
+    ReleaseRowSet();
+    BoundArray = nullptr;
     ReleaseColumns();
     delete Params;
     Params = nullptr;
@@ -104,6 +106,8 @@ int TSQLStatement::RunTranslated(const char* text, bool direct) {
     PreparedNothing = false;
     if (ConnectionFailed())
         return ReturnCode;
+    ReleaseRowSet();
+    BoundArray = nullptr;
     size_t length = std::strlen(text);
     const char* sql = text;
     if (Connection->Dialect != TSqlDialect::SqlServer) {
@@ -149,6 +153,7 @@ int TSQLStatement::Execute() {
     for (TSQLParam* p = Params; p; p = p->Next, ++marker)
         if (!p->BindError.empty())
             return RecordError(p->BindState.c_str(), p->BindError.c_str());
+    ReleaseRowSet();
     if (PreparedNothing) {
         ReleaseColumns();
         return Record(SQL_SUCCESS);
@@ -395,6 +400,7 @@ int TSQLStatement::CloseCursor() {
     CachedColumn = -1;
     if (!Handle)
         return SQL_INVALID_HANDLE;
+    ReleaseRowSet();
     return SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_CLOSE));
 }
 
@@ -404,5 +410,114 @@ int TSQLStatement::ResetParams() {
     delete Params;
     Params = nullptr;
     LastParam = nullptr;
+    BoundArray = nullptr;
     return ReturnCode;
+}
+
+static_assert(sizeof(size_t) == sizeof(SQLULEN), "the rows-fetched count is the driver's SQLULEN");
+
+namespace {
+constexpr size_t ROWSET_BYTES = 2u << 20; // the block's buffers together
+constexpr size_t ROWSET_MAX_CHARS = 8191; // room for a value, as the single reads have
+} // namespace
+
+int TSQLStatement::BindRowSet(int rows) {
+    ReleaseRowSet();
+    if (ConnectionFailed())
+        return ReturnCode;
+    if (rows < 1 || ColumnCount == 0)
+        return RecordError("HY024", "A block fetch needs rows and result columns");
+    // Each value gets the room its described size needs; numbers, dates and columns of no known size get
+    // enough for their text forms, whatever the system makes of them.
+    size_t rowBytes = 0;
+    for (const TSQLColumn* c = Columns; c; c = c->Next) {
+        TRowSetColumn column;
+        int display = SqlDisplaySize(c->SqlType, c->ColumnSize, c->DecimalDigits);
+        size_t chars = c->SqlType == SqlTypeChar || c->SqlType == SqlTypeVarchar || c->SqlType == SQL_WCHAR ||
+                               c->SqlType == SQL_WVARCHAR
+                           ? static_cast<size_t>(c->ColumnSize > 0 ? c->ColumnSize : 255)
+                           : static_cast<size_t>(display > 32 ? display : 32);
+        if (c->ColumnSize > static_cast<int>(chars) && c->SqlType != SqlTypeChar && c->SqlType != SqlTypeVarchar)
+            chars = static_cast<size_t>(c->ColumnSize);
+        if (chars > ROWSET_MAX_CHARS)
+            chars = ROWSET_MAX_CHARS;
+        column.Width = chars + 1;
+        rowBytes += column.Width * sizeof(char16_t) + sizeof(intptr_t);
+        RowSet.push_back(std::move(column));
+    }
+    size_t fit = ROWSET_BYTES / rowBytes;
+    size_t count = fit < static_cast<size_t>(rows) ? (fit ? fit : 1) : static_cast<size_t>(rows);
+    SQLRETURN rc = SQL_CALL(
+        SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(count), 0));
+    SQLULEN taken = 0;
+    if (SQL_SUCCEEDED(rc) &&
+        !(SQL_SUCCEEDED(SQLGetStmtAttr(SqlH(Handle), SQL_ATTR_ROW_ARRAY_SIZE, &taken, 0, nullptr)) &&
+          taken == count)) {
+        ReleaseRowSet();
+        return RecordError("HYC00", "The driver does not fetch blocks of rows");
+    }
+    if (SQL_SUCCEEDED(rc))
+        rc = SQL_CALL(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROWS_FETCHED_PTR, &RowSetFetched, 0));
+    SQLUSMALLINT column = 1;
+    for (TRowSetColumn& c : RowSet) {
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        c.Data.resize(count * c.Width);
+        c.Indicator.resize(count);
+        rc = SQL_CALL(SQLBindCol(SqlH(Handle), column++, SQL_C_WCHAR, c.Data.data(),
+                                 static_cast<SQLLEN>(c.Width * sizeof(char16_t)),
+                                 reinterpret_cast<SQLLEN*>(c.Indicator.data())));
+    }
+    Record(rc);
+    if (!Succeeded()) {
+        std::string state = SqlState, message = Message;
+        ReleaseRowSet();
+        RecordError(state.c_str(), message.c_str());
+    }
+    return ReturnCode;
+}
+
+int TSQLStatement::FetchRowSet() {
+    RowSetFetched = 0;
+    if (RowSet.empty())
+        return RecordError("HY010", "No block fetch is bound");
+    return Record(SQL_CALL(SQLFetch(SqlH(Handle))));
+}
+
+const char* TSQLStatement::RowSetText(int row, int column, int* length) {
+    if (column < 0 || static_cast<size_t>(column) >= RowSet.size() || row < 0 ||
+        static_cast<size_t>(row) >= RowSetFetched) {
+        *length = SQL_VALUE_FAILED;
+        return "";
+    }
+    const TRowSetColumn& c = RowSet[static_cast<size_t>(column)];
+    intptr_t indicator = c.Indicator[static_cast<size_t>(row)];
+    if (indicator == SQL_NULL_DATA) {
+        *length = SQL_VALUE_NULL;
+        return "";
+    }
+    if (indicator == SQL_NO_TOTAL || indicator < 0 ||
+        static_cast<size_t>(indicator) / sizeof(char16_t) >= c.Width) {
+        *length = SQL_VALUE_TRUNCATED;
+        return "";
+    }
+    SqlWideToAnsi(&c.Data[static_cast<size_t>(row) * c.Width], static_cast<size_t>(indicator) / sizeof(char16_t),
+                  &Ansi);
+    CachedColumn = -1;
+    *length = static_cast<int>(Ansi.size());
+    return Ansi.c_str();
+}
+
+void TSQLStatement::ReleaseRowSet() {
+    if (RowSet.empty())
+        return;
+    RowSet.clear();
+    RowSetFetched = 0;
+    if (!Handle)
+        return;
+    // The block settings change only on a closed cursor.
+    SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_CLOSE));
+    SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_UNBIND));
+    SQL_CLEANUP(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0));
+    SQL_CLEANUP(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sqlconnection.h"
 #include "sqltypenames.h"
@@ -12,6 +13,7 @@
 // Length indicators returned by the text getters.
 constexpr int SQL_VALUE_NULL = -1;
 constexpr int SQL_VALUE_FAILED = -4;
+constexpr int SQL_VALUE_TRUNCATED = -5;
 
 // Buffer size in characters of a value of the type: the precision for CHAR and VARCHAR, the precision
 // plus sign and point for NUMERIC and DECIMAL, fixed sizes for the others; -1 for an unknown type.
@@ -50,6 +52,8 @@ struct TSQLParam {
 using SqlStatementObserverFn = void (*)(const char* text);
 SqlStatementObserverFn SetSqlStatementObserver(SqlStatementObserverFn observer);
 
+class TSQLParamArray;
+
 class TSQLStatement : public TSQLHandle {
 public:
     explicit TSQLStatement(TSQLConnection* connection);
@@ -73,6 +77,11 @@ public:
     // Binds a new value to a parameter made before, with its type, size and digits.
     int SetParamValue(int marker, const char* value);
     int ResetParams();
+    // Runs the prepared statement with its markers taking the rows of `values`: marker r * n + j (0-based,
+    // n the size of markerColumns) takes row r's value of column markerColumns[j], so the statement has n
+    // markers for each of the array's rows.  *rows gets the rows the statement touched.  The markers stay
+    // bound to the array between runs (see sqlparamarray.h); BindParam values bound before are dropped.
+    int ExecuteRows(TSQLParamArray& values, const std::vector<int>& markerColumns, long* rows);
 
     int NumResultCols();
     int ColumnName(int column, char* buffer, int size);
@@ -90,6 +99,18 @@ public:
     int Reattach(TSQLConnection* connection);
 
     int Fetch();
+    // Block fetching: after a successful execution, binds every result column as text in buffers of up to
+    // `rows` rows (fewer for wide rows), each value with room for its column's described size (at most
+    // 8191 characters).  Fails when the driver refuses; the statement then fetches row by row as before.
+    // Running the statement again, or closing its cursor, ends it.
+    int BindRowSet(int rows);
+    // Fetches the next block: 0 or 1 with RowSetRows() rows, 100 when no row is left.
+    int FetchRowSet();
+    int RowSetRows() const { return static_cast<int>(RowSetFetched); }
+    // A value of the block as text, valid until the next call: *length gets its length in characters,
+    // SQL_VALUE_NULL, or SQL_VALUE_TRUNCATED when the value did not fit its buffer (the caller then reads
+    // the result again row by row).
+    const char* RowSetText(int row, int column, int* length);
     // Empties the buffer, then reads the value as text into it, cut to size - 1 characters.  Returns
     // the value's whole length in characters, SQL_VALUE_NULL, or SQL_VALUE_FAILED when the call failed.
     int GetText(int column, char* buffer, int size);
@@ -124,11 +145,14 @@ private:
     int ReadWideAnsi(int column);
     // A fixed-size value of C type `cType` (SQL_C_SSHORT, SQL_C_SLONG, SQL_C_DOUBLE); 0 when NULL or failed.
     template <typename T> T GetFixed(int column, short cType);
+    void ReleaseRowSet();
     TSQLParam* ParamNode(int marker);
-    int RefuseParam(TSQLParam* param, int marker, const char* sqlState, const char* what, const char* value);
+    int RefuseParam(TSQLParam* param, int marker, const char* sqlState, const std::string& why);
 
     TSQLConnection* Connection;
     TSQLParam* Params = nullptr;
+    const TSQLParamArray* BoundArray = nullptr; // the array ExecuteRows bound the markers to
+    std::vector<size_t> Binding;                // and where its buffers were then
     // The parameter ParamNode found last: markers come in order, hundreds to a grouped insert, and walking
     // the chain from its head for each would cost the square of their number.  Null whenever the chain
     // goes.
@@ -140,6 +164,14 @@ private:
     bool OneStatement = false;    // texts of more than one statement are refused
     int CachedColumn = -1;        // the column of the current row whose text is in Ansi
     int CachedLength = 0;
+    // The block fetch's buffers: per column its width in characters and its values, row after row.
+    struct TRowSetColumn {
+        size_t Width = 0;
+        std::vector<char16_t> Data;
+        std::vector<intptr_t> Indicator;
+    };
+    std::vector<TRowSetColumn> RowSet;
+    size_t RowSetFetched = 0; // the driver's SQLULEN: rows of the last block
     std::string Translated;
     std::u16string Wide;
     std::string Ansi;

@@ -60,6 +60,7 @@ TDBRecord::TDBRecord(TDBRecord* other) : TDBRecord(other->GetEntityName()) {
 
 TDBRecord::~TDBRecord() {
     TRecordTransaction::ForgetRecord(this);
+    DropKeptStatements();
     delete[] values_;
 }
 
@@ -80,6 +81,7 @@ int TDBRecord::Recycle() {
         return 0;
     lockForUpdate_ = 0;
     FreeCurrentStatement();
+    DropKeptStatements();
     status_ = 0;
     for (int i = 0; i < valueCount_; i++) {
         // A stored attribute's cell is filled again by the loader; any other cell is emptied for good.

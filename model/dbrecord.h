@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dbobject.h"
 #include "dbvalue.h"
@@ -72,6 +74,10 @@ public:
     virtual void Update(int cascade, int checkParents);
     // Reads the row by the current key values.
     virtual void Read();
+    // Whether Insert(checkParents) sends nothing but the INSERT of the record's values: no attribute with
+    // a default, store or validation expression, no parent rows to check or to refresh.  A caller may then
+    // insert such rows many to a statement (dbrecord_batch.h).  A record class whose store does more says 0.
+    virtual int InsertsPlainly(int checkParents);
     // Moves to the first (0), previous (1), next (2) or last (3) row in key order.
     virtual void Navigate(int direction);
     virtual void SetValue(TAttrRef attr, const char* text);
@@ -124,6 +130,9 @@ public:
     // The current text of attribute `index` without the lookup and the status reset of GetValue (the row
     // store keeps an evicted row's key values with it).
     const char* LoadedValue(int index) { return values_[index].GetCurrent(); }
+    // Frees the statements the record keeps on a transaction's connection (the transaction calls it as
+    // it ends, before the connection goes).
+    void DropKeptStatements();
 
 protected:
     // Status 101 with the attribute's name, or its index in decimal, as the detail.
@@ -131,6 +140,13 @@ protected:
     // The record's statement pair for one operation: a statement on the record operation's transaction
     // connection, or on a connection of its own.
     void OpenStatementPair();
+    // The statement that runs `sql` on the record operation's transaction connection, prepared; null
+    // outside a transaction.  The record keeps it until the transaction ends, and its next operation
+    // with the same text (the same columns, the same NULLs) binds its new values to it: the driver and
+    // the server parse a text once per transaction, not once per row.  A statement whose preparation
+    // failed is not kept (its message is read from it until the next call); `*prepared` tells which (a
+    // kept statement's own return code is that of its last use).  Not for the caller to free.
+    TSQLStatement* KeptStatement(const char* sql, bool* prepared);
     // Evaluates one attribute's expression into its cell; 0 (status 114, "?" in the cell) on failure.
     int EvaluateAttribute(int index, TExpression* expression);
     // The current value of attribute `index` (the real cell for an alias).
@@ -156,6 +172,21 @@ protected:
 
     int32_t valueCount_;
     TDBValue* values_; // one cell per attribute of the entity
+
+private:
+    // Whether the key values are those of the last existence test that found no row, under the same
+    // transaction stamp (nothing written since by this program's record operations).
+    bool KnownAbsent();
+
+    struct TKeptStatement {
+        std::string text;
+        TSQLStatement* statement;
+    };
+    std::vector<TKeptStatement> kept_;
+    TSQLStatement* failedKept_ = nullptr;
+    // The last existence test that found no row inside a transaction: its stamp and key values.
+    unsigned long absentStamp_ = 0;
+    std::string absentKeys_;
 };
 
 namespace korvel {

@@ -82,30 +82,36 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
         sql.Add(" FOR UPDATE OF ");
         addNames(",");
     }
-    if (!statement_)
-        OpenStatementPair();
-    statement_->Prepare(sql.Text());
-    if (!statement_->Succeeded()) {
-        SetStatusWithName(102, StatementMessage(statement_));
+    bool prepared = false;
+    TSQLStatement* statement = KeptStatement(sql.Text(), &prepared);
+    if (!statement) {
+        if (!statement_)
+            OpenStatementPair();
+        statement = statement_;
+        statement->Prepare(sql.Text());
+        prepared = statement->Succeeded();
+    }
+    if (!prepared) {
+        SetStatusWithName(102, StatementMessage(statement));
         return 0;
     }
     for (size_t k = 0; k < foreign.size(); ++k) {
         const TAttribute& fa = entity_->attributes[foreign[k]];
-        BindAttribute(*statement_, static_cast<int>(k), fa, CurrentValue(foreign[k]));
+        BindAttribute(*statement, static_cast<int>(k), fa, CurrentValue(foreign[k]));
     }
-    statement_->Execute();
+    statement->Execute();
     int result = 0;
-    if (!statement_->Succeeded()) {
-        SetStatusWithName(102, StatementMessage(statement_));
+    if (!statement->Succeeded()) {
+        SetStatusWithName(102, StatementMessage(statement));
     } else {
-        int rc = statement_->Fetch();
+        int rc = statement->Fetch();
         if (rc == 0 || rc == 1)
             result = 1;
         else if (rc == 100)
             SetStatusWithName(103, rel->name);
         else
-            SetStatusWithName(102, StatementMessage(statement_));
-        statement_->CloseCursor();
+            SetStatusWithName(102, StatementMessage(statement));
+        statement->CloseCursor();
     }
     return result;
 }

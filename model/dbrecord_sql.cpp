@@ -37,15 +37,86 @@ void TDBRecord::TakeFailure(TDBRecord* other) {
     RecordErrorStatus.SetText(code, message.c_str());
 }
 
+namespace {
+
+// A limit on the statements one record keeps: an insert or update has one text per pattern of NULLs.
+constexpr size_t KEPT_STATEMENT_LIMIT = 16;
+
+} // namespace
+
+TSQLStatement* TDBRecord::KeptStatement(const char* sql, bool* prepared) {
+    *prepared = false;
+    TSQLConnection* connection = TRecordTransaction::ActiveConnection();
+    if (!connection)
+        return nullptr;
+    delete failedKept_;
+    failedKept_ = nullptr;
+    for (const TKeptStatement& k : kept_)
+        if (k.text == sql) {
+            *prepared = true;
+            return k.statement;
+        }
+    TSQLStatement* statement = new TSQLStatement(connection);
+    statement->Prepare(sql);
+    if (!statement->Succeeded()) {
+        failedKept_ = statement;
+        return statement;
+    }
+    *prepared = true;
+    if (kept_.size() >= KEPT_STATEMENT_LIMIT) {
+        delete kept_.front().statement;
+        kept_.erase(kept_.begin());
+    }
+    kept_.push_back({sql, statement});
+    TRecordTransaction::KeepStatementsUntilEnd(this);
+    return statement;
+}
+
+void TDBRecord::DropKeptStatements() {
+    for (const TKeptStatement& k : kept_)
+        delete k.statement;
+    kept_.clear();
+    delete failedKept_;
+    failedKept_ = nullptr;
+    absentStamp_ = 0;
+}
+
+namespace {
+
+// The key values as one text, each with its length, so that no two different key tuples give one text.
+std::string KeyText(TEntity* entity, TDBRecord* record) {
+    std::string text;
+    for (int i = 0; i < entity->attributecount; ++i)
+        if (IsKeyColumn(entity->attributes[i])) {
+            const char* value = record->LoadedValue(i);
+            text += std::to_string(std::strlen(value));
+            text += ':';
+            text += value;
+        }
+    return text;
+}
+
+} // namespace
+
+bool TDBRecord::KnownAbsent() {
+    return absentStamp_ != 0 && absentStamp_ == TRecordTransaction::Stamp() &&
+           absentKeys_ == KeyText(entity_, this);
+}
+
 void TDBRecord::Insert(int checkParents) {
     SetStatus(0);
     BeforeStore();
-    if (Exists()) {
-        SetStatus(112);
-        return;
+    // An existence test just made in this transaction, with these keys and nothing written since, need
+    // not be made again (the import tests every line before it decides to insert).
+    if (!KnownAbsent()) {
+        if (Exists()) {
+            SetStatus(112);
+            return;
+        }
+        if (!IsOk())
+            return;
     }
-    if (!IsOk())
-        return;
+    absentStamp_ = 0;
     if (!ApplyDerivedValues() || !ApplyStoreDefaults())
         return;
     TWaitCursor wait;
@@ -62,7 +133,6 @@ void TDBRecord::Insert(int checkParents) {
     int attempted = 0;
     {
         TRecordTransaction transaction;
-        OpenStatementPair();
         if (checkParents == 1) {
             for (int r = 0; r < entity_->relationshipcount; ++r) {
                 TRelationship* rel = &entity_->relationships[r];
@@ -94,19 +164,20 @@ void TDBRecord::Insert(int checkParents) {
             for (int k = 0; k < n; ++k)
                 sql.Add(k ? ",?" : "?");
             sql.Add(")");
-            statement_->Prepare(sql.Text());
-            if (statement_->Succeeded()) {
+            bool prepared = false;
+            TSQLStatement* statement = KeptStatement(sql.Text(), &prepared);
+            if (prepared) {
                 int k = 0;
                 for (int i = 0; i < entity_->attributecount; ++i) {
                     const TAttribute& a = entity_->attributes[i];
                     if (!IsStoredColumn(a) || !*CurrentValue(i))
                         continue;
-                    BindAttribute(*statement_, k++, a, CurrentValue(i));
+                    BindAttribute(*statement, k++, a, CurrentValue(i));
                 }
-                statement_->Execute();
+                statement->Execute();
             }
-            if (!statement_->Succeeded()) {
-                SetStatusWithName(104, StatementMessage(statement_));
+            if (!statement->Succeeded()) {
+                SetStatusWithName(104, StatementMessage(statement));
             } else {
                 TRecordTransaction::NoteWrite();
                 FreeCurrentStatement();
@@ -132,11 +203,9 @@ void TDBRecord::Insert(int checkParents) {
 }
 
 int TDBRecord::Exists() {
-    int owned = 1;
-    TSQLConnection* connection = OpenOperationConnection(&owned);
-    TSQLStatement* statement = new TSQLStatement(connection);
     TWaitCursor wait;
     SetStatus(0);
+    absentStamp_ = 0;
     int found = 0;
     TSqlText sql;
     sql.Add("SELECT ");
@@ -147,8 +216,20 @@ int TDBRecord::Exists() {
         sql.Add(" FOR UPDATE OF ");
         AddKeyColumns(sql, entity_, ",");
     }
-    statement->Prepare(sql.Text());
-    if (!statement->Succeeded()) {
+    // Its own statement outside a transaction: the caller's statement pair may be in use.
+    int owned = 0;
+    TSQLConnection* connection = nullptr;
+    bool prepared = false;
+    TSQLStatement* statement = KeptStatement(sql.Text(), &prepared);
+    TSQLStatement* own = nullptr;
+    if (!statement) {
+        owned = 1;
+        connection = OpenOperationConnection(&owned);
+        statement = own = new TSQLStatement(connection);
+        statement->Prepare(sql.Text());
+        prepared = statement->Succeeded();
+    }
+    if (!prepared) {
         SetStatus(102);
     } else {
         BindKey(statement, entity_, 0, this, &TDBRecord::CurrentValue);
@@ -165,9 +246,13 @@ int TDBRecord::Exists() {
             statement->CloseCursor();
         }
     }
-    delete statement;
+    delete own;
     if (owned)
         delete connection;
+    if (!found && IsOk() && TRecordTransaction::Stamp()) {
+        absentStamp_ = TRecordTransaction::Stamp();
+        absentKeys_ = KeyText(entity_, this);
+    }
     return found;
 }
 
@@ -220,17 +305,23 @@ void TDBRecord::Read() {
         sql.Add(" FOR UPDATE OF ");
         AddKeyColumns(sql, entity_, ",");
     }
-    OpenStatementPair();
-    statement_->Prepare(sql.Text());
-    if (!statement_->Succeeded()) {
+    bool prepared = false;
+    TSQLStatement* statement = KeptStatement(sql.Text(), &prepared);
+    if (!statement) {
+        OpenStatementPair();
+        statement = statement_;
+        statement->Prepare(sql.Text());
+        prepared = statement->Succeeded();
+    }
+    if (!prepared) {
         SetStatus(102);
     } else {
-        BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
-        statement_->Execute();
-        if (!statement_->Succeeded()) {
+        BindKey(statement, entity_, 0, this, &TDBRecord::CurrentValue);
+        statement->Execute();
+        if (!statement->Succeeded()) {
             SetStatus(102);
         } else {
-            int rc = statement_->Fetch();
+            int rc = statement->Fetch();
             if (rc == 0 || rc == 1) {
                 TTempText text;
                 int column = 0;
@@ -239,8 +330,8 @@ void TDBRecord::Read() {
                         continue;
                     // A value that cannot be read fails the read: an empty text in its place would be
                     // stored back by the next update.
-                    if (statement_->GetText(column++, text.Buffer(), TEMP_STRING_SIZE) == SQL_VALUE_FAILED) {
-                        SetStatusWithName(102, statement_->GetErrorMessage());
+                    if (statement->GetText(column++, text.Buffer(), TEMP_STRING_SIZE) == SQL_VALUE_FAILED) {
+                        SetStatusWithName(102, statement->GetErrorMessage());
                         break;
                     }
                     values_[i].Clear();
@@ -249,9 +340,9 @@ void TDBRecord::Read() {
             } else if (rc == 100) {
                 SetStatus(105);
             } else {
-                SetStatusWithName(102, statement_->GetErrorMessage());
+                SetStatusWithName(102, statement->GetErrorMessage());
             }
-            statement_->CloseCursor();
+            statement->CloseCursor();
         }
     }
     FreeCurrentStatement();

@@ -286,6 +286,8 @@ void TDBRecord::Update(int cascade, int checkParents) {
         OpenStatementPair();
         do {
             // The row as it is in the database, found by the key it was read with.
+            TSQLStatement* row = nullptr;
+            bool prepared = false;
             {
                 TSqlText sql;
                 sql.Add("SELECT ");
@@ -296,32 +298,32 @@ void TDBRecord::Update(int cascade, int checkParents) {
                     sql.Add(" FOR UPDATE OF ");
                     AddStoredColumns(sql, entity_, ",");
                 }
-                statement_->Prepare(sql.Text());
+                row = KeptStatement(sql.Text(), &prepared);
             }
-            if (!statement_->Succeeded()) {
-                SetStatusWithName(102, statement_->GetErrorMessage());
+            if (!prepared) {
+                SetStatusWithName(102, row->GetErrorMessage());
                 break;
             }
-            BindKey(statement_, entity_, 0, this, &TDBRecord::KeyOldValue);
-            statement_->Execute();
-            if (!statement_->Succeeded()) {
+            BindKey(row, entity_, 0, this, &TDBRecord::KeyOldValue);
+            row->Execute();
+            if (!row->Succeeded()) {
                 // A failed query is a database error, not a missing row.
-                SetStatusWithName(102, statement_->GetErrorMessage());
+                SetStatusWithName(102, row->GetErrorMessage());
                 break;
             }
-            int rc = statement_->Fetch();
+            int rc = row->Fetch();
             if (rc != 0 && rc != 1) {
                 if (rc == 100)
-                    SetStatusWithName(105, statement_->GetErrorMessage());
+                    SetStatusWithName(105, row->GetErrorMessage());
                 else
-                    SetStatusWithName(102, statement_->GetErrorMessage());
-                statement_->CloseCursor();
+                    SetStatusWithName(102, row->GetErrorMessage());
+                row->CloseCursor();
                 break;
             }
             // The row as read now against the values this record was read with: a column that another
             // user changed since would be written back with its old value.
-            int changed = ChangedSinceRead(statement_);
-            statement_->CloseCursor();
+            int changed = ChangedSinceRead(row);
+            row->CloseCursor();
             if (changed >= 0) {
                 SetStatusWithName(111, entity_->attributes[changed].label);
                 break;
@@ -449,6 +451,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
                     break;
             }
 
+            TSQLStatement* update = nullptr;
             {
                 TSqlText sql;
                 sql.Add("UPDATE ").Add(entity_->name).Add(" SET ");
@@ -462,10 +465,10 @@ void TDBRecord::Update(int cascade, int checkParents) {
                 }
                 sql.Add(" WHERE ");
                 AddKeyConditions(sql, entity_);
-                statement_->Prepare(sql.Text());
+                update = KeptStatement(sql.Text(), &prepared);
             }
-            if (!statement_->Succeeded()) {
-                SetStatusWithName(102, statement_->GetErrorMessage());
+            if (!prepared) {
+                SetStatusWithName(102, update->GetErrorMessage());
                 break;
             }
             int marker = 0;
@@ -473,12 +476,12 @@ void TDBRecord::Update(int cascade, int checkParents) {
                 const TAttribute& a = entity_->attributes[i];
                 if (!IsStoredColumn(a) || !*CurrentValue(i))
                     continue;
-                BindAttribute(*statement_, marker++, a, CurrentValue(i));
+                BindAttribute(*update, marker++, a, CurrentValue(i));
             }
-            BindKey(statement_, entity_, marker, this, &TDBRecord::KeyOldValue);
-            statement_->Execute();
-            if (!statement_->Succeeded()) {
-                SetStatusWithName(113, statement_->GetErrorMessage());
+            BindKey(update, entity_, marker, this, &TDBRecord::KeyOldValue);
+            update->Execute();
+            if (!update->Succeeded()) {
+                SetStatusWithName(113, update->GetErrorMessage());
                 break;
             }
             TRecordTransaction::NoteWrite();

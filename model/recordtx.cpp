@@ -13,9 +13,23 @@ TSQLConnection* activeConnection = nullptr;
 int activeDepth = 0;
 int activeDoomed = 0;
 unsigned long activeWrites = 0;
+unsigned long activeStamp = 0; // see Stamp(): never 0 while a transaction is under way
 
 std::vector<TDBRecList*> borrowers;
-std::vector<TDBRecord*> storedInUnit; // records whose cells wait for the outermost commit
+std::vector<TDBRecord*> storedInUnit;      // records whose cells wait for the outermost commit
+std::vector<TDBRecord*> keepingStatements; // records with statements prepared on the connection
+
+void NextStamp() {
+    if (++activeStamp == 0)
+        activeStamp = 1;
+}
+
+void ReleaseKeptStatements() {
+    std::vector<TDBRecord*> records;
+    records.swap(keepingStatements);
+    for (TDBRecord* record : records)
+        record->DropKeptStatements();
+}
 
 void ReleaseBorrowers() {
     // Each list drops its statement, which unregisters it.
@@ -35,6 +49,7 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
         activeDoomed = 0;
         activeWrites = 0;
         writesAtStart_ = 0;
+        NextStamp();
         activeConnection = new TSQLConnection(SqlEnvironment, 1, DatabaseName);
         SqlBeginTransaction(activeConnection);
         // Every connection opened by the operation's helpers (expressions over the database, sequence
@@ -51,6 +66,7 @@ TRecordTransaction::~TRecordTransaction() {
     if (outermost_) {
         storedInUnit.clear(); // rolled back: the records keep their edits
         ReleaseBorrowers();
+        ReleaseKeptStatements();
         TSQLConnection::ShareForTransaction(nullptr);
         SqlEndTransactionMode(activeConnection);
         delete activeConnection;
@@ -103,8 +119,21 @@ void TRecordTransaction::EndOperation(int ok, int databaseError) {
 }
 
 void TRecordTransaction::NoteWrite() {
-    if (activeDepth > 0)
+    if (activeDepth > 0) {
         ++activeWrites;
+        NextStamp();
+    }
+}
+
+unsigned long TRecordTransaction::Stamp() {
+    return activeDepth > 0 ? activeStamp : 0;
+}
+
+void TRecordTransaction::KeepStatementsUntilEnd(TDBRecord* record) {
+    for (TDBRecord* known : keepingStatements)
+        if (known == record)
+            return;
+    keepingStatements.push_back(record);
 }
 
 int TRecordTransaction::Active() {
@@ -139,13 +168,17 @@ void TRecordTransaction::CommitCellsWithUnit(TDBRecord* record) {
 }
 
 void TRecordTransaction::ForgetRecord(TDBRecord* record) {
+    for (size_t i = 0; i < keepingStatements.size(); ++i)
+        if (keepingStatements[i] == record) {
+            keepingStatements.erase(keepingStatements.begin() + static_cast<long>(i));
+            break;
+        }
     for (size_t i = 0; i < storedInUnit.size(); ++i)
         if (storedInUnit[i] == record) {
             storedInUnit.erase(storedInUnit.begin() + static_cast<long>(i));
             return;
         }
 }
-
 
 TSQLConnection* korvel::OpenOperationConnection(int* owned) {
     if (TSQLConnection* shared = TRecordTransaction::ActiveConnection()) {

@@ -54,6 +54,14 @@ public:
     // goes away before then is forgotten (its destructor calls ForgetRecord).
     static void CommitCellsWithUnit(TDBRecord* record);
     static void ForgetRecord(TDBRecord* record);
+    // A record that keeps prepared statements on the transaction's connection: they are freed when the
+    // outermost transaction ends, before its connection goes (ForgetRecord forgets it too).
+    static void KeepStatementsUntilEnd(TDBRecord* record);
+    // Identifies the database state the transaction under way has seen so far: it changes when a new
+    // outermost transaction begins and at every noted write, and is 0 outside a transaction.  An answer
+    // read under one stamp still holds, as far as this program's own statements go, while the stamp is
+    // the same.
+    static unsigned long Stamp();
 
 private:
     int outermost_;

@@ -34,9 +34,19 @@ TTempText::~TTempText() {
 }
 
 #ifdef _WIN32
-TWaitCursor::TWaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+namespace {
+// Record operations nest (an insert tests existence, checks parents, refreshes them): only the outermost
+// one changes the cursor, each change being a call into the window system that costs more than a row.
+thread_local int waitDepth = 0;
+} // namespace
+
+TWaitCursor::TWaitCursor() : previous_(nullptr) {
+    if (waitDepth++ == 0)
+        previous_ = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+}
 TWaitCursor::~TWaitCursor() {
-    SetCursor(static_cast<HCURSOR>(previous_));
+    if (--waitDepth == 0)
+        SetCursor(static_cast<HCURSOR>(previous_));
 }
 
 void korvel::DispatchWaitingMessages() {

@@ -2,14 +2,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "asciitext.h"
 #include "datamodel.h"
 #include "dbrecord.h"
+#include "dbrecord_batch.h"
 #include "errstatus.h"
 #include "pictures.h"
 #include "recordfactory.h"
+#include "recordsql.h"
 #include "recordtx.h"
+#include "sqltext.h"
 #include "sqltypenames.h"
 
 namespace korvel {
@@ -92,7 +96,10 @@ bool ConvertImportValue(const TAttribute& a, const std::string& text, std::strin
     }
     if (!iso) {
         *why = "\"" + text + "\" does not fit the " +
-               (a.type == SqlTypeDate ? "date" : a.type == SqlTypeTime ? "time" : "timestamp") + " picture";
+               (a.type == SqlTypeDate   ? "date"
+                : a.type == SqlTypeTime ? "time"
+                                        : "timestamp") +
+               " picture";
         return false;
     }
     *value = iso;
@@ -137,7 +144,7 @@ std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::str
 TImportRun::TImportRun(const WizardTemplate& t) : t_(t) {}
 
 TImportRun::~TImportRun() {
-    EndGroup(nullptr); // what was stored stays
+    EndGroup(nullptr); // the lines read are stored
     delete record_;
     if (file_)
         std::fclose(file_);
@@ -173,6 +180,10 @@ bool TImportRun::Start(std::string* message) {
             if (TAttribute* a = AttributeByLabel(entity_, v.Name))
                 fixed_.emplace_back(a, v.Value);
     record_ = CreateDBRecord(entity_->name);
+    bool keyed = false;
+    for (int i = 0; i < entity_->attributecount; ++i)
+        keyed = keyed || IsKeyColumn(entity_->attributes[i]);
+    plain_ = keyed && record_->InsertsPlainly(t_.ValidateRelatedRecords) == 1;
     return true;
 }
 
@@ -210,24 +221,25 @@ bool TImportRun::Step(std::vector<std::string>* log) {
     }
     ++lineNumber_;
     ++lines_;
-    if (!unit_)
-        unit_ = std::make_unique<TRecordTransaction>();
     group_.emplace_back(lineNumber_, line);
-    std::string message;
-    TLineOutcome outcome = StoreLine(lineNumber_, line, &message);
-    CountLine(outcome, message);
-    // A failure may have undone the group: find out now rather than store more lines into it.
-    if (outcome == TLineOutcome::Failed || static_cast<long>(group_.size()) >= IMPORT_GROUP_LINES)
+    if (static_cast<long>(group_.size()) >= IMPORT_GROUP_LINES)
         EndGroup(log);
     return true;
 }
 
 void TImportRun::EndGroup(std::vector<std::string>* log) {
-    if (!unit_)
+    if (group_.empty())
         return;
-    bool committed = unit_->Commit() == 1;
-    unit_.reset();
-    if (!committed) {
+    groupInserted_ = groupUpdated_ = groupRefused_ = 0;
+    groupLog_.clear();
+    bool stored = false;
+    {
+        // One wait cursor for the group, not one for each record operation in it.
+        TWaitCursor wait;
+        TRecordTransaction unit;
+        stored = StoreGroup() && unit.Commit() == 1;
+    } // rolled back unless committed
+    if (!stored) {
         // Each line again in a transaction of its own: the faulty ones fail, the others are stored.
         groupInserted_ = groupUpdated_ = groupRefused_ = 0;
         groupLog_.clear();
@@ -246,6 +258,70 @@ void TImportRun::EndGroup(std::vector<std::string>* log) {
     group_.clear();
 }
 
+bool TImportRun::StoreGroup() {
+    if (!plain_) {
+        for (const auto& [number, line] : group_) {
+            std::string message;
+            TLineOutcome outcome = StoreLine(number, line, &message);
+            if (outcome == TLineOutcome::Failed)
+                return false;
+            CountLine(outcome, message);
+        }
+        return true;
+    }
+    // Every line converted first, and the keys of those that can be inserted tested in one query.
+    struct TPlanned {
+        std::string message; // why the line was refused; empty when it converted
+        TRowValues row;
+        bool insertable = false;
+    };
+    std::vector<TPlanned> planned(group_.size());
+    std::vector<const TRowValues*> candidates;
+    for (size_t i = 0; i < group_.size(); ++i) {
+        TPlanned& p = planned[i];
+        if (!Convert(group_[i].first, group_[i].second, &p.message))
+            continue;
+        p.row = RecordRowValues(record_);
+        p.insertable = HasMandatoryValues(entity_, p.row);
+        if (p.insertable)
+            candidates.push_back(&p.row);
+    }
+    std::vector<char> found;
+    std::string why;
+    if (!candidates.empty() && !RowsExist(entity_, candidates, &found, &why))
+        return false;
+    // Then in file order: a new key joins the rows to insert; any other line goes through the record
+    // layer once the rows before it are stored, so it sees the table as line by line would have left it.
+    std::set<std::string> keys; // of the lines of the group stored so far, or about to be
+    std::vector<const TRowValues*> pending;
+    size_t candidate = 0;
+    for (size_t i = 0; i < group_.size(); ++i) {
+        TPlanned& p = planned[i];
+        if (!p.message.empty()) {
+            CountLine(TLineOutcome::Refused, p.message);
+            continue;
+        }
+        std::string key = RowKeyText(entity_, p.row);
+        bool present = p.insertable && found[candidate++];
+        if (p.insertable && !present && keys.insert(key).second) {
+            pending.push_back(&p.row);
+            CountLine(TLineOutcome::Inserted, std::string());
+            continue;
+        }
+        if (!pending.empty() && !InsertRows(entity_, pending, &why))
+            return false;
+        pending.clear();
+        std::string message;
+        TLineOutcome outcome = StoreLine(group_[i].first, group_[i].second, &message);
+        if (outcome == TLineOutcome::Failed)
+            return false;
+        if (outcome == TLineOutcome::Inserted)
+            keys.insert(key);
+        CountLine(outcome, message);
+    }
+    return pending.empty() || InsertRows(entity_, pending, &why);
+}
+
 void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {
     if (outcome == TLineOutcome::Inserted)
         ++groupInserted_;
@@ -257,20 +333,25 @@ void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {
         groupLog_.push_back(message);
 }
 
-TImportRun::TLineOutcome TImportRun::StoreLine(long number, const std::string& line, std::string* message) {
-    std::vector<std::string> fields = SplitImportLine(t_, line);
+bool TImportRun::Convert(long number, const std::string& line, std::string* message) {
     std::string why;
     record_->Reset();
-    if (!Apply(fields, &why)) {
-        *message = "Line " + std::to_string(number) + ", " + why + "; the line was not stored.";
+    if (Apply(SplitImportLine(t_, line), &why))
+        return true;
+    *message = "Line " + std::to_string(number) + ", " + why + "; the line was not stored.";
+    return false;
+}
+
+TImportRun::TLineOutcome TImportRun::StoreLine(long number, const std::string& line, std::string* message) {
+    if (!Convert(number, line, message))
         return TLineOutcome::Refused;
-    }
     bool exists = record_->Exists();
     if (!exists) {
         record_->Insert(t_.ValidateRelatedRecords);
     } else {
+        std::string why;
         record_->Read();
-        Apply(fields, &why);
+        Apply(SplitImportLine(t_, line), &why);
         record_->Update(0, t_.ValidateRelatedRecords);
     }
     if (record_->IsOk())

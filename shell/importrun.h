@@ -9,14 +9,17 @@
 //
 // Lines are stored in groups of IMPORT_GROUP_LINES, each group one transaction: one connection for all
 // its record operations and one commit, where a line on its own would open a connection for each
-// operation and commit each row.  A line that fails at the database undoes its group, which is then
-// stored again line by line, so only the faulty lines fail.  No messages may be pumped while a group is
-// open (another window's record operation would join the import's transaction): the caller ends the
-// group first.
+// operation and commit each row.  Step reads a line into the group; the group is stored when it is full
+// or ended, so no messages are ever pumped while its transaction is open (another window's record
+// operation would join it).  Where the record's insert is nothing but an INSERT of its values (no
+// expressions, no parents to check or refresh), the group's keys are tested in one query and its new
+// lines inserted many to a statement; any other line (an update, a key the group already stored, a
+// missing mandatory value) goes through the record layer on its own, in file order, once the lines
+// before it are stored.  A line that fails at the database undoes its group, which is then stored again
+// line by line, so only the faulty lines fail.
 #pragma once
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,12 +28,12 @@
 struct TEntity;
 struct TAttribute;
 class TDBRecord;
-class TRecordTransaction;
 
 namespace korvel {
 
-// Lines per transaction of the import; the processing dialog pumps messages between groups.
-constexpr long IMPORT_GROUP_LINES = 128;
+// Lines per transaction of the import; the processing dialog pumps messages between groups.  A commit
+// costs a write to disk, and a group of new lines takes a few tens of milliseconds.
+constexpr long IMPORT_GROUP_LINES = 512;
 
 // A field's text as its attribute stores it: dates, times and timestamps read by the attribute's picture
 // into ISO form, texts cut to the column's length, numbers without "$", ",", "%", "(" and ")" (a leading
@@ -55,11 +58,11 @@ public:
     // Opens the file, passes the heading and the rows to skip, and makes the record.  False with the log
     // line to show ("No template has been loaded.", "Could not open input file %s.", ...).
     bool Start(std::string* message);
-    // Imports the next line; false at the end of the file, once the open group is ended.  The messages of
-    // a group's lines go to `log` when the group ends.
+    // Reads the next line into the group, and stores the group when it is full; false at the end of the
+    // file, once the group is stored.  The messages of a group's lines go to `log` when it is stored.
     bool Step(std::vector<std::string>* log);
-    // Ends the open group, if any: commits it, or stores its lines again one by one when the database
-    // undid it.  The counts and messages of its lines then go to the totals and to `log` (may be null).
+    // Stores the group's lines, if any, in one transaction, or line by line when the database refused the
+    // transaction.  The counts and messages of its lines then go to the totals and to `log` (may be null).
     void EndGroup(std::vector<std::string>* log);
 
     long Lines() const { return lines_; }
@@ -71,9 +74,14 @@ private:
     // Sets the line's mapped values and the fixed values on the record; false (nothing set) with the
     // reason when a value does not convert.
     bool Apply(const std::vector<std::string>& fields, std::string* why);
+    // The record reset and given the line's values; false with the log's message when one does not convert.
+    bool Convert(long number, const std::string& line, std::string* message);
     enum class TLineOutcome { Inserted, Updated, Failed, Refused };
     // Stores one line (number `number` in the file) on the record; the message for the log when it fails.
     TLineOutcome StoreLine(long number, const std::string& line, std::string* message);
+    // Stores the group inside the caller's transaction; false when a statement failed (the transaction
+    // is to be undone).
+    bool StoreGroup();
     void CountLine(TLineOutcome outcome, const std::string& message);
 
     // A copy: a second wizard, opened while the run pumps messages, starts by resetting the current one.
@@ -86,8 +94,9 @@ private:
     std::vector<std::pair<TAttribute*, std::string>> fixed_;
     long lineNumber_ = 0; // lines read from the file, heading and skipped rows included
     long lines_ = 0, inserted_ = 0, updated_ = 0, refused_ = 0;
-    // The open group: its transaction, its lines (for a replay), and what they did so far.
-    std::unique_ptr<TRecordTransaction> unit_;
+    // Whether new lines may be inserted many to a statement (see above).
+    bool plain_ = false;
+    // The group: its lines with their numbers, and what they did.
     std::vector<std::pair<long, std::string>> group_;
     std::vector<std::string> groupLog_;
     long groupInserted_ = 0, groupUpdated_ = 0, groupRefused_ = 0;

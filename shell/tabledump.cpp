@@ -5,20 +5,22 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "appglobals.h"
 #include "asciitext.h"
 #include "datamodel.h"
 #include "recordsql.h"
 #include "seams.h"
+#include "sqlparamarray.h"
 #include "sqlstatement.h"
 #include "sqltext.h"
 
 namespace {
 
 constexpr int PUMP_EVERY_ROWS = 256;
-constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: below SQLite's oldest limit, 999 // peeking at the queue costs a server call under Wine: not every row
+constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: below SQLite's oldest limit, 999
 constexpr size_t FILE_BUFFER = 1 << 20;
 
 void Box(void* owner, const std::string& text, const char* caption) {
@@ -104,6 +106,22 @@ void StripFieldQuotes(std::string& v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.substr(1, v.size() - 2);
 }
+std::string_view StripFieldQuotes(std::string_view v) {
+    return v.size() >= 2 && v.front() == '"' && v.back() == '"' ? v.substr(1, v.size() - 2) : v;
+}
+
+// The TAB-separated fields of a line, as views into it.
+void SplitFields(const std::string& line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::string_view rest(line);
+    for (;;) {
+        size_t tab = rest.find('\t');
+        fields.push_back(rest.substr(0, tab));
+        if (tab == std::string_view::npos)
+            return;
+        rest.remove_prefix(tab + 1);
+    }
+}
 
 // The dumped columns: the first attribute always, later ones when stored.
 std::vector<TAttribute*> DumpColumns(TEntity* entity) {
@@ -117,6 +135,99 @@ std::vector<TAttribute*> DumpColumns(TEntity* entity) {
 std::string SidePath(const char* file) {
     return std::string(file) + ".new";
 }
+
+
+constexpr int DUMP_BLOCK_ROWS = 256;
+
+// Writes the rows of a dump query: one line a row, the values joined by TABs.
+struct TDumpWriter {
+    enum class TResult { Done, Failed, Again };
+    TTableTransfer& t;
+    const std::vector<TAttribute*>& columns;
+    std::FILE* out;
+    std::string Reason;
+    std::string line;
+
+    // The format has no escape: a TAB or line break inside a value would split the row.
+    void Value(int column, const char* value, size_t length) {
+        if (column)
+            line += '\t';
+        size_t at = line.size();
+        line.append(value, length);
+        if (std::strpbrk(value, "\t\r\n") == nullptr)
+            return;
+        for (size_t k = at; k < line.size(); ++k)
+            if (line[k] == '\t' || line[k] == '\r' || line[k] == '\n')
+                line[k] = ' ';
+        ++t.Skipped;
+        Note(t, "row " + std::to_string(t.Rows + 1) + ", column " + columns[column]->name +
+                    ": a TAB or line break in the value was written as a blank");
+    }
+    bool EndRow() {
+        line += "\r\n";
+        if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
+            Reason = "the file could not be written";
+            return false;
+        }
+        line.clear();
+        ++t.Rows;
+        return true;
+    }
+    TResult Failed(TSQLStatement& statement) {
+        Reason = statement.GetErrorMessage();
+        return TResult::Failed;
+    }
+
+    TResult Rows(TSQLStatement& statement) {
+        int n = static_cast<int>(columns.size());
+        for (;;) {
+            int rc = statement.Fetch();
+            if (rc == 100)
+                return TResult::Done;
+            if (rc != 0 && rc != 1)
+                return Failed(statement);
+            if (t.Rows % PUMP_EVERY_ROWS == 0)
+                DispatchWaitingMessages();
+            line.clear();
+            for (int c = 0; c < n; ++c) {
+                int length = 0;
+                const char* value = statement.ColumnText(c, &length);
+                if (length == SQL_VALUE_FAILED)
+                    return Failed(statement);
+                Value(c, value, length > 0 ? static_cast<size_t>(length) : 0);
+            }
+            if (!EndRow())
+                return TResult::Failed;
+        }
+    }
+
+    TResult Blocks(TSQLStatement& statement) {
+        int n = static_cast<int>(columns.size());
+        for (;;) {
+            int rc = statement.FetchRowSet();
+            if (rc == 100)
+                return TResult::Done;
+            if (rc != 0 && rc != 1)
+                return Failed(statement);
+            DispatchWaitingMessages();
+            int rows = statement.RowSetRows();
+            for (int r = 0; r < rows; ++r) {
+                line.clear();
+                for (int c = 0; c < n; ++c) {
+                    int length = 0;
+                    const char* value = statement.RowSetText(r, c, &length);
+                    if (length == SQL_VALUE_TRUNCATED)
+                        return TResult::Again;
+                    if (length == SQL_VALUE_FAILED)
+                        return Failed(statement);
+                    Value(c, value, length > 0 ? static_cast<size_t>(length) : 0);
+                }
+                if (!EndRow())
+                    return TResult::Failed;
+            }
+        }
+    }
+};
 
 } // namespace
 
@@ -165,56 +276,43 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
     {
         TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
         TSQLStatement statement(&connection);
-        if (statement.ExecDirect(sql.Text()) < 0) {
-            failed = true;
-            reason = statement.GetErrorMessage();
-        }
-        std::string line;
-        int n = static_cast<int>(columns.size());
-        while (!failed) {
-            int rc = statement.Fetch();
-            if (rc == 100)
-                break;
-            if (rc != 0 && rc != 1) {
+        TDumpWriter writer{t, columns, out.get(), std::string(), std::string()};
+        // Rows come in blocks where the driver allows it; a value longer than its block buffer (SQLite
+        // keeps texts longer than their declared size) sends the dump back to the start, row by row.
+        bool blocks = true;
+        for (;;) {
+            if (statement.ExecDirect(sql.Text()) < 0) {
                 failed = true;
                 reason = statement.GetErrorMessage();
                 break;
             }
-            if (t.Rows % PUMP_EVERY_ROWS == 0)
-                DispatchWaitingMessages();
-            line.clear();
-            for (int c = 0; c < n; ++c) {
-                int length = 0;
-                const char* value = statement.ColumnText(c, &length);
-                if (length == SQL_VALUE_FAILED) {
-                    failed = true;
-                    reason = statement.GetErrorMessage();
-                    break;
+            TDumpWriter::TResult result = blocks && statement.BindRowSet(DUMP_BLOCK_ROWS) >= 0
+                                              ? writer.Blocks(statement)
+                                              : writer.Rows(statement);
+            if (result == TDumpWriter::TResult::Again && blocks) {
+                // The file again from its head lines.
+                blocks = false;
+                statement.CloseCursor();
+                t = TTableTransfer();
+                out.reset();
+                out.reset(std::fopen(side.c_str(), "wb"));
+                if (out) {
+                    std::setvbuf(out.get(), nullptr, _IOFBF, FILE_BUFFER);
+                    writer.out = out.get();
+                    if (std::fwrite(head.data(), 1, head.size(), out.get()) == head.size())
+                        continue;
                 }
-                if (c)
-                    line += '\t';
-                size_t at = line.size();
-                line += value;
-                // The format has no escape: a TAB or line break inside a value would split the row.
-                if (line.find_first_of("\t\r\n", at) != std::string::npos) {
-                    for (size_t k = at; k < line.size(); ++k)
-                        if (line[k] == '\t' || line[k] == '\r' || line[k] == '\n')
-                            line[k] = ' ';
-                    ++t.Skipped;
-                    Note(t, "row " + std::to_string(t.Rows + 1) + ", column " + columns[c]->name +
-                                ": a TAB or line break in the value was written as a blank");
-                }
+                result = TDumpWriter::TResult::Failed;
+                writer.Reason = "the file could not be written";
             }
-            line += "\r\n";
-            if (!failed && std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) {
+            if (result != TDumpWriter::TResult::Done) {
                 failed = true;
-                reason = "the file could not be written";
+                reason = writer.Reason;
             }
-            if (!failed)
-                ++t.Rows;
+            break;
         }
     }
-    if (std::fclose(out.release()) != 0 && !failed) {
+    if ((!out || std::fclose(out.release()) != 0) && !failed) {
         failed = true;
         reason = "the file could not be written";
     }
@@ -327,6 +425,7 @@ public:
         std::vector<TPending> rest;
         rest.swap(grouped_);
         groupKeys_.clear();
+        values_.Clear();
         groupRows_ = 0;
         for (const TPending& p : rest)
             if (!batch_.empty() && OneByOne(p.Number, p.Text) == TOutcome::Failed)
@@ -359,7 +458,7 @@ private:
 
     // Many rows in one statement: each inserted unless its key is in the table already.  The key test runs
     // in the database, against the table as the earlier groups of the transaction left it; keys repeated
-    // within one group are told apart here.
+    // within one group are told apart here.  The values stay bound from group to group (sqlparamarray.h).
     void PrepareGroup() {
         size_t n = stored_.size();
         size_t rows = GROUP_PARAMETERS / n;
@@ -399,35 +498,37 @@ private:
             sql.AddNumber(static_cast<long>(position + 1));
         }
         sql.Add(")");
+        for (size_t k = 0; k < n; ++k) {
+            const TAttribute& a = *columns_[stored_[k]];
+            markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale));
+        }
         if (group_.Prepare(sql.Text()) >= 0)
             groupRows_ = rows; // else one statement per row, as before
     }
 
     void GroupLine(long number, const std::string& text) {
-        std::vector<std::string> values = SplitTabs(text);
-        if (values.size() != columns_.size()) {
-            Skip(number, "it holds " + std::to_string(values.size()) + " fields, the column line names " +
+        SplitFields(text, fields_);
+        if (fields_.size() != columns_.size()) {
+            Skip(number, "it holds " + std::to_string(fields_.size()) + " fields, the column line names " +
                              std::to_string(columns_.size()));
             return;
         }
-        for (std::string& v : values)
-            StripFieldQuotes(v);
-        std::string key;
+        key_.clear();
         for (size_t k : keys_)
-            key += values[k] + '\t';
+            key_.append(StripFieldQuotes(fields_[k])).push_back('\t');
         batch_.push_back({number, text});
-        if (!groupKeys_.insert(key).second) {
+        if (!groupKeys_.insert(key_).second) {
             ++batchPresent_; // a key the group already holds: as if found in the table
             return;
         }
-        int first = static_cast<int>(grouped_.size() * stored_.size());
+        values_.AddRow();
+        std::string why;
         for (size_t k = 0; k < stored_.size(); ++k)
-            if (BindAttribute(group_, first + static_cast<int>(k), *columns_[stored_[k]], values[stored_[k]].c_str()) <
-                0) {
-                // Its slot is bound again by the next line.
-                Skip(number, group_.GetErrorMessage());
+            if (values_.SetValue(static_cast<int>(k), StripFieldQuotes(fields_[stored_[k]]), &why) < 0) {
+                values_.DropRow();
                 batch_.pop_back();
-                groupKeys_.erase(key);
+                groupKeys_.erase(key_);
+                Skip(number, "column " + std::string(columns_[stored_[k]]->name) + ": " + why);
                 return;
             }
         grouped_.push_back({number, text});
@@ -436,11 +537,13 @@ private:
         long rows = static_cast<long>(grouped_.size());
         grouped_.clear();
         groupKeys_.clear();
-        if (group_.Execute() < 0) {
+        long inserted = 0;
+        int rc = group_.ExecuteRows(values_, markers_, &inserted);
+        values_.Clear();
+        if (rc < 0) {
             Replay();
             return;
         }
-        long inserted = group_.RowCount();
         batchRows_ += inserted;
         batchPresent_ += rows - inserted;
         if (static_cast<long>(batch_.size()) >= LOAD_BATCH_ROWS)
@@ -470,6 +573,7 @@ private:
         connection_.Rollback();
         grouped_.clear();
         groupKeys_.clear();
+        values_.Clear();
         std::vector<TPending> lines;
         lines.swap(batch_);
         batchRows_ = batchPresent_ = 0;
@@ -550,7 +654,11 @@ private:
     TSQLStatement group_;
     size_t groupRows_ = 0;          // rows per grouped statement; 0: one row at a time
     std::vector<TPending> grouped_; // lines bound into the grouped statement, not yet run
-    std::set<std::string> groupKeys_;
+    std::unordered_set<std::string> groupKeys_;
+    TSQLParamArray values_;         // their values, one column per stored column
+    std::vector<int> markers_;      // the columns of one row's markers
+    std::vector<std::string_view> fields_;
+    std::string key_;
 };
 
 } // namespace

@@ -2,11 +2,14 @@
 // when that unit commits; and a statement of a wide entity is sent whole, never cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "datamodel.h"
 #include "dbrecord.h"
+#include "dbrecord_batch.h"
 #include "errstatus.h"
 #include "model_fixture.h"
 #include "record_db_fixture.h"
@@ -58,6 +61,157 @@ TEST_P(RecordUnit, CellsAreStoredOnlyWhenTheOutermostUnitCommits) {
         EXPECT_EQ(added->GetStatus(), 0) << RecordErrorStatus.GetMessage();
     }
     EXPECT_EQ(unit.Commit(), 1);
+}
+
+// Inside a unit one record stores row after row: each statement text is prepared once and bound anew for
+// each row.  The insert's text names the columns that have a value, so rows whose NULLs differ use texts of
+// their own, and no row takes a value of the row before it.
+TEST_P(RecordUnit, OneRecordStoresManyRowsOnPreparedStatements) {
+    struct TRow {
+        const char* number;
+        const char* customer;
+        const char* note;
+        const char* lines;
+    };
+    const TRow rows[] = {{"B1", "Acme", "first", "1"},
+                         {"B2", "Bolt", "", ""},
+                         {"B3", "Cork", "third", ""},
+                         {"B4", "Dyn", "fourth", "4"},
+                         {"B5", "Eel", "", "5"}};
+    Prepared(); // empties the spy log
+    std::unique_ptr<TDBRecord> order(CreateDBRecord("ORDERS"));
+    {
+        TRecordTransaction unit;
+        for (const TRow& row : rows) {
+            order->Reset();
+            order->SetValue("ORDER_NO", row.number);
+            order->SetValue("CUSTOMER", row.customer);
+            order->SetValue("NOTE", row.note);
+            order->SetValue("LINE_COUNT", row.lines);
+            EXPECT_EQ(order->Exists(), 0) << row.number;
+            order->Insert(1);
+            EXPECT_EQ(order->GetStatus(), 0) << row.number << ": " << RecordErrorStatus.GetMessage();
+        }
+        // Stored already: the same record now finds them, and changes two of them.
+        for (const char* number : {"B2", "B4"}) {
+            order->Reset();
+            order->SetValue("ORDER_NO", number);
+            EXPECT_EQ(order->Exists(), 1) << number;
+            order->Insert(1);
+            EXPECT_EQ(order->GetStatus(), 112) << number;
+            order->Read();
+            order->SetValue("NOTE", number[1] == '2' ? "now set" : "");
+            order->Update(0, 1);
+            EXPECT_EQ(order->GetStatus(), 0) << number << ": " << RecordErrorStatus.GetMessage();
+        }
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER, NOTE, LINE_COUNT FROM ORDERS ORDER BY ORDER_NO"),
+              (Strings{"B1|Acme|first|1", "B2|Bolt|now set|<NULL>", "B3|Cork|third|<NULL>", "B4|Dyn|<NULL>|4",
+                       "B5|Eel|<NULL>|5"}));
+    std::vector<std::string> prepared = Prepared();
+    auto count = [&](const std::string& prefix) {
+        long n = 0;
+        for (const std::string& text : prepared)
+            n += text.compare(0, prefix.size(), prefix) == 0;
+        return n;
+    };
+    EXPECT_EQ(count("SELECT ORDER_NO FROM ORDERS WHERE"), 1); // the existence test
+    EXPECT_EQ(count("INSERT INTO ORDERS"), 4);                // four patterns of NULLs
+    EXPECT_EQ(count("UPDATE ORDERS"), 2);                     // NOTE set, NOTE NULL
+}
+
+// An insert right after an existence test that found no row does not look again, but it does when the
+// key changed since or a row was written in between: the answer no longer holds then.
+TEST_P(RecordUnit, InsertLooksAgainWhenTheExistenceTestNoLongerHolds) {
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('C1', 'Acme')");
+    TRecordTransaction unit;
+    std::unique_ptr<TDBRecord> order(CreateDBRecord("ORDERS"));
+    order->SetValue("ORDER_NO", "C9");
+    order->SetValue("CUSTOMER", "Bolt");
+    EXPECT_EQ(order->Exists(), 0);
+    order->SetValue("ORDER_NO", "C1"); // another key than the one tested
+    order->Insert(1);
+    EXPECT_EQ(order->GetStatus(), 112);
+
+    order->SetValue("ORDER_NO", "C2");
+    EXPECT_EQ(order->Exists(), 0);
+    std::unique_ptr<TDBRecord> other(CreateDBRecord("ORDERS"));
+    other->SetValue("ORDER_NO", "C2");
+    other->SetValue("CUSTOMER", "Cork");
+    other->Insert(1);
+    ASSERT_EQ(other->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    order->Insert(1); // the row written since is found
+    EXPECT_EQ(order->GetStatus(), 112);
+    EXPECT_EQ(unit.Commit(), 1);
+    EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER FROM ORDERS ORDER BY ORDER_NO"),
+              (Strings{"C1|Acme", "C2|Cork"}));
+}
+
+// Whether a record's insert is a plain INSERT: expressions, parent totals or a parent check say no.
+TEST_P(RecordUnit, OnlyAnInsertWithoutExpressionsOrParentsIsPlain) {
+    struct TCase {
+        const char* entity;
+        int checkParents;
+        int plain;
+    } cases[] = {{"DELIVERY", 0, 1}, {"DELIVERY", 1, 0}, {"ORDERS", 0, 0}, {"ORDER_LINE", 0, 0}};
+    for (const TCase& c : cases) {
+        std::unique_ptr<TDBRecord> record(CreateDBRecord(c.entity));
+        EXPECT_EQ(record->InsertsPlainly(c.checkParents), c.plain) << c.entity << " " << c.checkParents;
+    }
+}
+
+// Many rows tested and inserted a few statements at a time, more than fit in one statement: each row is
+// found exactly when its key is stored, the rows are stored with their own values (a column without
+// one left out), and a row the database refuses fails the call for the caller to undo.
+TEST_P(RecordUnit, RowsAreTestedAndInsertedManyToAStatement) {
+    TEntity* delivery = DataModel.FindEntity("DELIVERY");
+    ASSERT_NE(delivery, nullptr);
+    const int count = 700; // three keys: 300 rows to a test; four columns: 225 to an insert
+    std::vector<TRowValues> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({"D" + std::to_string(i % 7), std::to_string(i), i % 2 ? "2026-01-02" : "2026-01-03",
+                        i % 3 ? std::to_string(i * 10) : ""});
+    for (int i = 0; i < count; i += 50)
+        Exec("INSERT INTO DELIVERY (ORDER_NO, LINE_NO, DELIVERY_DATE) VALUES ('" + rows[i][0] + "', " +
+             rows[i][1] + ", '" + rows[i][2] + "')");
+    std::vector<const TRowValues*> all, fresh;
+    for (const TRowValues& row : rows)
+        all.push_back(&row);
+    {
+        TRecordTransaction unit;
+        std::vector<char> found;
+        std::string message;
+        ASSERT_TRUE(RowsExist(delivery, all, &found, &message)) << message;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(found[i], i % 50 == 0 ? 1 : 0) << i;
+            if (!found[i])
+                fresh.push_back(&rows[i]);
+        }
+        ASSERT_TRUE(InsertRows(delivery, fresh, &message)) << message;
+        ASSERT_TRUE(RowsExist(delivery, all, &found, &message)) << message;
+        EXPECT_EQ(std::count(found.begin(), found.end(), 1), count);
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    long withQty = 0, sum = 0; // the rows stored before had no quantity
+    for (int i = 0; i < count; ++i)
+        if (i % 50 && i % 3)
+            ++withQty, sum += i * 10;
+    EXPECT_EQ(Rows("SELECT COUNT(*), COUNT(QTY), SUM(QTY) FROM DELIVERY"),
+              Strings{std::to_string(count) + "|" + std::to_string(withQty) + "|" + std::to_string(sum)});
+    EXPECT_EQ(
+        Rows("SELECT ORDER_NO, DELIVERY_DATE, QTY FROM DELIVERY WHERE LINE_NO IN (1, 3) ORDER BY LINE_NO"),
+        (Strings{"D1|2026-01-02|10", "D3|2026-01-02|<NULL>"}));
+
+    // A refused row: the call fails, and the transaction is undone.
+    TRowValues bad = {"BAD", "1", "2026-01-02", "1"}, good = {"D9", "1", "2026-01-02", "1"};
+    {
+        TRecordTransaction unit;
+        std::string message;
+        EXPECT_FALSE(InsertRows(delivery, {&good, &bad}, &message));
+        EXPECT_FALSE(message.empty());
+    }
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM DELIVERY WHERE ORDER_NO IN ('D9', 'BAD')"), Strings{"0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RecordUnit, KorvelDatabases(), KorvelDatabaseName);

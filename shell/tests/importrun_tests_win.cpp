@@ -47,7 +47,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + ImportEntity));
-        Exec("CREATE TABLE Import_Probe (Probe_No int NOT NULL PRIMARY KEY, Name varchar(5) NULL, Taken date NULL, "
+        Exec("CREATE TABLE Import_Probe (Probe_No int NOT NULL PRIMARY KEY, Name varchar(5) NULL, Taken date "
+             "NULL, "
              "Amount decimal(10,2) NULL, Site varchar(10) NULL)");
         WriteText("probe.csv", "No,Name,Taken,Amount\n"
                                "1,\"Smith, J\",05/03/2026,\"(1,234.50)\"\n" // line 2
@@ -88,8 +89,10 @@ TEST_P(ImportRun, InsertsThenUpdatesAndRefusesValuesThatDoNotConvert) {
     EXPECT_EQ(log[0].substr(0, 31), "Line 3, column 3 (Taken On): \"3");
     EXPECT_EQ(log[1].substr(0, 29), "Line 5, column 4 (Amount): \"a");
     EXPECT_EQ(Rows("SELECT Probe_No, Name, Taken, Amount * 100, Site FROM Import_Probe ORDER BY Probe_No"),
-              (Pg() ? std::vector<std::string>{"1|Smith|2026-03-05|-123450.00|North", "3|<null>|<null>|<null>|North"}
-                    : std::vector<std::string>{"1|Smith|2026-03-05|-123450.0|North", "3|<null>|<null>|<null>|North"}));
+              (Pg() ? std::vector<std::string>{"1|Smith|2026-03-05|-123450.00|North",
+                                               "3|<null>|<null>|<null>|North"}
+                    : std::vector<std::string>{"1|Smith|2026-03-05|-123450.0|North",
+                                               "3|<null>|<null>|<null>|North"}));
 
     Exec("UPDATE Import_Probe SET Site = 'South'");
     TImportRun second(t_);
@@ -140,6 +143,82 @@ TEST_P(ImportRun, ALineTheDatabaseRefusesCostsOnlyItself) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe"), std::vector<std::string>{std::to_string(Lines - 1)});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe WHERE Probe_No = " + std::to_string(Duplicate)),
               std::vector<std::string>{"0"});
+}
+
+// New lines go to the database many to a statement, the others through the record layer one by one in
+// file order: the outcome is that of storing every line on its own.  A key that an earlier line of the
+// file stored is updated, a row stored before is updated, an empty field leaves its column out of the
+// insert (its default applies) but empties it in an update, and a line without a mandatory value or
+// with a value that does not convert fails alone.
+TEST_P(ImportRun, NewLinesInBulkAndOtherLinesInTurnGiveTheOutcomeOfLineByLine) {
+    ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + ImportEntity + R"(
+entity Import_Batch
+caption = Import Batch
+
+attribute Batch_No
+label = Batch
+sqltype = INTEGER
+key = 1
+
+attribute Part
+label = Part
+sqltype = VARCHAR(5)
+length = 5
+key = 1
+
+attribute Qty
+label = Qty
+sqltype = INTEGER
+mandatory = 1
+
+attribute Grade
+label = Grade
+sqltype = VARCHAR(1)
+length = 1
+
+attribute Note
+label = Note
+sqltype = VARCHAR(10)
+length = 10
+)"));
+    Exec("CREATE TABLE Import_Batch (Batch_No int NOT NULL, Part varchar(5) NOT NULL, Qty int NULL, Grade "
+         "varchar(1) DEFAULT 'A', Note varchar(10) NULL, PRIMARY KEY (Batch_No, Part))");
+    Exec("INSERT INTO Import_Batch VALUES (1, 'b', 5, 'C', 'old')");
+    WriteText("batch.csv", "Batch,Part,Qty,Grade,Note\n"
+                           "1,a,10,B,x\n"  // line 2: new
+                           "1,b,11,,y\n"   // line 3: stored before: updated, its grade emptied
+                           "2,a,zz,B,\n"   // line 4: not a number
+                           "1,a,12,,z\n"   // line 5: the key of line 2: updated
+                           "3,a,,B,w\n"    // line 6: no quantity
+                           "4,a,7,,\n"     // line 7: new, the grade's default
+                           "5,a,8,D,v\n"); // line 8: new
+    t_.InputFileName = folder_ + "\\batch.csv";
+    t_.OutputTable = "Import Batch";
+    t_.Fields = {{"Batch", "Batch"}, {"Part", "Part"}, {"Qty", "Qty"}, {"Grade", "Grade"}, {"Note", "Note"}};
+    t_.FixedValues.clear();
+    ScriptedMessageBoxes boxes;
+    TImportRun first(t_);
+    std::vector<std::string> log = Run(first);
+    EXPECT_EQ(first.Lines(), 7);
+    EXPECT_EQ(first.Inserted(), 3);
+    EXPECT_EQ(first.Updated(), 2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].substr(0, 24), "Line 4, column 3 (Qty): ");
+    EXPECT_EQ(log[1].substr(0, 38), "Line 6: Mandatory field not filled out");
+    const std::vector<std::string> rows = {"1|a|12|<null>|z", "1|b|11|<null>|y", "4|a|7|A|<null>",
+                                           "5|a|8|D|v"};
+    EXPECT_EQ(Rows("SELECT Batch_No, Part, Qty, Grade, Note FROM Import_Batch ORDER BY Batch_No, Part"),
+              rows);
+
+    // Again: every stored line is now an update (line 7 empties the grade it got by default).
+    TImportRun second(t_);
+    log = Run(second);
+    EXPECT_EQ(second.Inserted(), 0);
+    EXPECT_EQ(second.Updated(), 5);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(
+        Rows("SELECT Batch_No, Part, Qty, Grade, Note FROM Import_Batch ORDER BY Batch_No, Part"),
+        (std::vector<std::string>{"1|a|12|<null>|z", "1|b|11|<null>|y", "4|a|7|<null>|<null>", "5|a|8|D|v"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ImportRun, KorvelDatabases(), KorvelDatabaseName);

@@ -159,6 +159,30 @@ TEST_P(TableDump, AFailedDumpKeepsTheLastGoodFile) {
     EXPECT_EQ(Lines("probe.dmp").size(), 4u);
 }
 
+// Rows are read in blocks; a value longer than its column's declared size (SQLite keeps such texts) sends
+// the dump back to the start, row by row, and the file is still whole, with every note once.
+TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
+    std::string note = Pg() ? std::string(40, 'n') : std::string(300, 'n');
+    for (int i = 1; i <= 300; ++i)
+        Exec("INSERT INTO Load_Probe (Probe_No, Site, Note) VALUES (" + std::to_string(i) + ", 'A', '" +
+             (i == 2 ? std::string("tab\there") : i == 290 ? note : "n" + std::to_string(i)) + "')");
+    if (!Pg())
+        Exec("UPDATE Load_Probe SET Note = 'tab' || char(9) || 'here' WHERE Probe_No = 2");
+    else
+        Exec("UPDATE Load_Probe SET Note = 'tab' || chr(9) || 'here' WHERE Probe_No = 2");
+    TTableTransfer t = DumpTableTransfer(nullptr, "Load_Probe", "probe.dmp", nullptr);
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 300);
+    EXPECT_EQ(t.Skipped, 1) << "the TAB is noted once";
+    std::vector<std::string> lines = Lines("probe.dmp");
+    ASSERT_EQ(lines.size(), 302u);
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    EXPECT_NE(all.find("\t" + note + "\t"), std::string::npos);
+    EXPECT_NE(all.find("\ttab here\t"), std::string::npos);
+}
+
 TEST_P(TableDump, AnEmptyTableGivesTheTwoHeadLines) {
     EXPECT_EQ(DumpTable(nullptr, "Load_Probe", "empty.dmp", nullptr), 0);
     EXPECT_EQ(Lines("empty.dmp").size(), 2u);

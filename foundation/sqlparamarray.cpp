@@ -1,0 +1,185 @@
+#include "sqlparamarray.h"
+
+#include <cstring>
+
+#include "sqlparamconvert.h"
+#include "sqlstatement.h"
+
+namespace {
+
+size_t ElementSize(SQLSMALLINT cType) {
+    switch (cType) {
+    case SQL_C_SLONG:
+        return sizeof(SQLINTEGER);
+    case SQL_C_DOUBLE:
+        return sizeof(SQLDOUBLE);
+    case SQL_C_TYPE_DATE:
+        return sizeof(SQL_DATE_STRUCT);
+    case SQL_C_TYPE_TIME:
+        return sizeof(SQL_TIME_STRUCT);
+    default:
+        return sizeof(SQL_TIMESTAMP_STRUCT);
+    }
+}
+
+} // namespace
+
+int TSQLParamArray::AddColumn(int sqlType, int columnSize, int decimalDigits) {
+    TColumn c;
+    c.SqlType = sqlType;
+    c.ColumnSize = columnSize;
+    c.DecimalDigits = decimalDigits;
+    // The C type and the told size as a NULL of the type gets them.
+    TParamConversion conversion;
+    ConvertParamText(sqlType, columnSize, decimalDigits, std::string_view(), &conversion, &Wide);
+    c.CType = conversion.CType;
+    c.OdbcType = conversion.OdbcType;
+    c.Digits = conversion.Digits;
+    c.Size = conversion.Size;
+    c.Text = conversion.CType == SQL_C_WCHAR;
+    // Room for the declared size at first; a longer text widens the column.
+    size_t chars = columnSize > 0 && columnSize < 256 ? static_cast<size_t>(columnSize) : 32;
+    c.Width = c.Text ? (chars + 1) * sizeof(char16_t) : ElementSize(c.CType);
+    Cols.push_back(std::move(c));
+    return static_cast<int>(Cols.size()) - 1;
+}
+
+void TSQLParamArray::AddRow() {
+    ++RowCount;
+    for (TColumn& c : Cols) {
+        c.Data.resize(static_cast<size_t>(RowCount) * c.Width);
+        c.Indicator.resize(static_cast<size_t>(RowCount), SQL_NULL_DATA);
+        c.Indicator.back() = SQL_NULL_DATA;
+    }
+}
+
+void TSQLParamArray::DropRow() {
+    if (RowCount == 0)
+        return;
+    --RowCount;
+    for (TColumn& c : Cols) {
+        c.Data.resize(static_cast<size_t>(RowCount) * c.Width);
+        c.Indicator.resize(static_cast<size_t>(RowCount));
+    }
+}
+
+void TSQLParamArray::Clear() {
+    RowCount = 0;
+    for (TColumn& c : Cols) {
+        c.Data.clear();
+        c.Indicator.clear();
+        c.Longest = 0;
+    }
+}
+
+// Lays the column's rows out again at a larger element width.
+void TSQLParamArray::Widen(TColumn& c, size_t width) {
+    std::vector<unsigned char> data(static_cast<size_t>(RowCount) * width);
+    for (int r = 0; r < RowCount; ++r)
+        std::memcpy(&data[static_cast<size_t>(r) * width], &c.Data[static_cast<size_t>(r) * c.Width], c.Width);
+    c.Data.swap(data);
+    c.Width = width;
+}
+
+int TSQLParamArray::SetValue(int column, std::string_view value, std::string* why) {
+    if (column < 0 || column >= Columns() || RowCount == 0) {
+        *why = "no such parameter column";
+        return -1;
+    }
+    TColumn& c = Cols[static_cast<size_t>(column)];
+    TParamConversion conversion;
+    if (!ConvertParamText(c.SqlType, c.ColumnSize, c.DecimalDigits, value, &conversion, &Wide)) {
+        *why = conversion.Reason(value);
+        return -1;
+    }
+    size_t row = static_cast<size_t>(RowCount - 1);
+    if (conversion.Null) {
+        c.Indicator[row] = SQL_NULL_DATA;
+        return 0;
+    }
+    if (c.Text) {
+        size_t bytes = Wide.size() * sizeof(char16_t);
+        if (bytes + sizeof(char16_t) > c.Width)
+            Widen(c, bytes + bytes / 2 + sizeof(char16_t) * 8);
+        unsigned char* at = &c.Data[row * c.Width];
+        std::memcpy(at, Wide.data(), bytes);
+        std::memset(at + bytes, 0, sizeof(char16_t));
+        c.Indicator[row] = static_cast<intptr_t>(bytes);
+        if (Wide.size() > c.Longest)
+            c.Longest = Wide.size();
+        return 0;
+    }
+    unsigned char* at = &c.Data[row * c.Width];
+    switch (c.CType) {
+    case SQL_C_SLONG:
+        std::memcpy(at, &conversion.Long, sizeof(SQLINTEGER));
+        break;
+    case SQL_C_DOUBLE:
+        std::memcpy(at, &conversion.Double, sizeof(SQLDOUBLE));
+        break;
+    default:
+        std::memcpy(at, conversion.Date, c.Width);
+        // A timestamp tells the driver the most fraction digits of any of its values.
+        if (conversion.Digits > c.Digits) {
+            c.Digits = conversion.Digits;
+            c.Size = conversion.Size;
+        }
+        break;
+    }
+    c.Indicator[row] = 0;
+    return 0;
+}
+
+int TSQLStatement::ExecuteRows(TSQLParamArray& values, const std::vector<int>& markerColumns, long* rows) {
+    *rows = 0;
+    if (ConnectionFailed())
+        return ReturnCode;
+    for (int column : markerColumns)
+        if (column < 0 || column >= values.Columns())
+            return RecordError("07009", "Invalid parameter number");
+    ReleaseRowSet();
+    ReleaseColumns();
+    if (PreparedNothing || values.Rows() == 0)
+        return Record(SQL_SUCCESS);
+    // The markers stay bound to the array's buffers from one run to the next; they are bound again only
+    // when a buffer moved or a column's told size changed.
+    std::vector<size_t> binding;
+    binding.reserve(values.Cols.size() * 5 + 1);
+    binding.push_back(markerColumns.size() * static_cast<size_t>(values.Rows()));
+    for (TSQLParamArray::TColumn& c : values.Cols) {
+        size_t size = c.Text && c.ColumnSize <= 0 ? (c.Longest ? c.Longest : 1) : c.Size;
+        binding.insert(binding.end(), {reinterpret_cast<size_t>(c.Data.data()),
+                                       reinterpret_cast<size_t>(c.Indicator.data()), c.Width, size,
+                                       static_cast<size_t>(c.Digits)});
+    }
+    bool rebind = BoundArray != &values || Binding != binding;
+    if (rebind) {
+        if (Params)
+            ResetParams();
+        size_t perRow = markerColumns.size();
+        for (size_t m = 0; m < perRow * static_cast<size_t>(values.Rows()); ++m) {
+            size_t r = m / perRow;
+            size_t k = static_cast<size_t>(markerColumns[m % perRow]);
+            const TSQLParamArray::TColumn& c = values.Cols[k];
+            Record(SQL_CALL(SQLBindParameter(
+                SqlH(Handle), static_cast<SQLUSMALLINT>(m + 1), SQL_PARAM_INPUT, c.CType, c.OdbcType,
+                static_cast<SQLULEN>(binding[1 + k * 5 + 3]), c.Digits, const_cast<unsigned char*>(&c.Data[r * c.Width]), static_cast<SQLLEN>(c.Width),
+                reinterpret_cast<SQLLEN*>(const_cast<intptr_t*>(&c.Indicator[r])))));
+            if (!Succeeded()) {
+                BoundArray = nullptr;
+                return ReturnCode;
+            }
+        }
+        BoundArray = &values;
+        Binding.swap(binding);
+    }
+    // A searched statement that touched no row gives SQL_NO_DATA.
+    SQLRETURN rc = SQL_CALL(SQLExecute(SqlH(Handle)));
+    Record(rc == SQL_NO_DATA ? SQL_SUCCESS : rc);
+    if (Succeeded()) {
+        SQLLEN n = 0;
+        if (SQL_SUCCEEDED(SQLRowCount(SqlH(Handle), &n)) && n > 0)
+            *rows = static_cast<long>(n);
+    }
+    return ReturnCode;
+}

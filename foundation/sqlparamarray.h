@@ -1,0 +1,49 @@
+// Rows of parameter values for a prepared statement that takes several rows at once (an INSERT of many
+// VALUES rows).  Each column holds one value a row, converted and checked from text as
+// TSQLStatement::BindParam converts one value, in buffers that stay bound to the statement's markers from
+// one run to the next: a statement run for group after group changes the values, not the bindings, so it
+// costs no driver call per value.  (ODBC parameter arrays, one execution per row, were measured slower with
+// both drivers: each execution is prepared or sent again.)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TSQLStatement;
+
+class TSQLParamArray {
+public:
+    // A column of values of the SQL type, size and digits BindParam takes; returns its 0-based index.
+    int AddColumn(int sqlType, int columnSize, int decimalDigits);
+    int Columns() const { return static_cast<int>(Cols.size()); }
+    int Rows() const { return RowCount; }
+    // Starts a row at the end; its values are NULL until set.
+    void AddRow();
+    // Sets the last row's value of the column from text.  0, or -1 when the text is no value of the
+    // column's type: *why then says so ("'abc' is not a valid INTEGER value") and the row should be dropped.
+    int SetValue(int column, std::string_view value, std::string* why);
+    // Drops the last row.
+    void DropRow();
+    // No rows; the columns stay.
+    void Clear();
+
+private:
+    friend class TSQLStatement;
+    struct TColumn {
+        int SqlType = 0, ColumnSize = 0, DecimalDigits = 0;
+        short CType = 0, OdbcType = 0, Digits = 0;
+        size_t Size = 0;   // the column size told to the driver
+        size_t Width = 0;  // bytes of one row's element
+        bool Text = false; // UTF-16 elements, widened when a longer value comes
+        std::vector<unsigned char> Data;
+        std::vector<intptr_t> Indicator; // the driver's SQLLEN per row
+        size_t Longest = 0;              // characters of the longest text value
+    };
+    void Widen(TColumn& column, size_t width);
+    std::vector<TColumn> Cols;
+    int RowCount = 0;
+    std::u16string Wide;
+};

@@ -1,0 +1,174 @@
+// Rows in bulk on the real databases: block fetching (values, NULLs, a partial last block, values too
+// long for their buffer) and multi-row statements whose markers stay bound to a parameter array.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sql_fixture.h"
+#include "sqlparamarray.h"
+
+namespace {
+
+class SqlBlocksTest : public SqlLayerTest {
+protected:
+    // Every row of the query as "v1|v2|...", NULL as <null>, read row by row with GetText.
+    std::vector<std::string> RowByRow(const char* sql) {
+        TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement s(&conn);
+        EXPECT_GE(s.ExecDirect(sql), 0) << s.GetErrorMessage();
+        std::vector<std::string> rows;
+        while (s.Fetch() == 0) {
+            std::string row;
+            for (int c = 0; c < s.NumResultCols(); ++c) {
+                int length = 0;
+                const char* v = s.ColumnText(c, &length);
+                row += (c ? "|" : "") + (length == SQL_VALUE_NULL ? std::string("<null>") : std::string(v));
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // The same through blocks of `block` rows; a value too long for its buffer as <long>.
+    std::vector<std::string> InBlocks(TSQLStatement& s, const char* sql, int block, std::vector<int>* sizes) {
+        EXPECT_GE(s.ExecDirect(sql), 0) << s.GetErrorMessage();
+        EXPECT_GE(s.BindRowSet(block), 0) << s.GetErrorMessage();
+        std::vector<std::string> rows;
+        int rc;
+        while ((rc = s.FetchRowSet()) == 0 || rc == 1) {
+            sizes->push_back(s.RowSetRows());
+            for (int r = 0; r < s.RowSetRows(); ++r) {
+                std::string row;
+                for (int c = 0; c < s.NumResultCols(); ++c) {
+                    int length = 0;
+                    const char* v = s.RowSetText(r, c, &length);
+                    row += (c ? "|" : "") + (length == SQL_VALUE_NULL        ? std::string("<null>")
+                                             : length == SQL_VALUE_TRUNCATED ? std::string("<long>")
+                                                                             : std::string(v));
+                }
+                rows.push_back(row);
+            }
+        }
+        EXPECT_EQ(rc, 100) << s.GetErrorMessage();
+        return rows;
+    }
+};
+
+TEST_P(SqlBlocksTest, BlocksGiveWhatSingleRowsGive) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE k (id INTEGER, name VARCHAR(12), big VARCHAR(9000), born DATE, "
+                             "qty DECIMAL(10,2), f FLOAT)"));
+    std::string nearlyLimit(8191, 'b');
+    ASSERT_EQ(Run("INSERT INTO k VALUES (1, 'Gr\xfcn', 'x', '2024-02-29', 12.50, 0.5)"), "");
+    ASSERT_EQ(Run("INSERT INTO k VALUES (2, NULL, NULL, NULL, NULL, NULL)"), "");
+    ASSERT_EQ(Run("INSERT INTO k VALUES (3, 'twelve chars', '', '1999-12-31', -0.01, -1e10)"), "");
+    ASSERT_EQ(Run(("INSERT INTO k VALUES (4, 'a', '" + nearlyLimit + "', '2000-01-01', 0, 0)").c_str()), "");
+    ASSERT_EQ(Run("INSERT INTO k VALUES (5, 'tab\there', 'z', '2000-01-02', 1, 1)"), "");
+    const char* sql = "SELECT id, name, big, born, qty, f FROM k ORDER BY id";
+    std::vector<std::string> expected = RowByRow(sql);
+    ASSERT_EQ(expected.size(), 5u);
+
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement s(&conn);
+    std::vector<int> sizes;
+    EXPECT_EQ(InBlocks(s, sql, 2, &sizes), expected) << "8191 characters fit, NULLs stay NULL";
+    EXPECT_EQ(sizes, (std::vector<int>{2, 2, 1})) << "the last block is partial";
+
+    // The statement fetches row by row again once it runs anew.
+    ASSERT_EQ(s.ExecDirect("SELECT name FROM k WHERE id = 1"), 0);
+    ASSERT_EQ(s.Fetch(), 0);
+    char buf[20];
+    EXPECT_EQ(s.GetText(0, buf, sizeof buf), 4);
+    EXPECT_STREQ(buf, "Gr\xfcn");
+}
+
+// A value beyond the room of a block (8191 characters, or, in SQLite, beyond its column's declared size)
+// is told apart, so the caller can read the result row by row instead.
+TEST_P(SqlBlocksTest, ValuesTooLongForTheirBlockAreToldApart) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE t (id INTEGER, v VARCHAR(20000), w VARCHAR(5))"));
+    ASSERT_EQ(Run(("INSERT INTO t VALUES (1, '" + std::string(9000, 'x') + "', 'abc')").c_str()), "");
+    ASSERT_EQ(Run("INSERT INTO t VALUES (2, 'short', 'abcde')"), "");
+    if (!Pg()) {
+        ASSERT_EQ(Run("INSERT INTO t VALUES (3, 'short', 'SQLite keeps longer texts')"), "");
+    }
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement s(&conn);
+    std::vector<int> sizes;
+    std::vector<std::string> rows = InBlocks(s, "SELECT id, v, w FROM t ORDER BY id", 10, &sizes);
+    std::vector<std::string> expected{"1|<long>|abc", "2|short|abcde"};
+    if (!Pg())
+        expected.push_back("3|short|<long>");
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_P(SqlBlocksTest, MultiRowStatementsKeepTheirMarkersBoundToTheArray) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE m (id INTEGER NOT NULL, name VARCHAR(40), note VARCHAR(1000), "
+                             "born DATE, qty DECIMAL(10,2), at TIMESTAMP)"));
+    TSQLParamArray values;
+    values.AddColumn(SqlTypeInteger, 0, 0);
+    values.AddColumn(SqlTypeVarchar, 40, 0);
+    values.AddColumn(SqlTypeVarchar, 1000, 0);
+    values.AddColumn(SqlTypeDate, 10, 0);
+    values.AddColumn(SqlTypeDecimal, 10, 2);
+    values.AddColumn(SqlTypeTimestamp, 19, 0);
+    std::string marks = Pg() ? "(CAST(? AS INTEGER),?,?,CAST(? AS DATE),CAST(? AS DECIMAL(10,2)),CAST(? AS TIMESTAMP))"
+                             : "(?,?,?,?,?,?)";
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement ins(&conn);
+    ASSERT_EQ(ins.Prepare(("INSERT INTO m (id, name, note, born, qty, at) VALUES " + marks + "," + marks).c_str()), 0)
+        << ins.GetErrorMessage();
+    std::vector<int> markers{0, 1, 2, 3, 4, 5};
+    std::string why;
+    auto row = [&](std::vector<std::string> texts) {
+        values.AddRow();
+        for (size_t c = 0; c < texts.size(); ++c)
+            EXPECT_EQ(values.SetValue(static_cast<int>(c), texts[c], &why), 0) << texts[c] << ": " << why;
+    };
+    long inserted = 0;
+    // Group after group through the same bindings; a text longer than any before moves its buffer.
+    std::string longNote(700, 'n');
+    std::vector<std::vector<std::string>> groups{
+        {"1", "Gr\xfcn", "", "2024-02-29", "$12.50", "2025-06-30 23:59:58"},
+        {"2", "", "short", "", "", ""},
+        {"3", "O'Brien", longNote, "1999-12-31", "-0.01", "2000-01-01"},
+        {"4", "x", "y", "2000-01-02", "1", "2000-01-02 03:04:05.250"}};
+    for (size_t g = 0; g < groups.size(); g += 2) {
+        row(groups[g]);
+        row(groups[g + 1]);
+        ASSERT_EQ(ins.ExecuteRows(values, markers, &inserted), 0) << ins.GetErrorMessage();
+        EXPECT_EQ(inserted, 2);
+        values.Clear();
+    }
+    std::vector<std::string> got = RowByRow("SELECT id, name, note, born, qty FROM m ORDER BY id");
+    EXPECT_EQ(got, (std::vector<std::string>{Pg() ? "1|Gr\xfcn|<null>|2024-02-29|12.50" : "1|Gr\xfcn|<null>|2024-02-29|12.5",
+                                             "2|<null>|short|<null>|<null>",
+                                             Pg() ? "3|O'Brien|" + longNote + "|1999-12-31|-0.01"
+                                                  : "3|O'Brien|" + longNote + "|1999-12-31|-0.01",
+                                             Pg() ? "4|x|y|2000-01-02|1.00" : "4|x|y|2000-01-02|1"}));
+    EXPECT_EQ(RowByRow("SELECT at FROM m WHERE id = 4")[0].substr(0, 22), "2000-01-02 03:04:05.25");
+
+    // A text that is no value of its column is refused before anything is sent.
+    values.AddRow();
+    EXPECT_EQ(values.SetValue(0, "1,200", &why), -1);
+    EXPECT_EQ(why, "'1,200' is not a valid INTEGER value");
+    values.DropRow();
+    EXPECT_EQ(values.Rows(), 0);
+
+    // A row the database refuses fails the whole statement.
+    row({"5", "a", "", "", "", ""});
+    row({"", "missing id", "", "", "", ""});
+    EXPECT_LT(ins.ExecuteRows(values, markers, &inserted), 0);
+    EXPECT_NE(std::string(ins.GetErrorMessage()), "");
+    values.Clear();
+    EXPECT_EQ(RowByRow("SELECT COUNT(*) FROM m"), std::vector<std::string>{"4"});
+
+    // Single values bound afterwards replace the array's bindings.
+    ASSERT_EQ(ins.Prepare("INSERT INTO m (id, name) VALUES (?, ?)"), 0);
+    ASSERT_EQ(ins.BindParam(0, SqlTypeInteger, 0, 0, "9"), 0);
+    ASSERT_EQ(ins.BindParam(1, SqlTypeVarchar, 40, 0, "nine"), 0);
+    ASSERT_EQ(ins.Execute(), 0) << ins.GetErrorMessage();
+    EXPECT_EQ(RowByRow("SELECT name FROM m WHERE id = 9"), std::vector<std::string>{"nine"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, SqlBlocksTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
