@@ -6,7 +6,8 @@
 //   ./korvel bench data_transfer_bench    (SQLite and PostgreSQL)
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds
 //   [import rows [import rounds]]]]   (the import goes through the record layer row by row, each line
-//   tested, inserted or updated on its own: a smaller file or fewer rounds give its ratio sooner)
+//   tested, inserted or updated on its own: a smaller file or fewer rounds give its ratio sooner; 0 import
+//   rounds leave it out)
 #include <windows.h>
 
 #include <cctype>
@@ -257,6 +258,10 @@ int main(int argc, char** argv) {
     PrintBenchRatio("Load of the table", b.pg ? "psql \\copy FROM" : "sqlite3 .import (tabs)", load[0], "LoadTable",
                     load[1], rounds);
 
+    if (importRounds <= 0) {
+        SqlEnvironment = nullptr;
+        return 0;
+    }
     // The import of a CSV file through the record layer.
     WizardTemplate t;
     t.Name = "bench";

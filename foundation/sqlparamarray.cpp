@@ -1,5 +1,6 @@
 #include "sqlparamarray.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "sqlparamconvert.h"
@@ -128,6 +129,73 @@ int TSQLParamArray::SetValue(int column, std::string_view value, std::string* wh
     }
     c.Indicator[row] = 0;
     return 0;
+}
+
+void TSQLParamArray::ArrayLiteral(int column, std::string* out) const {
+    out->assign(1, '{');
+    if (column < 0 || column >= Columns()) {
+        out->push_back('}');
+        return;
+    }
+    const TColumn& c = Cols[static_cast<size_t>(column)];
+    std::string text;
+    char number[64];
+    for (int r = 0; r < RowCount; ++r) {
+        if (r)
+            out->push_back(',');
+        size_t row = static_cast<size_t>(r);
+        if (c.Indicator[row] == SQL_NULL_DATA) {
+            out->append("NULL");
+            continue;
+        }
+        const unsigned char* at = &c.Data[row * c.Width];
+        switch (c.CType) {
+        case SQL_C_WCHAR:
+            SqlWideToAnsi(reinterpret_cast<const char16_t*>(at), static_cast<size_t>(c.Indicator[row]) / 2, &text);
+            // Quoted, with the two characters the array syntax gives a meaning inside quotes escaped.
+            out->push_back('"');
+            for (char ch : text) {
+                if (ch == '"' || ch == '\\')
+                    out->push_back('\\');
+                out->push_back(ch);
+            }
+            out->push_back('"');
+            continue;
+        case SQL_C_SLONG: {
+            SQLINTEGER v;
+            std::memcpy(&v, at, sizeof v);
+            std::snprintf(number, sizeof number, "%ld", static_cast<long>(v));
+            break;
+        }
+        case SQL_C_DOUBLE: {
+            SQLDOUBLE v;
+            std::memcpy(&v, at, sizeof v);
+            std::snprintf(number, sizeof number, "%.17g", v);
+            break;
+        }
+        case SQL_C_TYPE_DATE: {
+            SQL_DATE_STRUCT d;
+            std::memcpy(&d, at, sizeof d);
+            std::snprintf(number, sizeof number, "%04d-%02u-%02u", d.year, d.month, d.day);
+            break;
+        }
+        case SQL_C_TYPE_TIME: {
+            SQL_TIME_STRUCT t;
+            std::memcpy(&t, at, sizeof t);
+            std::snprintf(number, sizeof number, "%02u:%02u:%02u", t.hour, t.minute, t.second);
+            break;
+        }
+        default: {
+            SQL_TIMESTAMP_STRUCT t;
+            std::memcpy(&t, at, sizeof t);
+            std::snprintf(number, sizeof number, "%04d-%02u-%02u %02u:%02u:%02u.%03lu", t.year, t.month, t.day,
+                          t.hour, t.minute, t.second, static_cast<unsigned long>(t.fraction / 1000000));
+            break;
+        }
+        }
+        out->append(number);
+    }
+    out->push_back('}');
 }
 
 int TSQLStatement::ExecuteRows(TSQLParamArray& values, const std::vector<int>& markerColumns, long* rows) {

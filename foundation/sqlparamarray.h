@@ -29,6 +29,10 @@ public:
     void DropRow();
     // No rows; the columns stay.
     void Clear();
+    // The column's values as the text of a PostgreSQL array ("{12,NULL,\"O'Brien\"}"), each in the form
+    // its check gave it (whole numbers as read, dates as yyyy-mm-dd, decimals without their display
+    // symbols), for a statement that takes a whole column as one parameter (unnest).
+    void ArrayLiteral(int column, std::string* out) const;
 
 private:
     friend class TSQLStatement;

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int PUMP_EVERY_ROWS = 256;
 constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: below SQLite's oldest limit, 999
+constexpr size_t PG_GROUP_ROWS = 1000;   // rows of one grouped insert on PostgreSQL (one array per column)
 constexpr size_t FILE_BUFFER = 1 << 20;
 
 void Box(void* owner, const std::string& text, const char* caption) {
@@ -421,7 +422,9 @@ public:
     }
 
     void Finish() {
-        // The rows of a last, partial group go one by one.
+        // A last, partial group: as a group where the statement takes any number of rows, else one by one.
+        if (arrays_ && !grouped_.empty())
+            RunGroup();
         std::vector<TPending> rest;
         rest.swap(grouped_);
         groupKeys_.clear();
@@ -461,31 +464,41 @@ private:
     // within one group are told apart here.  The values stay bound from group to group (sqlparamarray.h).
     void PrepareGroup() {
         size_t n = stored_.size();
-        size_t rows = GROUP_PARAMETERS / n;
-        if (rows < 2)
-            return;
-        bool pg = connection_.GetDialect() == TSqlDialect::Postgres;
+        for (size_t k = 0; k < n; ++k) {
+            const TAttribute& a = *columns_[stored_[k]];
+            markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale));
+        }
         TSqlText sql;
         sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");
         for (size_t k = 0; k < n; ++k)
             sql.Add(k ? "," : "").Add(columns_[stored_[k]]->name);
-        sql.Add(") SELECT * FROM (VALUES ");
-        for (size_t r = 0; r < rows; ++r) {
-            sql.Add(r ? ",(" : "(");
-            for (size_t k = 0; k < n; ++k) {
-                sql.Add(k ? "," : "");
-                // NOTE: PostgreSQL gives the columns of a VALUES list the types of their first row's
-                // parameters only when it knows them; the casts name the column types (from the model).
-                if (pg)
-                    sql.Add("CAST(? AS ").Add(columns_[stored_[k]]->sqltype).Add(")");
-                else
-                    sql.Add("?");
+        size_t rows = GROUP_PARAMETERS / n;
+        if (connection_.GetDialect() == TSqlDialect::Postgres) {
+            // NOTE: PostgreSQL sets up every expression of a statement anew at each run, so a VALUES list
+            // of hundreds of parameters costs it more than the rows themselves.  Each column goes instead as
+            // one array parameter, cast to an array of the column's type (from the model; "ARRAY", as brackets
+            // are SQL Server's quotes to the dialect layer), and unnest turns the arrays back into rows.
+            sql.Add(") SELECT * FROM unnest(");
+            for (size_t k = 0; k < n; ++k)
+                sql.Add(k ? ",CAST(? AS " : "CAST(? AS ").Add(columns_[stored_[k]]->sqltype).Add(" ARRAY)");
+            sql.Add(")");
+            rows = PG_GROUP_ROWS;
+            arrays_ = true;
+        } else {
+            sql.Add(") SELECT * FROM (VALUES ");
+            for (size_t r = 0; r < rows; ++r) {
+                sql.Add(r ? ",(" : "(");
+                for (size_t k = 0; k < n; ++k)
+                    sql.Add(k ? ",?" : "?");
+                sql.Add(")");
             }
             sql.Add(")");
         }
+        if (rows < 2)
+            return;
         // SQLite names the columns of a VALUES list column1, column2 ...; PostgreSQL takes names from the alias.
-        sql.Add(") AS v");
-        if (pg) {
+        sql.Add(" AS v");
+        if (arrays_) {
             sql.Add("(");
             for (size_t k = 0; k < n; ++k)
                 sql.Add(k ? ",column" : "column").AddNumber(static_cast<long>(k + 1));
@@ -498,12 +511,22 @@ private:
             sql.AddNumber(static_cast<long>(position + 1));
         }
         sql.Add(")");
-        for (size_t k = 0; k < n; ++k) {
-            const TAttribute& a = *columns_[stored_[k]];
-            markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale));
-        }
         if (group_.Prepare(sql.Text()) >= 0)
             groupRows_ = rows; // else one statement per row, as before
+    }
+
+    // The grouped statement over the group's rows.
+    int ExecuteGroup(long* inserted) {
+        if (!arrays_)
+            return group_.ExecuteRows(values_, markers_, inserted);
+        for (int k = 0; k < values_.Columns(); ++k) {
+            values_.ArrayLiteral(k, &literal_);
+            if (group_.BindParam(k, SqlTypeVarchar, 0, 0, literal_.c_str()) < 0)
+                return group_.GetReturnCode();
+        }
+        int rc = group_.Execute();
+        *inserted = rc >= 0 ? group_.RowCount() : 0;
+        return rc;
     }
 
     void GroupLine(long number, const std::string& text) {
@@ -532,13 +555,17 @@ private:
                 return;
             }
         grouped_.push_back({number, text});
-        if (grouped_.size() < groupRows_)
-            return;
+        if (grouped_.size() >= groupRows_)
+            RunGroup();
+    }
+
+    // Runs the grouped statement over the lines gathered; a failure replays the batch.
+    void RunGroup() {
         long rows = static_cast<long>(grouped_.size());
         grouped_.clear();
         groupKeys_.clear();
         long inserted = 0;
-        int rc = group_.ExecuteRows(values_, markers_, &inserted);
+        int rc = ExecuteGroup(&inserted);
         values_.Clear();
         if (rc < 0) {
             Replay();
@@ -567,8 +594,8 @@ private:
         batchRows_ = batchPresent_ = 0;
     }
 
-    // A statement failed inside the transaction (PostgreSQL then refuses the rest of it): undo the batch
-    // and store its lines again, each in a transaction of its own, so only the faulty ones are skipped.
+    // A statement failed inside the transaction: undo the batch and store its lines again one by one, so
+    // that only the faulty ones are skipped, each with its reason.
     void Replay() {
         connection_.Rollback();
         grouped_.clear();
@@ -577,21 +604,43 @@ private:
         std::vector<TPending> lines;
         lines.swap(batch_);
         batchRows_ = batchPresent_ = 0;
-        for (const TPending& p : lines) {
-            std::string why;
-            TOutcome outcome = Store(p.Text, &why);
-            if (outcome == TOutcome::Done && connection_.Commit() < 0) {
-                outcome = TOutcome::Failed;
-                why = std::string("the commit failed: ") + connection_.GetErrorMessage();
+        ReplayPart(lines, 0, lines.size());
+    }
+
+    // Stores lines [from, to) one by one in one transaction.  When the database refuses one, the part is
+    // undone and each half tried in turn, down to the single faulty line: a few faulty lines in a large
+    // batch cost a few more passes over it, not a transaction (and a commit) for every line.
+    void ReplayPart(std::vector<TPending>& lines, size_t from, size_t to) {
+        std::string why;
+        bool failed = false;
+        for (size_t i = from; i < to && !failed; ++i) {
+            if (lines[i].Number < 0)
+                continue; // skipped already
+            if (i % PUMP_EVERY_ROWS == 0)
+                DispatchWaitingMessages();
+            TOutcome outcome = Store(lines[i].Text, &why);
+            if (outcome == TOutcome::Refused) {
+                Skip(lines[i].Number, why); // nothing was sent
+                lines[i].Number = -1;
             }
-            if (outcome == TOutcome::Done) {
-                Count();
-                continue;
-            }
-            connection_.Rollback();
-            batchRows_ = batchPresent_ = 0;
-            Skip(p.Number, why);
+            failed = outcome == TOutcome::Failed;
         }
+        if (!failed) {
+            if (connection_.Commit() >= 0) {
+                Count();
+                return;
+            }
+            why = std::string("the commit failed: ") + connection_.GetErrorMessage();
+        }
+        connection_.Rollback();
+        batchRows_ = batchPresent_ = 0;
+        if (to - from == 1) {
+            Skip(lines[from].Number, why);
+            return;
+        }
+        size_t middle = from + (to - from) / 2;
+        ReplayPart(lines, from, middle);
+        ReplayPart(lines, middle, to);
     }
 
     void Skip(long number, const std::string& why) {
@@ -659,6 +708,8 @@ private:
     std::vector<int> markers_;      // the columns of one row's markers
     std::vector<std::string_view> fields_;
     std::string key_;
+    bool arrays_ = false; // the group's columns go as one array parameter each
+    std::string literal_;
 };
 
 } // namespace

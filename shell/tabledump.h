@@ -17,7 +17,7 @@
 
 struct TEntity;
 
-constexpr long LOAD_BATCH_ROWS = 1000;    // rows per transaction of a load
+constexpr long LOAD_BATCH_ROWS = 10000;   // rows per transaction of a load
 constexpr size_t TRANSFER_NOTES_KEPT = 200; // notes kept per table; later ones are only counted
 
 // What one dump or load did.

@@ -169,6 +169,41 @@ TEST_P(SqlBlocksTest, MultiRowStatementsKeepTheirMarkersBoundToTheArray) {
     EXPECT_EQ(RowByRow("SELECT name FROM m WHERE id = 9"), std::vector<std::string>{"nine"});
 }
 
+// A column as one PostgreSQL array text: texts quoted with their quotes and backslashes escaped, NULL bare,
+// every other value in the form its check gave it.
+TEST(SqlParamArray, ColumnsAsArrayTexts) {
+    TSQLParamArray values;
+    values.AddColumn(SqlTypeVarchar, 40, 0);
+    values.AddColumn(SqlTypeInteger, 0, 0);
+    values.AddColumn(SqlTypeDecimal, 10, 2);
+    values.AddColumn(SqlTypeDate, 10, 0);
+    values.AddColumn(SqlTypeTimestamp, 19, 0);
+    values.AddColumn(SqlTypeDouble, 15, 0);
+    std::string why;
+    const char* rows[][6] = {{"say \"hi\", {x}", " 7 ", "$1,2", "", "", ""},
+                             {"back\\slash", "12.00", "#-0.50", "2024-02-29 10:00", "2025-06-30T23:59:58.1234", "0.1"},
+                             {"", "", "", "1999-12-31", "2000-01-01", "-2.5e3"}};
+    for (auto& row : rows) {
+        values.AddRow();
+        for (int c = 0; c < 6; ++c)
+            if (values.SetValue(c, row[c], &why) < 0) {
+                EXPECT_EQ(why, "'$1,2' is not a valid DECIMAL value");
+                values.SetValue(c, "", &why);
+            }
+    }
+    std::string text;
+    const char* expected[] = {"{\"say \\\"hi\\\", {x}\",\"back\\\\slash\",NULL}",
+                              "{7,12,NULL}",
+                              "{NULL,\"-0.50\",NULL}",
+                              "{NULL,2024-02-29,1999-12-31}",
+                              "{NULL,2025-06-30 23:59:58.123,2000-01-01 00:00:00.000}",
+                              "{NULL,0.10000000000000001,-2500}"};
+    for (int c = 0; c < 6; ++c) {
+        values.ArrayLiteral(c, &text);
+        EXPECT_EQ(text, expected[c]) << "column " << c;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, SqlBlocksTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace

@@ -270,6 +270,39 @@ TEST_P(TableDump, LongFilesLoadInGroupsWithTheSameOutcome) {
     EXPECT_EQ(again.Present, 500);
 }
 
+// Texts the grouped statements could mistake for their own syntax arrive as they were written, and of
+// several lines the database refuses within one group only those are skipped.
+TEST_P(TableDump, GroupsCarryAnyTextAndSkipOnlyTheFaultyLines) {
+    const char* notes[] = {"say \"hi\"", "back\\slash", "{braces},comma", "NULL", "Gr\xfcn caf\xe9"};
+    std::string text = "Load_Probe\r\nProbe_No\tSite\tTaken_At\tNote\tAmount\r\n";
+    for (int i = 1; i <= 400; ++i) {
+        std::string note = i <= 5 ? notes[i - 1] : i == 6 || i == 50 ? "" : "n" + std::to_string(i);
+        int key = i == 300 ? 1 : i;
+        text += std::to_string(key) + "\tA\t" + (i == 7 ? "2025-06-30 23:59:58.250" : "") + "\t" + note + "\t" +
+                (i == 7 ? "$12.50" : "") + "\r\n";
+    }
+    WriteText("groups.dmp", text);
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "groups.dmp");
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 397);
+    EXPECT_EQ(t.Present, 1);
+    EXPECT_EQ(t.Skipped, 2);
+    ASSERT_EQ(t.Notes.size(), 2u);
+    EXPECT_EQ(t.Notes[0].substr(0, 8), "line 8: ");
+    EXPECT_EQ(t.Notes[1].substr(0, 9), "line 52: ");
+    EXPECT_EQ(Rows("SELECT Note FROM Load_Probe WHERE Probe_No <= 5 ORDER BY Probe_No"),
+              (std::vector<std::string>{notes, notes + 5}));
+    std::vector<std::string> seven = Rows("SELECT Taken_At, Amount * 100 FROM Load_Probe WHERE Probe_No = 7");
+    ASSERT_EQ(seven.size(), 1u);
+    EXPECT_EQ(seven[0].substr(0, 22), "2025-06-30 23:59:58.25");
+    EXPECT_EQ(seven[0].substr(seven[0].find('|')), Pg() ? "|1250.00" : "|1250.0");
+
+    TTableTransfer again = LoadTableTransfer(nullptr, "Load_Probe", "groups.dmp");
+    EXPECT_EQ(again.Rows, 0);
+    EXPECT_EQ(again.Present, 398);
+    EXPECT_EQ(again.Skipped, 2);
+}
+
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
 TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     InstallProgramLaunchers();
