@@ -5,9 +5,9 @@
 // (bench_rounds.h).  The tools are the native ones, started from here; ours runs under Wine through ODBC.
 //   ./korvel bench data_transfer_bench    (SQLite and PostgreSQL)
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds
-//   [import rows [import rounds]]]]   (the import goes through the record layer row by row, each line
-//   tested, inserted or updated on its own: a smaller file or fewer rounds give its ratio sooner; 0 import
-//   rounds leave it out)
+//   [import rows [import rounds]]]]   (the import file is cut from the dump, so import rows <= rows; the
+//   import tests and stores its lines a group at a time through the record layer, slower than the load:
+//   a smaller file or fewer rounds give its ratio sooner; 0 import rounds leave it out)
 #include <windows.h>
 
 #include <cctype>

@@ -25,7 +25,11 @@ bool IsOpen(const TBufferedFile* file) {
 }
 
 char* Share(TBufferedFile* file) {
-    return FilePool.CommonBuffer + GUARD_SIZE + file->ShareOffset;
+    return file->OwnBuffer ? file->OwnBuffer : FilePool.CommonBuffer + GUARD_SIZE + file->ShareOffset;
+}
+
+uint32_t ShareSizeOf(const TBufferedFile* file) {
+    return file->OwnBuffer ? file->OwnSize : FilePool.ShareSize;
 }
 
 // The guard words around the data bytes tell when anything has written past the buffer.
@@ -91,7 +95,7 @@ size_t BufReadBytes(TBufferedFile* file, char* buffer, size_t n) {
     if (n == 0 || file->Pending > 0)
         return 0;
     size_t delivered = 0;
-    const uint32_t shareSize = FilePool.ShareSize;
+    const uint32_t shareSize = ShareSizeOf(file);
     if (n < shareSize && file->Unread >= n) {
         std::memcpy(buffer, Share(file) + file->ReadPos, n);
         file->ReadPos += static_cast<uint32_t>(n);
@@ -141,7 +145,7 @@ size_t BufWriteBytes(TBufferedFile* file, const char* data, size_t n) {
     if (n == 0 || file->Unread > 0)
         return 0;
     size_t accepted = 0;
-    const uint32_t shareSize = FilePool.ShareSize;
+    const uint32_t shareSize = ShareSizeOf(file);
     if (n < shareSize) {
         size_t room = shareSize - file->Pending;
         if (n <= room) {
@@ -206,6 +210,7 @@ int BufFlushAll() {
 int CloseSlot(TBufferedFile* file) {
     bool lost = file->Pending > 0;
     int closed = Os.Close(file->OsHandle);
+    delete[] file->OwnBuffer;
     *file = TBufferedFile();
     // The slot is free whatever the OS said, so the count follows it.
     --FilePool.OpenCount;
@@ -383,6 +388,35 @@ int BufFPutC(int c, TBufferedFile* file) {
     return static_cast<unsigned char>(byte);
 }
 
+int BufFSetBuffer(TBufferedFile* file, size_t size) {
+    if (!IsOpen(file) || (size != 0 && (size < 512 || size > 0x40000000u)))
+        return -1;
+    if (BufSeekPos(file, 0, 1) < 0)
+        return -1;
+    delete[] file->OwnBuffer;
+    file->OwnBuffer = size ? new char[size] : nullptr;
+    file->OwnSize = static_cast<uint32_t>(size);
+    file->ReadPos = file->Unread = file->Pending = 0;
+    return 0;
+}
+
+char* BufFWriteRoom(TBufferedFile* file, size_t wanted, size_t* room) {
+    if (!IsOpen(file) || file->Unread > 0)
+        return nullptr;
+    const uint32_t size = ShareSizeOf(file);
+    if (wanted > size)
+        return nullptr;
+    if (size - file->Pending < wanted && (WritePending(file), size - file->Pending < wanted))
+        return nullptr;
+    *room = size - file->Pending;
+    return Share(file) + file->Pending;
+}
+
+void BufFCommit(TBufferedFile* file, size_t n) {
+    file->Pending += static_cast<uint32_t>(n);
+    CheckGuards();
+}
+
 int BufFPutS(const char* text, TBufferedFile* file) {
     if (!IsOpen(file) || !text)
         return -1;
@@ -390,17 +424,21 @@ int BufFPutS(const char* text, TBufferedFile* file) {
         size_t n = std::strlen(text);
         return BufWriteBytes(file, text, n) < n ? -1 : 0;
     }
-    // A short text, the usual case (a row's "<tr>\n"), goes to the buffer in one piece with its line ends.
-    char piece[256];
-    size_t length = 0;
-    const char* p = text;
-    for (; *p && length + 2 <= sizeof piece; ++p) {
-        if (*p == '\n')
-            piece[length++] = '\r';
-        piece[length++] = *p;
+    // Straight into the buffer with a CR before each LF: most texts are a few bytes (a row's "<tr>\n"),
+    // and a copy through a piece of our own would cost as much again.
+    size_t room = 0;
+    while (char* out = BufFWriteRoomFast(file, 2, &room)) {
+        size_t used = 0;
+        for (; *text && used + 2 <= room; ++text) {
+            if (*text == '\n')
+                out[used++] = '\r';
+            out[used++] = *text;
+        }
+        BufFCommitFast(file, used);
+        if (!*text)
+            return 0;
     }
-    if (!*p)
-        return BufWriteBytes(file, piece, length) < length ? -1 : 0;
+    // No room can be made (a write failed): the rest goes through the writes that say what was taken.
     while (*text) {
         // One pass to the line feed or the end (two calls, strchr and strlen, cost more for short texts).
         size_t run = 0;

@@ -1,6 +1,8 @@
 // The program's own buffered files, in the manner of the C stdio functions: at most 16 open at a time,
 // all sharing one 8192-byte buffer that is divided anew whenever a file opens or closes.  Text mode keeps
-// CR LF on disk and LF in memory; binary mode passes bytes unchanged.
+// CR LF on disk and LF in memory; binary mode passes bytes unchanged.  A file that is written in bulk (a
+// report page) may be given a buffer of its own instead of its share (BufFSetBuffer): the same bytes reach
+// the disk, in fewer and larger writes.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +13,16 @@ constexpr int BUF_FILE_POOL_SIZE = 8192;
 
 // One slot of the file table; its address is the handle callers hold (null means failure).
 struct TBufferedFile {
-    int32_t OsHandle = -1;    // -1 while the slot is free
-    uint8_t Mode = 0;         // 0 free, 1 binary, 2 text
-    uint8_t PushedBack = 0;   // a character is waiting from BufUngetC
-    int32_t PushedChar = -1;  // that character; also the last one read by BufFGetC / BufFGetS
-    uint32_t ShareOffset = 0; // where this file's share of the common buffer begins
-    uint32_t ReadPos = 0;     // next read-ahead byte not yet delivered
-    uint32_t Unread = 0;      // read-ahead bytes not yet delivered
-    uint32_t Pending = 0;     // written bytes not yet on disk
+    int32_t OsHandle = -1;     // -1 while the slot is free
+    uint8_t Mode = 0;          // 0 free, 1 binary, 2 text
+    uint8_t PushedBack = 0;    // a character is waiting from BufUngetC
+    int32_t PushedChar = -1;   // that character; also the last one read by BufFGetC / BufFGetS
+    uint32_t ShareOffset = 0;  // where this file's share of the common buffer begins
+    uint32_t ReadPos = 0;      // next read-ahead byte not yet delivered
+    uint32_t Unread = 0;       // read-ahead bytes not yet delivered
+    uint32_t Pending = 0;      // written bytes not yet on disk
+    char* OwnBuffer = nullptr; // a buffer of the file's own, used instead of its share; null: none
+    uint32_t OwnSize = 0;
 };
 
 struct TFilePool {
@@ -41,6 +45,33 @@ size_t BufFWrite(const void* data, size_t itemSize, size_t itemCount, TBufferedF
 int BufFSeek(TBufferedFile* file, long offset, int origin);
 // The current position; a pushed-back character counts as not yet read.
 long BufFTell(TBufferedFile* file);
+// Gives the file a buffer of `size` bytes of its own (at least 512), or with 0 takes it back to its share of
+// the common buffer.  Pending bytes are written and read-ahead is dropped first.  0, or -1 when the file
+// is not open or its pending bytes could not be written.
+int BufFSetBuffer(TBufferedFile* file, size_t size);
+// Writing straight into the file's buffer, for writers that make many small pieces: BufFWriteRoom gives
+// where the next bytes go and (in *room) how many fit, at least `wanted` (pending bytes are written to
+// make room); the writer fills some of them and hands them over with BufFCommit.  The bytes go to the
+// disk as they are (in text mode the writer adds the CR before each LF itself).  Null when the file is
+// not open, holds read-ahead, or cannot make that much room (a write failed, or `wanted` is more than its
+// buffer holds).
+char* BufFWriteRoom(TBufferedFile* file, size_t wanted, size_t* room);
+void BufFCommit(TBufferedFile* file, size_t n);
+// The same, inline where the file has a buffer of its own with the room (the common case for a page
+// written cell by cell): a call per cell would cost more than filling it.
+inline char* BufFWriteRoomFast(TBufferedFile* file, size_t wanted, size_t* room) {
+    if (file && file->OwnBuffer && file->Unread == 0 && file->OwnSize - file->Pending >= wanted) {
+        *room = file->OwnSize - file->Pending;
+        return file->OwnBuffer + file->Pending;
+    }
+    return BufFWriteRoom(file, wanted, room);
+}
+inline void BufFCommitFast(TBufferedFile* file, size_t n) {
+    if (file->OwnBuffer)
+        file->Pending += static_cast<uint32_t>(n);
+    else
+        BufFCommit(file, n);
+}
 int BufFPutC(int c, TBufferedFile* file);
 int BufFPutS(const char* text, TBufferedFile* file);
 int BufFGetC(TBufferedFile* file);

@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"
+#include "sqlparamarray.h"
 
 int TDBRecord::InsertsPlainly(int checkParents) {
     if (entity_->refreshcount > 0)
@@ -41,24 +43,56 @@ std::vector<int> KeyColumns(TEntity* entity) {
     return keys;
 }
 
-// Prepares `sql`, binds the values of `columns` of `count` rows, row after row, each as its attribute's
-// type, and runs it; false with the message when a step fails.
-bool RunBound(TSQLStatement& statement, const char* sql, TEntity* entity, const std::vector<int>& columns,
-              const TRowValues* const* rows, size_t count, std::string* message) {
-    bool ok = statement.Prepare(sql) >= 0 && statement.Succeeded();
-    int marker = 0;
-    for (size_t r = 0; r < count && ok; ++r)
-        for (size_t k = 0; k < columns.size() && ok; ++k) {
-            int i = columns[k];
-            ok = BindAttribute(statement, marker++, entity->attributes[i],
-                               (*rows[r])[static_cast<size_t>(i)].c_str()) >= 0;
+// Runs a statement for chunks of rows, each row giving the statement's markers its values of `columns`
+// in order.  The chunks of the full size share one statement, prepared once, whose markers stay bound to
+// the same buffers (TSQLParamArray): a chunk costs its values, not a preparation and a driver call per
+// value.  Values are checked as BindParam checks them.
+class TChunkStatements {
+public:
+    TChunkStatements(TSQLConnection* connection, TEntity* entity, const std::vector<int>& columns)
+        : connection_(connection), columns_(columns) {
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const TAttribute& a = entity->attributes[columns[k]];
+            values_.AddColumn(a.type, a.precision, a.scale);
+            markers_.push_back(static_cast<int>(k));
         }
-    if (ok)
-        ok = statement.Execute() >= 0 && statement.Succeeded();
-    if (!ok)
-        *message = statement.GetErrorMessage();
-    return ok;
-}
+    }
+    // Whether Run needs the statement's text (a full chunk's statement, once prepared, is kept).
+    bool NeedsText(bool full) const { return !full || !full_; }
+    // Runs `sql`, the text for `count` rows; `full` says it is the text of a full chunk, which is kept.
+    // The statement that ran, or null with the message when a step failed; *touched gets its row count.
+    TSQLStatement* Run(const std::string& sql, bool full, const TRowValues* const* rows, size_t count,
+                       long* touched, std::string* message) {
+        std::unique_ptr<TSQLStatement>& statement = full ? full_ : other_;
+        if (!full || !statement) {
+            statement = std::make_unique<TSQLStatement>(connection_);
+            if (statement->Prepare(sql.c_str()) < 0 || !statement->Succeeded()) {
+                *message = statement->GetErrorMessage();
+                return nullptr;
+            }
+        }
+        values_.Clear();
+        for (size_t r = 0; r < count; ++r) {
+            values_.AddRow();
+            for (size_t k = 0; k < columns_.size(); ++k)
+                if (values_.SetValue(static_cast<int>(k), (*rows[r])[static_cast<size_t>(columns_[k])],
+                                     message) < 0)
+                    return nullptr;
+        }
+        if (statement->ExecuteRows(values_, markers_, touched) < 0 || !statement->Succeeded()) {
+            *message = statement->GetErrorMessage();
+            return nullptr;
+        }
+        return statement.get();
+    }
+
+private:
+    TSQLConnection* connection_;
+    std::vector<int> columns_;
+    std::vector<int> markers_;
+    TSQLParamArray values_;
+    std::unique_ptr<TSQLStatement> full_, other_;
+};
 
 } // namespace
 
@@ -104,55 +138,61 @@ bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std:
     // type, as in the existence test, so a row is found exactly when Exists finds it.
     bool pg = connection->GetDialect() == TSqlDialect::Postgres;
     size_t perStatement = std::max<size_t>(1, BATCH_PARAMETERS / keys.size());
+    TChunkStatements statements(connection, entity, keys);
     for (size_t first = 0; first < rows.size(); first += perStatement) {
         size_t count = std::min(perStatement, rows.size() - first);
+        bool full = count == perStatement;
         TSqlText sql;
-        sql.Add("SELECT v.column1 FROM (VALUES ");
-        for (size_t r = 0; r < count; ++r) {
-            sql.Add(r ? ",(" : "(").AddNumber(static_cast<long>(r));
-            for (int i : keys) {
-                // NOTE: PostgreSQL types the columns of a VALUES list from its values, which a marker has
-                // not: the cast gives each the column's type from the model.
-                if (pg)
-                    sql.Add(",CAST(? AS ").Add(entity->attributes[i].sqltype).Add(")");
-                else
-                    sql.Add(",?");
+        if (statements.NeedsText(full)) {
+            sql.Add("SELECT v.column1 FROM (VALUES ");
+            for (size_t r = 0; r < count; ++r) {
+                sql.Add(r ? ",(" : "(").AddNumber(static_cast<long>(r));
+                for (int i : keys) {
+                    // NOTE: PostgreSQL types the columns of a VALUES list from its values, which a marker has
+                    // not: the cast gives each the column's type from the model.
+                    if (pg)
+                        sql.Add(",CAST(? AS ").Add(entity->attributes[i].sqltype).Add(")");
+                    else
+                        sql.Add(",?");
+                }
+                sql.Add(")");
             }
-            sql.Add(")");
-        }
-        // SQLite names the columns of a VALUES list column1, column2 ...; PostgreSQL takes names from the
-        // alias.
-        sql.Add(") AS v");
-        if (pg) {
-            sql.Add("(column1");
+            // SQLite names the columns of a VALUES list column1, column2 ...; PostgreSQL takes names from the
+            // alias.
+            sql.Add(") AS v");
+            if (pg) {
+                sql.Add("(column1");
+                for (size_t k = 0; k < keys.size(); ++k)
+                    sql.Add(",column").AddNumber(static_cast<long>(k + 2));
+                sql.Add(")");
+            }
+            sql.Add(" JOIN ").Add(entity->name).Add(" ON ");
             for (size_t k = 0; k < keys.size(); ++k)
-                sql.Add(",column").AddNumber(static_cast<long>(k + 2));
-            sql.Add(")");
+                sql.Add(k ? " AND " : "")
+                    .Add(entity->name)
+                    .Add(".")
+                    .Add(entity->attributes[keys[k]].name)
+                    .Add("=v.column")
+                    .AddNumber(static_cast<long>(k + 2));
         }
-        sql.Add(" JOIN ").Add(entity->name).Add(" ON ");
-        for (size_t k = 0; k < keys.size(); ++k)
-            sql.Add(k ? " AND " : "")
-                .Add(entity->name)
-                .Add(".")
-                .Add(entity->attributes[keys[k]].name)
-                .Add("=v.column")
-                .AddNumber(static_cast<long>(k + 2));
-        TSQLStatement statement(connection);
-        if (!RunBound(statement, sql.Text(), entity, keys, &rows[first], count, message))
+        long touched = 0;
+        TSQLStatement* statement = statements.Run(sql.Text(), full, &rows[first], count, &touched, message);
+        if (!statement)
             return false;
         for (;;) {
-            int rc = statement.Fetch();
+            int rc = statement->Fetch();
             if (rc == 100)
                 break;
             if (rc != 0 && rc != 1) {
-                *message = statement.GetErrorMessage();
+                *message = statement->GetErrorMessage();
+                statement->CloseCursor();
                 return false;
             }
-            long at = statement.GetLong(0);
+            long at = statement->GetLong(0);
             if (at >= 0 && static_cast<size_t>(at) < count)
                 (*found)[first + static_cast<size_t>(at)] = 1;
         }
-        statement.CloseCursor();
+        statement->CloseCursor();
     }
     return true;
 }
@@ -189,17 +229,21 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
         for (size_t k = 0; k < columns.size(); ++k)
             one.Add(k ? ",?" : "?");
         one.Add(")");
+        TChunkStatements statements(connection, entity, columns);
         for (size_t first = 0; first < group.size(); first += perStatement) {
             size_t count = std::min(perStatement, group.size() - first);
+            bool full = count == perStatement;
             TSqlText sql;
-            sql.Add(head.Text());
-            for (size_t r = 0; r < count; ++r)
-                sql.Add(r ? "," : "").Add(one.Text());
-            TSQLStatement statement(connection);
-            if (!RunBound(statement, sql.Text(), entity, columns, &group[first], count, message))
+            if (statements.NeedsText(full)) {
+                sql.Add(head.Text());
+                for (size_t r = 0; r < count; ++r)
+                    sql.Add(r ? "," : "").Add(one.Text());
+            }
+            long touched = 0;
+            if (!statements.Run(sql.Text(), full, &group[first], count, &touched, message))
                 return false;
             TRecordTransaction::NoteWrite();
-            if (statement.RowCount() != static_cast<int>(count)) {
+            if (touched != static_cast<long>(count)) {
                 *message = "the database stored another number of rows";
                 return false;
             }

@@ -11,15 +11,22 @@ constexpr size_t MaxPiece = 6;
 constexpr size_t Block = 64;
 } // namespace
 
-void TPageBytes::Grow(size_t n) {
-    size_t wanted = capacity ? capacity * 2 : 256;
-    while (wanted - used < n)
-        wanted *= 2;
-    std::unique_ptr<char[]> bigger(new char[wanted]);
-    if (used)
-        std::memcpy(bigger.get(), data.get(), used);
-    data = std::move(bigger);
-    capacity = wanted;
+void TPageBytes::MakeRoom(size_t n) {
+    if (begin && !lost)
+        BufFCommitFast(target, static_cast<size_t>(out - begin));
+    size_t room = 0;
+    char* at = target && !lost ? BufFWriteRoomFast(target, n, &room) : nullptr;
+    if (!at) {
+        lost = true;
+        if (scratchSize < n) {
+            scratchSize = n < 4096 ? 4096 : n;
+            scratch.reset(new char[scratchSize]);
+        }
+        at = scratch.get();
+        room = scratchSize;
+    }
+    begin = out = at;
+    end = at + room;
 }
 
 // The loops below keep the write position in a local pointer: a store through a char pointer may change
@@ -29,35 +36,35 @@ void TPageBytes::Grow(size_t n) {
 void TPageBytes::PutText(const char* text) {
     for (; text && *text;) {
         Reserve(Block * 2);
-        char* out = data.get() + used;
+        char* at = out;
         for (size_t i = 0; i < Block && *text; ++i, ++text) {
             if (*text == '\n' && crlf)
-                *out++ = '\r';
-            *out++ = *text;
+                *at++ = '\r';
+            *at++ = *text;
         }
-        used = static_cast<size_t>(out - data.get());
+        out = at;
     }
 }
 
 void TPageBytes::PutHtmlEscaped(const char* text) {
     for (; text && *text;) {
         Reserve(Block * MaxPiece);
-        char* out = data.get() + used;
+        char* at = out;
         for (size_t i = 0; i < Block && *text; ++i, ++text) {
             const char c = *text;
             // Every character that needs an entity or a CR comes before '?': letters never do.
             if (static_cast<unsigned char>(c) > '>') {
-                *out++ = c;
+                *at++ = c;
             } else if (const char* entity = HtmlEntityOf(c)) {
                 while (*entity)
-                    *out++ = *entity++;
+                    *at++ = *entity++;
             } else {
                 if (c == '\n' && crlf)
-                    *out++ = '\r';
-                *out++ = c;
+                    *at++ = '\r';
+                *at++ = c;
             }
         }
-        used = static_cast<size_t>(out - data.get());
+        out = at;
     }
 }
 
@@ -65,13 +72,13 @@ void TPageBytes::PutCsvField(const char* text) {
     PutLiteral("\"");
     for (; text && *text;) {
         Reserve(Block * 2);
-        char* out = data.get() + used;
+        char* at = out;
         for (size_t i = 0; i < Block && *text; ++i, ++text) {
             if (*text == '"' || (*text == '\n' && crlf))
-                *out++ = *text == '"' ? '"' : '\r';
-            *out++ = *text;
+                *at++ = *text == '"' ? '"' : '\r';
+            *at++ = *text;
         }
-        used = static_cast<size_t>(out - data.get());
+        out = at;
     }
     PutLiteral("\"");
 }

@@ -1,9 +1,8 @@
-// The bytes of one cell (or CSV field) exactly as the page's file will hold them, assembled in one pass
-// and handed to the file in one write.  A report writes hundreds of thousands of cells; built from
-// std::string appends, each cell made a dozen calls into the C runtime for a few bytes apiece (under
-// Wine each such memcpy, memchr or strchr costs more than the copying itself), and those calls were most
-// of what a report run added to the fetch of its rows.  So the pieces are copied here byte by byte,
-// escaping and line ends included, and only the finished cell goes to the file.
+// The bytes of one cell (or CSV field) exactly as the page's file will hold them, written straight into
+// the file's buffer.  A report writes hundreds of thousands of cells; built from std::string appends, each
+// cell made a dozen calls into the C runtime for a few bytes apiece (under Wine each such memcpy, memchr
+// or strchr costs more than the copying itself), and a copy through a buffer of its own costs as much
+// again.  So the pieces are put byte by byte, escaping and line ends included, where the file takes them.
 #pragma once
 
 #include <cstddef>
@@ -18,15 +17,19 @@ class TPageBytes {
 public:
     // Starts a new cell for `file`: a line feed becomes CR LF when the file is in text mode, as BufFPutS
     // would write it.
-    void Start(const TBufferedFile* file) {
-        used = 0;
+    void Start(TBufferedFile* file) {
+        target = file;
         crlf = file && file->Mode == 2;
+        lost = false;
+        size_t room = 0;
+        begin = out = file ? BufFWriteRoomFast(file, 0, &room) : nullptr;
+        end = out ? out + room : nullptr;
     }
     // A literal of the code, as it stands (it holds no line feed).
     template <size_t N> void PutLiteral(const char (&literal)[N]) {
         Reserve(N - 1);
-        std::memcpy(data.get() + used, literal, N - 1); // a constant size: no call
-        used += N - 1;
+        std::memcpy(out, literal, N - 1); // a constant size: no call
+        out += N - 1;
     }
     // A text as it stands; null is empty.
     void PutText(const char* text);
@@ -37,32 +40,34 @@ public:
     // The line end of the file's mode.
     void PutLineEnd() {
         Reserve(2);
-        PutChar('\n');
+        if (crlf)
+            *out++ = '\r';
+        *out++ = '\n';
     }
-    // Writes the cell to the file; false when the file did not take all of it.
-    bool WriteTo(TBufferedFile* file) const {
-        return used == 0 || BufFWrite(data.get(), 1, used, file) == used;
+    // Hands the cell to the file; false when the file could not take all of it.
+    bool Finish() {
+        if (begin && !lost)
+            BufFCommitFast(target, static_cast<size_t>(out - begin));
+        begin = out = end = nullptr;
+        return !lost;
     }
-
-    const char* Data() const { return data.get(); }
-    size_t Size() const { return used; }
 
 private:
     void Reserve(size_t n) {
-        if (capacity - used < n)
-            Grow(n);
+        if (static_cast<size_t>(end - out) < n)
+            MakeRoom(n);
     }
-    void Grow(size_t n);
-    // One character of a text, its line feed as the file's mode writes it.
-    void PutChar(char c) {
-        if (c == '\n' && crlf)
-            data[used++] = '\r';
-        data[used++] = c;
-    }
-    std::unique_ptr<char[]> data;
-    size_t used = 0;
-    size_t capacity = 0;
+    // Hands over what is written so far and asks the file for room for n more bytes; when it has none
+    // (its disk failed), the rest of the cell goes to a scratch buffer and is lost, as a short write.
+    void MakeRoom(size_t n);
+    TBufferedFile* target = nullptr;
+    char* begin = nullptr; // where this piece of the cell began in the file's buffer (or the scratch)
+    char* out = nullptr;   // the next byte
+    char* end = nullptr;   // the end of the room
     bool crlf = false;
+    bool lost = false; // some bytes went to the scratch
+    std::unique_ptr<char[]> scratch;
+    size_t scratchSize = 0;
 };
 
 } // namespace report

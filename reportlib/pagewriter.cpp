@@ -93,6 +93,25 @@ void PutCellAttributes(TPageBytes& out, int flags) {
             out.PutText(cellClass.Attribute);
 }
 
+template <size_t N> bool SameText(const char* text, const char (&literal)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (text[i] != literal[i])
+            return false;
+    return true;
+}
+
+// The alignment of a cell: the three that every report uses as literals, any other text escaped.
+void PutAlign(TPageBytes& out, const char* align) {
+    if (SameText(align, "center"))
+        out.PutLiteral("center");
+    else if (SameText(align, "left"))
+        out.PutLiteral("left");
+    else if (SameText(align, "right"))
+        out.PutLiteral("right");
+    else
+        out.PutHtmlEscaped(align);
+}
+
 void PutStyleBlock(std::string& page, const int (&order)[15]) {
     page += "body{font-family:verdana;font-size:10;}\n";
     for (int index : order) {
@@ -254,7 +273,7 @@ void TReportContext::WriteCsvFirst(const char* text) {
         return;
     cell.Start(CsvFile);
     cell.PutCsvField(text);
-    cell.WriteTo(CsvFile);
+    cell.Finish();
 }
 
 void TReportContext::WriteCsvNext(const char* text) {
@@ -263,7 +282,7 @@ void TReportContext::WriteCsvNext(const char* text) {
     cell.Start(CsvFile);
     cell.PutLiteral(",");
     cell.PutCsvField(text);
-    cell.WriteTo(CsvFile);
+    cell.Finish();
 }
 
 void TReportContext::WriteCellText(const char* text, bool escape, const char* align, int flags,
@@ -272,7 +291,7 @@ void TReportContext::WriteCellText(const char* text, bool escape, const char* al
         return;
     cell.Start(HtmlFile);
     cell.PutLiteral("<td align='");
-    cell.PutHtmlEscaped(align ? align : "left");
+    PutAlign(cell, align ? align : "left");
     cell.PutLiteral("'");
     PutCellAttributes(cell, flags);
     if (attributes) {
@@ -294,7 +313,7 @@ void TReportContext::WriteCellText(const char* text, bool escape, const char* al
     else
         cell.PutLiteral("</td>");
     cell.PutLineEnd();
-    cell.WriteTo(HtmlFile);
+    cell.Finish();
 }
 
 void TReportContext::WriteCell(const char* text, const char* align, int flags) {

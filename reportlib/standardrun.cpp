@@ -15,6 +15,9 @@ namespace report {
 
 namespace {
 
+// The buffer of a report's page and of its CSV file, each.
+constexpr size_t ReportFileBuffer = 65536;
+
 struct TMessageSet {
     char Name;
     const char* PageMessage;  // with the page path
@@ -75,6 +78,10 @@ bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCod
         context.HtmlFile = nullptr;
         return false;
     }
+    // A page runs to tens of megabytes: written through a share of the common buffer it would take one
+    // write call per few kilobytes, each of which costs more under Wine than filling the buffer.
+    BufFSetBuffer(context.HtmlFile, ReportFileBuffer);
+    BufFSetBuffer(context.CsvFile, ReportFileBuffer);
     return true;
 }
 

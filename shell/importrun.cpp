@@ -209,7 +209,7 @@ bool TImportRun::Apply(const std::vector<std::string>& fields, std::string* why)
         values.emplace_back(attribute, value);
     }
     for (const auto& [attribute, value] : values)
-        record_->SetValue(attribute->name, value.c_str());
+        record_->SetValue(static_cast<int>(attribute - entity_->attributes), value.c_str());
     return true;
 }
 

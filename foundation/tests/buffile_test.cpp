@@ -255,11 +255,13 @@ TEST_F(BufFileTest, FailedCloseStillFreesTheSlotAndTheCount) {
     EXPECT_EQ(FilePool.OpenCount, 0);
 }
 
-// A disk that takes at most `Room` more bytes, then refuses.
+// A disk that takes at most `Room` more bytes, then refuses; it counts the write calls.
 struct TLimitedDisk {
     static inline int Room = 0;
+    static inline int Calls = 0;
     static inline TBufFileOsCalls Real{};
     static int Write(int handle, const void* data, unsigned n) {
+        ++Calls;
         unsigned take = n < static_cast<unsigned>(Room) ? n : static_cast<unsigned>(Room);
         if (take == 0)
             return -1;
@@ -269,6 +271,7 @@ struct TLimitedDisk {
     }
     TLimitedDisk(int room) {
         Room = room;
+        Calls = 0;
         Real = DefaultBufFileOsCalls();
         TBufFileOsCalls calls = Real;
         calls.Write = Write;
@@ -326,8 +329,79 @@ TEST_F(BufFileTest, DamagedGuardWordsAreReported) {
     EXPECT_EQ(boxes.Shown()[0].Type, 0x1010u);
 }
 
+// A file with a buffer of its own holds the same bytes as one on its share, written in fewer calls,
+// whatever mix of writers fills it and however the shares of the others move meanwhile.
+TEST_F(BufFileTest, OwnBufferWritesTheSameBytesInFewerCalls) {
+    int calls[2] = {};
+    for (int own = 0; own < 2; ++own) {
+        SCOPED_TRACE(own);
+        const char* name = own ? "own.txt" : "share.txt";
+        TBufferedFile* other = BufFOpen(Path("other.txt").c_str(), "w");
+        TBufferedFile* f = BufFOpen(Path(name).c_str(), "w");
+        if (own) {
+            ASSERT_EQ(BufFPutS("head\n", f), 0); // pending bytes go first
+            ASSERT_EQ(BufFSetBuffer(f, 65536), 0);
+        } else {
+            ASSERT_EQ(BufFPutS("head\n", f), 0);
+        }
+        TLimitedDisk counted(1 << 30);
+        for (int row = 0; row < 4000; ++row) {
+            ASSERT_EQ(BufFPutS("<tr>\n", f), 0);
+            ASSERT_EQ(BufFPrintf(f, "<td>%d</td>\n", row), 11 + (row > 9) + (row > 99) + (row > 999));
+            size_t room = 0;
+            char* out = BufFWriteRoom(f, 8, &room);
+            ASSERT_NE(out, nullptr);
+            ASSERT_GE(room, 8u);
+            std::memcpy(out, "<td/>\r\n", 7);
+            BufFCommit(f, 7);
+            ASSERT_EQ(BufFPutC('\n', f), '\n');
+            ASSERT_EQ(BufFWrite("</tr>", 1, 5, f), 5u);
+            if (row % 1000 == 500) { // the shares are divided anew
+                ASSERT_EQ(BufFClose(other), 0);
+                other = BufFOpen(Path("other.txt").c_str(), "a");
+            }
+        }
+        EXPECT_EQ(BufFClose(f), 0);
+        calls[own] = TLimitedDisk::Calls;
+        BufFClose(other);
+    }
+    EXPECT_EQ(ReadRaw("own.txt"), ReadRaw("share.txt"));
+    EXPECT_GT(ReadRaw("own.txt").size(), 100000u);
+    EXPECT_LT(calls[1] * 5, calls[0]);
+}
+
+TEST_F(BufFileTest, WriteRoomOnlyWhereItCanBeMade) {
+    TBufferedFile* f = BufFOpen(Path("r.bin").c_str(), "w+b");
+    size_t room = 0;
+    EXPECT_EQ(BufFSetBuffer(f, 100), -1); // too small to be a buffer
+    EXPECT_EQ(BufFSetBuffer(nullptr, 4096), -1);
+    ASSERT_EQ(BufFSetBuffer(f, 1000), 0);
+    EXPECT_EQ(BufFWriteRoom(f, 1001, &room), nullptr); // more than the buffer holds
+    ASSERT_NE(BufFWriteRoom(f, 1000, &room), nullptr);
+    EXPECT_EQ(room, 1000u);
+    std::string data(1000, 'x');
+    ASSERT_EQ(BufFWrite(data.data(), 1, 900, f), 900u);
+    {
+        TLimitedDisk disk(0);
+        EXPECT_EQ(BufFWriteRoom(f, 101, &room), nullptr); // the pending bytes cannot be written
+        ASSERT_NE(BufFWriteRoom(f, 100, &room), nullptr);
+        EXPECT_EQ(room, 100u);
+        EXPECT_EQ(BufFSetBuffer(f, 0), -1); // nor can the file go back to its share
+        EXPECT_EQ(f->Pending, 900u);
+    }
+    EXPECT_EQ(BufFSeek(f, 0, 0), 0);
+    char back[10];
+    EXPECT_EQ(BufFRead(back, 1, 10, f), 10u);
+    EXPECT_EQ(BufFWriteRoom(f, 1, &room), nullptr); // read-ahead is waiting
+    EXPECT_EQ(BufFSetBuffer(f, 0), 0);
+    EXPECT_EQ(BufFClose(f), 0);
+    EXPECT_EQ(ReadRaw("r.bin"), std::string(900, 'x'));
+    EXPECT_EQ(BufFWriteRoom(f, 1, &room), nullptr); // closed
+}
+
 // Random reads, writes, seeks and push-backs on three files, with a fourth file opened and closed now
-// and then so that the shares move, checked against plain strings.
+// and then so that the shares move and the third file now and then on a buffer of its own, checked
+// against plain strings.
 TEST_F(BufFileTest, MixedOperationsAgreeWithAPlainModel) {
     std::mt19937 random(20111223);
     auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
@@ -402,7 +476,8 @@ TEST_F(BufFileTest, MixedOperationsAgreeWithAPlainModel) {
             ASSERT_EQ(BufFTell(m.File), static_cast<long>(m.Position));
             m.Reading = false;
             break;
-        case 5: // the shares move
+        case 5: // the shares move, and the third file changes between its share and a buffer of its own
+            ASSERT_EQ(BufFSetBuffer(models[2].File, models[2].File->OwnBuffer ? 0 : 700), 0);
             if (extra) {
                 ASSERT_EQ(BufFClose(extra), 0);
                 extra = nullptr;

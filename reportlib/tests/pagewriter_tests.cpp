@@ -115,6 +115,45 @@ TEST_F(PageWriterTest, LongTextsWithLineFeedsKeepEveryCharacter) {
     EXPECT_EQ(page.csv, "\"" + field + "\"");
 }
 
+// A cell far longer than the file's buffer is written whole; when the disk fills up in the middle of it,
+// the page keeps what the disk took and the writer runs past no buffer.
+TEST_F(PageWriterTest, CellsLongerThanTheBufferAndADiskThatFillsUp) {
+    std::string text, cell;
+    for (int i = 0; i < 3000; ++i) {
+        text += "a&\n\"";
+        cell += "a&amp;\r\n&quot;";
+    }
+    const std::string whole = "<td align='left'>" + cell + "</td>\r\n";
+    {
+        OpenPage page(folder_);
+        page.context.WriteCell(text.c_str(), "left", 0);
+        page.Close();
+        EXPECT_EQ(page.html, whole);
+    }
+    static int room;
+    static TBufFileOsCalls real;
+    real = DefaultBufFileOsCalls();
+    TBufFileOsCalls full = real;
+    full.Write = [](int handle, const void* data, unsigned n) {
+        unsigned take = n < static_cast<unsigned>(room) ? n : static_cast<unsigned>(room);
+        int written = take ? real.Write(handle, data, take) : -1;
+        room -= written > 0 ? written : 0;
+        return written;
+    };
+    room = 10000;
+    OpenPage page(folder_);
+    SetBufFileOsCalls(full);
+    page.context.WriteCell(text.c_str(), "left", 0);
+    page.context.WriteCell("after", "left", 0);
+    EXPECT_EQ(BufFClose(page.context.HtmlFile), -1);
+    SetBufFileOsCalls(real);
+    BufFClose(page.context.CsvFile);
+    page.context.HtmlFile = page.context.CsvFile = nullptr;
+    std::string kept = ReadFileBytes(folder_ + "\\PAGE.htm");
+    EXPECT_EQ(kept.size(), 10000u);
+    EXPECT_EQ(kept, whole.substr(0, kept.size()));
+}
+
 class PageHeadTest : public ReportDbTest {
 protected:
     std::string Head(int noScript = 0, int csvLink = 1) {

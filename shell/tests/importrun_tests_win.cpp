@@ -185,13 +185,14 @@ length = 10
          "varchar(1) DEFAULT 'A', Note varchar(10) NULL, PRIMARY KEY (Batch_No, Part))");
     Exec("INSERT INTO Import_Batch VALUES (1, 'b', 5, 'C', 'old')");
     WriteText("batch.csv", "Batch,Part,Qty,Grade,Note\n"
-                           "1,a,10,B,x\n"  // line 2: new
-                           "1,b,11,,y\n"   // line 3: stored before: updated, its grade emptied
-                           "2,a,zz,B,\n"   // line 4: not a number
-                           "1,a,12,,z\n"   // line 5: the key of line 2: updated
-                           "3,a,,B,w\n"    // line 6: no quantity
-                           "4,a,7,,\n"     // line 7: new, the grade's default
-                           "5,a,8,D,v\n"); // line 8: new
+                           "1,a,10,B,x\n"    // line 2: new
+                           "1,b,11,,y\n"     // line 3: stored before: updated, its grade emptied
+                           "2,a,zz,B,\n"     // line 4: not a number
+                           "1,a,12,,z\n"     // line 5: the key of line 2: updated
+                           "3,a,,B,w\n"      // line 6: no quantity
+                           "4,a,7,,\n"       // line 7: new, the grade's default
+                           "5,a,8,D,v\n"     // line 8: new
+                           "6,a,1.5,B,u\n"); // line 9: a number, but no whole one: the insert fails
     t_.InputFileName = folder_ + "\\batch.csv";
     t_.OutputTable = "Import Batch";
     t_.Fields = {{"Batch", "Batch"}, {"Part", "Part"}, {"Qty", "Qty"}, {"Grade", "Grade"}, {"Note", "Note"}};
@@ -199,12 +200,13 @@ length = 10
     ScriptedMessageBoxes boxes;
     TImportRun first(t_);
     std::vector<std::string> log = Run(first);
-    EXPECT_EQ(first.Lines(), 7);
+    EXPECT_EQ(first.Lines(), 8);
     EXPECT_EQ(first.Inserted(), 3);
     EXPECT_EQ(first.Updated(), 2);
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].substr(0, 24), "Line 4, column 3 (Qty): ");
     EXPECT_EQ(log[1].substr(0, 38), "Line 6: Mandatory field not filled out");
+    EXPECT_EQ(log[2].substr(0, 21), "Line 9: Insert failed");
     const std::vector<std::string> rows = {"1|a|12|<null>|z", "1|b|11|<null>|y", "4|a|7|A|<null>",
                                            "5|a|8|D|v"};
     EXPECT_EQ(Rows("SELECT Batch_No, Part, Qty, Grade, Note FROM Import_Batch ORDER BY Batch_No, Part"),
@@ -215,7 +217,7 @@ length = 10
     log = Run(second);
     EXPECT_EQ(second.Inserted(), 0);
     EXPECT_EQ(second.Updated(), 5);
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.size(), 3u);
     EXPECT_EQ(
         Rows("SELECT Batch_No, Part, Qty, Grade, Note FROM Import_Batch ORDER BY Batch_No, Part"),
         (std::vector<std::string>{"1|a|12|<null>|z", "1|b|11|<null>|y", "4|a|7|<null>|<null>", "5|a|8|D|v"}));
