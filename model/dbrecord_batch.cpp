@@ -94,6 +94,46 @@ private:
     std::unique_ptr<TSQLStatement> full_, other_;
 };
 
+// PostgreSQL sets up every expression of a statement anew at each run, so a list of hundreds of markers
+// costs it more than the rows themselves.  There each column of the rows goes as one parameter instead:
+// its values, checked as BindParam checks them, in an array text, which the statement casts to an array of
+// the column's type and unnest turns back into rows.  Prepares and runs `sql`, whose k-th marker takes
+// column k; false with the message when a step fails.
+bool RunColumnArrays(TSQLStatement& statement, const std::string& sql, TEntity* entity,
+                     const std::vector<int>& columns, const std::vector<const TRowValues*>& rows,
+                     std::string* message) {
+    TSQLParamArray values;
+    for (int i : columns)
+        values.AddColumn(entity->attributes[i].type, entity->attributes[i].precision,
+                         entity->attributes[i].scale);
+    for (const TRowValues* row : rows) {
+        values.AddRow();
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (values.SetValue(static_cast<int>(k), (*row)[static_cast<size_t>(columns[k])], message) < 0)
+                return false;
+    }
+    bool ok = statement.Prepare(sql.c_str()) >= 0 && statement.Succeeded();
+    std::string literal;
+    for (size_t k = 0; k < columns.size() && ok; ++k) {
+        values.ArrayLiteral(static_cast<int>(k), &literal);
+        ok = statement.BindParam(static_cast<int>(k), SqlTypeVarchar, 0, 0, literal.c_str()) >= 0;
+    }
+    if (ok)
+        ok = statement.Execute() >= 0 && statement.Succeeded();
+    if (!ok)
+        *message = statement.GetErrorMessage();
+    return ok;
+}
+
+// "unnest(CAST(? AS T1 ARRAY),CAST(? AS T2 ARRAY) ...)" over the columns ("ARRAY", as brackets are SQL
+// Server's quotes to the dialect layer).
+void AddUnnest(TSqlText& sql, TEntity* entity, const std::vector<int>& columns) {
+    sql.Add("unnest(");
+    for (size_t k = 0; k < columns.size(); ++k)
+        sql.Add(k ? ",CAST(? AS " : "CAST(? AS ").Add(entity->attributes[columns[k]].sqltype).Add(" ARRAY)");
+    sql.Add(")");
+}
+
 } // namespace
 
 TRowValues RecordRowValues(TDBRecord* record) {
@@ -134,9 +174,43 @@ bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std:
         return false;
     }
     // The rows' key values as a list numbered by the rows' places, joined to the table on its keys: the
-    // numbers of the rows found.  Each key column is compared with "=" to a value bound as its attribute's
-    // type, as in the existence test, so a row is found exactly when Exists finds it.
+    // numbers of the rows found.  Each key column is compared with "=" to a value of its attribute's type,
+    // as in the existence test, so a row is found exactly when Exists finds it.
     bool pg = connection->GetDialect() == TSqlDialect::Postgres;
+    if (pg) {
+        // The rows numbered from 1 by unnest's ordinality.
+        TSqlText sql;
+        sql.Add("SELECT v.place FROM ");
+        AddUnnest(sql, entity, keys);
+        sql.Add(" WITH ORDINALITY AS v(");
+        for (size_t k = 0; k < keys.size(); ++k)
+            sql.Add("column").AddNumber(static_cast<long>(k + 2)).Add(",");
+        sql.Add("place) JOIN ").Add(entity->name).Add(" ON ");
+        for (size_t k = 0; k < keys.size(); ++k)
+            sql.Add(k ? " AND " : "")
+                .Add(entity->name)
+                .Add(".")
+                .Add(entity->attributes[keys[k]].name)
+                .Add("=v.column")
+                .AddNumber(static_cast<long>(k + 2));
+        TSQLStatement statement(connection);
+        if (!RunColumnArrays(statement, sql.Text(), entity, keys, rows, message))
+            return false;
+        for (;;) {
+            int rc = statement.Fetch();
+            if (rc == 100)
+                break;
+            if (rc != 0 && rc != 1) {
+                *message = statement.GetErrorMessage();
+                return false;
+            }
+            long place = statement.GetLong(0);
+            if (place >= 1 && static_cast<size_t>(place) <= rows.size())
+                (*found)[static_cast<size_t>(place - 1)] = 1;
+        }
+        statement.CloseCursor();
+        return true;
+    }
     size_t perStatement = std::max<size_t>(1, BATCH_PARAMETERS / keys.size());
     TChunkStatements statements(connection, entity, keys);
     for (size_t first = 0; first < rows.size(); first += perStatement) {
@@ -217,6 +291,23 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
         if (columns.empty()) {
             *message = "a row without values";
             return false;
+        }
+        if (connection->GetDialect() == TSqlDialect::Postgres) {
+            TSqlText sql;
+            sql.Add("INSERT INTO ").Add(entity->name).Add(" (");
+            for (size_t k = 0; k < columns.size(); ++k)
+                sql.Add(k ? "," : "").Add(entity->attributes[columns[k]].name);
+            sql.Add(") SELECT * FROM ");
+            AddUnnest(sql, entity, columns);
+            TSQLStatement statement(connection);
+            if (!RunColumnArrays(statement, sql.Text(), entity, columns, group, message))
+                return false;
+            TRecordTransaction::NoteWrite();
+            if (statement.RowCount() != static_cast<int>(group.size())) {
+                *message = "the database stored another number of rows";
+                return false;
+            }
+            continue;
         }
         size_t perStatement = std::max<size_t>(1, BATCH_PARAMETERS / columns.size());
         TSqlText head;

@@ -203,6 +203,27 @@ TEST_P(RecordUnit, RowsAreTestedAndInsertedManyToAStatement) {
         Rows("SELECT ORDER_NO, DELIVERY_DATE, QTY FROM DELIVERY WHERE LINE_NO IN (1, 3) ORDER BY LINE_NO"),
         (Strings{"D1|2026-01-02|10", "D3|2026-01-02|<NULL>"}));
 
+    // Texts that mean something to SQL or to an array's text form are stored as they are.
+    std::vector<TRowValues> odd = {{"a\"b", "1", "2026-01-05", ""},    {"c\\d", "1", "2026-01-05", ""},
+                                   {"{e,f}", "1", "2026-01-05", ""},   {"NULL", "1", "2026-01-05", ""},
+                                   {"O'Brien", "1", "2026-01-05", ""}, {" g ", "1", "2026-01-05", ""}};
+    std::vector<const TRowValues*> oddRows;
+    for (const TRowValues& row : odd)
+        oddRows.push_back(&row);
+    {
+        TRecordTransaction unit;
+        std::vector<char> found;
+        std::string message;
+        ASSERT_TRUE(RowsExist(delivery, oddRows, &found, &message)) << message;
+        EXPECT_EQ(std::count(found.begin(), found.end(), 1), 0);
+        ASSERT_TRUE(InsertRows(delivery, oddRows, &message)) << message;
+        ASSERT_TRUE(RowsExist(delivery, oddRows, &found, &message)) << message;
+        EXPECT_EQ(std::count(found.begin(), found.end(), 1), static_cast<long>(odd.size()));
+        EXPECT_EQ(unit.Commit(), 1);
+    }
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM DELIVERY WHERE DELIVERY_DATE = '2026-01-05' ORDER BY ORDER_NO"),
+              (Strings{" g ", "NULL", "O'Brien", "a\"b", "c\\d", "{e,f}"}));
+
     // A refused row: the call fails, and the transaction is undone.
     TRowValues bad = {"BAD", "1", "2026-01-02", "1"}, good = {"D9", "1", "2026-01-02", "1"};
     {
