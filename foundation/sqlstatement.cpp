@@ -433,10 +433,13 @@ int TSQLStatement::BindRowSet(int rows) {
     for (const TSQLColumn* c = Columns; c; c = c->Next) {
         TRowSetColumn column;
         int display = SqlDisplaySize(c->SqlType, c->ColumnSize, c->DecimalDigits);
-        size_t chars = c->SqlType == SqlTypeChar || c->SqlType == SqlTypeVarchar || c->SqlType == SQL_WCHAR ||
-                               c->SqlType == SQL_WVARCHAR
-                           ? static_cast<size_t>(c->ColumnSize > 0 ? c->ColumnSize : 255)
-                           : static_cast<size_t>(display > 32 ? display : 32);
+        bool text = c->SqlType == SqlTypeChar || c->SqlType == SqlTypeVarchar || c->SqlType == SQL_WCHAR ||
+                    c->SqlType == SQL_WVARCHAR;
+        // Numbers, dates and times come as bytes: their text forms are ASCII, and the drivers make them
+        // faster that way than as UTF-16.
+        column.Narrow = display > 0 && !text;
+        size_t chars = text ? static_cast<size_t>(c->ColumnSize > 0 ? c->ColumnSize : 255)
+                            : static_cast<size_t>(display > 32 ? display : 32);
         if (c->ColumnSize > static_cast<int>(chars) && c->SqlType != SqlTypeChar && c->SqlType != SqlTypeVarchar)
             chars = static_cast<size_t>(c->ColumnSize);
         if (chars > ROWSET_MAX_CHARS)
@@ -464,8 +467,8 @@ int TSQLStatement::BindRowSet(int rows) {
             break;
         c.Data.resize(count * c.Width);
         c.Indicator.resize(count);
-        rc = SQL_CALL(SQLBindCol(SqlH(Handle), column++, SQL_C_WCHAR, c.Data.data(),
-                                 static_cast<SQLLEN>(c.Width * sizeof(char16_t)),
+        rc = SQL_CALL(SQLBindCol(SqlH(Handle), column++, c.Narrow ? SQL_C_CHAR : SQL_C_WCHAR, c.Data.data(),
+                                 static_cast<SQLLEN>(c.Width * (c.Narrow ? 1 : sizeof(char16_t))),
                                  reinterpret_cast<SQLLEN*>(c.Indicator.data())));
     }
     Record(rc);
@@ -485,27 +488,48 @@ int TSQLStatement::FetchRowSet() {
 }
 
 const char* TSQLStatement::RowSetText(int row, int column, int* length) {
+    Ansi.clear();
+    *length = AppendRowSetText(row, column, &Ansi);
+    CachedColumn = -1;
+    return *length > 0 ? Ansi.c_str() : "";
+}
+
+int TSQLStatement::AppendRowSetText(int row, int column, std::string* out) {
     if (column < 0 || static_cast<size_t>(column) >= RowSet.size() || row < 0 ||
-        static_cast<size_t>(row) >= RowSetFetched) {
-        *length = SQL_VALUE_FAILED;
-        return "";
-    }
+        static_cast<size_t>(row) >= RowSetFetched)
+        return SQL_VALUE_FAILED;
     const TRowSetColumn& c = RowSet[static_cast<size_t>(column)];
     intptr_t indicator = c.Indicator[static_cast<size_t>(row)];
-    if (indicator == SQL_NULL_DATA) {
-        *length = SQL_VALUE_NULL;
-        return "";
+    if (indicator == SQL_NULL_DATA)
+        return SQL_VALUE_NULL;
+    size_t unit = c.Narrow ? 1 : sizeof(char16_t);
+    if (indicator == SQL_NO_TOTAL || indicator < 0 || static_cast<size_t>(indicator) / unit >= c.Width)
+        return SQL_VALUE_TRUNCATED;
+    size_t n = static_cast<size_t>(indicator) / unit;
+    size_t at = out->size();
+    if (c.Narrow) {
+        const unsigned char* bytes =
+            reinterpret_cast<const unsigned char*>(c.Data.data()) + static_cast<size_t>(row) * c.Width;
+        for (size_t i = 0; i < n; ++i)
+            if (bytes[i] >= 0x80)
+                return SQL_VALUE_TRUNCATED;
+        out->append(reinterpret_cast<const char*>(bytes), n);
+        return static_cast<int>(n);
     }
-    if (indicator == SQL_NO_TOTAL || indicator < 0 ||
-        static_cast<size_t>(indicator) / sizeof(char16_t) >= c.Width) {
-        *length = SQL_VALUE_TRUNCATED;
-        return "";
+    const char16_t* wide = &c.Data[static_cast<size_t>(row) * c.Width];
+    out->resize(at + n);
+    for (size_t i = 0; i < n; ++i) {
+        if (wide[i] >= 0x80) {
+            // Beyond ASCII: through the code page.
+            out->resize(at);
+            std::string ansi;
+            SqlWideToAnsi(wide, n, &ansi);
+            out->append(ansi);
+            return static_cast<int>(ansi.size());
+        }
+        (*out)[at + i] = static_cast<char>(wide[i]);
     }
-    SqlWideToAnsi(&c.Data[static_cast<size_t>(row) * c.Width], static_cast<size_t>(indicator) / sizeof(char16_t),
-                  &Ansi);
-    CachedColumn = -1;
-    *length = static_cast<int>(Ansi.size());
-    return Ansi.c_str();
+    return static_cast<int>(n);
 }
 
 void TSQLStatement::ReleaseRowSet() {

@@ -108,9 +108,13 @@ public:
     int FetchRowSet();
     int RowSetRows() const { return static_cast<int>(RowSetFetched); }
     // A value of the block as text, valid until the next call: *length gets its length in characters,
-    // SQL_VALUE_NULL, or SQL_VALUE_TRUNCATED when the value did not fit its buffer (the caller then reads
-    // the result again row by row).
+    // SQL_VALUE_NULL, or SQL_VALUE_TRUNCATED when the block could not hold it (the caller then reads the
+    // result again row by row): a text longer than its buffer, or a number or date column holding a
+    // character beyond ASCII (such columns come as bytes, their text forms being ASCII in every encoding).
     const char* RowSetText(int row, int column, int* length);
+    // The same value appended to *out; returns its length, SQL_VALUE_NULL (nothing appended) or
+    // SQL_VALUE_TRUNCATED (nothing appended).
+    int AppendRowSetText(int row, int column, std::string* out);
     // Empties the buffer, then reads the value as text into it, cut to size - 1 characters.  Returns
     // the value's whole length in characters, SQL_VALUE_NULL, or SQL_VALUE_FAILED when the call failed.
     int GetText(int column, char* buffer, int size);
@@ -167,6 +171,7 @@ private:
     // The block fetch's buffers: per column its width in characters and its values, row after row.
     struct TRowSetColumn {
         size_t Width = 0;
+        bool Narrow = false; // bound as bytes (SQL_C_CHAR): Data holds Width bytes a row
         std::vector<char16_t> Data;
         std::vector<intptr_t> Indicator;
     };

@@ -149,17 +149,23 @@ struct TDumpWriter {
     std::string Reason;
     std::string line;
 
-    // The format has no escape: a TAB or line break inside a value would split the row.
     void Value(int column, const char* value, size_t length) {
         if (column)
             line += '\t';
         size_t at = line.size();
         line.append(value, length);
-        if (std::strpbrk(value, "\t\r\n") == nullptr)
-            return;
+        Blanks(column, at);
+    }
+    // The format has no escape: a TAB or line break inside a value (from `at` on) would split the row.
+    void Blanks(int column, size_t at) {
+        bool found = false;
         for (size_t k = at; k < line.size(); ++k)
-            if (line[k] == '\t' || line[k] == '\r' || line[k] == '\n')
+            if (line[k] == '\t' || line[k] == '\r' || line[k] == '\n') {
                 line[k] = ' ';
+                found = true;
+            }
+        if (!found)
+            return;
         ++t.Skipped;
         Note(t, "row " + std::to_string(t.Rows + 1) + ", column " + columns[column]->name +
                     ": a TAB or line break in the value was written as a blank");
@@ -211,20 +217,27 @@ struct TDumpWriter {
             if (rc != 0 && rc != 1)
                 return Failed(statement);
             DispatchWaitingMessages();
+            // The block's lines go to the file in one write.
+            line.clear();
             int rows = statement.RowSetRows();
             for (int r = 0; r < rows; ++r) {
-                line.clear();
                 for (int c = 0; c < n; ++c) {
-                    int length = 0;
-                    const char* value = statement.RowSetText(r, c, &length);
+                    if (c)
+                        line += '\t';
+                    size_t at = line.size();
+                    int length = statement.AppendRowSetText(r, c, &line);
                     if (length == SQL_VALUE_TRUNCATED)
                         return TResult::Again;
                     if (length == SQL_VALUE_FAILED)
                         return Failed(statement);
-                    Value(c, value, length > 0 ? static_cast<size_t>(length) : 0);
+                    Blanks(c, at);
                 }
-                if (!EndRow())
-                    return TResult::Failed;
+                line += "\r\n";
+                ++t.Rows;
+            }
+            if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
+                Reason = "the file could not be written";
+                return TResult::Failed;
             }
         }
     }
@@ -504,15 +517,47 @@ private:
                 sql.Add(k ? ",column" : "column").AddNumber(static_cast<long>(k + 1));
             sql.Add(")");
         }
-        sql.Add(" WHERE NOT EXISTS (SELECT 1 FROM ").Add(entity_->name).Add(" WHERE ");
+        // On SQLite, where a unique index covers exactly the key columns, the insert's own look-up in that
+        // index tells a key that is there already: one look-up a row instead of two.  (PostgreSQL's
+        // ON CONFLICT inserts speculatively and measured no faster than the query.)  Elsewhere the key test
+        // is a query.
+        TSqlText conflict, exists;
+        conflict.Add(sql.Text()).Add(" WHERE true ON CONFLICT (");
+        for (size_t k = 0; k < keys_.size(); ++k)
+            conflict.Add(k ? "," : "").Add(columns_[keys_[k]]->name);
+        conflict.Add(") DO NOTHING");
+        if (!arrays_ && KeysHaveUniqueIndex() && group_.Prepare(conflict.Text()) >= 0) {
+            groupRows_ = rows;
+            return;
+        }
+        exists.Add(sql.Text()).Add(" WHERE NOT EXISTS (SELECT 1 FROM ").Add(entity_->name).Add(" WHERE ");
         for (size_t k = 0; k < keys_.size(); ++k) {
             size_t position = std::find(stored_.begin(), stored_.end(), keys_[k]) - stored_.begin();
-            sql.Add(k ? " AND " : "").Add(entity_->name).Add(".").Add(columns_[keys_[k]]->name).Add("=v.column");
-            sql.AddNumber(static_cast<long>(position + 1));
+            exists.Add(k ? " AND " : "").Add(entity_->name).Add(".").Add(columns_[keys_[k]]->name).Add("=v.column");
+            exists.AddNumber(static_cast<long>(position + 1));
         }
-        sql.Add(")");
-        if (group_.Prepare(sql.Text()) >= 0)
+        exists.Add(")");
+        if (group_.Prepare(exists.Text()) >= 0)
             groupRows_ = rows; // else one statement per row, as before
+    }
+
+    // Whether an ON CONFLICT clause on the key columns holds: SQLite checks it against the table's indexes
+    // when it prepares the statement, and its driver prepares at the first run, so an insert of no rows
+    // tells.
+    bool KeysHaveUniqueIndex() {
+        TSqlText sql;
+        sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");
+        for (size_t k = 0; k < stored_.size(); ++k)
+            sql.Add(k ? "," : "").Add(columns_[stored_[k]]->name);
+        sql.Add(") SELECT ");
+        for (size_t k = 0; k < stored_.size(); ++k)
+            sql.Add(k ? "," : "").Add(columns_[stored_[k]]->name);
+        sql.Add(" FROM ").Add(entity_->name).Add(" WHERE 1=0 ON CONFLICT (");
+        for (size_t k = 0; k < keys_.size(); ++k)
+            sql.Add(k ? "," : "").Add(columns_[keys_[k]]->name);
+        sql.Add(") DO NOTHING");
+        TSQLStatement probe(&connection_);
+        return probe.ExecDirect(sql.Text()) >= 0;
     }
 
     // The grouped statement over the group's rows.

@@ -89,6 +89,9 @@ TEST_P(SqlBlocksTest, ValuesTooLongForTheirBlockAreToldApart) {
     ASSERT_EQ(Run("INSERT INTO t VALUES (2, 'short', 'abcde')"), "");
     if (!Pg()) {
         ASSERT_EQ(Run("INSERT INTO t VALUES (3, 'short', 'SQLite keeps longer texts')"), "");
+        // and any text in a number column; numbers come as bytes, so one beyond ASCII is told apart too
+        ASSERT_EQ(Run("INSERT INTO t VALUES ('Gr\xfcn', 'short', 'abc')"), "");
+        ASSERT_EQ(Run("INSERT INTO t VALUES ('plain', 'short', 'abc')"), "");
     }
     TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
     TSQLStatement s(&conn);
@@ -96,7 +99,7 @@ TEST_P(SqlBlocksTest, ValuesTooLongForTheirBlockAreToldApart) {
     std::vector<std::string> rows = InBlocks(s, "SELECT id, v, w FROM t ORDER BY id", 10, &sizes);
     std::vector<std::string> expected{"1|<long>|abc", "2|short|abcde"};
     if (!Pg())
-        expected.push_back("3|short|<long>");
+        expected.insert(expected.end(), {"3|short|<long>", "<long>|short|abc", "plain|short|abc"});
     EXPECT_EQ(rows, expected);
 }
 

@@ -2,6 +2,7 @@
 // dump that fails keeping the last good file, and the load's refusals and skipped lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -271,7 +272,8 @@ TEST_P(TableDump, LongFilesLoadInGroupsWithTheSameOutcome) {
 }
 
 // Texts the grouped statements could mistake for their own syntax arrive as they were written, and of
-// several lines the database refuses within one group only those are skipped.
+// several lines the database refuses within one group only those are skipped.  The same outcome whether a
+// unique index covers the keys (on SQLite the insert itself then finds a key that is there) or not.
 TEST_P(TableDump, GroupsCarryAnyTextAndSkipOnlyTheFaultyLines) {
     const char* notes[] = {"say \"hi\"", "back\\slash", "{braces},comma", "NULL", "Gr\xfcn caf\xe9"};
     std::string text = "Load_Probe\r\nProbe_No\tSite\tTaken_At\tNote\tAmount\r\n";
@@ -282,25 +284,41 @@ TEST_P(TableDump, GroupsCarryAnyTextAndSkipOnlyTheFaultyLines) {
                 (i == 7 ? "$12.50" : "") + "\r\n";
     }
     WriteText("groups.dmp", text);
-    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "groups.dmp");
-    EXPECT_TRUE(t.Ok);
-    EXPECT_EQ(t.Rows, 397);
-    EXPECT_EQ(t.Present, 1);
-    EXPECT_EQ(t.Skipped, 2);
-    ASSERT_EQ(t.Notes.size(), 2u);
-    EXPECT_EQ(t.Notes[0].substr(0, 8), "line 8: ");
-    EXPECT_EQ(t.Notes[1].substr(0, 9), "line 52: ");
-    EXPECT_EQ(Rows("SELECT Note FROM Load_Probe WHERE Probe_No <= 5 ORDER BY Probe_No"),
-              (std::vector<std::string>{notes, notes + 5}));
-    std::vector<std::string> seven = Rows("SELECT Taken_At, Amount * 100 FROM Load_Probe WHERE Probe_No = 7");
-    ASSERT_EQ(seven.size(), 1u);
-    EXPECT_EQ(seven[0].substr(0, 22), "2025-06-30 23:59:58.25");
-    EXPECT_EQ(seven[0].substr(seven[0].find('|')), Pg() ? "|1250.00" : "|1250.0");
+    static std::vector<std::string> seen;
+    auto observe = [](const char* sql) { seen.push_back(sql); };
+    for (const char* keys : {", PRIMARY KEY (Probe_No, Site)", ""}) {
+        seen.clear();
+        SqlStatementObserverFn previous = SetSqlStatementObserver(observe);
+        Exec("DROP TABLE Load_Probe");
+        Exec(std::string("CREATE TABLE Load_Probe (Probe_No int NOT NULL, Site char(4) NOT NULL, Taken_At "
+                         "timestamp NULL, Note varchar(40) NOT NULL, Amount decimal(10,2) NULL") +
+             keys + ")");
+        TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "groups.dmp");
+        SetSqlStatementObserver(previous);
+        bool keyQuery = std::any_of(seen.begin(), seen.end(), [](const std::string& sql) {
+            return sql.find("WHERE NOT EXISTS (SELECT 1 FROM Load_Probe WHERE Load_Probe.") != std::string::npos;
+        });
+        EXPECT_EQ(keyQuery, Pg() || *keys == '\0') << "on SQLite the key test is a query only where no index covers the keys";
+        EXPECT_TRUE(t.Ok) << keys;
+        EXPECT_EQ(t.Rows, 397) << keys;
+        EXPECT_EQ(t.Present, 1) << keys;
+        EXPECT_EQ(t.Skipped, 2) << keys;
+        ASSERT_EQ(t.Notes.size(), 2u) << keys;
+        EXPECT_EQ(t.Notes[0].substr(0, 8), "line 8: ");
+        EXPECT_EQ(t.Notes[1].substr(0, 9), "line 52: ");
+        EXPECT_EQ(Rows("SELECT Note FROM Load_Probe WHERE Probe_No <= 5 ORDER BY Probe_No"),
+                  (std::vector<std::string>{notes, notes + 5}));
+        std::vector<std::string> seven = Rows("SELECT Taken_At, Amount * 100 FROM Load_Probe WHERE Probe_No = 7");
+        ASSERT_EQ(seven.size(), 1u);
+        EXPECT_EQ(seven[0].substr(0, 22), "2025-06-30 23:59:58.25");
+        EXPECT_EQ(seven[0].substr(seven[0].find('|')), Pg() ? "|1250.00" : "|1250.0");
 
-    TTableTransfer again = LoadTableTransfer(nullptr, "Load_Probe", "groups.dmp");
-    EXPECT_EQ(again.Rows, 0);
-    EXPECT_EQ(again.Present, 398);
-    EXPECT_EQ(again.Skipped, 2);
+        TTableTransfer again = LoadTableTransfer(nullptr, "Load_Probe", "groups.dmp");
+        EXPECT_EQ(again.Rows, 0) << keys;
+        EXPECT_EQ(again.Present, 398) << keys;
+        EXPECT_EQ(again.Skipped, 2) << keys;
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe"), std::vector<std::string>{"397"});
+    }
 }
 
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
