@@ -122,16 +122,21 @@ bool RunColumnArrays(TSQLStatement& statement, const std::string& sql, TEntity* 
     return ok;
 }
 
-// "unnest(CAST(? AS T1 ARRAY),CAST(? AS T2 ARRAY) ...)" over the columns ("ARRAY", as brackets are SQL
-// Server's quotes to the dialect layer).
+} // namespace
+
 void AddUnnest(TSqlText& sql, TEntity* entity, const std::vector<int>& columns) {
     sql.Add("unnest(");
-    for (size_t k = 0; k < columns.size(); ++k)
-        sql.Add(k ? ",CAST(? AS " : "CAST(? AS ").Add(entity->attributes[columns[k]].sqltype).Add(" ARRAY)");
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const TAttribute& a = entity->attributes[columns[k]];
+        // NOTE: PostgreSQL cuts a text that an explicit cast gives a length ("VARCHAR(40)") to that length
+        // without a word, where storing it refuses it; so the element type of a text column takes no length,
+        // and the column itself refuses what it cannot hold.  (bpchar is CHAR without a length: CHAR alone
+        // would be CHAR(1).)
+        const char* type = a.type == SqlTypeVarchar ? "varchar" : a.type == SqlTypeChar ? "bpchar" : a.sqltype;
+        sql.Add(k ? ",CAST(? AS " : "CAST(? AS ").Add(type).Add(" ARRAY)");
+    }
     sql.Add(")");
 }
-
-} // namespace
 
 TRowValues RecordRowValues(TDBRecord* record) {
     TEntity* entity = record->GetEntity();

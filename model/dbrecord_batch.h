@@ -11,6 +11,7 @@
 #include <vector>
 
 struct TEntity;
+class TSqlText;
 class TDBRecord;
 
 namespace korvel {
@@ -41,6 +42,12 @@ bool ChecksParentsOfManyRows(TEntity* entity);
 // (status 103 otherwise): `present` gets 1 or 0 per row.  False with the message when a query fails.
 bool ParentsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* present,
                   std::string* message);
+
+// "unnest(CAST(? AS T1 ARRAY),CAST(? AS T2 ARRAY) ...)" over the entity's attributes `columns`, for a
+// PostgreSQL statement whose k-th marker takes column k's values as one array text
+// (TSQLParamArray::ArrayLiteral); "ARRAY", as brackets are SQL Server's quotes to the dialect layer.  A text
+// longer than its column arrives whole, for the column to refuse.
+void AddUnnest(TSqlText& sql, TEntity* entity, const std::vector<int>& columns);
 
 // Inserts the rows, each with the columns that have a value (a column left out takes its default, as in
 // Insert).  False, with the message, when a statement fails or a value cannot be bound; the rows sent before

@@ -11,6 +11,7 @@
 #include "appglobals.h"
 #include "asciitext.h"
 #include "datamodel.h"
+#include "dbrecord_batch.h"
 #include "recordsql.h"
 #include "seams.h"
 #include "sqlparamarray.h"
@@ -491,10 +492,11 @@ private:
             // of hundreds of parameters costs it more than the rows themselves.  Each column goes instead as
             // one array parameter, cast to an array of the column's type (from the model; "ARRAY", as brackets
             // are SQL Server's quotes to the dialect layer), and unnest turns the arrays back into rows.
-            sql.Add(") SELECT * FROM unnest(");
+            std::vector<int> attributes;
             for (size_t k = 0; k < n; ++k)
-                sql.Add(k ? ",CAST(? AS " : "CAST(? AS ").Add(columns_[stored_[k]]->sqltype).Add(" ARRAY)");
-            sql.Add(")");
+                attributes.push_back(static_cast<int>(columns_[stored_[k]] - entity_->attributes));
+            sql.Add(") SELECT * FROM ");
+            AddUnnest(sql, entity_, attributes);
             rows = PG_GROUP_ROWS;
             arrays_ = true;
         } else {

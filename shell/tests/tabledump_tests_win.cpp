@@ -321,6 +321,34 @@ TEST_P(TableDump, GroupsCarryAnyTextAndSkipOnlyTheFaultyLines) {
     }
 }
 
+// A value longer than its column is never cut on the way in: PostgreSQL refuses it (the line is skipped with
+// its reason), SQLite keeps such texts whole.  A key cut to its column's length would even find another
+// row's key and pass for "already there".
+TEST_P(TableDump, ValuesLongerThanTheirColumnAreNeverCut) {
+    Exec("INSERT INTO Load_Probe (Probe_No, Site, Note) VALUES (1, 'ABCD', 'there')");
+    std::string longNote(60, 'x');
+    WriteText("long.dmp", "Load_Probe\r\nProbe_No\tSite\tNote\r\n"
+                          "1\tABCDEF\tcut key\r\n"     // line 3: key longer than CHAR(4)
+                          "2\tA\t" + longNote + "\r\n" // line 4: text longer than VARCHAR(40)
+                          "3\tA\tfits\r\n");
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "long.dmp");
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Present, 0) << "no line is taken for the row 1/ABCD";
+    std::vector<std::string> rows = Rows("SELECT Probe_No, Site, Note FROM Load_Probe ORDER BY Probe_No, Site");
+    if (Pg()) {
+        EXPECT_EQ(t.Rows, 1);
+        EXPECT_EQ(t.Skipped, 2);
+        ASSERT_EQ(t.Notes.size(), 2u);
+        EXPECT_EQ(t.Notes[0].substr(0, 8), "line 3: ");
+        EXPECT_EQ(t.Notes[1].substr(0, 8), "line 4: ");
+        EXPECT_EQ(rows, (std::vector<std::string>{"1|ABCD|there", "3|A   |fits"}));
+    } else {
+        EXPECT_EQ(t.Rows, 3);
+        EXPECT_EQ(t.Skipped, 0);
+        EXPECT_EQ(rows, (std::vector<std::string>{"1|ABCD|there", "1|ABCDEF|cut key", "2|A|" + longNote, "3|A|fits"}));
+    }
+}
+
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
 TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     InstallProgramLaunchers();
