@@ -1,5 +1,7 @@
 #include "pagebytes.h"
 
+#include <cstdint>
+
 #include "webtext.h"
 
 namespace report {
@@ -9,6 +11,9 @@ namespace {
 constexpr size_t MaxPiece = 6;
 // Characters copied between two checks of the room left.
 constexpr size_t Block = 64;
+// The characters below 64 that an HTML text cannot carry as they are, and the line feed.
+constexpr uint64_t NeedsCare = (uint64_t{1} << '&') | (uint64_t{1} << '<') | (uint64_t{1} << '>') |
+                               (uint64_t{1} << '"') | (uint64_t{1} << '\'') | (uint64_t{1} << '\n');
 } // namespace
 
 void TPageBytes::MakeRoom(size_t n) {
@@ -52,8 +57,9 @@ void TPageBytes::PutHtmlEscaped(const char* text) {
         char* at = out;
         for (size_t i = 0; i < Block && *text; ++i, ++text) {
             const char c = *text;
-            // Every character that needs an entity or a CR comes before '?': letters never do.
-            if (static_cast<unsigned char>(c) > '>') {
+            // Every character that needs an entity or a CR comes before '?', and one test of a bit tells
+            // them from the digits and signs there (a switch on them would jump through a table).
+            if (static_cast<unsigned char>(c) >= 64 || !((NeedsCare >> static_cast<unsigned char>(c)) & 1)) {
                 *at++ = c;
             } else if (const char* entity = HtmlEntityOf(c)) {
                 while (*entity)
