@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -453,6 +455,9 @@ public:
                 break; // the replay has stored the rest of the batch
         Commit();
         connection_.SetAutoCommit(1);
+        for (const auto& [number, why] : notes_)
+            Note(t_, LineNote(number, why));
+        notes_.clear();
     }
 
 private:
@@ -694,9 +699,13 @@ private:
         ReplayPart(lines, middle, to);
     }
 
+    // A line the database refuses within a group is found only when the group runs, after later lines were
+    // checked: the notes wait here by line number and go out in file order at the end, the first ones kept.
     void Skip(long number, const std::string& why) {
         ++t_.Skipped;
-        Note(t_, LineNote(number, why));
+        notes_.emplace(number, why);
+        if (notes_.size() > TRANSFER_NOTES_KEPT)
+            notes_.erase(std::prev(notes_.end()));
     }
 
     TOutcome Store(const std::string& text, std::string* why) {
@@ -761,6 +770,7 @@ private:
     std::string key_;
     bool arrays_ = false; // the group's columns go as one array parameter each
     std::string literal_;
+    std::multimap<long, std::string> notes_; // of the skipped lines, by line number
 };
 
 } // namespace

@@ -352,6 +352,27 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreNeverCut) {
     }
 }
 
+// The skipped lines are reported in file order, as one line at a time reports them, whether the database
+// or the value's check refuses them: a line the database refuses in a group is found only when the group
+// runs, after later lines were checked.
+TEST_P(TableDump, SkippedLinesAreReportedInFileOrder) {
+    std::string text = "Load_Probe\r\nProbe_No\tSite\tNote\tAmount\r\n";
+    for (int i = 1; i <= 600; ++i)
+        text += std::to_string(i) + "\tA\t" + (i % 100 == 1 ? "" : "n") + "\t" + (i % 100 == 2 ? "abc" : "1") +
+                "\r\n";
+    WriteText("order.dmp", text);
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "order.dmp");
+    EXPECT_EQ(t.Rows, 588);
+    EXPECT_EQ(t.Skipped, 12);
+    std::vector<std::string> expected, got;
+    for (int i = 1; i <= 600; ++i)
+        if (i % 100 == 1 || i % 100 == 2)
+            expected.push_back("line " + std::to_string(i + 2) + ":");
+    for (const std::string& note : t.Notes)
+        got.push_back(note.substr(0, note.find(':') + 1));
+    EXPECT_EQ(got, expected);
+}
+
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
 TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     InstallProgramLaunchers();
