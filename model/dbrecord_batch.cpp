@@ -168,6 +168,19 @@ std::string RowKeyText(TEntity* entity, const TRowValues& row) {
 
 namespace {
 
+// " JOIN table ON table.c1=v.column2 AND ...": the table's columns against the values list v, whose first
+// column numbers the rows.
+void AddJoin(TSqlText& sql, const char* table, const std::vector<std::string>& tableColumns) {
+    sql.Add(" JOIN ").Add(table).Add(" ON ");
+    for (size_t k = 0; k < tableColumns.size(); ++k)
+        sql.Add(k ? " AND " : "")
+            .Add(table)
+            .Add(".")
+            .Add(tableColumns[k].c_str())
+            .Add("=v.column")
+            .AddNumber(static_cast<long>(k + 2));
+}
+
 // For each row, whether `table` has a row whose `tableColumns` equal the row's values of `columns` (of the
 // entity's attributes), each compared with "=" to a value of its attribute's type as a record's single-row
 // queries bind it: `found` gets 1 or 0 per row.  The rows' values go as a list numbered by the rows' places,
@@ -190,14 +203,8 @@ bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* tabl
         sql.Add(" WITH ORDINALITY AS v(");
         for (size_t k = 0; k < columns.size(); ++k)
             sql.Add("column").AddNumber(static_cast<long>(k + 2)).Add(",");
-        sql.Add("place) JOIN ").Add(table).Add(" ON ");
-        for (size_t k = 0; k < columns.size(); ++k)
-            sql.Add(k ? " AND " : "")
-                .Add(table)
-                .Add(".")
-                .Add(tableColumns[k].c_str())
-                .Add("=v.column")
-                .AddNumber(static_cast<long>(k + 2));
+        sql.Add("place)");
+        AddJoin(sql, table, tableColumns);
         TSQLStatement statement(connection);
         if (!RunColumnArrays(statement, sql.Text(), entity, columns, rows, message))
             return false;
@@ -231,14 +238,8 @@ bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* tabl
                 sql.Add(")");
             }
             // SQLite names the columns of a VALUES list column1, column2 ...
-            sql.Add(") AS v JOIN ").Add(table).Add(" ON ");
-            for (size_t k = 0; k < columns.size(); ++k)
-                sql.Add(k ? " AND " : "")
-                    .Add(table)
-                    .Add(".")
-                    .Add(tableColumns[k].c_str())
-                    .Add("=v.column")
-                    .AddNumber(static_cast<long>(k + 2));
+            sql.Add(") AS v");
+            AddJoin(sql, table, tableColumns);
         }
         long touched = 0;
         TSQLStatement* statement = statements.Run(sql.Text(), full, &rows[first], count, &touched, message);
