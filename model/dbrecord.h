@@ -74,9 +74,10 @@ public:
     virtual void Update(int cascade, int checkParents);
     // Reads the row by the current key values.
     virtual void Read();
-    // Whether Insert(checkParents) sends nothing but the INSERT of the record's values: no attribute with
-    // a default, store or validation expression, no parent rows to check or to refresh.  A caller may then
-    // insert such rows many to a statement (dbrecord_batch.h).  A record class whose store does more says 0.
+    // Whether Insert(checkParents) sends nothing but the INSERT of the record's values, after a parent check
+    // that ParentsExist can make for many rows at once: no attribute with a default, store or validation
+    // expression, no parent rows to refresh.  A caller may then test and insert such rows many to a
+    // statement (dbrecord_batch.h).  A record class whose store does more says 0.
     virtual int InsertsPlainly(int checkParents);
     // Moves to the first (0), previous (1), next (2) or last (3) row in key order.
     virtual void Navigate(int direction);

@@ -19,12 +19,9 @@ int TDBRecord::InsertsPlainly(int checkParents) {
         if (a.defaultexpr || a.storeexpr || a.validationexpr)
             return 0;
     }
-    if (checkParents == 1)
-        for (int r = 0; r < entity_->relationshipcount; ++r) {
-            const TRelationship& rel = entity_->relationships[r];
-            if (rel.foreignentity == entity_ && !(rel.primaryentity == entity_ && rel.tomany))
-                return 0; // a parent to check
-        }
+    // The parent checks, as plain queries of other tables, can be made for many rows at once.
+    if (checkParents == 1 && (lockForUpdate_ || !ChecksParentsOfManyRows(entity_)))
+        return 0;
     return 1;
 }
 
@@ -164,37 +161,40 @@ std::string RowKeyText(TEntity* entity, const TRowValues& row) {
     return text;
 }
 
-bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* found,
-               std::string* message) {
+namespace {
+
+// For each row, whether `table` has a row whose `tableColumns` equal the row's values of `columns` (of the
+// entity's attributes), each compared with "=" to a value of its attribute's type as a record's single-row
+// queries bind it: `found` gets 1 or 0 per row.  The rows' values go as a list numbered by the rows' places,
+// joined to the table; a row with an empty (NULL) value is found nowhere.  False with the message when a
+// query fails.
+bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* table,
+              const std::vector<std::string>& tableColumns, const std::vector<const TRowValues*>& rows,
+              std::vector<char>* found, std::string* message) {
     found->assign(rows.size(), 0);
     TSQLConnection* connection = TRecordTransaction::ActiveConnection();
-    std::vector<int> keys = KeyColumns(entity);
-    if (!connection || keys.empty()) {
-        *message = "no transaction or no key";
+    if (!connection || columns.empty()) {
+        *message = "no transaction or no columns";
         return false;
     }
-    // The rows' key values as a list numbered by the rows' places, joined to the table on its keys: the
-    // numbers of the rows found.  Each key column is compared with "=" to a value of its attribute's type,
-    // as in the existence test, so a row is found exactly when Exists finds it.
-    bool pg = connection->GetDialect() == TSqlDialect::Postgres;
-    if (pg) {
+    if (connection->GetDialect() == TSqlDialect::Postgres) {
         // The rows numbered from 1 by unnest's ordinality.
         TSqlText sql;
         sql.Add("SELECT v.place FROM ");
-        AddUnnest(sql, entity, keys);
+        AddUnnest(sql, entity, columns);
         sql.Add(" WITH ORDINALITY AS v(");
-        for (size_t k = 0; k < keys.size(); ++k)
+        for (size_t k = 0; k < columns.size(); ++k)
             sql.Add("column").AddNumber(static_cast<long>(k + 2)).Add(",");
-        sql.Add("place) JOIN ").Add(entity->name).Add(" ON ");
-        for (size_t k = 0; k < keys.size(); ++k)
+        sql.Add("place) JOIN ").Add(table).Add(" ON ");
+        for (size_t k = 0; k < columns.size(); ++k)
             sql.Add(k ? " AND " : "")
-                .Add(entity->name)
+                .Add(table)
                 .Add(".")
-                .Add(entity->attributes[keys[k]].name)
+                .Add(tableColumns[k].c_str())
                 .Add("=v.column")
                 .AddNumber(static_cast<long>(k + 2));
         TSQLStatement statement(connection);
-        if (!RunColumnArrays(statement, sql.Text(), entity, keys, rows, message))
+        if (!RunColumnArrays(statement, sql.Text(), entity, columns, rows, message))
             return false;
         for (;;) {
             int rc = statement.Fetch();
@@ -211,8 +211,8 @@ bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std:
         statement.CloseCursor();
         return true;
     }
-    size_t perStatement = std::max<size_t>(1, BATCH_PARAMETERS / keys.size());
-    TChunkStatements statements(connection, entity, keys);
+    size_t perStatement = std::max<size_t>(1, BATCH_PARAMETERS / columns.size());
+    TChunkStatements statements(connection, entity, columns);
     for (size_t first = 0; first < rows.size(); first += perStatement) {
         size_t count = std::min(perStatement, rows.size() - first);
         bool full = count == perStatement;
@@ -221,31 +221,17 @@ bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std:
             sql.Add("SELECT v.column1 FROM (VALUES ");
             for (size_t r = 0; r < count; ++r) {
                 sql.Add(r ? ",(" : "(").AddNumber(static_cast<long>(r));
-                for (int i : keys) {
-                    // NOTE: PostgreSQL types the columns of a VALUES list from its values, which a marker has
-                    // not: the cast gives each the column's type from the model.
-                    if (pg)
-                        sql.Add(",CAST(? AS ").Add(entity->attributes[i].sqltype).Add(")");
-                    else
-                        sql.Add(",?");
-                }
+                for (size_t k = 0; k < columns.size(); ++k)
+                    sql.Add(",?");
                 sql.Add(")");
             }
-            // SQLite names the columns of a VALUES list column1, column2 ...; PostgreSQL takes names from the
-            // alias.
-            sql.Add(") AS v");
-            if (pg) {
-                sql.Add("(column1");
-                for (size_t k = 0; k < keys.size(); ++k)
-                    sql.Add(",column").AddNumber(static_cast<long>(k + 2));
-                sql.Add(")");
-            }
-            sql.Add(" JOIN ").Add(entity->name).Add(" ON ");
-            for (size_t k = 0; k < keys.size(); ++k)
+            // SQLite names the columns of a VALUES list column1, column2 ...
+            sql.Add(") AS v JOIN ").Add(table).Add(" ON ");
+            for (size_t k = 0; k < columns.size(); ++k)
                 sql.Add(k ? " AND " : "")
-                    .Add(entity->name)
+                    .Add(table)
                     .Add(".")
-                    .Add(entity->attributes[keys[k]].name)
+                    .Add(tableColumns[k].c_str())
                     .Add("=v.column")
                     .AddNumber(static_cast<long>(k + 2));
         }
@@ -267,6 +253,76 @@ bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std:
                 (*found)[first + static_cast<size_t>(at)] = 1;
         }
         statement->CloseCursor();
+    }
+    return true;
+}
+
+} // namespace
+
+bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* found,
+               std::string* message) {
+    // The existence test's own condition, so a row is found exactly when Exists finds it.
+    std::vector<int> keys = KeyColumns(entity);
+    std::vector<std::string> names;
+    for (int i : keys)
+        names.push_back(entity->attributes[i].name);
+    return FindRows(entity, keys, entity->name, names, rows, found, message);
+}
+
+bool ChecksParentsOfManyRows(TEntity* entity) {
+    for (int r = 0; r < entity->relationshipcount; ++r) {
+        const TRelationship& rel = entity->relationships[r];
+        if (rel.foreignentity != entity || (rel.primaryentity == entity && rel.tomany))
+            continue; // no parent to check
+        if (rel.primaryentity == entity || !rel.primaryentity)
+            return false; // its parent may be a row the rows before store
+        for (int i = 0; i < entity->attributecount; ++i)
+            if (entity->attributes[i].foreignrel == &rel && !entity->attributes[i].primattr)
+                return false;
+    }
+    return true;
+}
+
+bool ParentsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* present,
+                  std::string* message) {
+    present->assign(rows.size(), 1);
+    for (int r = 0; r < entity->relationshipcount; ++r) {
+        TRelationship& rel = entity->relationships[r];
+        if (rel.foreignentity != entity || (rel.primaryentity == entity && rel.tomany))
+            continue;
+        // As CheckRelatedRecord: the foreign-key attributes along the relationship, bound as their own
+        // type, against the attributes of the parent they refer to; a relationship that is not required
+        // holds for a row without any of its values.
+        std::vector<int> foreign;
+        std::vector<std::string> names;
+        for (int i = 0; i < entity->attributecount; ++i)
+            if (entity->attributes[i].foreignrel == &rel) {
+                foreign.push_back(i);
+                names.push_back(entity->attributes[i].primattr->name);
+            }
+        std::vector<const TRowValues*> asked;
+        std::vector<size_t> places;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            bool anyValue = false;
+            for (int i : foreign)
+                anyValue = anyValue || !(*rows[k])[static_cast<size_t>(i)].empty();
+            if (rel.required || anyValue) {
+                asked.push_back(rows[k]);
+                places.push_back(k);
+            }
+        }
+        if (asked.empty())
+            continue;
+        std::vector<char> found;
+        if (foreign.empty())
+            found.assign(
+                asked.size(),
+                0); // nothing to refer by: the check fails, as a query with no condition does not run
+        else if (!FindRows(entity, foreign, rel.primaryentity->name, names, asked, &found, message))
+            return false;
+        for (size_t k = 0; k < asked.size(); ++k)
+            if (!found[k])
+                (*present)[places[k]] = 0;
     }
     return true;
 }

@@ -32,6 +32,16 @@ std::string RowKeyText(TEntity* entity, const TRowValues& row);
 bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* found,
                std::string* message);
 
+// Whether ParentsExist checks the entity's parents as CheckRelatedRecord does, row by row: each parent is
+// in another table (the rows cannot be each other's parents) and each foreign-key attribute names the
+// attribute it refers to.
+bool ChecksParentsOfManyRows(TEntity* entity);
+
+// For each row, whether every parent row it refers to exists, as Insert with `checkParents` 1 checks
+// (status 103 otherwise): `present` gets 1 or 0 per row.  False with the message when a query fails.
+bool ParentsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* present,
+                  std::string* message);
+
 // Inserts the rows, each with the columns that have a value (a column left out takes its default, as in
 // Insert).  False, with the message, when a statement fails or a value cannot be bound; the rows sent before
 // are then in the transaction, which the caller undoes.

@@ -269,7 +269,8 @@ bool TImportRun::StoreGroup() {
         }
         return true;
     }
-    // Every line converted first, and the keys of those that can be inserted tested in one query.
+    // Every line converted first; the parents of those that can be inserted (when related records are
+    // validated: the import stores no parent rows) and their keys are tested in one query each.
     struct TPlanned {
         std::string message; // why the line was refused; empty when it converted
         TRowValues row;
@@ -277,17 +278,33 @@ bool TImportRun::StoreGroup() {
     };
     std::vector<TPlanned> planned(group_.size());
     std::vector<const TRowValues*> candidates;
+    std::vector<size_t> places;
     for (size_t i = 0; i < group_.size(); ++i) {
         TPlanned& p = planned[i];
         if (!Convert(group_[i].first, group_[i].second, &p.message))
             continue;
         p.row = RecordRowValues(record_);
         p.insertable = HasMandatoryValues(entity_, p.row);
-        if (p.insertable)
+        if (p.insertable) {
             candidates.push_back(&p.row);
+            places.push_back(i);
+        }
+    }
+    std::string why;
+    if (t_.ValidateRelatedRecords == 1 && !candidates.empty()) {
+        std::vector<char> parents;
+        if (!ParentsExist(entity_, candidates, &parents, &why))
+            return false;
+        // A line without its parent goes on its own: the record layer reports it.
+        std::vector<const TRowValues*> kept;
+        for (size_t k = 0; k < candidates.size(); ++k)
+            if (parents[k])
+                kept.push_back(candidates[k]);
+            else
+                planned[places[k]].insertable = false;
+        candidates.swap(kept);
     }
     std::vector<char> found;
-    std::string why;
     if (!candidates.empty() && !RowsExist(entity_, candidates, &found, &why))
         return false;
     // Then in file order: a new key joins the rows to insert; any other line goes through the record

@@ -148,16 +148,50 @@ TEST_P(RecordUnit, InsertLooksAgainWhenTheExistenceTestNoLongerHolds) {
               (Strings{"C1|Acme", "C2|Cork"}));
 }
 
-// Whether a record's insert is a plain INSERT: expressions, parent totals or a parent check say no.
-TEST_P(RecordUnit, OnlyAnInsertWithoutExpressionsOrParentsIsPlain) {
+// Whether a record's insert is a plain INSERT: expressions or parent totals say no, and so does a parent
+// check that cannot be made for many rows at once (a parent in the entity's own table, a lock).
+TEST_P(RecordUnit, OnlyAnInsertWithoutExpressionsOrParentTotalsIsPlain) {
     struct TCase {
         const char* entity;
         int checkParents;
+        int lock;
         int plain;
-    } cases[] = {{"DELIVERY", 0, 1}, {"DELIVERY", 1, 0}, {"ORDERS", 0, 0}, {"ORDER_LINE", 0, 0}};
+    } cases[] = {{"DELIVERY", 0, 0, 1}, {"DELIVERY", 1, 0, 1}, {"DELIVERY", 1, 1, 0},
+                 {"ORDERS", 0, 0, 0},   {"ORDER_LINE", 0, 0, 0}};
     for (const TCase& c : cases) {
         std::unique_ptr<TDBRecord> record(CreateDBRecord(c.entity));
+        record->SetLockForUpdate(c.lock);
         EXPECT_EQ(record->InsertsPlainly(c.checkParents), c.plain) << c.entity << " " << c.checkParents;
+    }
+    EXPECT_TRUE(ChecksParentsOfManyRows(DataModel.FindEntity("DELIVERY")));
+    EXPECT_FALSE(ChecksParentsOfManyRows(DataModel.FindEntity("PRODUCT"))); // its parent product
+}
+
+// The parents of many rows in one query per relationship, as the record's own check finds them: a row
+// whose order line exists has its parent, a row without one has not, and a row with no value along a
+// relationship that is not required needs none.
+TEST_P(RecordUnit, ParentsOfManyRowsAreCheckedAsOneByOne) {
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('P1', 'Acme')");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO) VALUES ('P1', 1)");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO) VALUES ('P1', 2)");
+    TEntity* delivery = DataModel.FindEntity("DELIVERY");
+    std::vector<TRowValues> rows = {{"P1", "1", "2026-01-02", ""}, {"P1", "3", "2026-01-02", ""},
+                                    {"P2", "1", "2026-01-02", ""}, {"P1", "2", "2026-01-02", "4"},
+                                    {"", "", "2026-01-02", ""},    {"P1", "", "2026-01-02", ""}};
+    std::vector<const TRowValues*> all;
+    for (const TRowValues& row : rows)
+        all.push_back(&row);
+    TRecordTransaction unit;
+    std::vector<char> present;
+    std::string message;
+    ASSERT_TRUE(ParentsExist(delivery, all, &present, &message)) << message;
+    EXPECT_EQ(present, (std::vector<char>{1, 0, 0, 1, 1, 0}));
+    std::unique_ptr<TDBRecord> record(CreateDBRecord("DELIVERY"));
+    for (size_t k = 0; k < rows.size(); ++k) {
+        record->Reset();
+        for (int i = 0; i < 4; ++i)
+            record->SetValue(i, rows[k][static_cast<size_t>(i)].c_str());
+        EXPECT_EQ(record->CheckRelatedRecord(&delivery->relationships[0]), present[k]) << k;
     }
 }
 

@@ -223,6 +223,78 @@ length = 10
         (std::vector<std::string>{"1|a|12|<null>|z", "1|b|11|<null>|y", "4|a|7|<null>|<null>", "5|a|8|D|v"}));
 }
 
+// With related records validated, the group's parents are looked up in one query; a line whose parent is
+// missing goes on its own and is refused as the record layer refuses it, as an insert or as an update.
+TEST_P(ImportRun, RelatedRecordsAreValidatedForTheGroupAsForEachLine) {
+    ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + ImportEntity + R"(
+entity Import_Site
+caption = Import Site
+
+attribute Site_Code
+label = Site Code
+sqltype = VARCHAR(5)
+length = 5
+key = 1
+
+relationship LOTS
+withent = Import_Lot
+revname = SITE
+primaryentname = Import_Site
+foreignentname = Import_Lot
+tomany = 1
+
+entity Import_Lot
+caption = Import Lot
+
+attribute Lot_No
+label = Lot
+sqltype = INTEGER
+key = 1
+
+attribute Site
+label = Lot Site
+sqltype = VARCHAR(5)
+length = 5
+foreignrelname = SITE
+primattrname = Site_Code
+
+attribute Qty
+label = Lot Qty
+sqltype = INTEGER
+
+relationship SITE
+withent = Import_Site
+revname = LOTS
+primaryentname = Import_Site
+foreignentname = Import_Lot
+)"));
+    Exec("CREATE TABLE Import_Site (Site_Code varchar(5) NOT NULL PRIMARY KEY)");
+    Exec("CREATE TABLE Import_Lot (Lot_No int NOT NULL PRIMARY KEY, Site varchar(5) NULL, Qty int NULL)");
+    Exec("INSERT INTO Import_Site VALUES ('N')");
+    Exec("INSERT INTO Import_Site VALUES ('S')");
+    WriteText("lots.csv", "Lot,Site,Qty\n"
+                          "1,N,5\n"   // line 2: new
+                          "2,X,6\n"   // line 3: no such site
+                          "3,,7\n"    // line 4: no site, none needed
+                          "4,S,8\n"   // line 5: new
+                          "1,X,9\n"); // line 6: the key of line 2, but no such site
+    t_.InputFileName = folder_ + "\\lots.csv";
+    t_.OutputTable = "Import Lot";
+    t_.Fields = {{"Lot", "Lot"}, {"Site", "Lot Site"}, {"Qty", "Lot Qty"}};
+    t_.FixedValues.clear();
+    t_.ValidateRelatedRecords = 1;
+    ScriptedMessageBoxes boxes;
+    TImportRun run(t_);
+    std::vector<std::string> log = Run(run);
+    EXPECT_EQ(run.Inserted(), 3);
+    EXPECT_EQ(run.Updated(), 0);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].substr(0, 31), "Line 3: No related record for r");
+    EXPECT_EQ(log[1].substr(0, 31), "Line 6: No related record for r");
+    EXPECT_EQ(Rows("SELECT Lot_No, Site, Qty FROM Import_Lot ORDER BY Lot_No"),
+              (std::vector<std::string>{"1|N|5", "3|<null>|7", "4|S|8"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ImportRun, KorvelDatabases(), KorvelDatabaseName);
 
 TEST(ImportLine, SplitsOutsideQuotesAndStripsThem) {
