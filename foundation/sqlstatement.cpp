@@ -421,7 +421,7 @@ constexpr size_t ROWSET_BYTES = 2u << 20; // the block's buffers together
 constexpr size_t ROWSET_MAX_CHARS = 8191; // room for a value, as the single reads have
 } // namespace
 
-int TSQLStatement::BindRowSet(int rows) {
+int TSQLStatement::BindRowSet(int rows, bool textAsBytes) {
     ReleaseRowSet();
     if (ConnectionFailed())
         return ReturnCode;
@@ -435,9 +435,7 @@ int TSQLStatement::BindRowSet(int rows) {
         int display = SqlDisplaySize(c->SqlType, c->ColumnSize, c->DecimalDigits);
         bool text = c->SqlType == SqlTypeChar || c->SqlType == SqlTypeVarchar || c->SqlType == SQL_WCHAR ||
                     c->SqlType == SQL_WVARCHAR;
-        // Numbers, dates and times come as bytes: their text forms are ASCII, and the drivers make them
-        // faster that way than as UTF-16.
-        column.Narrow = display > 0 && !text;
+        column.Narrow = textAsBytes || (display > 0 && !text);
         size_t chars = text ? static_cast<size_t>(c->ColumnSize > 0 ? c->ColumnSize : 255)
                             : static_cast<size_t>(display > 32 ? display : 32);
         if (c->ColumnSize > static_cast<int>(chars) && c->SqlType != SqlTypeChar && c->SqlType != SqlTypeVarchar)
@@ -512,7 +510,7 @@ int TSQLStatement::AppendRowSetText(int row, int column, std::string* out) {
             reinterpret_cast<const unsigned char*>(c.Data.data()) + static_cast<size_t>(row) * c.Width;
         for (size_t i = 0; i < n; ++i)
             if (bytes[i] >= 0x80)
-                return SQL_VALUE_TRUNCATED;
+                return SQL_VALUE_NOT_ASCII;
         out->append(reinterpret_cast<const char*>(bytes), n);
         return static_cast<int>(n);
     }

@@ -14,6 +14,7 @@
 constexpr int SQL_VALUE_NULL = -1;
 constexpr int SQL_VALUE_FAILED = -4;
 constexpr int SQL_VALUE_TRUNCATED = -5;
+constexpr int SQL_VALUE_NOT_ASCII = -6;
 
 // Buffer size in characters of a value of the type: the precision for CHAR and VARCHAR, the precision
 // plus sign and point for NUMERIC and DECIMAL, fixed sizes for the others; -1 for an unknown type.
@@ -101,19 +102,23 @@ public:
     int Fetch();
     // Block fetching: after a successful execution, binds every result column as text in buffers of up to
     // `rows` rows (fewer for wide rows), each value with room for its column's described size (at most
-    // 8191 characters).  Fails when the driver refuses; the statement then fetches row by row as before.
-    // Running the statement again, or closing its cursor, ends it.
-    int BindRowSet(int rows);
+    // 8191 characters).  Numbers, dates and times come as bytes (their text forms are ASCII in every
+    // encoding, and the drivers make them faster so); texts as UTF-16, or, with `textAsBytes`, as bytes
+    // too, which is faster still but serves only ASCII (see RowSetText).  Fails when the driver refuses;
+    // the statement then fetches row by row as before.  Running the statement again, or closing its
+    // cursor, ends it.
+    int BindRowSet(int rows, bool textAsBytes = false);
     // Fetches the next block: 0 or 1 with RowSetRows() rows, 100 when no row is left.
     int FetchRowSet();
     int RowSetRows() const { return static_cast<int>(RowSetFetched); }
     // A value of the block as text, valid until the next call: *length gets its length in characters,
-    // SQL_VALUE_NULL, or SQL_VALUE_TRUNCATED when the block could not hold it (the caller then reads the
-    // result again row by row): a text longer than its buffer, or a number or date column holding a
-    // character beyond ASCII (such columns come as bytes, their text forms being ASCII in every encoding).
+    // SQL_VALUE_NULL, or, when the block could not hold the value, SQL_VALUE_TRUNCATED (longer than its
+    // buffer: the caller reads the result again row by row) or SQL_VALUE_NOT_ASCII (a column that came
+    // as bytes holds a character beyond ASCII, whose bytes depend on the driver's encoding: the caller
+    // binds again with texts as UTF-16, or, for a number or date column holding such text, reads row by
+    // row).
     const char* RowSetText(int row, int column, int* length);
-    // The same value appended to *out; returns its length, SQL_VALUE_NULL (nothing appended) or
-    // SQL_VALUE_TRUNCATED (nothing appended).
+    // The same value appended to *out; returns its length, or one of the codes above (nothing appended).
     int AppendRowSetText(int row, int column, std::string* out);
     // Empties the buffer, then reads the value as text into it, cut to size - 1 characters.  Returns
     // the value's whole length in characters, SQL_VALUE_NULL, or SQL_VALUE_FAILED when the call failed.

@@ -142,7 +142,7 @@ constexpr int DUMP_BLOCK_ROWS = 256;
 
 // Writes the rows of a dump query: one line a row, the values joined by TABs.
 struct TDumpWriter {
-    enum class TResult { Done, Failed, Again };
+    enum class TResult { Done, Failed, Again, Wide };
     TTableTransfer& t;
     const std::vector<TAttribute*>& columns;
     std::FILE* out;
@@ -228,6 +228,8 @@ struct TDumpWriter {
                     int length = statement.AppendRowSetText(r, c, &line);
                     if (length == SQL_VALUE_TRUNCATED)
                         return TResult::Again;
+                    if (length == SQL_VALUE_NOT_ASCII)
+                        return TResult::Wide;
                     if (length == SQL_VALUE_FAILED)
                         return Failed(statement);
                     Blanks(c, at);
@@ -291,21 +293,23 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
         TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
         TSQLStatement statement(&connection);
         TDumpWriter writer{t, columns, out.get(), std::string(), std::string()};
-        // Rows come in blocks where the driver allows it; a value longer than its block buffer (SQLite
-        // keeps texts longer than their declared size) sends the dump back to the start, row by row.
-        bool blocks = true;
+        // Rows come in blocks where the driver allows it, first with every value as bytes.  A text beyond
+        // ASCII sends the dump back to the start with texts as UTF-16; a value longer than its block
+        // buffer (SQLite keeps texts longer than their declared size), or a number column holding such
+        // text, sends it back to read row by row.
+        enum { Bytes, Wide, Rows } mode = Bytes;
         for (;;) {
             if (statement.ExecDirect(sql.Text()) < 0) {
                 failed = true;
                 reason = statement.GetErrorMessage();
                 break;
             }
-            TDumpWriter::TResult result = blocks && statement.BindRowSet(DUMP_BLOCK_ROWS) >= 0
-                                              ? writer.Blocks(statement)
-                                              : writer.Rows(statement);
-            if (result == TDumpWriter::TResult::Again && blocks) {
+            TDumpWriter::TResult result =
+                mode != Rows && statement.BindRowSet(DUMP_BLOCK_ROWS, mode == Bytes) >= 0 ? writer.Blocks(statement)
+                                                                                          : writer.Rows(statement);
+            if ((result == TDumpWriter::TResult::Again || result == TDumpWriter::TResult::Wide) && mode != Rows) {
                 // The file again from its head lines.
-                blocks = false;
+                mode = result == TDumpWriter::TResult::Wide && mode == Bytes ? Wide : Rows;
                 statement.CloseCursor();
                 t = TTableTransfer();
                 out.reset();

@@ -29,10 +29,12 @@ protected:
         }
         return rows;
     }
-    // The same through blocks of `block` rows; a value too long for its buffer as <long>.
-    std::vector<std::string> InBlocks(TSQLStatement& s, const char* sql, int block, std::vector<int>* sizes) {
+    // The same through blocks of `block` rows; a value too long for its buffer as <long>, one beyond ASCII
+    // in a column that came as bytes as <wide>.
+    std::vector<std::string> InBlocks(TSQLStatement& s, const char* sql, int block, std::vector<int>* sizes,
+                                      bool textAsBytes = false) {
         EXPECT_GE(s.ExecDirect(sql), 0) << s.GetErrorMessage();
-        EXPECT_GE(s.BindRowSet(block), 0) << s.GetErrorMessage();
+        EXPECT_GE(s.BindRowSet(block, textAsBytes), 0) << s.GetErrorMessage();
         std::vector<std::string> rows;
         int rc;
         while ((rc = s.FetchRowSet()) == 0 || rc == 1) {
@@ -44,6 +46,7 @@ protected:
                     const char* v = s.RowSetText(r, c, &length);
                     row += (c ? "|" : "") + (length == SQL_VALUE_NULL        ? std::string("<null>")
                                              : length == SQL_VALUE_TRUNCATED ? std::string("<long>")
+                                             : length == SQL_VALUE_NOT_ASCII ? std::string("<wide>")
                                                                              : std::string(v));
                 }
                 rows.push_back(row);
@@ -73,6 +76,12 @@ TEST_P(SqlBlocksTest, BlocksGiveWhatSingleRowsGive) {
     EXPECT_EQ(InBlocks(s, sql, 2, &sizes), expected) << "8191 characters fit, NULLs stay NULL";
     EXPECT_EQ(sizes, (std::vector<int>{2, 2, 1})) << "the last block is partial";
 
+    // Texts as bytes too: the same, but a text beyond ASCII is told apart.
+    sizes.clear();
+    std::vector<std::string> asBytes = InBlocks(s, sql, 3, &sizes, true);
+    expected[0] = "1|<wide>|x|2024-02-29|" + expected[0].substr(expected[0].find("|2024-02-29|") + 12);
+    EXPECT_EQ(asBytes, expected);
+
     // The statement fetches row by row again once it runs anew.
     ASSERT_EQ(s.ExecDirect("SELECT name FROM k WHERE id = 1"), 0);
     ASSERT_EQ(s.Fetch(), 0);
@@ -89,7 +98,7 @@ TEST_P(SqlBlocksTest, ValuesTooLongForTheirBlockAreToldApart) {
     ASSERT_EQ(Run("INSERT INTO t VALUES (2, 'short', 'abcde')"), "");
     if (!Pg()) {
         ASSERT_EQ(Run("INSERT INTO t VALUES (3, 'short', 'SQLite keeps longer texts')"), "");
-        // and any text in a number column; numbers come as bytes, so one beyond ASCII is told apart too
+        // and any text in a number column; numbers come as bytes, so one beyond ASCII is told apart
         ASSERT_EQ(Run("INSERT INTO t VALUES ('Gr\xfcn', 'short', 'abc')"), "");
         ASSERT_EQ(Run("INSERT INTO t VALUES ('plain', 'short', 'abc')"), "");
     }
@@ -99,7 +108,7 @@ TEST_P(SqlBlocksTest, ValuesTooLongForTheirBlockAreToldApart) {
     std::vector<std::string> rows = InBlocks(s, "SELECT id, v, w FROM t ORDER BY id", 10, &sizes);
     std::vector<std::string> expected{"1|<long>|abc", "2|short|abcde"};
     if (!Pg())
-        expected.insert(expected.end(), {"3|short|<long>", "<long>|short|abc", "plain|short|abc"});
+        expected.insert(expected.end(), {"3|short|<long>", "<wide>|short|abc", "plain|short|abc"});
     EXPECT_EQ(rows, expected);
 }
 

@@ -160,13 +160,15 @@ TEST_P(TableDump, AFailedDumpKeepsTheLastGoodFile) {
     EXPECT_EQ(Lines("probe.dmp").size(), 4u);
 }
 
-// Rows are read in blocks; a value longer than its column's declared size (SQLite keeps such texts) sends
-// the dump back to the start, row by row, and the file is still whole, with every note once.
+// Rows are read in blocks; a text beyond ASCII, or a value longer than its column's declared size (SQLite
+// keeps such texts), sends the dump back to the start to read another way, and the file is still whole,
+// with every note once.
 TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
     std::string note = Pg() ? std::string(40, 'n') : std::string(300, 'n');
     for (int i = 1; i <= 300; ++i)
         Exec("INSERT INTO Load_Probe (Probe_No, Site, Note) VALUES (" + std::to_string(i) + ", 'A', '" +
-             (i == 2 ? std::string("tab\there") : i == 290 ? note : "n" + std::to_string(i)) + "')");
+             (i == 2 ? std::string("tab\there") : i == 290 ? note : i == 150 ? "Gr\xfcn" : "n" + std::to_string(i)) +
+             "')");
     if (!Pg())
         Exec("UPDATE Load_Probe SET Note = 'tab' || char(9) || 'here' WHERE Probe_No = 2");
     else
@@ -182,6 +184,7 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
         all += line + "\n";
     EXPECT_NE(all.find("\t" + note + "\t"), std::string::npos);
     EXPECT_NE(all.find("\ttab here\t"), std::string::npos);
+    EXPECT_NE(all.find("\tGr\xfcn\t"), std::string::npos) << "a text beyond ASCII comes through the code page";
 }
 
 TEST_P(TableDump, AnEmptyTableGivesTheTwoHeadLines) {
