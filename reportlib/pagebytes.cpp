@@ -30,22 +30,21 @@ void TPageBytes::MakeRoom(size_t n) {
         at = scratch.get();
         room = scratchSize;
     }
-    begin = out = at;
-    end = at + room;
+    begin = out = Bytes(at);
+    end = begin + room;
 }
 
-// The loops below keep the write position in a local pointer: a store through a char pointer may change
-// any object, so with the member as position every byte would be stored and loaded again.  Room is made
+// The loops below keep the write position in a local pointer, stored back once per block.  Room is made
 // for a block of characters at a time, each of which can become at most MaxPiece bytes.
 
 void TPageBytes::PutText(const char* text) {
     for (; text && *text;) {
         Reserve(Block * 2);
-        char* at = out;
+        char8_t* at = out;
         for (size_t i = 0; i < Block && *text; ++i, ++text) {
             if (*text == '\n' && crlf)
-                *at++ = '\r';
-            *at++ = *text;
+                *at++ = u8'\r';
+            *at++ = static_cast<char8_t>(*text);
         }
         out = at;
     }
@@ -54,20 +53,20 @@ void TPageBytes::PutText(const char* text) {
 void TPageBytes::PutHtmlEscaped(const char* text) {
     for (; text && *text;) {
         Reserve(Block * MaxPiece);
-        char* at = out;
+        char8_t* at = out;
         for (size_t i = 0; i < Block && *text; ++i, ++text) {
             const char c = *text;
             // Every character that needs an entity or a CR comes before '?', and one test of a bit tells
             // them from the digits and signs there (a switch on them would jump through a table).
             if (static_cast<unsigned char>(c) >= 64 || !((NeedsCare >> static_cast<unsigned char>(c)) & 1)) {
-                *at++ = c;
+                *at++ = static_cast<char8_t>(c);
             } else if (const char* entity = HtmlEntityOf(c)) {
                 while (*entity)
-                    *at++ = *entity++;
+                    *at++ = static_cast<char8_t>(*entity++);
             } else {
                 if (c == '\n' && crlf)
-                    *at++ = '\r';
-                *at++ = c;
+                    *at++ = u8'\r';
+                *at++ = static_cast<char8_t>(c);
             }
         }
         out = at;
@@ -78,11 +77,11 @@ void TPageBytes::PutCsvField(const char* text) {
     PutLiteral("\"");
     for (; text && *text;) {
         Reserve(Block * 2);
-        char* at = out;
+        char8_t* at = out;
         for (size_t i = 0; i < Block && *text; ++i, ++text) {
             if (*text == '"' || (*text == '\n' && crlf))
-                *at++ = *text == '"' ? '"' : '\r';
-            *at++ = *text;
+                *at++ = *text == '"' ? u8'"' : u8'\r';
+            *at++ = static_cast<char8_t>(*text);
         }
         out = at;
     }

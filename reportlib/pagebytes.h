@@ -22,13 +22,14 @@ public:
         crlf = file && file->Mode == 2;
         lost = false;
         size_t room = 0;
-        begin = out = file ? BufFWriteRoomFast(file, 0, &room) : nullptr;
+        begin = out = file ? Bytes(BufFWriteRoomFast(file, 0, &room)) : nullptr;
         end = out ? out + room : nullptr;
     }
     // A literal of the code, as it stands (it holds no line feed).
     template <size_t N> void PutLiteral(const char (&literal)[N]) {
         Reserve(N - 1);
-        std::memcpy(out, literal, N - 1); // a constant size: no call
+        for (size_t i = 0; i < N - 1; ++i) // a constant size: merged into a few wide stores
+            out[i] = static_cast<char8_t>(literal[i]);
         out += N - 1;
     }
     // A text as it stands; null is empty.
@@ -41,8 +42,8 @@ public:
     void PutLineEnd() {
         Reserve(2);
         if (crlf)
-            *out++ = '\r';
-        *out++ = '\n';
+            *out++ = u8'\r';
+        *out++ = u8'\n';
     }
     // Hands the cell to the file; false when the file could not take all of it.
     bool Finish() {
@@ -60,10 +61,14 @@ private:
     // Hands over what is written so far and asks the file for room for n more bytes; when it has none
     // (its disk failed), the rest of the cell goes to a scratch buffer and is lost, as a short write.
     void MakeRoom(size_t n);
+    // The bytes are stored as char8_t: a store through a char pointer may change any object, the
+    // positions below included, so the compiler would load them again after every byte; a char8_t is a
+    // byte that aliases nothing else.
+    static char8_t* Bytes(char* at) { return reinterpret_cast<char8_t*>(at); }
     TBufferedFile* target = nullptr;
-    char* begin = nullptr; // where this piece of the cell began in the file's buffer (or the scratch)
-    char* out = nullptr;   // the next byte
-    char* end = nullptr;   // the end of the room
+    char8_t* begin = nullptr; // where this piece of the cell began in the file's buffer (or the scratch)
+    char8_t* out = nullptr;   // the next byte
+    char8_t* end = nullptr;   // the end of the room
     bool crlf = false;
     bool lost = false; // some bytes went to the scratch
     std::unique_ptr<char[]> scratch;
