@@ -74,6 +74,23 @@ inline void BufFCommitFast(TBufferedFile* file, size_t n) {
 }
 int BufFPutC(int c, TBufferedFile* file);
 int BufFPutS(const char* text, TBufferedFile* file);
+// A literal, the same bytes and result as BufFPutS, put straight into the file's buffer: its size is known
+// here, so a row's tags (written hundreds of thousands of times per page) take no call and no scan.
+template <size_t N> inline int BufFPutFixed(const char (&text)[N], TBufferedFile* file) {
+    size_t room = 0;
+    if (char* out = BufFWriteRoomFast(file, 2 * (N - 1), &room)) {
+        const bool crlf = file->Mode == 2; // text mode: CR before each LF
+        size_t used = 0;
+        for (size_t i = 0; i < N - 1; ++i) {
+            if (crlf && text[i] == '\n')
+                out[used++] = '\r';
+            out[used++] = text[i];
+        }
+        BufFCommitFast(file, used);
+        return 0;
+    }
+    return BufFPutS(text, file);
+}
 int BufFGetC(TBufferedFile* file);
 // Reads one line, LF included, keeping at most n - 2 characters; null when nothing was read.
 char* BufFGetS(char* buffer, int n, TBufferedFile* file);

@@ -143,7 +143,6 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
             LogSqlError(run.Parent, &statement, sql.GetText());
         if (!(report.Variants & RunProgressBeforeQuery))
             context.Output(run.Parent, "%s", progress);
-        const char* rowOpen = report.RowOpen ? report.RowOpen : "<tr>\n";
         int rowCounter = 0;
         // Success with information is still a row: only no-data or an error ends the loop.
         while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
@@ -152,10 +151,13 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
                     break;
                 DispatchWaitingMessages();
             }
-            BufFPutS(rowOpen, context.HtmlFile);
+            if (report.RowOpen)
+                BufFPutS(report.RowOpen, context.HtmlFile);
+            else
+                BufFPutFixed("<tr>\n", context.HtmlFile);
             int extraRows = report.Row ? report.Row(run, statement) : 0;
-            BufFPutS("</tr>\n", context.HtmlFile);
-            BufFPutS("\n", context.CsvFile);
+            BufFPutFixed("</tr>\n", context.HtmlFile);
+            BufFPutFixed("\n", context.CsvFile);
             rowCounter += extraRows;
             if (rowCounter > RowsBeforeBreak) {
                 WritePageBreak(run);

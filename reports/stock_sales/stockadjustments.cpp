@@ -53,9 +53,9 @@ int Row(TReportRun& run, TSQLStatement& statement) {
         return 0;
     // The comment gets a line of its own, on the page and in the CSV file alike (no column is read
     // before it is written, so the column's text stays valid).
-    BufFPutS("</tr>\n", page.HtmlFile);
-    BufFPutS("\n", page.CsvFile);
-    BufFPutS("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
+    BufFPutFixed("</tr>\n", page.HtmlFile);
+    BufFPutFixed("\n", page.CsvFile);
+    BufFPutFixed("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
     page.WriteCsvFirst("Comment:");
     page.WriteCsvNext(comment);
     page.WriteCell(THtml("<b>Comment:</b>"), "right", 0);
