@@ -370,6 +370,36 @@ TEST_F(BufFileTest, OwnBufferWritesTheSameBytesInFewerCalls) {
     EXPECT_LT(calls[1] * 5, calls[0]);
 }
 
+// A literal put straight into the buffer is BufFPutS to the byte and the return code: in text and binary
+// mode, on a share and in a buffer of its own, and when the disk fills up part way.
+TEST_F(BufFileTest, FixedTextsWriteWhatBufFPutSWrites) {
+    for (const char* mode : {"w", "wb"}) {
+        for (size_t own : {size_t(0), size_t(512)}) {
+            for (int room : {1 << 30, 3000}) {
+                SCOPED_TRACE(testing::Message() << mode << " own " << own << " disk " << room);
+                std::vector<int> results[2];
+                for (int fixed = 0; fixed < 2; ++fixed) {
+                    TBufferedFile* f = BufFOpen(Path(fixed ? "fixed" : "puts").c_str(), mode);
+                    ASSERT_EQ(BufFSetBuffer(f, own), 0);
+                    TLimitedDisk disk(room);
+                    for (int row = 0; row < 400; ++row) {
+                        results[fixed].push_back(fixed ? BufFPutFixed("<tr>\n", f) : BufFPutS("<tr>\n", f));
+                        results[fixed].push_back(fixed ? BufFPutFixed("\n", f) : BufFPutS("\n", f));
+                        results[fixed].push_back(fixed ? BufFPutFixed("<tr bgcolor='#EEEEEE'>\n", f)
+                                                       : BufFPutS("<tr bgcolor='#EEEEEE'>\n", f));
+                        results[fixed].push_back(fixed ? BufFPutFixed("</td>", f) : BufFPutS("</td>", f));
+                    }
+                    results[fixed].push_back(BufFClose(f));
+                }
+                EXPECT_EQ(results[1], results[0]);
+                EXPECT_EQ(ReadRaw("fixed"), ReadRaw("puts"));
+                EXPECT_EQ(ReadRaw("fixed").size(), room == 3000 ? 3000u : (mode[1] ? 13600u : 14800u));
+            }
+        }
+    }
+    EXPECT_EQ(BufFPutFixed("x", nullptr), -1);
+}
+
 TEST_F(BufFileTest, WriteRoomOnlyWhereItCanBeMade) {
     TBufferedFile* f = BufFOpen(Path("r.bin").c_str(), "w+b");
     size_t room = 0;
