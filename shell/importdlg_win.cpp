@@ -119,11 +119,13 @@ private:
                 return; // what was stored stays; the run's destructor closes the file
             if (cancel_)
                 break;
-            if (!run.Step(&log))
-                break;
+            // At the end of the file the step stores the last group: its messages come too.
+            bool more = run.Step(&log);
             for (const std::string& line : log)
                 Add(line);
             log.clear();
+            if (!more)
+                break;
             if (before % PROGRESS_EVERY_LINES == 0)
                 Progress(before);
         }

@@ -593,10 +593,15 @@ private:
             return;
         }
         key_.clear();
-        for (size_t k : keys_)
-            key_.append(StripFieldQuotes(fields_[k])).push_back('\t');
+        bool emptyKey = false;
+        for (size_t k : keys_) {
+            std::string_view value = StripFieldQuotes(fields_[k]);
+            emptyKey = emptyKey || value.empty();
+            key_.append(value).push_back('\t');
+        }
         batch_.push_back({number, text});
-        if (!groupKeys_.insert(key_).second) {
+        // A key with an empty field (NULL) matches no row, so no line of the group repeats it either.
+        if (!emptyKey && !groupKeys_.insert(key_).second) {
             ++batchPresent_; // a key the group already holds: as if found in the table
             return;
         }

@@ -209,6 +209,26 @@ TEST_P(ImportProcessing, TheProgressLineCountsEveryHundredLinesThenTheTotal) {
     EXPECT_FALSE(IsWindow(dialog));
 }
 
+// The lines of the last group are stored as the file ends: the reasons for those that failed reach the
+// log before the summary, as those of earlier groups do.
+TEST_P(ImportProcessing, TheLastGroupsFailuresAreLogged) {
+    UseProbeFile(5);
+    WriteText(csv_, "No,Name\r\n1,Probe 1\r\n2,\r\n3,Probe 3\r\nx4,Probe 4\r\n5,Probe 5\r\n");
+    HWND dialog = Start(nullptr);
+    ASSERT_TRUE(dialog);
+    DialogDriver::PumpUntil([&] { return DialogDriver::GetText(dialog, IDCANCEL) == "&Close" && !Progress.empty(); },
+                            20000);
+    HWND log = GetDlgItem(dialog, IDC_IMPORT_LOG);
+    std::vector<std::string> lines;
+    for (int i = 2; i < static_cast<int>(SendMessageA(log, LB_GETCOUNT, 0, 0)); ++i)
+        lines.push_back(ListText(log, i).substr(0, 6));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Line 3", "Line 5", "5 line"}));
+    EXPECT_EQ(LastLine(dialog), "5 lines processed, 3 records inserted, 0 records updated.");
+    EXPECT_EQ(StoredRows(), 3);
+    DialogDriver::Click(dialog, IDCANCEL);
+    DialogDriver::PumpUntil([&] { return !IsWindow(dialog); }, 2000);
+}
+
 // Stopping a run of 1000 lines once 100 are stored, three ways.  Every way keeps what was stored, lets go
 // of the file and stores nothing more; the Cancel button keeps the dialog with its counts, the other two
 // leave no dialog.

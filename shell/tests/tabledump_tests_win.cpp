@@ -352,6 +352,22 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreNeverCut) {
     }
 }
 
+// A key with an empty (NULL) field matches no row, so one line at a time stores every such line where no
+// index forbids it; lines of one group with the same such key are no repeats of each other either.
+TEST_P(TableDump, LinesWhoseKeyHasAnEmptyFieldAreEachStored) {
+    Exec("DROP TABLE Load_Probe");
+    Exec("CREATE TABLE Load_Probe (Probe_No int NOT NULL, Site char(4) NULL, Taken_At timestamp NULL, "
+         "Note varchar(40) NOT NULL, Amount decimal(10,2) NULL)");
+    std::string text = "Load_Probe\r\nProbe_No\tSite\tNote\r\n";
+    for (int i = 1; i <= 700; ++i)
+        text += std::to_string(i % 100 == 0 ? 7 : i) + "\t\tn" + std::to_string(i) + "\r\n";
+    WriteText("nullkey.dmp", text);
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "nullkey.dmp");
+    EXPECT_EQ(t.Rows, 700);
+    EXPECT_EQ(t.Present, 0);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe WHERE Probe_No = 7"), std::vector<std::string>{"8"});
+}
+
 // The skipped lines are reported in file order, as one line at a time reports them, whether the database
 // or the value's check refuses them: a line the database refuses in a group is found only when the group
 // runs, after later lines were checked.
