@@ -7,6 +7,7 @@
 // rewrite them (from the SQLite run), and review the difference before committing.
 #pragma once
 
+#include <cstdlib>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -39,6 +40,8 @@ protected:
         ExecAll(std::span<const char* const>(statements.begin(), statements.size()));
     }
     std::string One(const std::string& sql) { return direct_.Scalar(sql); }
+    // The one value of a query read as a number (0 when it is empty or not a number).
+    double Number(const std::string& sql) { return std::atof(One(sql).c_str()); }
     std::vector<std::vector<std::string>> Rows(const std::string& sql);
     // The rows with their cells joined by "|", one text a row.
     std::vector<std::string> Lines(const std::string& sql);

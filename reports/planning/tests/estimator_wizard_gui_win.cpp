@@ -163,17 +163,6 @@ protected:
             script.Values[name] = value;
         return script;
     }
-    std::vector<std::string> Lines(const std::string& sql) {
-        std::vector<std::string> lines;
-        for (const auto& row : Rows(sql)) {
-            std::string line;
-            for (size_t i = 0; i < row.size(); ++i)
-                line += (i ? "|" : "") + row[i];
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    double Number(const std::string& sql) { return std::atof(One(sql).c_str()); }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const TRecordedMessageBox& box : boxes_.Shown())

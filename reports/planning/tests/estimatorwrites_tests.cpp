@@ -137,17 +137,6 @@ protected:
         state_.Order_No = "O-1";
         state_.Order_Date = "2026-12-01";
     }
-    std::vector<std::string> Lines(const std::string& sql) {
-        std::vector<std::string> lines;
-        for (const auto& row : Rows(sql)) {
-            std::string line;
-            for (size_t i = 0; i < row.size(); ++i)
-                line += (i ? "|" : "") + row[i];
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    double Number(const std::string& sql) { return std::atof(One(sql).c_str()); }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const TRecordedMessageBox& box : boxes_.Shown())

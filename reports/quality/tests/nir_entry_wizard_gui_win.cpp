@@ -76,7 +76,6 @@ protected:
         RunByName("NIRDataEntryWizard", "wzNIREntry", std::move(answers));
     }
     // Numbers as the databases give them differ in trailing zeros: compare them as numbers.
-    double Number(const std::string& sql) { return std::atof(One(sql).c_str()); }
     std::vector<std::string> Captions() const {
         std::vector<std::string> captions;
         for (const ScriptedDialogs::TShown& shown : shown_)
