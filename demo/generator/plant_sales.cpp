@@ -314,7 +314,8 @@ void TDemoPlant::OlderSales() {
              {"c_date", created},
              {"c_time", product.versions[0].time},
              {"prod_run_no", runs_.empty() ? "1" : runs_[Below(static_cast<int>(runs_.size()))].number}});
-        Put("His_Invoice", {{"Cust_No", customer.first},
+        // One history row per customer: a row is known by its customer and its pallet counts.
+        Put("His_Invoice", {{"Cust_No", customers_[1 + o % (customers_.size() - 1)].first},
                             {"Pallets_In", Int(Below(3))},
                             {"Pallets_Out", Int(Between(1, 4))}});
     }

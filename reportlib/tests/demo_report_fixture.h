@@ -22,6 +22,9 @@ struct TDemoGoldenCase {
     const char* OutputCode;  // the page's file name without ".htm"
     std::vector<TDialogScript> Answers;
     const char* Warning = nullptr;  // the text of the one message box the answers lead to, if any
+    // The report lists some rows in the order the database returns them (its query has no ORDER BY):
+    // each run of neighbouring rows of one shape is compared as a set of rows (RowRunsInOrder).
+    bool RowsInAnyOrder = false;
 };
 
 class DemoReportTest : public DatabaseTest {
@@ -67,6 +70,13 @@ protected:
     // The fixture's own rows and files; a failed assertion here stops the test.
     virtual void Prepare() {}
 };
+
+// A page or CSV file with each run of neighbouring rows of the same shape sorted, so that two outputs
+// that differ only in the order of such rows are equal.  A page's rows are its "<tr" ... "</tr>" blocks,
+// shaped by their markup without the cell texts; a CSV file's rows are its lines, shaped by their number
+// of fields and whether the first is empty, a number or a text.  Everything else keeps its place.
+std::string PageRowRunsSorted(const std::string& page);
+std::string CsvRowRunsSorted(const std::string& csv);
 
 // Number of times `what` occurs in `text`.
 int CountOf(const std::string& text, const std::string& what);
