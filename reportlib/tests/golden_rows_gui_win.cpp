@@ -9,7 +9,7 @@ namespace {
 TEST(GoldenRows, RowsOfOneShapeCompareAsASetAndEverythingElseInOrder) {
     const std::string material = "<tr>\n<td align='left'>MAIZE</td>\n</tr>\n";
     const std::string silo = "<tr>\n<td class='b'><b>SILO 1</b></td>\n</tr>\n";
-    const std::string store = "<tr>\n<TD class='b'><b>KESTRAVON</b></TD>\n</TR>\n";
+    const std::string store = "<tr>\n<td class='b'><b>KESTRAVON</b></td>\n</tr>\n";
     const std::string head = "<html><table>\n", tail = "</table></html>";
     struct Case {
         const char* what;
