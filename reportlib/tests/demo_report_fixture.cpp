@@ -64,7 +64,7 @@ std::string PageRowRunsSorted(const std::string& page) {
             ++end;
         std::string piece = page.substr(row, end - row), shape;
         bool inTag = false;
-        for (char c : lower.substr(row, end - row)) {
+        for (char c : piece) {
             if (c == '<')
                 inTag = true;
             if (inTag)

@@ -73,7 +73,7 @@ protected:
 
 // A page or CSV file with each run of neighbouring rows of the same shape sorted, so that two outputs
 // that differ only in the order of such rows are equal.  A page's rows are its "<tr" ... "</tr>" blocks,
-// shaped by their markup without the cell texts (in any letter case); a CSV file's rows are its lines, shaped by their number
+// shaped by their markup without the cell texts; a CSV file's rows are its lines, shaped by their number
 // of fields and whether the first is empty, a number or a text.  Everything else keeps its place.
 std::string PageRowRunsSorted(const std::string& page);
 std::string CsvRowRunsSorted(const std::string& csv);
