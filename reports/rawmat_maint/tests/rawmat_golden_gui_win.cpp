@@ -136,24 +136,24 @@ TEST_P(RawMatDemoPlantTest, ReportsOnTheDemoPlantMatchTheirReviewedPages) {
     // The plant prices a material at the same date from two suppliers; the stock page takes "the latest
     // price", which is then either, as the database returns it.  One supplier per date keeps the page the
     // same on both databases.
-    ASSERT_TRUE(Exec("DELETE FROM Supplier_Raw_Material WHERE Supplier_Name <> (SELECT MIN(s.Supplier_Name) FROM "
-                     "Supplier_Raw_Material s WHERE s.Raw_Material_Name = Supplier_Raw_Material.Raw_Material_Name "
-                     "AND s.Price_Date = Supplier_Raw_Material.Price_Date)"))
+    ASSERT_TRUE(
+        Exec("DELETE FROM Supplier_Raw_Material WHERE Supplier_Name <> (SELECT MIN(s.Supplier_Name) FROM "
+             "Supplier_Raw_Material s WHERE s.Raw_Material_Name = Supplier_Raw_Material.Raw_Material_Name "
+             "AND s.Price_Date = Supplier_Raw_Material.Price_Date)"))
         << direct_.LastError();
-    // The plant writes prices with four decimals into columns of two, which PostgreSQL rounds and SQLite
-    // keeps: rounded here, as PostgreSQL stores them.
-    ASSERT_TRUE(Exec("UPDATE Supplier_Raw_Material SET Purchase_Price = ROUND(Purchase_Price, 2), Price_Per_Unit = "
-                     "ROUND(Price_Per_Unit, 2), Ingred_Price_Unit = ROUND(Ingred_Price_Unit, 2)"))
-        << direct_.LastError();
-    CheckGoldenCases("rawmat_maint",
-                     {
-                         {"TOTSTOCK_demo", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
-                         {"RAWMATLC_demo", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
-                         {"suprawprice_demo",
-                          "Supplier_Raw_MaterialReport",
-                          "suprawprice",
-                          {TDialogScript{{{"MostRecent", "1"}}}}},
-                     });
+    CheckGoldenCases(
+        "rawmat_maint",
+        {
+            {"TOTSTOCK_demo", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
+            {"RAWMATLC_demo", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
+            // Location rows and an order's receipts in the order the database returns them.
+            {"RAWREORD_demo", "RawMaterialReorder", "RAWREORD", {TDialogScript{}}, nullptr, true},
+            {"RMOWING_demo", "TotalRMSOwing", "RMOWING", {TDialogScript{}}, nullptr, true},
+            {"suprawprice_demo",
+             "Supplier_Raw_MaterialReport",
+             "suprawprice",
+             {TDialogScript{{{"MostRecent", "1"}}}}},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RawMatDemoPlantTest, KorvelDatabases(), KorvelDatabaseName);
