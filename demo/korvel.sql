@@ -104,9 +104,9 @@ CREATE TABLE Raw_Material_Order (
 CREATE TABLE Raw_Mat_In_Transit (
     Order_No          varchar(60) NOT NULL,
     Raw_Material_Name varchar(60) NOT NULL,
-    Qty_In_Transit    decimal(14,2) NULL,
+    Qty_In_Transit    decimal(14,2) NOT NULL,
     Status            varchar(60) NULL,
-    CONSTRAINT PK_Raw_Mat_In_Transit PRIMARY KEY (Order_No, Raw_Material_Name)
+    CONSTRAINT PK_Raw_Mat_In_Transit PRIMARY KEY (Order_No, Raw_Material_Name, Qty_In_Transit)
 );
 CREATE TABLE Supplier (
     Supplier_Name varchar(60) NOT NULL,
