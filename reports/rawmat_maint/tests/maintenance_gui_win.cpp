@@ -163,10 +163,7 @@ TEST_P(MaintenanceDemoTest, MaintenanceReportsOnTheDemoPlantMatchTheirReviewedPa
 
     std::string png = ScreenshotPath(std::string("maintcl-") + TestDbKindName(GetParam()) + ".png");
     std::string why;
-    // Chromium now and then writes nothing on a loaded machine: one more try before it counts.
-    ASSERT_TRUE(RenderPageToPng(InFolder("MAINTCL.htm"), png, &why) ||
-                RenderPageToPng(InFolder("MAINTCL.htm"), png, &why))
-        << why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("MAINTCL.htm"), png, &why)) << why;
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
