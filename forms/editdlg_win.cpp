@@ -171,7 +171,8 @@ INT_PTR TEditDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
 
     if (ODBC_LOGIN) {
         int rights = GetUserRights(window, entity_->name, CurrentUser.User_Id, 1);
-        EnableWindow(GetDlgItem(window, IDC_FORM_SAVE), (rights & USER_MAY_STORE) != 0);
+        mayStore_ = (rights & USER_MAY_STORE) != 0;
+        ShowSaveAllowed(window);
         EnableWindow(GetDlgItem(window, IDC_FORM_DELETE), (rights & USER_MAY_DELETE) != 0);
         EnableWindow(GetDlgItem(window, IDC_FORM_IMPORT),
                      (rights & (USER_MAY_STORE | USER_MAY_DELETE)) == (USER_MAY_STORE | USER_MAY_DELETE));
@@ -186,7 +187,8 @@ INT_PTR TEditDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
                 EnableWindow(del, (listRights & USER_MAY_DELETE) != 0);
         }
     } else {
-        EnableWindow(GetDlgItem(window, IDC_FORM_SAVE), TRUE);
+        mayStore_ = true;
+        ShowSaveAllowed(window);
         EnableWindow(GetDlgItem(window, IDC_FORM_DELETE), TRUE);
         EnableWindow(GetDlgItem(window, IDC_FORM_IMPORT), TRUE);
     }
@@ -311,11 +313,20 @@ INT_PTR TEditDlg::GetBackgroundBrush(HWND, UINT, WPARAM, LPARAM) {
 
 void TEditDlg::SetStoreState(HWND window, int state) {
     storeState_ = state;
+    if (window && InsertOnly())
+        ShowSaveAllowed(window);
+}
+
+bool TEditDlg::InsertOnly() const {
     char name[300];
     std::snprintf(name, sizeof name, "UPDATE:%s", entity_->name);
     TModelOption* option = DataModel.FindOption(name);
-    if (option && option->value && (option->value[0] == 'n' || option->value[0] == 'N') && window)
-        EnableWindow(GetDlgItem(Window() ? Window() : window, IDC_FORM_SAVE), !record_->Exists());
+    return option && option->value && (option->value[0] == 'n' || option->value[0] == 'N');
+}
+
+void TEditDlg::ShowSaveAllowed(HWND window) {
+    bool allowed = mayStore_ && !(InsertOnly() && record_->Exists());
+    EnableWindow(GetDlgItem(Window() ? Window() : window, IDC_FORM_SAVE), allowed);
 }
 
 void TEditDlg::OnRecordShown(HWND, int) {}

@@ -51,6 +51,16 @@ void DefaultLocalTime(TAppTime* now) {
 #endif
 }
 
+uint64_t DefaultMonotonicMilliseconds() {
+#ifdef _WIN32
+    return GetTickCount64();
+#else
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+#endif
+}
+
 // The normal exit path, so that registered clean-up still runs.
 void DefaultFatalExit(int exitCode) { std::exit(exitCode); }
 
@@ -58,6 +68,7 @@ AppMessageBoxFn messageBoxFn = DefaultMessageBox;
 AppShellOpenFn shellOpenFn = DefaultShellOpen;
 AppShellPrintFn shellPrintFn = DefaultShellPrint;
 AppLocalTimeFn localTimeFn = DefaultLocalTime;
+AppMonotonicClockFn monotonicFn = DefaultMonotonicMilliseconds;
 AppFatalExitFn fatalExitFn = DefaultFatalExit;
 
 template <typename F> F Swap(F& slot, F fn, F fallback) {
@@ -74,10 +85,16 @@ int korvel::AppMessageBox(void* owner, const char* text, const char* caption, un
 bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file); }
 bool korvel::AppShellPrint(void* owner, const char* file) { return shellPrintFn(owner, file); }
 void korvel::AppLocalTime(TAppTime* now) { localTimeFn(now); }
+uint64_t korvel::AppMonotonicMilliseconds() {
+    return monotonicFn();
+}
 void korvel::AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
 
 AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
 AppShellOpenFn korvel::SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
 AppShellPrintFn korvel::SetAppShellPrint(AppShellPrintFn fn) { return Swap(shellPrintFn, fn, DefaultShellPrint); }
 AppLocalTimeFn korvel::SetAppLocalTime(AppLocalTimeFn fn) { return Swap(localTimeFn, fn, DefaultLocalTime); }
+AppMonotonicClockFn korvel::SetAppMonotonicClock(AppMonotonicClockFn fn) {
+    return Swap(monotonicFn, fn, DefaultMonotonicMilliseconds);
+}
 AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }

@@ -94,7 +94,8 @@ intptr_t ViewCommand(void* window, const char* rest) {
 intptr_t StartProgram(void* window, const std::string& line, int show, const char* failure,
                       const char* caption) {
     intptr_t result = CommandLaunchers.StartProgram ? CommandLaunchers.StartProgram(line.c_str(), show) : 0;
-    if (result < 32)
+    // The interpreter rule's refusal has shown its own box.
+    if (result < 32 && result != COMMAND_REFUSED)
         Box(window, failure, caption, BoxWarning);
     return result;
 }

@@ -399,6 +399,10 @@ void DrawMenuHeading(HWND, const DRAWITEMSTRUCT* draw) {
 
 LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    // Keys and clicks in a modal dialog, a message box or a menu never reach the program's own loop: the
+    // session is in use all the same.
+    if (code >= 0 && message && IsUserActivity(*message))
+        TouchLastActivity();
     if ((code == MSGF_DIALOGBOX || code == MSGF_MENU) && message && message->message == WM_KEYDOWN &&
         message->wParam == VK_F1)
         PostMessageA(MainWindow, WM_HELP_FROM_HOOK, static_cast<WPARAM>(code), 0);

@@ -7,7 +7,7 @@
 HMODULE ReportLibrary = nullptr;
 HMENU MenuBar = nullptr;
 HHOOK MessageFilter = nullptr;
-TAppTime LastActivity = {};
+uint64_t LastActivity = 0;
 HBRUSH WindowBrush = nullptr;
 COLORREF WindowColour = 0;
 HCURSOR WaitCursor = nullptr;
@@ -39,5 +39,22 @@ void HtmlHelpCall(HWND window, THelpCall call, int context) {
 HelpCallFn OpenHelp = HtmlHelpCall;
 
 void TouchLastActivity() {
-    AppLocalTime(&LastActivity);
+    LastActivity = AppMonotonicMilliseconds();
+}
+
+bool IsUserActivity(const MSG& message) {
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_COMMAND:
+        return true;
+    default:
+        return false;
+    }
 }

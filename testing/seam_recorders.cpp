@@ -6,6 +6,7 @@ namespace {
 ScriptedMessageBoxes* activeBoxes = nullptr;
 ShellOpenRecorder* activeShell = nullptr;
 FixedClock* activeClock = nullptr;
+SteadyClock* activeSteadyClock = nullptr;
 FatalExitRecorder* activeFatal = nullptr;
 }  // namespace
 
@@ -64,6 +65,18 @@ void FixedClock::Set(int year, int month, int day, int hour, int minute, int sec
     time_ = TAppTime{year, month, day, hour, minute, second, 0, tm.tm_wday};
 }
 void FixedClock::Handle(TAppTime* now) { *now = activeClock->time_; }
+
+SteadyClock::SteadyClock() {
+    activeSteadyClock = this;
+    previous_ = SetAppMonotonicClock(&SteadyClock::Handle);
+}
+SteadyClock::~SteadyClock() {
+    SetAppMonotonicClock(previous_);
+    activeSteadyClock = nullptr;
+}
+uint64_t SteadyClock::Handle() {
+    return activeSteadyClock->now_;
+}
 
 FatalExitRecorder::FatalExitRecorder(bool throwOnFatal) : throw_(throwOnFatal) {
     activeFatal = this;

@@ -66,6 +66,20 @@ private:
     TAppTime time_{};
 };
 
+// Stands in for the monotonic clock: it starts at an arbitrary point and moves only when told.
+class SteadyClock {
+public:
+    SteadyClock();
+    ~SteadyClock();
+    void AdvanceMinutes(int minutes) { now_ += static_cast<uint64_t>(minutes) * 60000u; }
+    void AdvanceSeconds(int seconds) { now_ += static_cast<uint64_t>(seconds) * 1000u; }
+
+private:
+    static uint64_t Handle();
+    AppMonotonicClockFn previous_;
+    uint64_t now_ = 86400000u;
+};
+
 // Records the fatal exit instead of ending the process.  With `throwOnFatal` the recorder throws
 // FatalExitCaught so the test leaves the failing product code at once (the product never catches it).
 struct FatalExitCaught {
