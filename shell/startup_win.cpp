@@ -150,7 +150,7 @@ int KorvelMain(HINSTANCE instance, int show) {
     ApplyModelOptions();
     DeriveModelFiles();
     ReadIniSettings(ModelIniPath);
-    CreateRecListCache();
+    AllocateRecListCache();
     CreateWindowBrush();
     FillColourBrushes();
     if (ShellLinks.GenerateFormTemplates)
@@ -222,7 +222,7 @@ void ReleaseProgram() {
     if (HelpCursor)
         DestroyCursor(HelpCursor);
     HelpCursor = nullptr;
-    FreeRecListCache();
+    ReleaseGlobalBuffers();
     MainWindow = nullptr;
     StatusBarWindow = nullptr;
 }
