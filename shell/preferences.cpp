@@ -224,7 +224,8 @@ int SavePreferences(std::string* error) {
             *error = UserPreferences.LastError();
         stored = 0;
         // Without the table nothing can be stored: one reason is enough.
-        if (!PreferencesEntity())
+        TPreferenceColumns columns;
+        if (!PreferenceColumns(&columns))
             break;
     }
     return stored;
