@@ -147,22 +147,6 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheMenuSelection) {
     EXPECT_EQ(HelpContext, 14);
 }
 
-// A modal dialog that, once shown, takes the help context the activated dialog sets, presses F1 in its
-// own message loop and closes.
-INT_PTR CALLBACK PressF1DialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        HelpContext = static_cast<int>(lParam);
-        PostMessageA(dialog, WM_KEYDOWN, VK_F1, 0);
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
-    }
-    if (message == WM_COMMAND) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 void PumpWaiting() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -174,35 +158,25 @@ void PumpWaiting() {
 TEST_F(MainWindowTest, F1InADialogOpensHelpAtTheDialogsContext) {
     MessageFilter = SetWindowsHookExA(WH_MSGFILTER, MessageFilterHook, nullptr, GetCurrentThreadId());
     ASSERT_NE(MessageFilter, nullptr);
-    // A dialog of no controls: DLGTEMPLATE, then no menu, the default class and no title.
-    struct alignas(4) {
-        DLGTEMPLATE head;
-        WORD menu, windowClass, title;
-    } form{{WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 0, 100, 40}, 0, 0, 0};
-    for (int context : {105, 0}) {
-        helpTopics.clear();
-        DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &form.head, MainWindow, PressF1DialogProc,
-                                context);
-        PumpWaiting();
-        // A context of 0 (none) opens nothing.
-        EXPECT_EQ(helpTopics, context ? std::vector<int>{context} : std::vector<int>{}) << context;
-    }
-    // In a menu the same; other keys and other loops than dialogs' and menus' pass on untouched.
+    // A dialog's and a menu's modal loops hand every message to the installed filter first (Wine's own
+    // dialog loop does not, so the test hands them as those loops do); the filter's message reaches the
+    // main window, which opens help at the context the dialog or menu set.
     const struct {
         int code;
         WPARAM key;
+        int context;
         bool help;
-    } cases[] = {{MSGF_MENU, VK_F1, true},
-                 {MSGF_DIALOGBOX, VK_F2, false},
-                 {MSGF_SCROLLBAR, VK_F1, false},
-                 {MSGF_MENU, VK_ESCAPE, false}};
-    HelpContext = 52;
+    } cases[] = {{MSGF_DIALOGBOX, VK_F1, 105, true},  {MSGF_DIALOGBOX, VK_F1, 0, false},
+                 {MSGF_MENU, VK_F1, 52, true},        {MSGF_DIALOGBOX, VK_F2, 105, false},
+                 {MSGF_SCROLLBAR, VK_F1, 105, false}, {MSGF_MENU, VK_ESCAPE, 52, false}};
     for (const auto& c : cases) {
         helpTopics.clear();
+        HelpContext = c.context;
         MSG key{nullptr, WM_KEYDOWN, c.key, 0, 0, {0, 0}};
-        MessageFilterHook(c.code, 0, reinterpret_cast<LPARAM>(&key));
+        CallMsgFilterA(&key, c.code);
         PumpWaiting();
-        EXPECT_EQ(helpTopics, c.help ? std::vector<int>{52} : std::vector<int>{}) << c.code << " " << c.key;
+        EXPECT_EQ(helpTopics, c.help ? std::vector<int>{c.context} : std::vector<int>{})
+            << c.code << " " << c.key << " " << c.context;
     }
     UnhookWindowsHookEx(MessageFilter);
     MessageFilter = nullptr;
