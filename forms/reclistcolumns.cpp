@@ -101,8 +101,12 @@ std::vector<TListColumn> ListColumns(const TEntity* entity, const char* specific
             const TAttribute& attr = entity->attributes[i];
             if (attr.shadow || (relationship && attr.foreignrel && attr.foreignrel == relationship->reverse))
                 continue;
-            if (IsNoShow(attr))
+            // A "noshow" attribute keeps its place without a list-view column, so that an export of all
+            // fields still writes it.
+            if (IsNoShow(attr)) {
+                columns.push_back({i, "", 0, false});
                 continue;
+            }
             columns.push_back({i, attr.label, attr.hidden ? 0 : DefaultWidth(attr, attr.label), true});
         }
         return columns;

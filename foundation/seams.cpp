@@ -22,21 +22,21 @@ int DefaultMessageBox(void* owner, const char* text, const char* caption, unsign
 #endif
 }
 
-bool ShellVerb(void* owner, const char* verb, const char* file, int show) {
+intptr_t ShellVerb(void* owner, const char* verb, const char* file, int show) {
 #ifdef _WIN32
     HINSTANCE result = ShellExecuteA(static_cast<HWND>(owner), verb, file, nullptr, nullptr, show);
-    return reinterpret_cast<intptr_t>(result) > 32;
+    return reinterpret_cast<intptr_t>(result);
 #else
     (void)owner;
     (void)verb;
     (void)file;
     (void)show;
-    return false;
+    return 2;  // SE_ERR_FNF
 #endif
 }
 
-bool DefaultShellOpen(void* owner, const char* file) { return ShellVerb(owner, "open", file, 1 /* SW_SHOWNORMAL */); }
-bool DefaultShellPrint(void* owner, const char* file) { return ShellVerb(owner, "print", file, 0 /* SW_HIDE */); }
+intptr_t DefaultShellOpen(void* owner, const char* file) { return ShellVerb(owner, "open", file, 1 /* SW_SHOWNORMAL */); }
+bool DefaultShellPrint(void* owner, const char* file) { return ShellVerb(owner, "print", file, 0 /* SW_HIDE */) > 32; }
 
 void DefaultLocalTime(TAppTime* now) {
 #ifdef _WIN32
@@ -82,7 +82,8 @@ template <typename F> F Swap(F& slot, F fn, F fallback) {
 int korvel::AppMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
     return messageBoxFn(owner, text, caption, type);
 }
-bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file); }
+bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file) > 32; }
+intptr_t korvel::AppShellOpenResult(void* owner, const char* file) { return shellOpenFn(owner, file); }
 bool korvel::AppShellPrint(void* owner, const char* file) { return shellPrintFn(owner, file); }
 void korvel::AppLocalTime(TAppTime* now) { localTimeFn(now); }
 uint64_t korvel::AppMonotonicMilliseconds() {

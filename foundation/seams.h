@@ -19,7 +19,8 @@ struct TAppTime {
 };
 
 using AppMessageBoxFn = int (*)(void* owner, const char* text, const char* caption, unsigned type);
-using AppShellOpenFn = bool (*)(void* owner, const char* file);
+// The shell's own result: above 32 when it accepted the file, else its small error number.
+using AppShellOpenFn = intptr_t (*)(void* owner, const char* file);
 using AppShellPrintFn = bool (*)(void* owner, const char* file);
 using AppLocalTimeFn = void (*)(TAppTime* now);
 using AppMonotonicClockFn = uint64_t (*)();
@@ -37,6 +38,8 @@ namespace korvel {
 int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
 // The shell's "open" verb on a file or address; true when the shell accepted it.
 bool AppShellOpen(void* owner, const char* file);
+// The same, with the shell's own result (above 32 when it accepted the file).
+intptr_t AppShellOpenResult(void* owner, const char* file);
 // The shell's "print" verb on a file (no window shown); true when the shell accepted it.
 bool AppShellPrint(void* owner, const char* file);
 void AppLocalTime(TAppTime* now);

@@ -512,11 +512,12 @@ void FillCombo(HWND combo, TDialogField& field, TFillQuery& query, char* buffer)
         });
     }
     if (*field.Value) {
-        // The item that is the value, else the first that begins with it.
-        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(field.Value));
+        // The first item that begins with the value, searched from the second item round to the first
+        // (a first item is often a blank or "all" entry). An item that is the value itself comes before
+        // one that only begins with it: "Layer Mash" must not turn into a following "Layer Mash Plus".
+        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(field.Value));
         if (index == CB_ERR)
-            index = SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(field.Value));
+            index = SendMessageA(combo, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(field.Value));
         if (index != CB_ERR)
             SendMessageA(combo, CB_SETCURSEL, index, 0);
     } else if (field.SelectedIndex >= 0) {

@@ -187,27 +187,40 @@ bool TImportRun::Start(std::string* message) {
     return true;
 }
 
-bool TImportRun::Apply(const std::vector<std::string>& fields, std::string* why) {
-    // Converted first, set after: a line is stored whole or not at all.
-    std::vector<std::pair<TAttribute*, std::string>> values;
-    for (size_t k = 0; k < fields.size() && k < columns_.size(); ++k) {
-        if (!columns_[k])
-            continue;
-        std::string value;
-        if (!ConvertImportValue(*columns_[k], fields[k], &value, why)) {
-            *why = "column " + std::to_string(k + 1) + " (" + columns_[k]->label + "): " + *why;
-            return false;
-        }
-        values.emplace_back(columns_[k], value);
+bool TImportRun::StoreImportColumn(const std::string& text, size_t column, TPendingValues* values,
+                                   std::string* why) {
+    if (column >= columns_.size() || !columns_[column])
+        return true;
+    std::string value;
+    if (!ConvertImportValue(*columns_[column], text, &value, why)) {
+        *why = "column " + std::to_string(column + 1) + " (" + columns_[column]->label + "): " + *why;
+        return false;
     }
+    values->emplace_back(columns_[column], value);
+    return true;
+}
+
+bool TImportRun::ApplyFixedValues(TPendingValues* values, std::string* why) {
     for (const auto& [attribute, text] : fixed_) {
         std::string value;
         if (!ConvertImportValue(*attribute, text, &value, why)) {
             *why = std::string("the fixed value of ") + attribute->label + ": " + *why;
             return false;
         }
-        values.emplace_back(attribute, value);
+        values->emplace_back(attribute, value);
     }
+    return true;
+}
+
+bool TImportRun::StoreImportLine(const std::string& line, std::string* why) {
+    // Converted first, set after: a line is stored whole or not at all.
+    const std::vector<std::string> fields = SplitImportLine(t_, line);
+    TPendingValues values;
+    for (size_t k = 0; k < fields.size() && k < columns_.size(); ++k)
+        if (!StoreImportColumn(fields[k], k, &values, why))
+            return false;
+    if (!ApplyFixedValues(&values, why))
+        return false;
     for (const auto& [attribute, value] : values)
         record_->SetValue(static_cast<int>(attribute - entity_->attributes), value.c_str());
     return true;
@@ -353,7 +366,7 @@ void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {
 bool TImportRun::Convert(long number, const std::string& line, std::string* message) {
     std::string why;
     record_->Reset();
-    if (Apply(SplitImportLine(t_, line), &why))
+    if (StoreImportLine(line, &why))
         return true;
     *message = "Line " + std::to_string(number) + ", " + why + "; the line was not stored.";
     return false;
@@ -368,7 +381,7 @@ TImportRun::TLineOutcome TImportRun::StoreLine(long number, const std::string& l
     } else {
         std::string why;
         record_->Read();
-        Apply(SplitImportLine(t_, line), &why);
+        StoreImportLine(line, &why);
         record_->Update(0, t_.ValidateRelatedRecords);
     }
     if (record_->IsOk())

@@ -149,7 +149,7 @@ int KorvelMain(HINSTANCE instance, int show) {
     ApplyModelOptions();
     DeriveModelFiles();
     ReadIniSettings(ModelIniPath);
-    CreateRecListCache();
+    AllocateRecListCache();
     CreateWindowBrush();
     FillColourBrushes();
     if (ShellLinks.GenerateFormTemplates)
@@ -221,7 +221,7 @@ void ReleaseProgram() {
     if (HelpCursor)
         DestroyCursor(HelpCursor);
     HelpCursor = nullptr;
-    FreeRecListCache();
+    ReleaseGlobalBuffers();
     MainWindow = nullptr;
     StatusBarWindow = nullptr;
 }

@@ -27,7 +27,7 @@ int ScriptedMessageBoxes::Handle(void*, const char* text, const char* caption, u
     return answer;
 }
 
-ShellOpenRecorder::ShellOpenRecorder(bool result) : result_(result) {
+ShellOpenRecorder::ShellOpenRecorder(bool result) : result_(result ? 42 : 2) {
     activeShell = this;
     previous_ = SetAppShellOpen(&ShellOpenRecorder::Handle);
     previousPrint_ = SetAppShellPrint(&ShellOpenRecorder::HandlePrint);
@@ -37,13 +37,13 @@ ShellOpenRecorder::~ShellOpenRecorder() {
     SetAppShellPrint(previousPrint_);
     activeShell = nullptr;
 }
-bool ShellOpenRecorder::Handle(void*, const char* file) {
+intptr_t ShellOpenRecorder::Handle(void*, const char* file) {
     activeShell->opened_.push_back(file ? file : "");
     return activeShell->result_;
 }
 bool ShellOpenRecorder::HandlePrint(void*, const char* file) {
     activeShell->printed_.push_back(file ? file : "");
-    return activeShell->result_;
+    return activeShell->result_ > 32;
 }
 
 FixedClock::FixedClock(int year, int month, int day, int hour, int minute, int second) {

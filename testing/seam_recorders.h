@@ -38,17 +38,20 @@ private:
 // Records the files the program asked the shell to open or to print; answers `result`.
 class ShellOpenRecorder {
 public:
+    // Every open succeeds (the shell's result 42), or with false fails as a missing file does (2).
     explicit ShellOpenRecorder(bool result = true);
     ~ShellOpenRecorder();
+    // The shell's result the next opens give.
+    void SetResult(intptr_t result) { result_ = result; }
     const std::vector<std::string>& Opened() const { return opened_; }
     const std::vector<std::string>& Printed() const { return printed_; }
 
 private:
-    static bool Handle(void* owner, const char* file);
+    static intptr_t Handle(void* owner, const char* file);
     static bool HandlePrint(void* owner, const char* file);
     AppShellOpenFn previous_;
     AppShellPrintFn previousPrint_;
-    bool result_;
+    intptr_t result_;
     std::vector<std::string> opened_;
     std::vector<std::string> printed_;
 };

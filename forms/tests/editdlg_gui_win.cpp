@@ -80,7 +80,7 @@ protected:
         DataModel.FindEntity("SUPPLIER")->attributes[NAME].keeponreset = 0;
         WindowManager.Clear();
         FreeFormTemplates();
-        FreeRecListCache();
+        ReleaseGlobalBuffers();
         ModelDbTest::TearDown();
     }
     static std::vector<HWND> ThreadForms() {

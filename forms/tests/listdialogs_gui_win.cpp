@@ -15,6 +15,7 @@
 #include "editdlg.h"
 #include "expanddlg.h"
 #include "formgen.h"
+#include "formoptions.h"
 #include "forms_gui_setup.h"
 #include "formsglobals.h"
 #include "listdialogs_res.h"
@@ -221,6 +222,51 @@ TEST_P(ListDialogs, AViewListShowsEveryRecordWithItsCellsAndKeepsItsOpeningSize)
     Press(view, IDC_LIST_CLOSE);
     EXPECT_FALSE(IsWindow(view));
     EXPECT_EQ(WindowManager.CountOpen(), 0);
+}
+
+TEST_P(ListDialogs, CountsFollowTheRowsThatArriveWhileTheUserScrolls) {
+    // 58 customers and 40 orders of C07: more than a first chunk of 32 in both lists.
+    for (int n = 13; n <= 58; n++)
+        Exec("INSERT INTO CUSTOMER VALUES ('C" + std::to_string(n) + "', 'Name')");
+    for (int n = 4; n <= 40; n++)
+        Exec("INSERT INTO ORDERS VALUES (" + std::to_string(n) + ", 'C07', 1.00, 'n', 0)");
+
+    // The view list's message line: a chunk of 16 when the last row shown is asked for, then the end.
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    ASSERT_TRUE(view);
+    const struct {
+        int row;
+        const char* line;
+    } steps[] = {
+        {-1, "32 records found, more to come"},
+        {31, "48 records found, more to come"},
+        {47, "58 records found, search complete"},
+    };
+    for (const auto& step : steps) {
+        if (step.row >= 0)
+            Cell(view, step.row, 0);
+        Pump();
+        EXPECT_EQ(Text(view, IDC_MESSAGE_LINE), step.line) << step.row;
+        EXPECT_EQ(Rows(view), std::stoi(step.line)) << step.row;
+    }
+    DestroyWindow(view);
+
+    // The count text beside an entity form's list: "(32...)" until the last order has come.
+    auto* customer = new TDBRecord("CUSTOMER");
+    customer->SetValue("CODE", "C07");
+    HWND form = OpenForm(customer);
+    ASSERT_TRUE(form);
+    HWND list = GetDlgItem(form, IDC_REL_LIST);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Text(form, IDC_REL_COUNT), "(32...)");
+    char text[64];
+    LVITEMA item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, 31, reinterpret_cast<LPARAM>(&item));
+    Pump();
+    EXPECT_EQ(Text(form, IDC_REL_COUNT), "(40)");
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 40);
 }
 
 TEST_P(ListDialogs, AChildListOpensFormsThatCarryTheParentsKey) {
@@ -662,6 +708,35 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     EXPECT_NE(page.find("<A id=csv HREF='page.csv'>"), std::string::npos);
     EXPECT_NE(page.find("<td class='title'><b>Amount</b></td>"), std::string::npos);
     EXPECT_EQ(FileText(folder + "\\page.csv").substr(0, 25), "\"Order\",\"Amount\",\"Paid\"\r\n");
+
+    DestroyWindow(view);
+
+    // A list of the default columns (every order, without a relationship) keeps the NOSHOW note out of
+    // sight and still writes it among all fields.
+    auto* allOrders = new TDBRecList("ORDERS");
+    allOrders->SelectWhere("ORDER BY ORDER_NO", nullptr, nullptr);
+    view = OpenViewDialog(MainWindow, nullptr, nullptr, allOrders);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(
+        SendMessageA(reinterpret_cast<HWND>(SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_GETHEADER, 0, 0)),
+                     HDM_GETITEMCOUNT, 0, 0),
+        4); // Order, Customer, Amount, Paid
+    DialogDriver allFields;
+    allFields.Then([&](HWND dialog) {
+        for (const char* name : {"shown.csv", "every.csv"}) {
+            SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\" + name).c_str());
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            CheckDlgButton(dialog, IDC_OUTPUT_ALLFIELDS, BST_CHECKED);
+        }
+        DialogDriver::Click(dialog, IDCANCEL);
+    });
+    Press(view, IDC_LIST_REPORT);
+    std::string shown = FileText(folder + "\\shown.csv");
+    EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), "\"Order\",\"Customer\",\"Amount\",\"Paid\"\r\n");
+    std::string every = FileText(folder + "\\every.csv");
+    EXPECT_EQ(every.substr(0, every.find('\n') + 1),
+              "\"Order\",\"Customer\",\"Amount\",\"Note\",\"Paid\"\r\n");
+    EXPECT_NE(every.find(",\"say \"\"hi\"\"\","), std::string::npos) << every;
 
     std::string png =
         std::string(KORVEL_SCREENSHOTS) + "\\record-export-" + TestDbKindName(GetParam()) + ".png";

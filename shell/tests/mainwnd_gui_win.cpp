@@ -147,6 +147,42 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheMenuSelection) {
     EXPECT_EQ(HelpContext, 14);
 }
 
+void PumpWaiting() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+TEST_F(MainWindowTest, F1InADialogOpensHelpAtTheDialogsContext) {
+    MessageFilter = SetWindowsHookExA(WH_MSGFILTER, MessageFilterHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(MessageFilter, nullptr);
+    // A dialog's and a menu's modal loops hand every message to the installed filter first (Wine's own
+    // dialog loop does not, so the test hands them as those loops do); the filter's message reaches the
+    // main window, which opens help at the context the dialog or menu set.
+    const struct {
+        int code;
+        WPARAM key;
+        int context;
+        bool help;
+    } cases[] = {{MSGF_DIALOGBOX, VK_F1, 105, true},  {MSGF_DIALOGBOX, VK_F1, 0, false},
+                 {MSGF_MENU, VK_F1, 52, true},        {MSGF_DIALOGBOX, VK_F2, 105, false},
+                 {MSGF_SCROLLBAR, VK_F1, 105, false}, {MSGF_MENU, VK_ESCAPE, 52, false}};
+    for (const auto& c : cases) {
+        helpTopics.clear();
+        HelpContext = c.context;
+        MSG key{nullptr, WM_KEYDOWN, c.key, 0, 0, {0, 0}};
+        CallMsgFilterA(&key, c.code);
+        PumpWaiting();
+        EXPECT_EQ(helpTopics, c.help ? std::vector<int>{c.context} : std::vector<int>{})
+            << c.code << " " << c.key << " " << c.context;
+    }
+    UnhookWindowsHookEx(MessageFilter);
+    MessageFilter = nullptr;
+    HelpContext = 0;
+}
+
 TEST_F(MainWindowTest, APopupHeadingIsMeasuredInItsBoldFont) {
     char heading[] = "Stock reports";
     MEASUREITEMSTRUCT measure{};
