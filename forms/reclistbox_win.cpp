@@ -135,6 +135,7 @@ TDBRecList* TRecListBox::GetRecList() {
 }
 
 void TRecListBox::ExtendOnDemand() {}
+void TRecListBox::FetchToEnd() {}
 
 void TRecListBox::FetchAndCount() {
     {
@@ -163,6 +164,15 @@ void TPartialRecListBox::ExtendOnDemand() {
     // scrolling or repainting the rows it shows.
     PostMessageA(listView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(recordList_->GetRowCount()),
                  LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+}
+
+void TPartialRecListBox::FetchToEnd() {
+    if (!recordList_->HasMoreRows())
+        return;
+    FetchAll();
+    if (IsLive(this))
+        SendMessageA(listView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(recordList_->GetRowCount()),
+                     LVSICF_NOINVALIDATEALL);
 }
 
 int TPartialRecListBox::FirstChunk() {

@@ -35,6 +35,9 @@ namespace korvel {
 int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
 // The shell's "open" verb on a file or address; true when the shell accepted it.
 bool AppShellOpen(void* owner, const char* file);
+// The shell's "open" of a file the program wrote for the user (a report page, an export); when the shell
+// cannot open it, a box (through AppMessageBox) names the file, so the user can open it another way.
+bool ShellOpenOrTell(void* owner, const char* file);
 // The shell's "print" verb on a file (no window shown); true when the shell accepted it.
 bool AppShellPrint(void* owner, const char* file);
 void AppLocalTime(TAppTime* now);

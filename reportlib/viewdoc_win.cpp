@@ -79,7 +79,7 @@ void ViewDocWizard(HWND parent) {
                               "The document %s cannot be opened: it is not there or it is not a document.", location);
                 AppMessageBox(parent, message, "No File Location", AppBoxIconError);
             } else {
-                AppShellOpen(parent, location);
+                ShellOpenOrTell(parent, location);
             }
         }
     }
