@@ -79,8 +79,9 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
     WaitForSingleObject(process.hProcess, 60000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    // The process handle of a Linux program may be signalled before its files are closed.
-    for (int i = 0; i < 100 && FileSize(png) <= 0; ++i)
+    // The process handle of a Linux program may be signalled before its files are closed, or at once: on a
+    // busy machine chromium takes well over ten seconds for its picture.
+    for (int i = 0; i < 600 && FileSize(png) <= 0; ++i)
         Sleep(100);
     if (FileSize(png) <= 0) {
         *why = "chromium wrote no picture " + png;

@@ -70,13 +70,15 @@ class Display:
             self.server.wait(10)
 
     def xdotool(self, *words):
-        result = run(["xdotool", *words])
+        # Its complaints about windows that went meanwhile go to stderr, apart from what it answers.
+        result = subprocess.run(["xdotool", *words], check=False, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
         return result.stdout.strip()
 
     def windows(self, title):
         """The visible X windows whose title is exactly this, in no particular order."""
         out = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$")
-        return [int(w) for w in out.split()] if out else []
+        return [int(w) for w in out.split() if w.isdigit()]
 
     def wait_window(self, title, seconds=30, gone=False):
         deadline = time.time() + seconds
@@ -417,8 +419,8 @@ def main():
         prepare_prefix(options.prefix)
         plant.prepare()
         clerk_morning(screen, plant)
-    except Failure as failure:
-        log(f"FAILED: {failure}")
+    except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
+        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
         try:
             screen.screenshot("failure")
         except Exception:  # the picture of a failure is a help, not a must
