@@ -143,7 +143,7 @@ class Display:
     def count_colour(self, picture, area, colour):
         """How many pixels of the colour (r, g, b) the area (x, y, width, height) of the picture holds."""
         x, y, w, h = area
-        raw = subprocess.run(["convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "rgb:-"],
+        raw = subprocess.run(["/usr/bin/convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "rgb:-"],
                              check=True, stdout=subprocess.PIPE).stdout
         wanted = bytes(colour)
         return sum(1 for i in range(0, len(raw), 3) if raw[i:i + 3] == wanted)
@@ -407,7 +407,8 @@ def main():
     if not shutil.which("Xvfb"):
         log("Xvfb is not installed: skipped")
         return SKIPPED
-    for tool, package in (("xdotool", "xdotool"), ("import", "imagemagick"), ("xwininfo", "x11-utils")):
+    for tool, package in (("xdotool", "xdotool"), ("/usr/bin/convert", "imagemagick"), ("import", "imagemagick"),
+                          ("xwininfo", "x11-utils")):
         if not shutil.which(tool):
             log(f"{tool} is missing (Debian package {package}; ./korvel test installs it)")
             return 1
