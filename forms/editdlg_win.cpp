@@ -337,8 +337,10 @@ INT_PTR TEditDlg::OnHelp(HWND window, UINT, WPARAM, LPARAM) {
     char name[300];
     std::snprintf(name, sizeof name, "HELP:%s", entity_->name);
     TModelOption* option = DataModel.FindOption(name);
+    // Without a document of its own the form's topic in the help file, which says when there is none: a
+    // Help button that does nothing leaves the clerk guessing.
     if (!option || !option->value)
-        return 1;
+        return ShowHtmlHelp(window, WM_COMMAND, 0, 0);
     const char* value = option->value;
     std::string document = (std::strchr(value, ':') || value[0] == '\\') ? value : AbsolutePath(value, ModelFolder);
     if (!AppShellOpen(window, document.c_str()))
@@ -532,6 +534,20 @@ INT_PTR TEditDlg::RouteNotify(HWND window, NMHDR* header, bool page) {
         }
         case LVN_ODCACHEHINT:
             return OnListCacheHint(window, m, wParam, lParam);
+        case LVN_KEYDOWN:
+            // Sent before the list view moves: with every row fetched its End reaches the last one.
+            if (TRecListBox* list = relationLists_[k];
+                list && reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_END) {
+                list->FetchToEnd();
+                // The rows are read with messages dispatched between them: the form may have closed.
+                if (!TRecListBox::IsLive(list))
+                    return 0;
+                auto* box = dynamic_cast<TPartialRecListBox*>(list);
+                HWND count = RelationControl(k, IDC_REL_COUNT + k);
+                if (box && count)
+                    SetWindowTextA(count, box->StatusText().c_str());
+            }
+            return 0;
         case LVN_ITEMCHANGED:
             return OnListItemChanged(window, m, wParam, lParam);
         case NM_SETFOCUS:

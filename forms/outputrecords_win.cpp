@@ -278,7 +278,7 @@ void TOutputRecordsDlg::Process(HWND window) {
         std::snprintf(text, sizeof text, "Could not create the output file %s!", fileName.c_str());
         result = text;
     } else if (IsDlgButtonChecked(window, IDC_OUTPUT_OPEN) == BST_CHECKED) {
-        if (!AppShellOpen(window, fileName.c_str()))
+        if (!ShellOpenOrTell(window, fileName.c_str()))
             result = "Could not open specified file!!";
     } else if (IsDlgButtonChecked(window, IDC_OUTPUT_PRINT) == BST_CHECKED) {
         auto code = reinterpret_cast<INT_PTR>(

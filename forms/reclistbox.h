@@ -43,6 +43,9 @@ public:
     // The list view asked for the text of its last row: a list that fetches on demand brings its next
     // rows and tells the list view how many it holds now.  Nothing for a list that holds every row.
     virtual void ExtendOnDemand();
+    // The user asked for the last row (End): a list that fetches on demand brings every row still waiting
+    // and gives the list view the whole count, so that the list view's own End lands on the last row.
+    virtual void FetchToEnd();
     // Whether the list box still exists: a message pump may let its dialog delete it meanwhile.
     static bool IsLive(const TRecListBox* box);
 
@@ -76,6 +79,7 @@ public:
     virtual int FetchAll();
     virtual std::string StatusText();
     void ExtendOnDemand() override;
+    void FetchToEnd() override;
 
 protected:
     int firstChunk_, nextChunk_;

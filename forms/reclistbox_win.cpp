@@ -147,6 +147,7 @@ TDBRecList* TRecListBox::GetRecList() {
 }
 
 void TRecListBox::ExtendOnDemand() {}
+void TRecListBox::FetchToEnd() {}
 
 void TRecListBox::FetchAndCount() {
     {
@@ -180,6 +181,15 @@ void TPartialRecListBox::ExtendOnDemand() {
     // fetch that finds no further row may be the first to know).
     if (HWND status = StatusControlOf(listView_))
         SetWindowTextA(status, StatusText().c_str());
+}
+
+void TPartialRecListBox::FetchToEnd() {
+    if (!recordList_->HasMoreRows())
+        return;
+    FetchAll();
+    if (IsLive(this))
+        SendMessageA(listView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(recordList_->GetRowCount()),
+                     LVSICF_NOINVALIDATEALL);
 }
 
 int TPartialRecListBox::FirstChunk() {

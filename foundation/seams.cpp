@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -85,6 +86,16 @@ int korvel::AppMessageBox(void* owner, const char* text, const char* caption, un
 bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file) > 32; }
 intptr_t korvel::AppShellOpenResult(void* owner, const char* file) { return shellOpenFn(owner, file); }
 bool korvel::AppShellPrint(void* owner, const char* file) { return shellPrintFn(owner, file); }
+
+bool korvel::ShellOpenOrTell(void* owner, const char* file) {
+    if (AppShellOpen(owner, file))
+        return true;
+    std::string text =
+        std::string("Could not open the file\n") + (file ? file : "") +
+        "\n\nNo program to show it is set up (for a page: a web browser).  The file is kept there.";
+    AppMessageBox(owner, text.c_str(), "Open", AppBoxOk | AppBoxIconWarning);
+    return false;
+}
 void korvel::AppLocalTime(TAppTime* now) { localTimeFn(now); }
 uint64_t korvel::AppMonotonicMilliseconds() {
     return monotonicFn();

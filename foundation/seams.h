@@ -40,6 +40,9 @@ int AppMessageBox(void* owner, const char* text, const char* caption, unsigned t
 bool AppShellOpen(void* owner, const char* file);
 // The same, with the shell's own result (above 32 when it accepted the file).
 intptr_t AppShellOpenResult(void* owner, const char* file);
+// The shell's "open" of a file the program wrote for the user (a report page, an export); when the shell
+// cannot open it, a box (through AppMessageBox) names the file, so the user can open it another way.
+bool ShellOpenOrTell(void* owner, const char* file);
 // The shell's "print" verb on a file (no window shown); true when the shell accepted it.
 bool AppShellPrint(void* owner, const char* file);
 void AppLocalTime(TAppTime* now);

@@ -133,7 +133,7 @@ void ViewDocWizard(HWND parent) {
                               why);
                 AppMessageBox(parent, message, "No File Location", AppBoxIconError);
             } else {
-                AppShellOpen(parent, location);
+                ShellOpenOrTell(parent, location);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <htmlhelp.h>
 
 #include "appglobals.h"
+#include "basedlg.h"
 
 HMODULE ReportLibrary = nullptr;
 HMENU MenuBar = nullptr;
@@ -21,6 +22,9 @@ TShellLinks ShellLinks = {};
 namespace {
 
 void HtmlHelpCall(HWND window, THelpCall call, int context) {
+    // HTML Help opens nothing and says nothing for a file that is not there.
+    if (call != THelpCall::Quit && !HelpFileInstalled(window))
+        return;
     switch (call) {
     case THelpCall::Context:
         HtmlHelpA(window, HelpFileName, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context));

@@ -12,6 +12,8 @@ constexpr UINT_PTR TIME_OUT_TIMER = 1035; // the login time-out check, every 10 
 constexpr UINT TIME_OUT_PERIOD = 10000;
 constexpr int STATUS_BAR_ID = 5000;
 constexpr UINT WM_HELP_FROM_HOOK = WM_USER + 10; // posted by MessageFilterHook on F1
+// Posted when the main window is activated: the windows it owns go above it again.
+constexpr UINT WM_RAISE_OWNED = WM_USER + 11;
 
 extern HMODULE ReportLibrary; // report.dll once loaded
 extern HMENU MenuBar;         // built from the menu file

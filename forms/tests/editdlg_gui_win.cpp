@@ -694,7 +694,11 @@ TEST_P(EntityForm, HelpOpensTheEntitysDocumentAndImportStartsTheWizard) {
         ASSERT_TRUE(form);
         Press(form, IDC_FORM_HELP);
         EXPECT_EQ(shell.Opened(), c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
-        EXPECT_EQ(boxes.LastText(), c.opens ? "" : "Could not open external file");
+        // Without a document of its own the form goes to the help file, and there is none here.
+        EXPECT_EQ(boxes.LastText().rfind("No help file is installed.", 0) == 0, !c.opened) << boxes.LastText();
+        if (c.opened) {
+            EXPECT_EQ(boxes.LastText(), c.opens ? "" : "Could not open external file");
+        }
         if (!c.opens) {
             EXPECT_EQ(boxes.Shown()[0].Caption, "Shell");
         }

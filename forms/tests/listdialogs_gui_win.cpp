@@ -526,6 +526,32 @@ TEST_P(ListDialogs, TheExpandBoxWritesBackOnlyThroughClose) {
     DestroyWindow(host);
 }
 
+TEST_P(ListDialogs, EndInAListFetchedInChunksReachesTheLastRowAtOnce) {
+    for (int n = 13; n <= 100; n++) {
+        char code[16];
+        std::snprintf(code, sizeof code, "D%03d", n);
+        Exec(std::string("INSERT INTO CUSTOMER VALUES ('") + code + "', 'Name " + code + "')");
+    }
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Rows(view), 32) << "the first chunk";
+    EXPECT_EQ(Text(view, IDC_MESSAGE_LINE), "32 records found, more to come");
+    HWND list = GetDlgItem(view, IDC_LIST_VIEW);
+    SetFocus(list);
+    SelectRow(view, 0);
+    // The key as the list view gets it: it tells its dialog before it moves.
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(Rows(view), 100);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 99);
+    EXPECT_EQ(Cell(view, 99, 0), "D100");
+    EXPECT_EQ(Text(view, IDC_MESSAGE_LINE), "100 records found, search complete");
+    // Home and End again: no query, the same rows.
+    SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(Rows(view), 100);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 99);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ListDialogs, KorvelDatabases());
 
 // Orders whose customer field, with its lookup button, is on the second page of a two-page form.

@@ -166,6 +166,20 @@ TEST_P(StandardRunTest, ThePageRendersInABrowser) {
 
 // --- Variants and failures ---------------------------------------------------------------------------------
 
+TEST_P(StandardRunTest, APageTheShellCannotOpenIsNamedInABox) {
+    MakeFixtureTable(direct_);
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened(false);
+    Run(FixtureReport, {TDialogScript{}});
+    ASSERT_EQ(opened.Opened().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Open");
+    EXPECT_NE(boxes.Shown()[0].Text.find(opened.Opened()[0]), std::string::npos) << boxes.Shown()[0].Text;
+    EXPECT_NE(opened.Opened()[0].find("FIXSTOCK.htm"), std::string::npos);
+    // The page is written whole all the same.
+    EXPECT_NE(html_.find("</html>"), std::string::npos);
+}
+
 TEST_P(StandardRunTest, DialogGetsTitleStatusAndFieldsAndCancelLeavesEmptyFiles) {
     MakeFixtureTable(direct_);
     ShellOpenRecorder opened;

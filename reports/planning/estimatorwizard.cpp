@@ -458,7 +458,7 @@ void TEstimatorWizard::WritePages() {
     choices_.Today = today;
     choices_.Now = now;
     CloseReportFiles(page_);
-    AppShellOpen(parent_, pagePath_.data());
+    ShellOpenOrTell(parent_, pagePath_.data());
 }
 
 void TEstimatorWizard::Decide() {

@@ -388,7 +388,7 @@ bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& c
         const bool listWritten = list.HtmlFile && list.CsvFile;
         CloseReportFiles(list);
         if (listWritten && listPagePath && *listPagePath)
-            AppShellOpen(owner, listPagePath);
+            ShellOpenOrTell(owner, listPagePath);
     } else {
         writer.WriteStockItems("Raw_Material_Expenses", true);
     }

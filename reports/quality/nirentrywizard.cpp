@@ -1057,7 +1057,7 @@ void TNirWizard::FinishPage(const char* caption) {
         pageFinished_ = true;
     }
     if (AppMessageBox(parent_, RunReportQuestion, caption, MB_YESNO | AppBoxIconInformation) == IDYES)
-        AppShellOpen(parent_, pagePath_.data());
+        ShellOpenOrTell(parent_, pagePath_.data());
 }
 
 void TNirWizard::End() {

@@ -165,7 +165,7 @@ void PrintPurchaseOrderWizard(HWND parent) {
         html("</table>\n</body>\n</html>\n");
         BufFClose(form.HtmlFile);
         form.HtmlFile = nullptr;
-        AppShellOpen(parent, path);
+        ShellOpenOrTell(parent, path);
     };
     run();
     if (form.HtmlFile)

@@ -81,7 +81,7 @@ void TEntryRun::Finish(const char* pageEnd) {
     if (pageEnd)
         BufFPutS(pageEnd, Run.Context.HtmlFile);
     CloseReportFiles(Run.Context);
-    AppShellOpen(Run.Parent, pagePath_);
+    ShellOpenOrTell(Run.Parent, pagePath_);
 }
 
 TLookup::TLookup(HWND parent)

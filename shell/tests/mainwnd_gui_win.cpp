@@ -129,6 +129,28 @@ TEST_F(MainWindowTest, HelpModeOpensTopicsInsteadOfRunningCommands) {
     EXPECT_EQ(helpTopics, (std::vector<int>{200, 10, 15, 1, -1}));
 }
 
+TEST_F(MainWindowTest, HelpWithoutAHelpFileSaysThatNoneIsInstalled) {
+    OpenHelp = savedHelp_; // the real help call
+    std::string folder = MakeTestDir("nohelp");
+    char savedFolder[sizeof ModelFolder], savedFile[sizeof HelpFileName];
+    lstrcpynA(savedFolder, ModelFolder, sizeof savedFolder);
+    lstrcpynA(savedFile, HelpFileName, sizeof savedFile);
+    lstrcpynA(ModelFolder, folder.c_str(), sizeof ModelFolder);
+    lstrcpynA(HelpFileName, "MILL.CHM", sizeof HelpFileName);
+    ScriptedMessageBoxes boxes;
+    Command(107);                                   // Help, Contents...
+    SendMessageA(MainWindow, WM_KEYDOWN, VK_F1, 0); // F1: the contents
+    HelpContext = 101;
+    SendMessageA(MainWindow, WM_USER + 10, 0, 0); // F1 in a dialog: its topic
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    for (const TRecordedMessageBox& box : boxes.Shown()) {
+        EXPECT_EQ(box.Caption, "Help");
+        EXPECT_EQ(box.Text, "No help file is installed.\n\n" + folder + "\\MILL.CHM was not found.");
+    }
+    lstrcpynA(ModelFolder, savedFolder, sizeof ModelFolder);
+    lstrcpynA(HelpFileName, savedFile, sizeof HelpFileName);
+}
+
 TEST_F(MainWindowTest, TheStatusLineFollowsTheMenuSelection) {
     HMENU bar = GetMenu(MainWindow);
     SendMessageA(MainWindow, WM_MENUSELECT, MAKEWPARAM(200, MF_HILITE),
