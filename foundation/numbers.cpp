@@ -200,3 +200,51 @@ const char* StripMoneyChars(const char* text) {
     }
     return result.c_str();
 }
+
+bool korvel::TypedNumber(const char* text, double& value) {
+    if (!text)
+        return false;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool digits = false;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        digits = true;
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            digits = true;
+    if (!digits)
+        return false;
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (*exponent < '0' || *exponent > '9')
+            return false;
+        while (*exponent >= '0' && *exponent <= '9')
+            ++exponent;
+        p = exponent;
+    }
+    const char* end = p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p != '\0')
+        return false;
+    double number = std::strtod(std::string(start, end).c_str(), nullptr);
+    if (!std::isfinite(number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool korvel::TypedWholeNumber(const char* text, long& value) {
+    double number = 0;
+    if (!TypedNumber(text, number) || number != std::floor(number) || number > 2147483647.0 ||
+        number < -2147483648.0)
+        return false;
+    value = static_cast<long>(number);
+    return true;
+}

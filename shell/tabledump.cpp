@@ -13,6 +13,7 @@
 #include "appglobals.h"
 #include "asciitext.h"
 #include "datamodel.h"
+#include "linereader.h"
 #include "dbrecord_batch.h"
 #include "recordsql.h"
 #include "seams.h"
@@ -45,44 +46,6 @@ void Note(TTableTransfer& t, const std::string& text) {
 std::string LineNote(long line, const std::string& why) {
     return "line " + std::to_string(line) + ": " + why;
 }
-
-// Reads a file line by line, any length; the line end (LF, or CR LF) is dropped.
-class TLineReader {
-public:
-    explicit TLineReader(std::FILE* file) : file_(file), buffer_(new char[FILE_BUFFER]) {}
-    bool Next(std::string& line) {
-        line.clear();
-        for (;;) {
-            if (at_ == end_) {
-                end_ = std::fread(buffer_.get(), 1, FILE_BUFFER, file_);
-                at_ = 0;
-                if (end_ == 0) {
-                    if (line.empty())
-                        return false;
-                    break;
-                }
-            }
-            const char* start = buffer_.get() + at_;
-            const char* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - at_));
-            if (!lf) {
-                line.append(start, end_ - at_);
-                at_ = end_;
-                continue;
-            }
-            line.append(start, lf - start);
-            at_ += (lf - start) + 1;
-            break;
-        }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return true;
-    }
-
-private:
-    std::FILE* file_;
-    std::unique_ptr<char[]> buffer_;
-    size_t at_ = 0, end_ = 0;
-};
 
 struct TFileCloser {
     void operator()(std::FILE* f) const {
@@ -441,6 +404,9 @@ public:
             Commit();
     }
 
+    // A line that is not offered to the database at all.
+    void Refuse(long number, const std::string& why) { Skip(number, why); }
+
     void Finish() {
         // A last, partial group: as a group where the statement takes any number of rows, else one by one.
         if (arrays_ && !grouped_.empty())
@@ -788,15 +754,14 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         Note(t, "unknown table");
         return t;
     }
-    TFilePtr in(std::fopen(file, "rb"));
-    if (!in) {
+    TLineReader reader;
+    if (!reader.Open(file)) {
         t.NoFile = true;
         Note(t, std::string("cannot read ") + file);
         return t;
     }
-    TLineReader reader(in.get());
     std::string line;
-    if (!reader.Next(line))
+    if (reader.Next(line) != TLineKind::Line)
         line.clear();
     std::string named = line.substr(0, line.find('\t'));
     if (!SameNoCase(named.c_str(), table)) {
@@ -806,7 +771,8 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         return t;
     }
     std::string columns;
-    reader.Next(columns);
+    if (reader.Next(columns) != TLineKind::Line)
+        columns.clear();
     std::string why;
     auto loader = std::make_unique<TTableLoader>(entity, t);
     if (!loader->TakeColumns(columns, &why) || !loader->Prepare(&why)) {
@@ -815,12 +781,20 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         Note(t, why);
         return t;
     }
-    long number = 2;
-    while (reader.Next(line)) {
-        ++number;
+    for (TLineKind kind; (kind = reader.Next(line)) != TLineKind::End;) {
+        long number = reader.LineNumber();
         if (number % PUMP_EVERY_ROWS == 0)
             DispatchWaitingMessages();
-        loader->Line(number, line);
+        if (kind == TLineKind::Failed) {
+            loader->Finish();
+            Note(t, "the file could not be read on from line " + std::to_string(number + 1));
+            return t;
+        }
+        // A NUL would end the value at the database on one path and not on another: the line is refused.
+        if (kind == TLineKind::NulLine)
+            loader->Refuse(number, "it holds a NUL byte");
+        else
+            loader->Line(number, line);
     }
     loader->Finish();
     t.Ok = true;

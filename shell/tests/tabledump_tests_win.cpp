@@ -389,6 +389,33 @@ TEST_P(TableDump, SkippedLinesAreReportedInFileOrder) {
     EXPECT_EQ(got, expected);
 }
 
+// Odd bytes of a file made elsewhere: lines ended by CR alone and a 0x1A byte inside a value are read as
+// they stand; a line with a NUL is skipped with its number, never cut at the NUL or joined to the next.
+TEST_P(TableDump, OddBytesNeitherEndNorMergeLines) {
+    using namespace std::string_literals;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Rows;
+        std::vector<std::string> Notes;
+    } cases[] = {
+        {"CR-only line ends", "Load_Probe\rProbe_No\tSite\tNote\r1\tA\tab\r2\tA\tcd\r", {"1|ab", "2|cd"}, {}},
+        {"0x1A mid-file", "Load_Probe\r\nProbe_No\tSite\tNote\r\n1\tA\ta\x1A" "b\r\n2\tA\tcd\r\n",
+         {"1|a\x1A" "b", "2|cd"}, {}},
+        {"NUL mid-line", "Load_Probe\r\nProbe_No\tSite\tNote\r\n1\tA\tab\0cd\r\n2\tA\tef\r\n"s, {"2|ef"},
+         {"line 3: it holds a NUL byte"}},
+    };
+    for (const auto& c : cases) {
+        Exec("DELETE FROM Load_Probe");
+        WriteText("odd.dmp", c.Bytes);
+        TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "odd.dmp");
+        EXPECT_TRUE(t.Ok) << c.Name;
+        EXPECT_EQ(t.Notes, c.Notes) << c.Name;
+        EXPECT_EQ(t.Skipped, static_cast<long>(c.Notes.size())) << c.Name;
+        EXPECT_EQ(Rows("SELECT Probe_No, Note FROM Load_Probe ORDER BY Probe_No"), c.Rows) << c.Name;
+    }
+}
+
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
 TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     InstallProgramLaunchers();
