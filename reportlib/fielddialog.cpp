@@ -43,15 +43,16 @@ void CopyPart(char* out, size_t room, const char* text, char separator, int inde
     out[n] = '\0';
 }
 
-// A field's text as a number: 0 when it is empty or not wholly a number.
+// A field's text as a number: 0 when it is empty or not wholly a number ("1,500", "12abc").
 double FieldReal(TDialogField* field) {
     double value = 0;
     return field && TypedNumber(field->GetToken(1), value) ? value : 0.0;
 }
 
+// As a whole number: the number's whole part (12 for "12.5"), 0 beyond an integer's range.
 long FieldWhole(TDialogField* field) {
-    long value = 0;
-    return field && TypedWholeNumber(field->GetToken(1), value) ? value : 0;
+    double value = FieldReal(field);
+    return value > -2147483649.0 && value < 2147483648.0 ? static_cast<long>(value) : 0;
 }
 
 char cellBuffer[FIELD_TEXT_SIZE];

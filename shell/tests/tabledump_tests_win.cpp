@@ -112,7 +112,7 @@ TEST_P(DemoTableDump, RoundTripsEveryTypeAndNull) {
     ASSERT_EQ(DumpTable(nullptr, "master_product_control", "mpc.dmp", nullptr), 2);
     std::vector<std::string> lines = Lines("mpc.dmp");
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "master_product_control"); // as the caller named it
+    EXPECT_EQ(lines[0], "master_product_control\tESCAPED"); // as the caller named it, and the escapes
     EXPECT_EQ(lines[1].substr(0, 30), "Recipe_No\tFamily_Name\tFamily_T");
     EXPECT_EQ(lines[1].find("Recipe_Total"), std::string::npos) << "a later shadow attribute is left out";
     EXPECT_NE(lines[3].find("\t\t"), std::string::npos) << "NULLs are empty fields: " << lines[3];
@@ -127,6 +127,73 @@ TEST_P(DemoTableDump, RoundTripsEveryTypeAndNull) {
     TTableTransfer again = LoadTableTransfer(nullptr, "Master_Product_Control", "mpc.dmp");
     EXPECT_EQ(again.Rows, 0);
     EXPECT_EQ(again.Present, 2) << "a repeated load finds every row by its keys";
+}
+
+// A dump loaded into an empty table gives the rows byte for byte, whatever their texts hold: quotes
+// (around a key too), an empty text apart from NULL, TABs, line breaks, backslashes and text beyond
+// ASCII; a second dump of the loaded table is the same file.  The texts come twice, in a group of rows
+// and in the rows a file's end leaves to go one at a time.
+TEST_P(DemoTableDump, TextsComeBackByteForByte) {
+    const char* const texts[] = {"\"quoted\"",
+                                 "\"\"",
+                                 "\"",
+                                 "12\" pipe",
+                                 "\"a\"b\"",
+                                 "",
+                                 nullptr,
+                                 "tab\there\t",
+                                 "line\nbreak\r\nand\rmore",
+                                 "back\\slash \\N \\t",
+                                 "\\N",
+                                 "Gr\xfcn caf\xe9 \xbd"};
+    const int count = static_cast<int>(std::size(texts));
+    const int rows = 2 * count + 40;
+    {
+        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement s(&c);
+        for (int recipe = 1; recipe <= rows; ++recipe) {
+            int k = recipe <= count ? recipe - 1 : recipe > count + 40 ? recipe - count - 41 : -1;
+            const char* text = k >= 0 ? texts[k] : "plain";
+            std::string family = k == 0 ? "\"A1\"" : k == 1 ? "A1" : "F" + std::to_string(recipe);
+            std::string comment = text ? "'" + std::string(text) + "'" : "NULL";
+            ASSERT_GE(s.ExecDirect(
+                          ("INSERT INTO Master_Product_Control (Recipe_No, Family_Name, Family_Type, "
+                           "Product_Size, Version_No, Comment) VALUES (" +
+                           std::to_string(recipe) + ", '" + family + "', 'Mash', '25kg', 1, " + comment + ")")
+                              .c_str()),
+                      0)
+                << s.GetErrorMessage();
+        }
+    }
+    const char* const query =
+        "SELECT Recipe_No, Family_Name, Comment FROM Master_Product_Control ORDER BY Recipe_No";
+    std::vector<std::string> before = Rows(query);
+    ASSERT_EQ(before.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(before[5], "6|F6|") << "an empty text is no NULL";
+    EXPECT_EQ(before[6], "7|F7|<null>");
+
+    ASSERT_EQ(DumpTable(nullptr, "Master_Product_Control", "texts.dmp", nullptr), rows);
+    std::string first = ReadText("texts.dmp");
+    EXPECT_EQ(Lines("texts.dmp").size(), static_cast<size_t>(rows + 2)) << "every row is one line";
+    Exec("DELETE FROM Master_Product_Control");
+    TTableTransfer t = LoadTableTransfer(nullptr, "Master_Product_Control", "texts.dmp");
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, rows);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    EXPECT_EQ(Rows(query), before) << "every text comes back as it was";
+    ASSERT_EQ(DumpTable(nullptr, "Master_Product_Control", "again.dmp", nullptr), rows);
+    EXPECT_EQ(ReadText("again.dmp"), first);
+
+    // A file written before the escapes loads as it always did: a pair of quotes comes off, an empty
+    // field is NULL, a backslash is a backslash.
+    Exec("DELETE FROM Master_Product_Control");
+    WriteText("old.dmp",
+              "Master_Product_Control\r\nRecipe_No\tFamily_Name\tFamily_Type\tProduct_Size\tVersion_No\t"
+              "Comment\r\n1\t\"Acme\"\tMash\t25kg\t1\t\"x\"\r\n2\tB\tMash\t25kg\t1\t\r\n3\tC\tMash\t25kg\t1\t"
+              "a\\tb\r\n");
+    TTableTransfer old = LoadTableTransfer(nullptr, "Master_Product_Control", "old.dmp");
+    EXPECT_EQ(old.Rows, 3);
+    EXPECT_EQ(Rows(query), (std::vector<std::string>{"1|Acme|x", "2|B|<null>", "3|C|a\\tb"}));
 }
 
 TEST_P(TableDump, TimestampCharAndDecimalRoundTrip) {
