@@ -79,8 +79,9 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
     WaitForSingleObject(process.hProcess, 60000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    // The process handle of a Linux program may be signalled before its files are closed.
-    for (int i = 0; i < 100 && FileSize(png) <= 0; ++i)
+    // The process handle of a Linux program may be signalled before its files are closed, and on a busy
+    // machine chromium may take many seconds more to write the picture.
+    for (int i = 0; i < 450 && FileSize(png) <= 0; ++i)
         Sleep(100);
     if (FileSize(png) <= 0) {
         *why = "chromium wrote no picture " + png;

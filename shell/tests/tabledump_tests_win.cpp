@@ -115,7 +115,7 @@ TEST_P(DemoTableDump, RoundTripsEveryTypeAndNull) {
     EXPECT_EQ(lines[0], "master_product_control\tESCAPED"); // as the caller named it, and the escapes
     EXPECT_EQ(lines[1].substr(0, 30), "Recipe_No\tFamily_Name\tFamily_T");
     EXPECT_EQ(lines[1].find("Recipe_Total"), std::string::npos) << "a later shadow attribute is left out";
-    EXPECT_NE(lines[3].find("\t\t"), std::string::npos) << "NULLs are empty fields: " << lines[3];
+    EXPECT_NE(lines[3].find("\t\\N\t"), std::string::npos) << "NULLs are \\N: " << lines[3];
 
     Exec("DELETE FROM Master_Product_Control");
     TTableTransfer first = LoadTableTransfer(nullptr, "Master_Product_Control", "mpc.dmp");
@@ -229,7 +229,7 @@ TEST_P(TableDump, AFailedDumpKeepsTheLastGoodFile) {
 
 // Rows are read in blocks; a text beyond ASCII, or a value longer than its column's declared size (SQLite
 // keeps such texts), sends the dump back to the start to read another way, and the file is still whole,
-// with every note once.
+// with a TAB inside a value escaped once.
 TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
     std::string note = Pg() ? std::string(40, 'n') : std::string(300, 'n');
     for (int i = 1; i <= 300; ++i)
@@ -243,14 +243,14 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
     TTableTransfer t = DumpTableTransfer(nullptr, "Load_Probe", "probe.dmp", nullptr);
     EXPECT_TRUE(t.Ok);
     EXPECT_EQ(t.Rows, 300);
-    EXPECT_EQ(t.Skipped, 1) << "the TAB is noted once";
+    EXPECT_EQ(t.Skipped, 0) << "a TAB is carried, not changed";
     std::vector<std::string> lines = Lines("probe.dmp");
     ASSERT_EQ(lines.size(), 302u);
     std::string all;
     for (const std::string& line : lines)
         all += line + "\n";
     EXPECT_NE(all.find("\t" + note + "\t"), std::string::npos);
-    EXPECT_NE(all.find("\ttab here\t"), std::string::npos);
+    EXPECT_NE(all.find("\ttab\\there\t"), std::string::npos);
     EXPECT_NE(all.find("\tGr\xfcn\t"), std::string::npos) << "a text beyond ASCII comes through the code page";
 }
 
@@ -494,7 +494,8 @@ TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
         EXPECT_EQ(boxes.Shown()[0].Caption, "Dump");
     }
     ASSERT_TRUE(std::filesystem::exists("probe.dmp"));
-    WriteText("probe.dmp", ReadText("probe.dmp") + "2\tA\t\t\t\r\n3\tB\t\tthree\t\r\n");
+    // Lines added by hand to the escaped dump: \N is NULL there, which the NOT NULL Note refuses.
+    WriteText("probe.dmp", ReadText("probe.dmp") + "2\tA\t\t\\N\t\r\n3\tB\t\tthree\t\r\n");
     ScriptedMessageBoxes boxes;
     EXPECT_EQ(RunCommand(nullptr, "LOAD Load_Probe"), 1);
     EXPECT_EQ(boxes.LastText().substr(0, 39), "1 records loaded into table Load_Probe.");
