@@ -35,6 +35,8 @@ public:
     // shared: the next call overwrites it.  Asking for the last row fetched so far brings the next rows of
     // a list that fetches on demand (ExtendOnDemand).
     virtual const char* RowText(int row, int allFields);
+    // The row's values one by one (none for a row that does not exist), fetched as RowText fetches.
+    std::vector<std::string> RowValues(int row, int allFields);
     virtual void SetSelectionMark(int row);
     virtual void DeleteRow(int row);
     virtual void Requery();

@@ -125,6 +125,12 @@ const char* TRecListBox::RowText(int row, int allFields) {
     return SharedRowText().c_str();
 }
 
+std::vector<std::string> TRecListBox::RowValues(int row, int allFields) {
+    if (row >= 0 && row == recordList_->GetRowCount() - 1)
+        ExtendOnDemand();
+    return ListRowValues(recordList_->GetRow(row), entity_, columns_, allFields != 0);
+}
+
 void TRecListBox::SetSelectionMark(int row) {
     SendMessageA(listView_, LVM_SETSELECTIONMARK, 0, row);
 }

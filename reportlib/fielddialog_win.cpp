@@ -231,6 +231,9 @@ protected:
         }
         if (TDialogField* field = d.FieldForCommand(id)) {
             d.ReadValues(Window());
+            if (code == BN_CLICKED && (field->Type == FieldDefaultButton || field->Type == FieldButton) &&
+                RefuseNumber())
+                return true;
             int result = d.CallHandler(field, Window(), FieldEventKind(code), MAKEWPARAM(id, code),
                                        reinterpret_cast<LPARAM>(control));
             if (result && IsButtonType(field->Type) && code == BN_CLICKED)
@@ -285,6 +288,18 @@ private:
                 return;
             }
         EndDialog(Window(), 0);
+    }
+    // A press that would take the values: a number field that holds no number is named, gets the focus,
+    // and the dialog stays open.
+    bool RefuseNumber() {
+        TDialogField* field = dialog_->RefusedNumberField();
+        if (!field)
+            return false;
+        std::string text = "You must enter a number for " + field->NumberLabel;
+        AppMessageBox(Window(), text.c_str(), dialog_->Caption, AppBoxIconError);
+        if (HWND control = GetDlgItem(Window(), field->ControlId))
+            SetFocus(control);
+        return true;
     }
     void Press(TDialogField* field) {
         PostMessageA(Window(), WM_COMMAND, MAKEWPARAM(field->ControlId, BN_CLICKED),

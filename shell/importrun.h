@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "importtemplate.h"
+#include "linereader.h"
 
 struct TEntity;
 struct TAttribute;
@@ -93,7 +94,7 @@ private:
     // A copy: a second wizard, opened while the run pumps messages, starts by resetting the current one.
     const WizardTemplate t_;
     TEntity* entity_ = nullptr;
-    std::FILE* file_ = nullptr;
+    TLineReader file_;
     TDBRecord* record_ = nullptr;
     // Per input column, the attribute it feeds (null: not imported); the fixed values with their attributes.
     std::vector<TAttribute*> columns_;

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -668,6 +669,7 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
          "'', '', "
          "'', '', '')");
     Exec("UPDATE ORDERS SET NOTE = 'say \"hi\"' WHERE ORDER_NO = 2");
+    Exec("UPDATE ORDERS SET NOTE = 'tab\there' WHERE ORDER_NO = 3"); // a TAB inside a value
     FixedClock clock(2026, 12, 14);
     ShellOpenRecorder opened;
     // The orders of one customer, whose list has a column it does not show.
@@ -705,6 +707,9 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
                      reinterpret_cast<LPARAM>(format));
         htmlName = Text(dialog, IDC_OUTPUT_FILE);
         process();
+        // A page named as its own CSV file is refused before anything is written.
+        SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\clash.csv").c_str());
+        process();
         // A typed format that names none writes no rows.
         SetWindowTextA(format, "rubbish");
         SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\none.txt").c_str());
@@ -714,12 +719,16 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
         DialogDriver::Click(dialog, IDCANCEL);
     });
     Press(view, IDC_LIST_REPORT);
-    ASSERT_EQ(messages.size(), 5u);
+    ASSERT_EQ(messages.size(), 6u);
     EXPECT_TRUE(SameNoCase(defaultName.c_str(), "ORDERS.csv")) << defaultName;
     EXPECT_EQ(messages[0], "Output 3 records to the file " + folder + "\\orders.csv.");
     EXPECT_EQ(htmlName, folder + "\\page.htm");
-    EXPECT_EQ(messages[3], "Output 0 records to the file " + folder + "\\none.txt.");
-    EXPECT_EQ(messages[4], "Could not create the output file " + folder + "\\missing\\x.csv!");
+    EXPECT_EQ(messages[3], "The HTML page " + folder +
+                               "\\clash.csv would be its own CSV file: give the page a "
+                               "name ending .htm.");
+    EXPECT_FALSE(std::filesystem::exists(folder + "\\clash.csv"));
+    EXPECT_EQ(messages[4], "Output 0 records to the file " + folder + "\\none.txt.");
+    EXPECT_EQ(messages[5], "Could not create the output file " + folder + "\\missing\\x.csv!");
     // "Open and view file" is the default action.
     EXPECT_EQ(opened.Opened().size(), 4u);
 
@@ -728,6 +737,8 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     EXPECT_EQ(csv.find("hi"), std::string::npos);
     std::string all = FileText(folder + "\\all.csv");
     EXPECT_NE(all.find(",\"say \"\"hi\"\"\","), std::string::npos) << all << messages[1];
+    // The value with a TAB stays one cell, and the cell after it keeps its place.
+    EXPECT_NE(all.find(",\"tab\there\","), std::string::npos) << all;
     EXPECT_EQ(FileText(folder + "\\none.txt"), "\r\n");
     std::string page = FileText(folder + "\\page.htm");
     EXPECT_NE(page.find("Licensed to :Feeds &amp; &lt;Co&gt;"), std::string::npos);
