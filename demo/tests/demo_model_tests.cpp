@@ -194,7 +194,7 @@ TEST_P(DemoModelOnDatabase, EveryEntityStoresReadsChangesAndDeletesARowByItsKey)
     BuildDemo();
     TLoadOutcome loaded = LoadFile(DemoModelPath());
     ASSERT_EQ(loaded.result, 1) << loaded.message;
-    CreateRecListCache();
+    AllocateRecListCache();
     ScriptedMessageBoxes boxes;
     for (int e = 0; e < DataModel.entitycount; ++e) {
         TEntity& entity = DataModel.entities[e];
@@ -258,6 +258,35 @@ TEST_P(DemoModelOnDatabase, EveryEntityStoresReadsChangesAndDeletesARowByItsKey)
         EXPECT_EQ(One(count), before);
     }
     EXPECT_EQ(boxes.LastText(), ""); // a store that failed would have told the user
+}
+
+// A raw material deleted with its related rows takes its receipts, orders, prices and locations with it:
+// every child is found by its own key, and nothing of the material stays behind.
+TEST_P(DemoModelOnDatabase, ARawMaterialDeletesWithItsReceiptsOrdersAndPrices) {
+    BuildDemo();
+    TLoadOutcome loaded = LoadFile(DemoModelPath());
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    AllocateRecListCache();
+    ScriptedMessageBoxes boxes;
+    const char* const children[] = {"Raw_Material_Received", "Raw_Material_Order", "Supplier_Raw_Material",
+                                    "Raw_Material_Location"};
+    for (const char* child : children)
+        ASSERT_NE(One(std::string("SELECT COUNT(*) FROM ") + child + " WHERE Raw_Material_Name = 'BARLEY'"),
+                  "0")
+            << child;
+    std::unique_ptr<TDBRecord> raw(CreateDBRecord("Raw"));
+    raw->SetValue("Raw_Material_Name", "BARLEY");
+    raw->Read();
+    ASSERT_EQ(raw->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    raw->Delete(1);
+    ASSERT_EQ(raw->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw WHERE Raw_Material_Name = 'BARLEY'"), "0");
+    for (const char* child : children)
+        EXPECT_EQ(One(std::string("SELECT COUNT(*) FROM ") + child + " WHERE Raw_Material_Name = 'BARLEY'"),
+                  "0")
+            << child;
+    EXPECT_NE(One("SELECT COUNT(*) FROM Raw_Material_Received"), "0"); // the other materials' stay
+    EXPECT_EQ(boxes.LastText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DemoModelOnDatabase, KorvelDatabases(), KorvelDatabaseName);
