@@ -260,8 +260,10 @@ void TDemoPlant::Production() {
             double weight = p == run.pallets ? left : std::min(left, 1000.0);
             left -= weight;
             std::string status = Chance(0.9) ? "PASSED" : Chance(0.5) ? "HOLD" : "FROC";
-            // A few pallets fail their checks and go to waste (FinishedStock books it).
-            if (aux_.Chance(0.03))
+            // Now and then a pallet fails its checks and goes to waste (FinishedStock books it); one
+            // a run at most, so that a run's returns of one day are one row.
+            if (aux_.Chance(0.03) && std::find(run.palletStatus.begin(), run.palletStatus.end(), "FAILED") ==
+                                         run.palletStatus.end())
                 status = "FAILED";
             run.palletStatus.push_back(status);
             run.palletWeight.push_back(weight);

@@ -50,13 +50,14 @@ void TDemoPlant::FinishedStock() {
                                                     {"Quality_Status", run.palletStatus[p - 1]},
                                                     {"Prod_Date", Day(run.day)}}));
         }
-        // A failed pallet leaves the stock for waste.
+        // A failed pallet leaves the stock for waste the day after it was packed (the run's other returns
+        // come a day later).
         for (int p = 1; p <= run.pallets; ++p) {
             if (run.palletStatus[p - 1] != "FAILED")
                 continue;
             double weight = run.palletWeight[p - 1];
             run.remaining -= weight;
-            Put("Master_Product_Return", with({{"Transfer_Date", Day(run.day + 2)},
+            Put("Master_Product_Return", with({{"Transfer_Date", Day(run.day + 1)},
                                                {"Next_Seq_Num", Int(++returnSeq_)},
                                                {"Qty_Transfered", Num(weight, 2)},
                                                {"Transfered_to", "Waste"},
@@ -386,27 +387,11 @@ void TDemoPlant::OlderSales() {
                                     {"Archive", "No"}});
         if (!delivered)
             continue;
-        // Sold from the material's first location on the order day: the ledger books it as a negative
-        // row of the system's own, which the purchase reports leave out.
+        // Sold from the material's first location on the order day.  The docket line is the movement:
+        // the system's stock figures take what was delivered off the location's receipts, so a sale
+        // writes no receipt row; what it needs is bought first like production's draws.
         std::string docket = Int(++docket_);
-        int r = static_cast<int>(&raw - &raws_[0]);
-        DrawFromStock(r, raw.locations[0], day, qty);
-        std::string batch;
-        for (const TReceiptBatch& b : raw.batches)
-            if (b.day <= day)
-                batch = b.code;
-        Put("Raw_Material_Received", {{"Raw_Material_Name", raw.name},
-                                      {"Location_Name", raw.locations[0]},
-                                      {"Received_Date", Day(day)},
-                                      {"Received_Time", Clock(17 * 3600 + 1800 + o % 1800)},
-                                      {"Qty_Received", Num(-qty, 2)},
-                                      {"Receive_Number", docket},
-                                      {"Reference_Number", orderNo},
-                                      {"Supplier", "SYSTEM SALES"},
-                                      {"Archive", "No"},
-                                      {"Internal_Batch_Code", batch},
-                                      {"Received_By", "SYSTEM"},
-                                      {"Comment", "Sold to " + customer.second}});
+        DrawFromStock(static_cast<int>(&raw - &raws_[0]), raw.locations[0], day, qty);
         Put("Raw_Material_Invoice", {{"Cust_No", customer.first},
                                      {"Order_No", orderNo},
                                      {"Location_Name", raw.locations[0]},

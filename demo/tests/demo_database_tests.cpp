@@ -57,12 +57,13 @@ std::vector<TRule> ConsistencyRules() {
          "SELECT COUNT(*) FROM (SELECT Recipe_No, Version_No FROM Master_Product_Ingredient GROUP BY "
          "Recipe_No, "
          "Family_Name, Family_Type, Product_Size, Version_No HAVING ABS(SUM(Qty_Per) - 100) > 0.0001) x"},
-        {"a stock-kept location holds the sum of its ledger rows",
+        {"a stock-kept location holds its ledger rows less what was sold out of it",
          "SELECT COUNT(*) FROM Raw_Material_Location l JOIN Raw m ON m.Raw_Material_Name = "
          "l.Raw_Material_Name "
          "WHERE m.No_Stock_Control = 'Yes' AND ABS(l.Qty_On_Hand - (SELECT COALESCE(SUM(r.Qty_Received), 0) "
          "FROM Raw_Material_Received r WHERE r.Raw_Material_Name = l.Raw_Material_Name AND r.Location_Name = "
-         "l.Location_Name)) > 0.005"},
+         "l.Location_Name) + (SELECT COALESCE(SUM(i.Qty_Delivered), 0) FROM Raw_Material_Invoice i WHERE "
+         "i.Raw_Material_Name = l.Raw_Material_Name AND i.Location_Name = l.Location_Name)) > 0.005"},
         {"a material whose stock is not kept shows none",
          "SELECT COUNT(*) FROM Raw_Material_Location l JOIN Raw m ON m.Raw_Material_Name = "
          "l.Raw_Material_Name "
@@ -71,9 +72,9 @@ std::vector<TRule> ConsistencyRules() {
          "SELECT CASE WHEN (SELECT COUNT(*) FROM Raw WHERE No_Stock_Control = 'No') > 0 AND (SELECT COUNT(*) "
          "FROM Raw WHERE No_Stock_Control = 'No') * 4 < (SELECT COUNT(*) FROM Raw WHERE No_Stock_Control = "
          "'Yes') THEN 0 ELSE 1 END"},
-        {"every ledger row is a purchase of its order, a stock take, a production draw or a sale",
+        {"every ledger row is a purchase of its order, a stock take or a production draw",
          "SELECT COUNT(*) FROM Raw_Material_Received r WHERE r.Supplier NOT IN ('STOCKTAKE', 'INITIAL "
-         "STOCKTAKE', 'SYSTEM SALES') AND r.Supplier NOT LIKE 'PRODUCT ESTIMATOR%' AND NOT EXISTS (SELECT 1 "
+         "STOCKTAKE') AND r.Supplier NOT LIKE 'PRODUCT ESTIMATOR%' AND NOT EXISTS (SELECT 1 "
          "FROM Raw_Material_Order o WHERE o.Order_No = r.Reference_Number AND o.Raw_Material_Name = "
          "r.Raw_Material_Name AND o.Supplier_Name = r.Supplier)"},
         {"a stock take row has its completed pseudo order of the same quantity",
@@ -88,11 +89,6 @@ std::vector<TRule> ConsistencyRules() {
          "'PRODUCT "
          "ESTIMATOR%') + (SELECT COALESCE(SUM(e.Qty_Used), 0) FROM Raw_Material_Expenses e WHERE "
          "e.Raw_Material_Name = m.Raw_Material_Name)) > 0.005"},
-        {"what is sold on is drawn from stock",
-         "SELECT COUNT(*) FROM Raw m WHERE ABS((SELECT COALESCE(SUM(r.Qty_Received), 0) FROM "
-         "Raw_Material_Received r WHERE r.Raw_Material_Name = m.Raw_Material_Name AND r.Supplier = 'SYSTEM "
-         "SALES') + (SELECT COALESCE(SUM(i.Qty_Delivered - COALESCE(i.Qty_Returned, 0)), 0) FROM "
-         "Raw_Material_Invoice i WHERE i.Raw_Material_Name = m.Raw_Material_Name)) > 0.005"},
         {"an order receives what it ordered: all when completed, what is not in transit when active, "
          "nothing yet when pending",
          "SELECT COUNT(*) FROM Raw_Material_Order o WHERE o.Supplier_Name NOT IN ('STOCKTAKE', 'INITIAL "
@@ -119,11 +115,6 @@ std::vector<TRule> ConsistencyRules() {
          "SELECT COUNT(*) FROM Raw_Material_Received r JOIN Raw_Material_Order o ON o.Order_No = "
          "r.Reference_Number "
          "AND o.Raw_Material_Name = r.Raw_Material_Name WHERE r.Received_Date < o.Order_Date"},
-        {"no run is allocated beyond what it produced",
-         "SELECT COUNT(*) FROM Master_Product_Runs r WHERE r.Qty_Produced < (SELECT "
-         "COALESCE(SUM(a.Qty_to_Allocate), "
-         "0) FROM Master_Order_Qty_Allocated a WHERE a.Prod_Run_No = r.Prod_Run_No AND a.Prod_Date = "
-         "r.Prod_Date)"},
         {"what is allocated fits what is left of each run: produced, less returns, re-use and what is on "
          "hold, with the count adjustments",
          "SELECT COUNT(*) FROM Master_Product_Runs m WHERE m.Prod_Run_No <> 'S_TAKE' AND m.Qty_Produced - "
@@ -231,13 +222,16 @@ std::vector<TRule> ConsistencyRules() {
     return rules;
 }
 
-// Day by day, no location's stock runs below zero: the ledger's movements summed in date order.
+// Day by day, no location's stock runs below zero: its receipts, less what was sold out of it, summed in
+// date order.
 void ExpectNoDayBelowZero(TestOdbc& direct) {
     std::vector<std::vector<std::string>> rows;
-    ASSERT_TRUE(direct.Query("SELECT Raw_Material_Name, Location_Name, Received_Date, SUM(Qty_Received) FROM "
-                             "Raw_Material_Received GROUP BY Raw_Material_Name, Location_Name, Received_Date "
-                             "ORDER BY Raw_Material_Name, Location_Name, Received_Date",
-                             &rows))
+    ASSERT_TRUE(
+        direct.Query("SELECT m, l, d, SUM(q) FROM (SELECT Raw_Material_Name AS m, Location_Name AS l, "
+                     "Received_Date AS d, Qty_Received AS q FROM Raw_Material_Received UNION ALL "
+                     "SELECT Raw_Material_Name, Location_Name, Order_Date, -Qty_Delivered FROM "
+                     "Raw_Material_Invoice) x GROUP BY m, l, d ORDER BY m, l, d",
+                     &rows))
         << direct.LastError();
     std::string place;
     double balance = 0;
