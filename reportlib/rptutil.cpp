@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -81,6 +82,32 @@ const char* SqlNumber(double value, int decimals) {
     if (std::strspn(result, "-0.") == std::strlen(result) && result[0] == '-')
         std::memmove(result, result + 1, std::strlen(result));
     return result;
+}
+
+bool TypedNumber(const char* text, double& value) {
+    const char* start = text ? text : "";
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    if (!*start)
+        return false;
+    char* end = nullptr;
+    double number = std::strtod(start, &end);
+    if (end == start || !std::isfinite(number))
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        return false;
+    value = number;
+    return true;
+}
+
+bool TypedWholeNumber(const char* text, long& value) {
+    double number = 0;
+    if (!TypedNumber(text, number) || number != std::floor(number) || std::fabs(number) > 2147483647.0)
+        return false;
+    value = static_cast<long>(number);
+    return true;
 }
 
 const char* QuoteForSql(const char* text) {

@@ -29,6 +29,12 @@ void ForgetReportOptions();
 // A number as SQL text: "%.*f" with the decimals (0: a whole number), a minus sign for negatives, never
 // blanked, grouped or bracketed.  Not-a-number and infinities give "0".
 const char* SqlNumber(double value, int decimals = 0);
+// A number as a user typed it or a file gave it: blanks around it are allowed, anything else that is
+// not part of the number is not ("12abc", "1,200", "" are refused).  Checked before the number goes
+// into SQL or into a judgement.
+bool TypedNumber(const char* text, double& value);
+// The same for a whole number that fits a 32-bit column.
+bool TypedWholeNumber(const char* text, long& value);
 // The text with every single quote doubled, for use inside a quoted SQL literal (up to 8191 characters;
 // a longer result is cut before a quote pair would be split).
 const char* QuoteForSql(const char* text);

@@ -36,6 +36,28 @@ TEST(ReportUtilities, NumbersIntoSqlAreNeverDisplayForms) {
     EXPECT_STREQ(SqlNumber(1.0 / 0.0), "0");
 }
 
+// A typed number is taken only when the whole text is one: anything else would reach SQL as text.
+TEST(ReportUtilities, TypedNumbersAreTakenOnlyWhole) {
+    struct TCase {
+        const char* Text;
+        bool Number, Whole;
+        double Value;
+    } cases[] = {
+        {"12", true, true, 12},      {" 7 ", true, true, 7},   {"-3", true, true, -3},
+        {"2.5", true, false, 2.5},   {"", false, false, 0},   {"  ", false, false, 0},
+        {"12abc", false, false, 0},  {"1,200", false, false, 0}, {"3 or 4", false, false, 0},
+        {"1e3", true, true, 1000},   {"inf", false, false, 0}, {"5000000000", true, false, 5e9},
+    };
+    for (const TCase& c : cases) {
+        double value = -1;
+        long whole = -1;
+        EXPECT_EQ(TypedNumber(c.Text, value), c.Number) << c.Text;
+        if (c.Number)
+            EXPECT_EQ(value, c.Value) << c.Text;
+        EXPECT_EQ(TypedWholeNumber(c.Text, whole), c.Whole) << c.Text;
+    }
+}
+
 TEST(ReportUtilities, QuotingPaddingAndTokens) {
     EXPECT_STREQ(QuoteForSql("O'Brien's"), "O''Brien''s");
     EXPECT_STREQ(QuoteForSql(""), "");
