@@ -52,8 +52,9 @@ TEST(ReportUtilities, TypedNumbersAreTakenOnlyWhole) {
         double value = -1;
         long whole = -1;
         EXPECT_EQ(TypedNumber(c.Text, value), c.Number) << c.Text;
-        if (c.Number)
+        if (c.Number) {
             EXPECT_EQ(value, c.Value) << c.Text;
+        }
         EXPECT_EQ(TypedWholeNumber(c.Text, whole), c.Whole) << c.Text;
     }
 }
