@@ -18,6 +18,9 @@ void MasterProductType(HWND parent);
 void MasterSalesByCustomer(HWND parent);
 void MasterSalesByDocketNo(HWND parent);
 void FinishedProductRWTReport(HWND parent);
+void UpdateStockControlWizard(HWND parent);
+void FinishedProductStockTakeWizard(HWND parent);
+void StockLocationWizard(HWND parent);
 
 namespace report {
 
@@ -77,7 +80,7 @@ const TReportKey Reports[] = {
     {"MasterProductControlCopyWizard", nullptr, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
     {"FinishedProductStockAllocated", FinishedProductStockAllocated, nullptr},
-    {"StockLocationWizard", nullptr, nullptr},
+    {"StockLocationWizard", StockLocationWizard, nullptr},
     {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
     {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
     {"NIRResultReport", nullptr, nullptr},
@@ -90,7 +93,7 @@ const TReportKey Reports[] = {
     {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},
-    {"UpdateStockControlWizard", nullptr, nullptr},
+    {"UpdateStockControlWizard", UpdateStockControlWizard, nullptr},
     {"LabResultReport", nullptr, nullptr},
     {"NIR_ProdReport", nullptr, nullptr},
     {"QCProductionWizard", nullptr, nullptr},
@@ -99,7 +102,7 @@ const TReportKey Reports[] = {
     {"DeliveryDocket", nullptr, nullptr},
     {"MasterProductWizard", nullptr, nullptr},
     {"RawMaterialStockTakeWizard", nullptr, nullptr},
-    {"FinishedProductStockTakeWizard", nullptr, nullptr},
+    {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
     {"AccountSoftwareImport", nullptr, nullptr},
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
     {"TestScheduleReport", nullptr, nullptr},

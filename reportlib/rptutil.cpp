@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "foundationglobals.h"
 #include "heapstr.h"
@@ -66,6 +68,48 @@ const char* FormatNumber(double value, const char* format) {
 
 void ForgetReportOptions() {
     zerosShown = -1;
+}
+
+bool TypedNumber(const char* text, double& value) {
+    std::string_view number = Trim(text ? text : "");
+    size_t at = 0;
+    auto digits = [&number, &at]() {
+        size_t from = at;
+        while (at < number.size() && number[at] >= '0' && number[at] <= '9')
+            ++at;
+        return at - from;
+    };
+    if (at < number.size() && (number[at] == '+' || number[at] == '-'))
+        ++at;
+    size_t whole = digits(), fraction = 0;
+    if (at < number.size() && number[at] == '.') {
+        ++at;
+        fraction = digits();
+    }
+    if (whole + fraction == 0)
+        return false;
+    if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
+        ++at;
+        if (at < number.size() && (number[at] == '+' || number[at] == '-'))
+            ++at;
+        if (digits() == 0)
+            return false;
+    }
+    if (at != number.size())
+        return false;
+    double read = std::strtod(std::string(number).c_str(), nullptr);
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool TypedWholeNumber(const char* text, long& value) {
+    double number = 0;
+    if (!TypedNumber(text, number) || number != std::floor(number) || std::fabs(number) > 2147483647.0)
+        return false;
+    value = static_cast<long>(number);
+    return true;
 }
 
 const char* SqlNumber(double value, int decimals) {
@@ -132,6 +176,13 @@ int GetTextBufferByName(TSQLStatement& statement, const char* column, TTextBuffe
 std::string ColumnString(TSQLStatement& statement, int column) {
     int length = 0;
     return statement.ColumnText(column, &length);
+}
+
+bool ReadColumn(TSQLStatement& statement, int column, std::string& text) {
+    int length = 0;
+    const char* value = statement.ColumnText(column, &length);
+    text = length == SQL_VALUE_FAILED ? "" : value;
+    return length != SQL_VALUE_FAILED;
 }
 
 std::string ColumnString(TSQLStatement& statement, const char* name) {

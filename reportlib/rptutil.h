@@ -29,6 +29,13 @@ void ForgetReportOptions();
 // A number as SQL text: "%.*f" with the decimals (0: a whole number), a minus sign for negatives, never
 // blanked, grouped or bracketed.  Not-a-number and infinities give "0".
 const char* SqlNumber(double value, int decimals = 0);
+// A number typed into a dialog or read from a file, before it goes into SQL: the whole text, blanks
+// around it aside, must be one decimal number (sign, digits, a fraction, an exponent).  "1,200", "12 kg",
+// "0x10", "inf" and the empty text are not numbers: reading only their leading part would put another
+// figure into the database than the one the user saw.
+bool TypedNumber(const char* text, double& value);
+// The same for a whole number that fits 32 bits.
+bool TypedWholeNumber(const char* text, long& value);
 // The text with every single quote doubled, for use inside a quoted SQL literal (up to 8191 characters;
 // a longer result is cut before a quote pair would be split).
 const char* QuoteForSql(const char* text);
@@ -47,6 +54,9 @@ int GetTextBufferByName(TSQLStatement& statement, const char* column, TTextBuffe
 // A column of the current row as text, by position or by name; NULL and failures give the empty text.
 std::string ColumnString(TSQLStatement& statement, int column);
 std::string ColumnString(TSQLStatement& statement, const char* name);
+// The same, but false when the value could not be read (NULL reads as ""): a figure that a failed read
+// turned into "" would pass for 0.
+bool ReadColumn(TSQLStatement& statement, int column, std::string& text);
 // Raw_Material_No of the Raw row of that name, 0 when there is none or the database fails.
 long GetRawMaterialNo(const char* name);
 // Days from the first ISO date to the second (today when empty), asked of the database; 0 on failure.

@@ -36,6 +36,32 @@ TEST(ReportUtilities, NumbersIntoSqlAreNeverDisplayForms) {
     EXPECT_STREQ(SqlNumber(1.0 / 0.0), "0");
 }
 
+TEST(ReportUtilities, OnlyAWholeNumberTextIsATypedNumber) {
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"1200", true, 1200},   {" -12.5 ", true, -12.5}, {".5", true, 0.5},   {"2e3", true, 2000},
+        {"1,200", false, 0},    {"12 kg", false, 0},      {"", false, 0},      {"  ", false, 0},
+        {"0x10", false, 0},     {"inf", false, 0},        {"nan", false, 0},   {"-", false, 0},
+        {"1e", false, 0},       {"1e999", false, 0},      {"abc", false, 0},   {"+7", true, 7},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        EXPECT_EQ(TypedNumber(c.text, value), c.number) << "\"" << c.text << "\"";
+        if (c.number) {
+            EXPECT_EQ(value, c.value) << "\"" << c.text << "\"";
+        }
+    }
+    long whole = 0;
+    EXPECT_TRUE(TypedWholeNumber("1200", whole));
+    EXPECT_EQ(whole, 1200);
+    EXPECT_FALSE(TypedWholeNumber("12.5", whole));
+    EXPECT_FALSE(TypedWholeNumber("3000000000", whole));
+}
+
 TEST(ReportUtilities, QuotingPaddingAndTokens) {
     EXPECT_STREQ(QuoteForSql("O'Brien's"), "O''Brien''s");
     EXPECT_STREQ(QuoteForSql(""), "");

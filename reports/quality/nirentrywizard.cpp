@@ -73,31 +73,6 @@ const char* const QcHeadings[] = {"QC Item",      "Pallet No", "Result",    "Spe
                                   "Target Value", "Min Value", "Max Value", "Comment"};
 const char* const FeedConstituents[] = {"Protein", "Fat", "Moisture"};
 
-// A typed number: blanks around it are allowed, anything else that is not part of the number is not.
-// Checked before the number goes into SQL or into a judgement.
-bool TypedNumber(const char* text, double& value) {
-    const char* start = text;
-    while (*start == ' ' || *start == '\t')
-        ++start;
-    if (!*start)
-        return false;
-    char* end = nullptr;
-    value = std::strtod(start, &end);
-    if (end == start || !std::isfinite(value))
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    return *end == '\0';
-}
-
-bool TypedWholeNumber(const char* text, long& value) {
-    double number = 0;
-    if (!TypedNumber(text, number) || number != std::floor(number) || std::fabs(number) > 2147483647.0)
-        return false;
-    value = static_cast<long>(number);
-    return true;
-}
-
 // The pallet ("container") number as stored: single digits get a leading 0, and every number is kept in
 // capitals so that "a7" and "A7" name one pallet on every database.
 std::string PalletNumber(const char* typed) {
