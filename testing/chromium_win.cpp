@@ -79,9 +79,16 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
     WaitForSingleObject(process.hProcess, 60000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    // The process handle of a Linux program may be signalled before its files are closed.
-    for (int i = 0; i < 100 && FileSize(png) <= 0; ++i)
+    // The process handle of a Linux program may be signalled before chromium has even written the picture
+    // (on a busy machine well over ten seconds later): wait for a file whose size has stopped changing.
+    long last = -1;
+    for (int i = 0; i < 900; ++i) {
+        long size = FileSize(png);
+        if (size > 0 && size == last)
+            break;
+        last = size;
         Sleep(100);
+    }
     if (FileSize(png) <= 0) {
         *why = "chromium wrote no picture " + png;
         return false;
