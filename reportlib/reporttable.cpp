@@ -21,6 +21,9 @@ void FinishedProductRWTReport(HWND parent);
 void UpdateStockControlWizard(HWND parent);
 void FinishedProductStockTakeWizard(HWND parent);
 void StockLocationWizard(HWND parent);
+void DeliveryDocket(HWND parent);
+void DeliveryDocket2(HWND parent);
+void Invoice1(HWND parent);
 
 namespace report {
 
@@ -48,7 +51,7 @@ namespace {
 // description; the order is the order of comparison.
 const TReportKey Reports[] = {
     {"CreateUserRights", nullptr, nullptr},
-    {"Invoice1", nullptr, nullptr},
+    {"Invoice1", Invoice1, nullptr},
     {"UnderConstruction", UnderConstruction, nullptr},
     {"RawMaterialReceived", RawMaterialReceived, nullptr},
     {"TotalRMSOwing", TotalRMSOwing, nullptr},
@@ -75,7 +78,7 @@ const TReportKey Reports[] = {
     {"UploadFormatData", UploadFormatData, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},
-    {"DeliveryDocket2", nullptr, nullptr},
+    {"DeliveryDocket2", DeliveryDocket2, nullptr},
     {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
@@ -99,7 +102,7 @@ const TReportKey Reports[] = {
     {"QCProductionWizard", nullptr, nullptr},
     {"Supplier_Raw_MaterialReport", Supplier_Raw_MaterialReport, nullptr},
     {"MasterProductExpenseWizard", nullptr, nullptr},
-    {"DeliveryDocket", nullptr, nullptr},
+    {"DeliveryDocket", DeliveryDocket, nullptr},
     {"MasterProductWizard", nullptr, nullptr},
     {"RawMaterialStockTakeWizard", nullptr, nullptr},
     {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
