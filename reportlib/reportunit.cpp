@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "numbers.h"
 #include "reportctx.h"
 #include "rptutil.h"
 #include "seqnum.h"

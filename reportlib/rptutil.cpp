@@ -3,10 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "foundationglobals.h"
 #include "heapstr.h"
@@ -68,48 +66,6 @@ const char* FormatNumber(double value, const char* format) {
 
 void ForgetReportOptions() {
     zerosShown = -1;
-}
-
-bool TypedNumber(const char* text, double& value) {
-    std::string_view number = Trim(text ? text : "");
-    size_t at = 0;
-    auto digits = [&number, &at]() {
-        size_t from = at;
-        while (at < number.size() && number[at] >= '0' && number[at] <= '9')
-            ++at;
-        return at - from;
-    };
-    if (at < number.size() && (number[at] == '+' || number[at] == '-'))
-        ++at;
-    size_t whole = digits(), fraction = 0;
-    if (at < number.size() && number[at] == '.') {
-        ++at;
-        fraction = digits();
-    }
-    if (whole + fraction == 0)
-        return false;
-    if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
-        ++at;
-        if (at < number.size() && (number[at] == '+' || number[at] == '-'))
-            ++at;
-        if (digits() == 0)
-            return false;
-    }
-    if (at != number.size())
-        return false;
-    double read = std::strtod(std::string(number).c_str(), nullptr);
-    if (!std::isfinite(read))
-        return false;
-    value = read;
-    return true;
-}
-
-bool TypedWholeNumber(const char* text, long& value) {
-    double number = 0;
-    if (!TypedNumber(text, number) || number != std::floor(number) || std::fabs(number) > 2147483647.0)
-        return false;
-    value = static_cast<long>(number);
-    return true;
 }
 
 const char* SqlNumber(double value, int decimals) {
@@ -201,6 +157,27 @@ long GetRawMaterialNo(const char* name) {
     }
     delete connection;
     return number;
+}
+
+const char* ShowErrorMessageText(void* owner, long errorNumber, int show) {
+    static char text[256];
+    char sql[80];
+    std::snprintf(sql, sizeof sql, "SELECT emText FROM ErrorMessage WHERE emRef=%ld", errorNumber);
+    TSQLConnection* connection = OpenReportConnection();
+    bool found = false;
+    {
+        TSQLStatement statement(connection);
+        text[0] = '\0';
+        found = statement.ExecDirect(sql) >= 0 && statement.Succeeded() && statement.Fetch() == 0;
+        if (found)
+            statement.GetText(0, text, sizeof text);
+    }
+    delete connection;
+    if (!found)
+        std::snprintf(text, sizeof text, "Error %ld: No description available!", errorNumber);
+    if (show)
+        AppMessageBox(owner, text, "Error Message", AppBoxOk);
+    return text;
 }
 
 long SqlDaysBetween(const char* first, const char* second) {

@@ -29,13 +29,6 @@ void ForgetReportOptions();
 // A number as SQL text: "%.*f" with the decimals (0: a whole number), a minus sign for negatives, never
 // blanked, grouped or bracketed.  Not-a-number and infinities give "0".
 const char* SqlNumber(double value, int decimals = 0);
-// A number typed into a dialog or read from a file, before it goes into SQL: the whole text, blanks
-// around it aside, must be one decimal number (sign, digits, a fraction, an exponent).  "1,200", "12 kg",
-// "0x10", "inf" and the empty text are not numbers: reading only their leading part would put another
-// figure into the database than the one the user saw.
-bool TypedNumber(const char* text, double& value);
-// The same for a whole number that fits 32 bits.
-bool TypedWholeNumber(const char* text, long& value);
 // The text with every single quote doubled, for use inside a quoted SQL literal (up to 8191 characters;
 // a longer result is cut before a quote pair would be split).
 const char* QuoteForSql(const char* text);
@@ -59,6 +52,10 @@ std::string ColumnString(TSQLStatement& statement, const char* name);
 bool ReadColumn(TSQLStatement& statement, int column, std::string& text);
 // Raw_Material_No of the Raw row of that name, 0 when there is none or the database fails.
 long GetRawMaterialNo(const char* name);
+// The text of an error number from table ErrorMessage (up to 255 characters), else "Error <n>: No
+// description available!"; with `show` also in a box "Error Message". Unlike the program's function of
+// this name it returns the text whether or not it was shown.
+const char* ShowErrorMessageText(void* owner, long errorNumber, int show);
 // Days from the first ISO date to the second (today when empty), asked of the database; 0 on failure.
 long SqlDaysBetween(const char* first, const char* second);
 // Days from the earlier ISO date to the later one by the Gregorian calendar.

@@ -36,32 +36,6 @@ TEST(ReportUtilities, NumbersIntoSqlAreNeverDisplayForms) {
     EXPECT_STREQ(SqlNumber(1.0 / 0.0), "0");
 }
 
-TEST(ReportUtilities, OnlyAWholeNumberTextIsATypedNumber) {
-    struct Case {
-        const char* text;
-        bool number;
-        double value;
-    };
-    const Case cases[] = {
-        {"1200", true, 1200},   {" -12.5 ", true, -12.5}, {".5", true, 0.5},   {"2e3", true, 2000},
-        {"1,200", false, 0},    {"12 kg", false, 0},      {"", false, 0},      {"  ", false, 0},
-        {"0x10", false, 0},     {"inf", false, 0},        {"nan", false, 0},   {"-", false, 0},
-        {"1e", false, 0},       {"1e999", false, 0},      {"abc", false, 0},   {"+7", true, 7},
-    };
-    for (const Case& c : cases) {
-        double value = -1;
-        EXPECT_EQ(TypedNumber(c.text, value), c.number) << "\"" << c.text << "\"";
-        if (c.number) {
-            EXPECT_EQ(value, c.value) << "\"" << c.text << "\"";
-        }
-    }
-    long whole = 0;
-    EXPECT_TRUE(TypedWholeNumber("1200", whole));
-    EXPECT_EQ(whole, 1200);
-    EXPECT_FALSE(TypedWholeNumber("12.5", whole));
-    EXPECT_FALSE(TypedWholeNumber("3000000000", whole));
-}
-
 TEST(ReportUtilities, QuotingPaddingAndTokens) {
     EXPECT_STREQ(QuoteForSql("O'Brien's"), "O''Brien''s");
     EXPECT_STREQ(QuoteForSql(""), "");
@@ -154,6 +128,37 @@ TEST_P(ReportUtilitiesDb, LookupsQuoteTheirValues) {
     char today[16];
     TodayIso(today);
     EXPECT_EQ(SqlDaysBetween(today, ""), 0);
+}
+
+TEST_P(ReportUtilitiesDb, ErrorMessageTextsAreReturnedAlsoWhenShown) {
+    ASSERT_TRUE(Exec("CREATE TABLE ErrorMessage (emRef INTEGER, emText VARCHAR(300))"));
+    ASSERT_TRUE(Exec("INSERT INTO ErrorMessage VALUES (7, 'Stock below zero')"));
+    ASSERT_TRUE(Exec("INSERT INTO ErrorMessage VALUES (8, '" + std::string(300, 'm') + "')"));
+    ScriptedMessageBoxes boxes;
+    const struct {
+        long number;
+        int show;
+        std::string text;
+    } cases[] = {
+        {7, 0, "Stock below zero"},
+        {7, 1, "Stock below zero"},
+        {42, 1, "Error 42: No description available!"},
+        {8, 0, std::string(255, 'm')},
+    };
+    size_t shown = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(report::ShowErrorMessageText(nullptr, c.number, c.show)), c.text) << c.number;
+        shown += c.show;
+        ASSERT_EQ(boxes.Shown().size(), shown) << c.number;
+        if (c.show) {
+            EXPECT_EQ(boxes.Shown().back().Text, c.text);
+            EXPECT_EQ(boxes.Shown().back().Caption, "Error Message");
+        }
+    }
+    // Without the table: the text for no description, and no other box.
+    ASSERT_TRUE(Exec("DROP TABLE ErrorMessage"));
+    EXPECT_STREQ(report::ShowErrorMessageText(nullptr, 7, 0), "Error 7: No description available!");
+    EXPECT_EQ(boxes.Shown().size(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ReportUtilitiesDb, KorvelDatabases(), KorvelDatabaseName);

@@ -31,17 +31,6 @@ struct TDocketLine {
     int PalletsIn = 0, PalletsOut = 0;
 };
 
-double NumberOf(const std::string& text) {
-    double value = 0;
-    TypedNumber(text.c_str(), value);
-    return value;
-}
-
-void InsertDocketNo(TDocketRun& run, long number) {
-    std::string sql = "insert into Docket_No values ('DOCKET'," + std::to_string(number) + ")";
-    run.Write(sql.c_str());
-}
-
 class TDeliveryDocket {
 public:
     explicit TDeliveryDocket(HWND parent) : run_(parent, Title, "deldoc") {}
@@ -305,13 +294,7 @@ void TDeliveryDocket::Run() {
     }
     // The balance the docket printed, recomputed from every docket of the customer: never this docket's
     // movement alone.
-    if (Header().CustomerNo != CASH_CUSTOMER) {
-        sql = "update customer set Pallets_Owing=";
-        sql += SqlNumber(owing);
-        sql += " where Cust_No=";
-        AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-        run_.Write(sql.GetText());
-    }
+    run_.WritePalletsOwing(owing);
     layout.Finish();
     ClosePrintJob(parent);
     sql = "select COALESCE(sum(Qty_Ordered),0) from Master_Order_Items";
@@ -324,10 +307,7 @@ void TDeliveryDocket::Run() {
         run_.AppendOrder(sql);
         run_.Write(sql.GetText());
     }
-    sql = "update Docket_No set Next_Docket_No=";
-    sql += SqlNumber(docket_ + 1);
-    sql += " where Table_Name='DOCKET'";
-    run_.Write(sql.GetText());
+    run_.SetNextDocketNo(docket_ + 1);
     run_.SayFailedWrites();
 }
 

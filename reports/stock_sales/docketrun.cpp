@@ -5,6 +5,7 @@
 #include "fielddialog.h"
 #include "heapstr.h"
 #include "colours.h"
+#include "numbers.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "sqlstatement.h"
@@ -92,10 +93,14 @@ std::string TDocketRun::Text(const char* sql) {
     return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
 }
 
-double TDocketRun::Number(const char* sql) {
+double NumberOf(const std::string& text) {
     double value = 0;
-    TypedNumber(Text(sql).c_str(), value);
+    TypedNumber(text.c_str(), value);
     return value;
+}
+
+double TDocketRun::Number(const char* sql) {
+    return NumberOf(Text(sql));
 }
 
 bool TDocketRun::Write(const char* sql) {
@@ -116,6 +121,28 @@ void TDocketRun::SayFailedWrites() {
             "The docket was printed, but some of its updates failed (see the SQL error log): check the "
             "docket's lines, the order's status and the customer's pallets before printing it again.",
             "Warning Message", AppBoxIconError);
+}
+
+void TDocketRun::WritePalletsOwing(int owing) {
+    if (Header.CustomerNo == CASH_CUSTOMER)
+        return;
+    TTextBuffer sql("update customer set Pallets_Owing=");
+    sql += SqlNumber(owing);
+    sql += " where Cust_No=";
+    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    Write(sql.GetText());
+}
+
+void TDocketRun::SetNextDocketNo(long next) {
+    TTextBuffer sql("update Docket_No set Next_Docket_No=");
+    sql += SqlNumber(next);
+    sql += " where Table_Name='DOCKET'";
+    Write(sql.GetText());
+}
+
+void InsertDocketNo(TDocketRun& run, long number) {
+    std::string sql = "insert into Docket_No values ('DOCKET'," + std::to_string(number) + ")";
+    run.Write(sql.c_str());
 }
 
 long TDocketRun::AskDocketNumber(const char* caption, const char* status, int height, int buttonsY,

@@ -21,6 +21,13 @@ using TRows = std::vector<std::vector<std::string>>;
 // never written.
 constexpr const char* CASH_CUSTOMER = "A0001";
 
+class TDocketRun;
+// Inserts the first docket number into Docket_No, in the table's column order (Table_Name, Next_Docket_No).
+void InsertDocketNo(TDocketRun& run, long number);
+
+// A figure of a row read as text: 0 for NULL and for a text that is no number.
+double NumberOf(const std::string& text);
+
 class TDocketRun {
 public:
     TDocketRun(HWND parent, const char* title, const char* outputName);
@@ -43,6 +50,10 @@ public:
     bool Write(const char* sql);
     // When a write failed: the box that the docket printed but some updates failed.
     void SayFailedWrites();
+    // The customer's Pallets_Owing, the balance the docket printed; the cash customer's is never written.
+    void WritePalletsOwing(int owing);
+    // Next_Docket_No of the "DOCKET" row of Docket_No.
+    void SetNextDocketNo(long next);
 
     // The docket-number dialog until a whole number above 0 is entered (inserted by `insert`, which gets
     // the number) or it is cancelled (0).

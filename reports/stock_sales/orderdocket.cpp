@@ -10,6 +10,7 @@
 #include "docketlayout.h"
 #include "docketrun.h"
 #include "fielddialog.h"
+#include "numbers.h"
 #include "printmodule.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -22,12 +23,6 @@ namespace {
 
 const char* const Title = "Delivery Docket Wizard";
 const char* const DocketSequence = "DOCKET_NO";
-
-double NumberOf(const std::string& text) {
-    double value = 0;
-    TypedNumber(text.c_str(), value);
-    return value;
-}
 
 struct TInvoiceLine {
     std::string CreatedDate, CreatedTime, ProductSize, PackageType, ProdName, PriceType, InvSeq;
@@ -280,13 +275,7 @@ void TOrderDocket::Run() {
         const auto& s = shipping[0];
         layout.Shipping(TShippingDetails{s[0], s[1], s[2], s[3], s[4], s[5]});
     }
-    if (Header().CustomerNo != CASH_CUSTOMER) {
-        sql = "update customer set Pallets_Owing=";
-        sql += SqlNumber(owing);
-        sql += " where Cust_No=";
-        AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-        run_.Write(sql.GetText());
-    }
+    run_.WritePalletsOwing(owing);
     layout.TotalPrice(totalPrice_);
     layout.Finish();
     ClosePrintJob(parent);

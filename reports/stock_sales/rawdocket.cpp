@@ -20,17 +20,6 @@ namespace {
 
 const char* const Title = "Raw Material Sale Delivery Docket Wizard";
 
-double NumberOf(const std::string& text) {
-    double value = 0;
-    TypedNumber(text.c_str(), value);
-    return value;
-}
-
-void InsertDocketNo(TDocketRun& run, long number) {
-    std::string sql = "insert into Docket_No values ('DOCKET'," + std::to_string(number) + ")";
-    run.Write(sql.c_str());
-}
-
 struct TRawLine {
     double Delivered = 0, Returned = 0;
     int PalletsIn = 0, PalletsOut = 0;
@@ -182,13 +171,7 @@ void TRawDocket::Run() {
         run_.Write(sql.GetText());
         run_.Pump();
     }
-    if (Header().CustomerNo != CASH_CUSTOMER) {
-        sql = "update customer set Pallets_Owing=";
-        sql += SqlNumber(owing);
-        sql += " where Cust_No=";
-        AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-        run_.Write(sql.GetText());
-    }
+    run_.WritePalletsOwing(owing);
     layout.Finish();
     ClosePrintJob(parent);
     sql = "select COALESCE(sum(Qty_Ordered),0) from Cust_Raw_Order_Item";
@@ -201,10 +184,7 @@ void TRawDocket::Run() {
         run_.AppendOrder(sql);
         run_.Write(sql.GetText());
     }
-    sql = "update Docket_No set Next_Docket_No=";
-    sql += SqlNumber(docket_ + 1);
-    sql += " where Table_Name='DOCKET'";
-    run_.Write(sql.GetText());
+    run_.SetNextDocketNo(docket_ + 1);
     run_.SayFailedWrites();
 }
 

@@ -8,6 +8,7 @@
 #include "fielddialog.h"
 #include "heapstr.h"
 #include "lists.h"
+#include "numbers.h"
 #include "reportctx.h"
 #include "rptutil.h"
 #include "seams.h"

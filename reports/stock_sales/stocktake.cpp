@@ -13,6 +13,7 @@
 #include "dates.h"
 #include "fielddialog.h"
 #include "heapstr.h"
+#include "numbers.h"
 #include "reportctx.h"
 #include "reportunit.h"
 #include "rptutil.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "heapstr.h"
+#include "numbers.h"
 #include "reportctx.h"
 #include "reportunit.h"
 #include "rptutil.h"

@@ -522,6 +522,23 @@ TEST_P(OrderDocketTest, AnotherCustomerHasNoPricesAndItsBalanceIsWritten) {
     EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "1");
 }
 
+TEST_P(OrderDocketTest, AnItemWhoseQuantitiesCannotBeReadKeepsItsStatus) {
+    // Neither item's quantities can be read: each keeps the status it had, none takes another's or ""
+    // and the docket is printed and numbered all the same.
+    ExecAll({"INSERT INTO Order_Item (Cust_No, Order_No, Order_Date, Seq_Number, Total_Delivered, "
+             "Qty_Ordered, Status) VALUES ('A0001', 'O-2', '2026-12-01', 2, 100, 600, 'Active')",
+             "ALTER TABLE Order_Item DROP COLUMN Qty_Ordered"});
+    InvoiceLine(1, "PIG GROWER", "2026-11-30", 500, 0, 25, 2);
+    RunWizard();
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(Lines("SELECT Seq_Number, Status FROM Order_Item ORDER BY Seq_Number"),
+              (std::vector<std::string>{"1|Active", "2|Active"}));
+    EXPECT_EQ(One("SELECT Status FROM orders"), "Active");
+    EXPECT_EQ(One("SELECT Invoice_No FROM Invoice"), "40000");
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "40001");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, OrderDocketTest, KorvelDatabases(), KorvelDatabaseName);
 
 // ------------------------------------------------------------ the raw material sale docket

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "chromium.h"
+#include "dispatch.h"
 #include "sqlfault.h"
 #include "stock_fixture.h"
 
@@ -687,6 +689,26 @@ TEST_P(StockLocationTest, AMissingRecordOrValueEndsWithItsBox) {
         EXPECT_EQ(boxes_.LastText(), c.text);
         EXPECT_TRUE(shown_.empty());
     }
+}
+
+TEST_P(StockLocationTest, ADialogThatCannotBeShownEndsTheWizard) {
+    // The calling window is gone before the list could be shown: the dialog cannot be made at all, and
+    // the wizard ends instead of trying it for ever.
+    Transfer("R1", 1, 100, "DESPATCH");
+    HWND gone = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    // The record as the form wrote it, naming the form's window.
+    WriteFileBytes(InFolder("~FLDVALS.TMP"),
+                   "TABLE Master_Order_Qty_Allocated\r\nRecipe_No=5\r\nFamily_Name=O'NEIL MASH\r\n"
+                   "Family_Type=MASH\r\nProduct_Size=3MM\r\nPackage_Size=25\r\nENDREC\r\nHWINDOW " +
+                       std::to_string(reinterpret_cast<uintptr_t>(gone)) + "\r\n");
+    const report::TReportKey* row = report::FindReport(report::ReportTable(), "StockLocationWizard");
+    ASSERT_NE(row, nullptr);
+    ScriptedDialogs dialogs({TDialogScript{{}, "Cancel"}});
+    report::RunReportRow(*row, gone);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, StockLocationTest, KorvelDatabases(), KorvelDatabaseName);
