@@ -53,6 +53,9 @@ private:
     // A number of the record that goes into SQL: false after a box naming the field when it is not one.
     bool RecordNumber(const char* field, bool required, double& value, bool* present = nullptr);
     void AppendMatch(TTextBuffer& sql, unsigned match);
+    // The values of a transfer's and its pallets' first eight columns: the run, the product, the package
+    // size, the production date as Transfer_Date and the transfer's number.
+    void AppendTransferKey(TTextBuffer& sql, int transferNumber);
     // A count or sum of the checks: false (the SQL error shown and logged) when it failed.
     bool CheckNumber(const char* sql, double& value);
     // The first column of a check's first row as text ("" when none); false as CheckNumber.
@@ -108,6 +111,23 @@ void TStockControlWizard::ReadRecord() {
     r.HasProduced = *context_.GetValue("Actual_Produced") != '\0';
     r.HasFroc = *context_.GetValue("Qty_FROC") != '\0';
     r.HasRemill = *context_.GetValue("Qty_Remill") != '\0';
+}
+
+void TStockControlWizard::AppendTransferKey(TTextBuffer& sql, int transferNumber) {
+    const TProductionRecord& r = record_;
+    AppendSqlLiteral(sql, r.RunNo.c_str());
+    sql += ",";
+    sql += SqlNumber(r.RecipeNo);
+    for (const std::string* text : {&r.FamilyName, &r.ProductSize, &r.FamilyType}) {
+        sql += ",";
+        AppendSqlLiteral(sql, text->c_str());
+    }
+    sql += ",";
+    sql += SqlNumber(r.PackageSize);
+    sql += ",";
+    AppendSqlLiteral(sql, r.ProdDate.c_str());
+    sql += ",";
+    sql += SqlNumber(transferNumber);
 }
 
 void TStockControlWizard::AppendMatch(TTextBuffer& sql, unsigned match) {
@@ -348,19 +368,7 @@ bool TStockControlWizard::PostRun() {
         sql =
             "insert into Master_Product_Transfer (Prod_Run_No,Recipe_No,Family_Name,Product_Size,Family_Type,"
             "Package_Size,Transfer_Date,Next_Seq_Num,Qty_Transfered,Warehouse_Name,Archive) values (";
-        AppendSqlLiteral(sql, r.RunNo.c_str());
-        sql += ",";
-        sql += SqlNumber(r.RecipeNo);
-        for (const std::string* text : {&r.FamilyName, &r.ProductSize, &r.FamilyType}) {
-            sql += ",";
-            AppendSqlLiteral(sql, text->c_str());
-        }
-        sql += ",";
-        sql += SqlNumber(r.PackageSize);
-        sql += ",";
-        AppendSqlLiteral(sql, r.ProdDate.c_str());
-        sql += ",";
-        sql += SqlNumber(transferNumber);
+        AppendTransferKey(sql, transferNumber);
         sql += ",";
         sql += SqlNumber(packed_, 2);
         sql += ",";
@@ -390,19 +398,7 @@ bool TStockControlWizard::PostRun() {
         sql =
             "insert into Fin_Prod_Trans_Pallets (Prod_Run_No,Recipe_No,Family_Name,Product_Size,Family_Type,"
             "Package_Size,Transfer_Date,Next_Seq_Num,Pallet_No,Pallet_Weight,Quality_Status) values (";
-        AppendSqlLiteral(sql, r.RunNo.c_str());
-        sql += ",";
-        sql += SqlNumber(r.RecipeNo);
-        for (const std::string* text : {&r.FamilyName, &r.ProductSize, &r.FamilyType}) {
-            sql += ",";
-            AppendSqlLiteral(sql, text->c_str());
-        }
-        sql += ",";
-        sql += SqlNumber(r.PackageSize);
-        sql += ",";
-        AppendSqlLiteral(sql, r.ProdDate.c_str());
-        sql += ",";
-        sql += SqlNumber(transferNumber);
+        AppendTransferKey(sql, transferNumber);
         sql += ",";
         sql += SqlNumber(palletNo);
         sql += ",";
