@@ -1,9 +1,12 @@
 // The raw material stock take (feed count and container count) checked by the rows it writes and by its
 // variance page, and the raw material maintenance wizard's combine and location assignment, also with a
 // database failure at every statement of a combine.
+#include <algorithm>
+
 #include "../rawmaintenance.h"
 #include "chromium.h"
 #include "rawmat_fixture.h"
+#include "rptutil.h"
 #include "sqlfault.h"
 #include "sqlwait.h"
 
@@ -278,8 +281,13 @@ TEST_P(StockTakeTest, ContainersPageElevenToADialogAndBackReturnsToTheFirstDialo
               {First("SILO 1", "BULK"), Press("Process", {{"StockTakeQty1", "90"}}),
                Press("Process", {{"StockTakeQty1", "95"}}), Press("Cancel")});
     ASSERT_EQ(shown_.size(), 3u);
-    EXPECT_EQ(CountOf(::testing::PrintToString(FieldTexts(shown_[1])), "\"100.00\""), 2 * 11);
-    EXPECT_EQ(CountOf(::testing::PrintToString(FieldTexts(shown_[2])), "\"100.00\""), 2);
+    // Received and current quantity of each container shown.
+    auto shownFigures = [](const ScriptedDialogs::TShown& shown) {
+        std::vector<std::string> texts = FieldTexts(shown);
+        return std::count(texts.begin(), texts.end(), std::string("100.00"));
+    };
+    EXPECT_EQ(shownFigures(shown_[1]), 2 * 11);
+    EXPECT_EQ(shownFigures(shown_[2]), 2);
     // Batch codes are written in capitals; the first and the twelfth container were counted.
     EXPECT_EQ(
         Figures("SELECT Container_No, Internal_Batch_Code, Qty_Received FROM Raw_Material_Received WHERE "
@@ -413,10 +421,12 @@ TEST_P(RawMaintenanceTest, CombineMovesEveryTableAndAddsTheLocationQuantities) {
     // Other columns naming the material stay as they were.
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Material_Received WHERE Order_Raw_Material_Name = 'CORN'"), 1);
     EXPECT_EQ(
-        Figures("SELECT Raw_Material_Name, Location_Name, Qty_On_Hand, Stock_Take FROM Raw_Material_Location "
-                "WHERE Raw_Material_Name IN ('MAIZE', 'CORN') ORDER BY 2",
-                {2, 3}),
-        (std::vector<std::string>{"MAIZE|KESTRAVON|140.00|5.00", "MAIZE|SILO 1||", "MAIZE|SILO 9|12.00|"}));
+        Figures(
+            "SELECT Raw_Material_Name, Location_Name, COALESCE(Qty_On_Hand, -1), COALESCE(Stock_Take, -1) "
+            "FROM Raw_Material_Location WHERE Raw_Material_Name IN ('MAIZE', 'CORN') ORDER BY 2",
+            {2, 3}),
+        (std::vector<std::string>{"MAIZE|KESTRAVON|140.00|5.00", "MAIZE|SILO 1|-1.00|-1.00",
+                                  "MAIZE|SILO 9|12.00|-1.00"}));
     // The dialog came back after Process and lists CORN no more.
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].Runs, 2);
@@ -466,19 +476,28 @@ TEST_P(RawMaintenanceTest, CombineFailingAtAnyStatementChangesNothing) {
     ScriptedMessageBoxes boxes;
     std::vector<std::string> before = Snapshot();
     ASSERT_EQ(Named(before, "CORN"), 21u);
+    // The combine opens a connection of its own; a failure while opening it is the connection's to
+    // handle, so the count starts at the combine's first statement.
+    SqlFaultArm(1000000, "08S01");
+    delete report::OpenReportConnection();
+    long opening = SqlFaultCalls();
+    SqlFaultDisarm();
     int failures = 0;
-    for (long n = 1; n < 400; ++n) {
+    for (long n = opening + 1; n < opening + 400; ++n) {
         SCOPED_TRACE(n);
         SqlFaultArm(n, "08S01");
         bool combined = report::CombineRawMaterials(nullptr, "MAIZE", "CORN");
         bool fired = SqlFaultFired();
+        std::string call = SqlFaultCall();
         SqlFaultDisarm();
         if (!fired) {
             EXPECT_TRUE(combined);
             break;
         }
-        if (combined) // the failure came after the commit: the combine is whole
+        if (combined) { // the failure came after the commit: the combine is whole
+            std::printf("combined despite %s at %ld\n", call.c_str(), n - opening);
             break;
+        }
         ++failures;
         EXPECT_FALSE(combined);
         ASSERT_EQ(Snapshot(), before);
