@@ -152,6 +152,27 @@ long GetRawMaterialNo(const char* name) {
     return number;
 }
 
+const char* ShowErrorMessageText(void* owner, long errorNumber, int show) {
+    static char text[256];
+    char sql[80];
+    std::snprintf(sql, sizeof sql, "SELECT emText FROM ErrorMessage WHERE emRef=%ld", errorNumber);
+    TSQLConnection* connection = OpenReportConnection();
+    bool found = false;
+    {
+        TSQLStatement statement(connection);
+        text[0] = '\0';
+        found = statement.ExecDirect(sql) >= 0 && statement.Succeeded() && statement.Fetch() == 0;
+        if (found)
+            statement.GetText(0, text, sizeof text);
+    }
+    delete connection;
+    if (!found)
+        std::snprintf(text, sizeof text, "Error %ld: No description available!", errorNumber);
+    if (show)
+        AppMessageBox(owner, text, "Error Message", AppBoxOk);
+    return text;
+}
+
 long SqlDaysBetween(const char* first, const char* second) {
     char today[16];
     if (!second || !*second) {

@@ -49,6 +49,10 @@ std::string ColumnString(TSQLStatement& statement, int column);
 std::string ColumnString(TSQLStatement& statement, const char* name);
 // Raw_Material_No of the Raw row of that name, 0 when there is none or the database fails.
 long GetRawMaterialNo(const char* name);
+// The text of an error number from table ErrorMessage (up to 255 characters), else "Error <n>: No
+// description available!"; with `show` also in a box "Error Message". Unlike the program's function of
+// this name it returns the text whether or not it was shown.
+const char* ShowErrorMessageText(void* owner, long errorNumber, int show);
 // Days from the first ISO date to the second (today when empty), asked of the database; 0 on failure.
 long SqlDaysBetween(const char* first, const char* second);
 // Days from the earlier ISO date to the later one by the Gregorian calendar.

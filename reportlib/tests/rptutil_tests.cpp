@@ -130,6 +130,37 @@ TEST_P(ReportUtilitiesDb, LookupsQuoteTheirValues) {
     EXPECT_EQ(SqlDaysBetween(today, ""), 0);
 }
 
+TEST_P(ReportUtilitiesDb, ErrorMessageTextsAreReturnedAlsoWhenShown) {
+    ASSERT_TRUE(Exec("CREATE TABLE ErrorMessage (emRef INTEGER, emText VARCHAR(300))"));
+    ASSERT_TRUE(Exec("INSERT INTO ErrorMessage VALUES (7, 'Stock below zero')"));
+    ASSERT_TRUE(Exec("INSERT INTO ErrorMessage VALUES (8, '" + std::string(300, 'm') + "')"));
+    ScriptedMessageBoxes boxes;
+    const struct {
+        long number;
+        int show;
+        std::string text;
+    } cases[] = {
+        {7, 0, "Stock below zero"},
+        {7, 1, "Stock below zero"},
+        {42, 1, "Error 42: No description available!"},
+        {8, 0, std::string(255, 'm')},
+    };
+    size_t shown = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(report::ShowErrorMessageText(nullptr, c.number, c.show)), c.text) << c.number;
+        shown += c.show;
+        ASSERT_EQ(boxes.Shown().size(), shown) << c.number;
+        if (c.show) {
+            EXPECT_EQ(boxes.Shown().back().Text, c.text);
+            EXPECT_EQ(boxes.Shown().back().Caption, "Error Message");
+        }
+    }
+    // Without the table: the text for no description, and no other box.
+    ASSERT_TRUE(Exec("DROP TABLE ErrorMessage"));
+    EXPECT_STREQ(report::ShowErrorMessageText(nullptr, 7, 0), "Error 7: No description available!");
+    EXPECT_EQ(boxes.Shown().size(), shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ReportUtilitiesDb, KorvelDatabases(), KorvelDatabaseName);
 
 TEST(ReportRowLoop, WarningsAreRowsNoDataAndErrorsEndTheLoop) {
