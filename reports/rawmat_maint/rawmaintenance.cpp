@@ -97,7 +97,15 @@ bool TCombine::MoveLocations() {
     while (statement_->Succeeded()) {
         rc = statement_->Fetch();
         if (IsFetchedRow(rc)) {
-            locations.push_back(ColumnString(*statement_, 0));
+            // A location that could not be read would move nothing there, and the final delete would
+            // then drop the deleted material's stock at it.
+            int length = 0;
+            const char* location = statement_->ColumnText(0, &length);
+            if (length == SQL_VALUE_FAILED) {
+                LogSqlError(parent_, statement_.get(), sql.GetText());
+                return false;
+            }
+            locations.push_back(location);
         } else if (rc != 100) {
             LogSqlError(parent_, statement_.get(), sql.GetText());
             return false;
@@ -150,20 +158,19 @@ bool TCombine::Run() {
         return false;
     }
     statement_ = std::make_unique<TSQLStatement>(connection_.get());
-    if (connection_->SetAutoCommit(0) < 0) {
-        LogSqlError(parent_, statement_.get(), "SET AUTOCOMMIT OFF");
-        return false;
-    }
-    bool done = true;
+    bool done = connection_->SetAutoCommit(0) >= 0;
+    if (!done)
+        LogSqlError(parent_, nullptr, "SET AUTOCOMMIT OFF");
     for (const char* table : CombinedTables) {
+        if (!done)
+            break;
         TTextBuffer sql("update ");
         sql += table;
         sql += " SET Raw_Material_Name =";
         AppendSqlLiteral(sql, kept_);
         sql += " WHERE Raw_Material_Name =";
         AppendSqlLiteral(sql, deleted_);
-        if (!(done = Exec(sql)))
-            break;
+        done = Exec(sql);
     }
     done = done && MoveLocations();
     if (done) {

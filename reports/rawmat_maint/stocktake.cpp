@@ -2,12 +2,13 @@
 // feed count (one figure per material), the rows every count writes, and the variance page.
 #include "stocktake.h"
 
-#include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <initializer_list>
 
 #include "asciitext.h"
 #include "fielddialog.h"
+#include "numbers.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "seqnum.h"
@@ -60,6 +61,12 @@ void AppendLiterals(TTextBuffer& sql, std::initializer_list<const char*> values)
 TStockTakeWizard::TStockTakeWizard(HWND parent) : parent_(parent), page_(parent, Title, Title) {}
 
 TStockTakeWizard::~TStockTakeWizard() = default;
+
+// A count of nothing is a figure the clerk entered or must see: quantities show 0.00 whatever the report
+// option for zeros says.
+const char* TStockTakeWizard::Quantity(double value) {
+    return ::FormatNumber(value, "2");
+}
 
 bool TStockTakeWizard::Exec(TSQLStatement& statement, const std::string& sql) {
     return RunLogged(parent_, statement, sql.c_str());
@@ -137,7 +144,12 @@ void TStockTakeWizard::StartPass() {
     page_.Context.Output(parent_, "Processing data please stand by...");
     page_.Context.WriteHtmlHead(0, Title, "Variance Report", "", Status);
     page_.Html("<table border=0 width='100%'>\n<tr class='heading'>\n");
-    page_.HeadingCells(Headings);
+    // The headings break their lines on purpose; they are the wizard's own texts, never data.
+    for (size_t i = 0; i < std::size(Headings); ++i)
+        if (i == 0)
+            page_.Context.WriteFirstCell(THtml(Headings[i]), "center", CellHeading);
+        else
+            page_.Context.WriteNextCell(THtml(Headings[i]), "center", CellHeading);
     page_.Html("</tr>\n");
     page_.CsvLineEnd();
     bool feed = SameNoCase(DefaultFamilyType().c_str(), "FEED");
@@ -207,7 +219,7 @@ bool TStockTakeWizard::CountMaterial(const std::string& material, const std::str
     d.AddField(FieldStatic, 20, 40, 150, 10, "Raw Material No", "", "", Label);
     d.AddField(FieldStatic, 20, 50, 220, 10, number.c_str(), "", "", Value);
     d.AddField(FieldStatic, 20, 70, 150, 10, "Current Qty", "", "", Label);
-    d.AddField(FieldStatic, 20, 80, 150, 10, FormatNumber(onHand, "2"), "", "", Value);
+    d.AddField(FieldStatic, 20, 80, 150, 10, Quantity(onHand), "", "", Value);
     d.AddField(FieldStatic, 120, 70, 150, 10, "Units Measured in Stock", "", "", Label);
     d.AddField(FieldStatic, 120, 80, 150, 10, units.c_str(), "", "", Value);
     d.AddField(FieldStatic, 20, 90, 160, 10, "Enter Stock Take Qty (Blank will skip this record)", "", "",
@@ -266,10 +278,10 @@ TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
 
 void TStockTakeWizard::UpdateStockTakeRow(const TCount& count, const TDayRow& day) {
     std::string comment = std::string("STOCKTAKE DATE : ") + IsoToDisplayDate(date_.c_str());
-    comment += std::string(" Adjusted Qty Received from : ") + FormatNumber(day.Quantity, "2");
+    comment += std::string(" Adjusted Qty Received from : ") + Quantity(day.Quantity);
     comment +=
         std::string(" to Stock Take Qty : ") + (count.Counted == 0 ? "0" : FormatNumber(count.Counted, "2"));
-    comment += std::string(" a difference of : ") + FormatNumber(count.Counted - count.OnHand, "2");
+    comment += std::string(" a difference of : ") + Quantity(count.Counted - count.OnHand);
     TTextBuffer sql("update Raw_Material_Received set Qty_Received=");
     sql += SqlNumber(count.RowQuantity, 2);
     Equals(sql, ", ", "Comment", comment);
@@ -298,9 +310,9 @@ void TStockTakeWizard::WritePageRow(const TCount& count, double price) {
         out.WriteNextCell(count.Container.c_str(), "left");
     else
         out.WriteNextCell("", "right");
-    out.WriteNextCell(FormatNumber(count.OnHand, "2"), "right");
-    out.WriteNextCell(FormatNumber(count.Adjustment, "2"), "right");
-    out.WriteNextCell(FormatNumber(count.Counted, "2"), "right");
+    out.WriteNextCell(Quantity(count.OnHand), "right");
+    out.WriteNextCell(Quantity(count.Adjustment), "right");
+    out.WriteNextCell(Quantity(count.Counted), "right");
     if (price > 0) {
         out.WriteNextCell(FormatNumber(price, "2"), "right");
         out.WriteNextCell(FormatNumber(count.Counted * price, "2"), "right");
@@ -391,11 +403,10 @@ void TStockTakeWizard::Finish() {
     page_.Html("<tr>\n");
     out.WriteFirstCell("Grand Totals", "left", TotalFlags);
     out.WriteNextCell("", "right", TotalFlags);
-    out.WriteNextCell(FormatNumber(onHandTotal_, "2"), "right", TotalFlags);
-    double difference = std::fabs(countedTotal_ - onHandTotal_);
-    out.WriteNextCell(countedTotal_ == onHandTotal_ ? "" : FormatNumber(difference, "2"), "right",
-                      TotalFlags);
-    out.WriteNextCell(FormatNumber(countedTotal_, "2"), "right", TotalFlags);
+    out.WriteNextCell(Quantity(onHandTotal_), "right", TotalFlags);
+    // The total adjustment keeps its sign, as each row's does: a shortfall must not read as a gain.
+    out.WriteNextCell(Quantity(countedTotal_ - onHandTotal_), "right", TotalFlags);
+    out.WriteNextCell(Quantity(countedTotal_), "right", TotalFlags);
     out.WriteNextCell("", "right", TotalFlags);
     out.WriteNextCell(FormatNumber(stockValueTotal_, "2"), "right", TotalFlags);
     out.WriteNextCell(FormatNumber(varianceTotal_, "2"), "right", TotalFlags);

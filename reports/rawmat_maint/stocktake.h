@@ -79,6 +79,8 @@ private:
     void WritePriceRow(const std::string& material);
     void Finish();
 
+    // A quantity as the page and the dialogs show it (two decimals, 0.00 for nothing).
+    static const char* Quantity(double value);
     // Statements of the run; a failure other than no data is logged.  True when it succeeded.
     bool Exec(TSQLStatement& statement, const std::string& sql);
     double Figure(const std::string& sql);

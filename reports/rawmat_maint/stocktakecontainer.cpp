@@ -149,8 +149,8 @@ bool TStockTakeWizard::AskContainerPage(const std::string& material, const std::
                    Value);
         d.AddField(FieldStatic, 260, y, 70, 10, c.InternalBatch.c_str(),
                    Numbered("InternalBatchCode", n).c_str(), "", Value);
-        d.AddField(FieldStatic, 330, y, 60, 10, FormatNumber(c.Received, "2"), "Qty_Received", "", Value);
-        d.AddField(FieldStatic, 400, y, 60, 10, FormatNumber(c.OnHand, "2"), "Qty_OnHand", "", Value);
+        d.AddField(FieldStatic, 330, y, 60, 10, Quantity(c.Received), "Qty_Received", "", Value);
+        d.AddField(FieldStatic, 400, y, 60, 10, Quantity(c.OnHand), "Qty_OnHand", "", Value);
         d.AddField(FieldEdit, 480, y, 60, 12, "", Numbered("StockTakeQty", n).c_str());
         d.AddField(FieldCheck, 560, y, 40, 12, "", Numbered("ZeroQty", n).c_str());
     }

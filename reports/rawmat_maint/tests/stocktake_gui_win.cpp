@@ -233,6 +233,15 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
     EXPECT_EQ(DayRows(), (std::vector<std::string>{
                              "MAIZE|C100001|IB1001|7900.00|INITIAL STOCKTAKE|IS12026-12-14|KESTRAVON|ANN",
                              "MAIZE|C100002|IB1002|0.00|INITIAL STOCKTAKE|IS22026-12-14|KESTRAVON|ANN"}));
+    // Each container row has its completed pseudo order under the same reference, numbered in turn.
+    EXPECT_EQ(
+        Figures(
+            "SELECT Order_No, Raw_Material_Name, Supplier_Name, Qty_Ordered, Status FROM Raw_Material_Order "
+            "WHERE Order_Date = '2026-12-14' ORDER BY Order_No",
+            {3}),
+        (std::vector<std::string>{"IS12026-12-14|MAIZE|INITIAL STOCKTAKE|7900.00|Completed",
+                                  "IS22026-12-14|MAIZE|INITIAL STOCKTAKE|0.00|Completed"}));
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Order'"), "3");
     // One price row of the day, at the material's latest price: the second container is still priced.
     EXPECT_EQ(
         Figures("SELECT Supplier_Name, Purchase_Size, Purchase_Price, Ingred_Price_Unit, Price_Per_Unit FROM "
@@ -245,6 +254,15 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
                         "\"(32.00)\""),
               std::string::npos)
         << csv_;
+    // A zero count shows as such, and the totals keep the sign of the adjustment they add up.
+    EXPECT_NE(csv_.find("\"MAIZE\",\"C100002\",\"2,000.00\",\"(2,000.00)\",\"0.00\","), std::string::npos)
+        << csv_;
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"10,000.00\",\"(2,100.00)\",\"7,900.00\",\"\",\"2,528.00\","
+                        "\"(672.00)\""),
+              std::string::npos)
+        << csv_;
+    // The headings break their lines.
+    EXPECT_EQ(CountOf(html_, "Variance Value * <BR> Based on Current Price"), 1);
     Compare("wzRawStock_containers");
     std::string png = ScreenshotPath(std::string("wzrawstock-") + TestDbKindName(GetParam()) + ".png");
     std::string why;
@@ -294,6 +312,10 @@ TEST_P(StockTakeTest, ContainersPageElevenToADialogAndBackReturnsToTheFirstDialo
                 "Received_Date = '2026-12-14' ORDER BY Container_No",
                 {2}),
         (std::vector<std::string>{"B01|IB01|90.00", "B12|IB12|95.00"}));
+    // BULK is registered at the location it was counted at.
+    EXPECT_EQ(
+        Lines("SELECT Location_Name, Units FROM Raw_Material_Location WHERE Raw_Material_Name = 'BULK'"),
+        std::vector<std::string>{"SILO 1|Kg"});
     // No price at all: the price row holds 0, and the page says so.
     EXPECT_EQ(Lines("SELECT Supplier_Name FROM Supplier_Raw_Material WHERE Raw_Material_Name = 'BULK'"),
               std::vector<std::string>{"STOCKTAKE"});
@@ -471,11 +493,32 @@ TEST_P(RawMaintenanceTest, AssignmentAddsTheMaterialWhereItIsMissing) {
         (std::vector<std::string>{"O'HARE SHED", "PREMIX ROOM"}));
 }
 
-// A failure at any statement of a combine leaves every table as it was; the run without one combines.
+// A failure at any statement of a combine, or at its commit, leaves every table as it was.  A failed call
+// that the combine rightly passes over (one after a statement had done its work, such as asking an
+// update for result columns it has none of) leaves the combine whole instead; the run without a failure
+// combines.
 TEST_P(RawMaintenanceTest, CombineFailingAtAnyStatementChangesNothing) {
     ScriptedMessageBoxes boxes;
     std::vector<std::string> before = Snapshot();
     ASSERT_EQ(Named(before, "CORN"), 21u);
+    // A copy of every table a combine touches, to put back after a combine that went through.
+    std::vector<std::string> tables(std::begin(report::CombinedTables), std::end(report::CombinedTables));
+    tables.push_back("Raw");
+    tables.push_back("Raw_Material_Location");
+    for (const std::string& table : tables)
+        ASSERT_TRUE(Exec("CREATE TABLE keep_" + table + " AS SELECT * FROM " + table)) << direct_.LastError();
+    auto restore = [&] {
+        for (const std::string& table : tables)
+            ASSERT_TRUE(Exec("DELETE FROM " + table) &&
+                        Exec("INSERT INTO " + table + " SELECT * FROM keep_" + table))
+                << direct_.LastError();
+    };
+    ASSERT_TRUE(report::CombineRawMaterials(nullptr, "MAIZE", "CORN")) << boxes.LastText();
+    const std::vector<std::string> combined = Snapshot();
+    ASSERT_EQ(Named(combined, "CORN"), 0u);
+    ASSERT_NO_FATAL_FAILURE(restore());
+    ASSERT_EQ(Snapshot(), before);
+
     // The combine opens a connection of its own; a failure while opening it is the connection's to
     // handle, so the count starts at the combine's first statement.
     SqlFaultArm(1000000, "08S01");
@@ -484,26 +527,35 @@ TEST_P(RawMaintenanceTest, CombineFailingAtAnyStatementChangesNothing) {
     SqlFaultDisarm();
     int failures = 0;
     for (long n = opening + 1; n < opening + 400; ++n) {
-        SCOPED_TRACE(n);
+        SCOPED_TRACE(n - opening);
         SqlFaultArm(n, "08S01");
-        bool combined = report::CombineRawMaterials(nullptr, "MAIZE", "CORN");
+        size_t boxesBefore = boxes.Shown().size();
+        bool done = report::CombineRawMaterials(nullptr, "MAIZE", "CORN");
         bool fired = SqlFaultFired();
         std::string call = SqlFaultCall();
         SqlFaultDisarm();
+        SCOPED_TRACE(call);
         if (!fired) {
-            EXPECT_TRUE(combined);
+            EXPECT_TRUE(done);
+            EXPECT_EQ(Snapshot(), combined);
             break;
         }
-        if (combined) { // the failure came after the commit: the combine is whole
-            std::printf("combined despite %s at %ld\n", call.c_str(), n - opening);
-            break;
+        if (done) {
+            // Running a statement, reading the rows it chose or committing may never fail unnoticed.
+            for (const char* essential :
+                 {"SQLExecDirect", "SQLPrepare", "SQLExecute", "SQLFetch", "SQLEndTran"})
+                EXPECT_EQ(call.find(essential), std::string::npos);
+            ASSERT_EQ(Snapshot(), combined);
+            ASSERT_NO_FATAL_FAILURE(restore());
+            continue;
         }
         ++failures;
-        EXPECT_FALSE(combined);
         ASSERT_EQ(Snapshot(), before);
+        ASSERT_GT(boxes.Shown().size(), boxesBefore);
+        EXPECT_EQ(boxes.LastText(), "The raw materials were not combined: nothing of CORN was changed.");
     }
+    // Every update, the location moves, the two deletes and the commit each failed once.
     EXPECT_GT(failures, 25);
-    EXPECT_EQ(Named(Snapshot(), "CORN"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, StockTakeTest, KorvelDatabases(), KorvelDatabaseName);
