@@ -45,6 +45,8 @@ void MaintenanceRequest(HWND parent);
 void MaintenanceSchedule(HWND parent);
 void Parts_OrdersReport(HWND parent);
 void ReOrderParts(HWND parent);
+void RawMaterialStockTakeWizard(HWND parent);
+void RawMaterialMaintenanceWizard(HWND parent);
 // Uploads (reports/uploads).
 void UploadExtruderData(HWND parent);
 void UploadFormatDatWizard(HWND parent);
@@ -112,12 +114,12 @@ const TReportKey Reports[] = {
     {"MasterProductExpenseWizard", nullptr, nullptr},
     {"DeliveryDocket", DeliveryDocket, nullptr},
     {"MasterProductWizard", nullptr, nullptr},
-    {"RawMaterialStockTakeWizard", nullptr, nullptr},
+    {"RawMaterialStockTakeWizard", RawMaterialStockTakeWizard, nullptr},
     {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
     {"AccountSoftwareImport", nullptr, nullptr},
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
     {"TestScheduleReport", nullptr, nullptr},
-    {"RawMaterialMaintenanceWizard", nullptr, nullptr},
+    {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
     {"RawMaterialQCWizard", nullptr, nullptr},
     {"UploadGeniusData", nullptr, nullptr},
