@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Db, UpdateStockControlTest, KorvelDatabases(), KorvelDa
 // ---------------------------------------------------------------------------------------------------
 // Finished product stock take
 
-class StockTakeTest : public StockFixtureTest {
+class FinishedStockTakeTest : public StockFixtureTest {
 protected:
     void Prepare() override {
         StockFixtureTest::Prepare();
@@ -462,7 +462,7 @@ protected:
     ShellOpenRecorder opened_;
 };
 
-TEST_P(StockTakeTest, CountsAdjustTheCountedWarehouseAndTheTotalsCoverWhatWasCounted) {
+TEST_P(FinishedStockTakeTest, CountsAdjustTheCountedWarehouseAndTheTotalsCoverWhatWasCounted) {
     // BROILER 100 counted 90; LAYER 50 counted 70; PIG skipped.
     RunWizard({Parameters(), Count("90"), Count("70"), Count("")});
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
@@ -493,7 +493,7 @@ TEST_P(StockTakeTest, CountsAdjustTheCountedWarehouseAndTheTotalsCoverWhatWasCou
     EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
 }
 
-TEST_P(StockTakeTest, AProductNeverPutToStockGetsItsRunAndTransferTogether) {
+TEST_P(FinishedStockTakeTest, AProductNeverPutToStockGetsItsRunAndTransferTogether) {
     // PIG has neither a transfer nor a run: an 'S_TAKE' run and its transfer, numbered from seqnum.
     RunWizard({Parameters(), Count(""), Count(""), Count("25")});
     EXPECT_EQ(
@@ -516,7 +516,7 @@ TEST_P(StockTakeTest, AProductNeverPutToStockGetsItsRunAndTransferTogether) {
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Recipe_No=3"), 30);
 }
 
-TEST_P(StockTakeTest, ATransferThatCannotBeWrittenTakesItsRunWithIt) {
+TEST_P(FinishedStockTakeTest, ATransferThatCannotBeWrittenTakesItsRunWithIt) {
     // The number seqnum hands out is taken in another warehouse: the transfer's insert fails.
     ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, "
                                    "Family_Name, Family_Type, Product_Size, "
@@ -532,7 +532,7 @@ TEST_P(StockTakeTest, ATransferThatCannotBeWrittenTakesItsRunWithIt) {
     EXPECT_TRUE(opened_.Opened().empty());
 }
 
-TEST_P(StockTakeTest, AQuantityThatIsNotANumberIsAskedAgain) {
+TEST_P(FinishedStockTakeTest, AQuantityThatIsNotANumberIsAskedAgain) {
     RunWizard({Parameters(), Count("1,200"), Count("abc"), Count("90"), TDialogScript{{}, "Cancel"}});
     ASSERT_EQ(boxes_.Shown().size(), 2u);
     EXPECT_EQ(boxes_.Shown()[0].Text, "The Stock Take Qty must be a number, for example 1200 or 12.5.");
@@ -545,7 +545,7 @@ TEST_P(StockTakeTest, AQuantityThatIsNotANumberIsAskedAgain) {
         << csv_;
 }
 
-TEST_P(StockTakeTest, TheTickCountsZeroAndTheParametersMustAllBeGiven) {
+TEST_P(FinishedStockTakeTest, TheTickCountsZeroAndTheParametersMustAllBeGiven) {
     RunWizard({TDialogScript{{{"Person", "ANNA"}, {"Warehouse", "DESPATCH"}}, "Process"},
                TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", ""}}, "Process"}, Parameters(),
                Count("", true), TDialogScript{{}, "Cancel"}});
@@ -563,10 +563,10 @@ TEST_P(StockTakeTest, TheTickCountsZeroAndTheParametersMustAllBeGiven) {
     EXPECT_TRUE(opened_.Opened().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Db, StockTakeTest, KorvelDatabases(), KorvelDatabaseName);
+INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);
 
 // The stock take on the demo plant: its variance page against the reviewed golden files, and how it looks.
-class StockTakeGoldenTest : public DemoReportTest {};
+class FinishedStockTakeGoldenTest : public DemoReportTest {};
 
 std::vector<TDialogScript> DemoStockTakeAnswers() {
     return {TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "P KELLY"}, {"Warehouse", "DESPATCH"}},
@@ -579,7 +579,7 @@ std::vector<TDialogScript> DemoStockTakeAnswers() {
             TDialogScript{{}, "Cancel"}};
 }
 
-TEST_P(StockTakeGoldenTest, TheVariancePageMatchesItsReviewedPagesAndRenders) {
+TEST_P(FinishedStockTakeGoldenTest, TheVariancePageMatchesItsReviewedPagesAndRenders) {
     ASSERT_NO_FATAL_FAILURE(BuildDemo());
     CheckGoldenCases("stock_sales", {{"wzStockTake_count", "FinishedProductStockTakeWizard", "wzStockTake",
                                       DemoStockTakeAnswers()}});
@@ -590,7 +590,7 @@ TEST_P(StockTakeGoldenTest, TheVariancePageMatchesItsReviewedPagesAndRenders) {
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Db, StockTakeGoldenTest, KorvelDatabases(), KorvelDatabaseName);
+INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeGoldenTest, KorvelDatabases(), KorvelDatabaseName);
 
 // ---------------------------------------------------------------------------------------------------
 // Stock location
