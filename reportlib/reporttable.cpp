@@ -46,6 +46,8 @@ void UploadExtruderData(HWND parent);
 void UploadFormatDatWizard(HWND parent);
 void UploadFormatData(HWND parent);
 void UploadRawSpecWizard(HWND parent);
+void UploadNIRData(HWND parent);
+void UploadGeniusData(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Customer_CorrespondenceReport;
@@ -93,7 +95,7 @@ const TReportKey Reports[] = {
     {"NIRResultReport", nullptr, nullptr},
     {"ProductionReport", nullptr, nullptr},
     {"UploadExtruderData", UploadExtruderData, nullptr},
-    {"UploadNIRData", nullptr, nullptr},
+    {"UploadNIRData", UploadNIRData, nullptr},
     {"MoistureReport", MoistureReport, nullptr},
     {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
     {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
@@ -116,7 +118,7 @@ const TReportKey Reports[] = {
     {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
     {"RawMaterialQCWizard", nullptr, nullptr},
-    {"UploadGeniusData", nullptr, nullptr},
+    {"UploadGeniusData", UploadGeniusData, nullptr},
     {"Environment_ParameterReport", nullptr, nullptr},
     {"RawListProdWizard", nullptr, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
