@@ -18,6 +18,7 @@ void MasterProductType(HWND parent);
 void MasterSalesByCustomer(HWND parent);
 void MasterSalesByDocketNo(HWND parent);
 void FinishedProductRWTReport(HWND parent);
+void ProductionReport(HWND parent);
 
 namespace report {
 
@@ -86,7 +87,7 @@ const TReportKey Reports[] = {
     {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
     {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
     {"NIRResultReport", nullptr, nullptr},
-    {"ProductionReport", nullptr, nullptr},
+    {"ProductionReport", ProductionReport, nullptr},
     {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", nullptr, nullptr},
     {"MoistureReport", nullptr, nullptr},
