@@ -19,6 +19,7 @@ void MasterSalesByCustomer(HWND parent);
 void MasterSalesByDocketNo(HWND parent);
 void FinishedProductRWTReport(HWND parent);
 void ProductionReport(HWND parent);
+void ChangeQtyPlannedWizard(HWND parent);
 
 namespace report {
 
@@ -116,7 +117,7 @@ const TReportKey Reports[] = {
     {"Environment_ParameterReport", nullptr, nullptr},
     {"RawListProdWizard", nullptr, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
-    {"ChangeQtyPlannedWizard", nullptr, nullptr},
+    {"ChangeQtyPlannedWizard", ChangeQtyPlannedWizard, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
     {"Customer_CorrespondenceReport", nullptr, &Customer_CorrespondenceReport},
     {"Customer_ComplaintReport", nullptr, &Customer_ComplaintReport},
