@@ -8,6 +8,9 @@ void Master_Product_RunsReport(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
 void NIRDataEntryWizard(HWND parent);
+void NIR_ProdReport(HWND parent);
+void MoistureReport(HWND parent);
+void QCProductionWizard(HWND parent);
 void MasterProductEstimateWizard(HWND parent);
 void Master_Order_Qty_AllocatedReport(HWND parent);
 void FinishedProductStockAllocated(HWND parent);
@@ -91,7 +94,7 @@ const TReportKey Reports[] = {
     {"ProductionReport", ProductionReport, nullptr},
     {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", nullptr, nullptr},
-    {"MoistureReport", nullptr, nullptr},
+    {"MoistureReport", MoistureReport, nullptr},
     {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
     {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
@@ -99,8 +102,8 @@ const TReportKey Reports[] = {
     {"MasterProductReport", nullptr, nullptr},
     {"UpdateStockControlWizard", nullptr, nullptr},
     {"LabResultReport", nullptr, nullptr},
-    {"NIR_ProdReport", nullptr, nullptr},
-    {"QCProductionWizard", nullptr, nullptr},
+    {"NIR_ProdReport", NIR_ProdReport, nullptr},
+    {"QCProductionWizard", QCProductionWizard, nullptr},
     {"Supplier_Raw_MaterialReport", Supplier_Raw_MaterialReport, nullptr},
     {"MasterProductExpenseWizard", nullptr, nullptr},
     {"DeliveryDocket", nullptr, nullptr},

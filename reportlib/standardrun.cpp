@@ -98,13 +98,13 @@ void WriteHeadingCells(TReportRun& run) {
     WriteHeadingCells(run.Context, run.Report.Headings);
 }
 
-void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings) {
+void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings, int flags) {
     bool first = true;
     for (const char* heading : headings) {
         if (first)
-            context.WriteFirstCell(heading, "center", CellHeading);
+            context.WriteFirstCell(heading, "center", flags);
         else
-            context.WriteNextCell(heading, "center", CellHeading);
+            context.WriteNextCell(heading, "center", flags);
         first = false;
     }
 }
