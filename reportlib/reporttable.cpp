@@ -21,6 +21,8 @@ void MasterProductType(HWND parent);
 void MasterSalesByCustomer(HWND parent);
 void MasterSalesByDocketNo(HWND parent);
 void FinishedProductRWTReport(HWND parent);
+void ProductionReport(HWND parent);
+void ChangeQtyPlannedWizard(HWND parent);
 
 namespace report {
 
@@ -93,7 +95,7 @@ const TReportKey Reports[] = {
     {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
     {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
     {"NIRResultReport", nullptr, nullptr},
-    {"ProductionReport", nullptr, nullptr},
+    {"ProductionReport", ProductionReport, nullptr},
     {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", UploadNIRData, nullptr},
     {"MoistureReport", MoistureReport, nullptr},
@@ -122,7 +124,7 @@ const TReportKey Reports[] = {
     {"Environment_ParameterReport", nullptr, nullptr},
     {"RawListProdWizard", nullptr, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
-    {"ChangeQtyPlannedWizard", nullptr, nullptr},
+    {"ChangeQtyPlannedWizard", ChangeQtyPlannedWizard, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
     {"Customer_CorrespondenceReport", nullptr, &Customer_CorrespondenceReport},
     {"Customer_ComplaintReport", nullptr, &Customer_ComplaintReport},
