@@ -27,6 +27,8 @@ void StockLocationWizard(HWND parent);
 void DeliveryDocket(HWND parent);
 void DeliveryDocket2(HWND parent);
 void Invoice1(HWND parent);
+void ProductionReport(HWND parent);
+void ChangeQtyPlannedWizard(HWND parent);
 
 namespace report {
 
@@ -52,6 +54,8 @@ void UploadExtruderData(HWND parent);
 void UploadFormatDatWizard(HWND parent);
 void UploadFormatData(HWND parent);
 void UploadRawSpecWizard(HWND parent);
+void UploadNIRData(HWND parent);
+void UploadGeniusData(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Customer_CorrespondenceReport;
@@ -97,9 +101,9 @@ const TReportKey Reports[] = {
     {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
     {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
     {"NIRResultReport", nullptr, nullptr},
-    {"ProductionReport", nullptr, nullptr},
+    {"ProductionReport", ProductionReport, nullptr},
     {"UploadExtruderData", UploadExtruderData, nullptr},
-    {"UploadNIRData", nullptr, nullptr},
+    {"UploadNIRData", UploadNIRData, nullptr},
     {"MoistureReport", MoistureReport, nullptr},
     {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
     {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
@@ -122,11 +126,11 @@ const TReportKey Reports[] = {
     {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
     {"RawMaterialQCWizard", nullptr, nullptr},
-    {"UploadGeniusData", nullptr, nullptr},
+    {"UploadGeniusData", UploadGeniusData, nullptr},
     {"Environment_ParameterReport", nullptr, nullptr},
     {"RawListProdWizard", nullptr, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
-    {"ChangeQtyPlannedWizard", nullptr, nullptr},
+    {"ChangeQtyPlannedWizard", ChangeQtyPlannedWizard, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
     {"Customer_CorrespondenceReport", nullptr, &Customer_CorrespondenceReport},
     {"Customer_ComplaintReport", nullptr, &Customer_ComplaintReport},
