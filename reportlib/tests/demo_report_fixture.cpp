@@ -169,6 +169,13 @@ void DemoReportTest::ExecAll(std::span<const char* const> statements) {
         ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << "\n" << sql;
 }
 
+void DemoReportTest::WriteFieldValues(const std::string& table, const std::vector<std::string>& lines) {
+    std::string text = "TABLE " + table + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    WriteFileBytes(InFolder("~FLDVALS.TMP"), text + "ENDREC\r\n");
+}
+
 std::vector<std::string> DemoReportTest::Lines(const std::string& sql) {
     std::vector<std::string> lines;
     for (const auto& row : Rows(sql)) {

@@ -49,6 +49,9 @@ protected:
     // The rows with their cells joined by "|", one text a row.
     std::vector<std::string> Lines(const std::string& sql);
     std::string InFolder(const std::string& name) const { return folder_ + "\\" + name; }
+    // The field-values file a form writes before it starts a report from its RUN button: the table line,
+    // one "name=value" line each, "ENDREC" (lines end CR LF).
+    void WriteFieldValues(const std::string& table, const std::vector<std::string>& lines);
 
     // Runs the report of the library's table by name (as RunReport does) with the answers, and reads its
     // page and CSV file (empty when none was written).
