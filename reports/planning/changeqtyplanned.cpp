@@ -179,7 +179,6 @@ bool TChangeQtyPlanned::Apply(const TRunKey& run, double newQty, std::string& fa
     }
     TSQLConnection& connection = *b_.Connection;
     connection.SetAutoCommit(0);
-    int runRows = 0;
     bool written = Write("update Master_Product_Production SET qty_to_produced=" +
                          std::string(SqlNumber(plan.QtyToProduce, 2)) +
                          ", batches_req=" + std::string(SqlNumber(plan.Batches)) +

@@ -12,6 +12,7 @@ and saves a picture of the whole screen into the screenshot folder.  Exit 77 (sk
                      --shots <screenshot folder> [--keep]
 """
 import argparse
+import glob
 import os
 import shutil
 import signal
@@ -199,8 +200,8 @@ def check(condition, text):
 
 
 # Where a clerk clicks, from the window's top-left corner (the same fonts and templates every run).
-RECEIPT_FIELDS = {"Raw_Material_Name": (387, 62), "Location_Name": (387, 84), "Qty_Received": (232, 153),
-                  "Supplier": (387, 244)}
+RECEIPT_FIELDS = {"Raw_Material_Name": (387, 62), "Location_Name": (387, 84), "Received_Time": (300, 127),
+                  "Qty_Received": (232, 161), "Supplier": (387, 252)}
 RECEIPT_TABS = {"Receipt": (33, 34), "Order and Invoice": (117, 34)}
 RUNS_TABS = {"Run": (33, 34), "Planned": (89, 34), "Actual": (144, 34), "Blending": (202, 34)}
 MAXIMISE_BOX = (-33, 13)  # from the top-right corner
@@ -355,11 +356,21 @@ def clerk_morning(screen, plant):
     screen.wait_window(RUNS_FORM, gone=True)
     screen.screenshot("production-runs-closed")
     check(RECEIPT_FORM in screen.stacking(), "the receipt form is still open")
-    # Not yet so on Xvfb: with one form closed, the other can stay under the main window, whose activation
-    # the display follows while the system's own order keeps the form on top.
-    log(f"in front after closing the runs form: {screen.front(RECEIPT_FORM, MAIN_TITLE)}")
-    # The stored receipt is still on the form: Delete asks first (a box captioned like the form), Yes
-    # removes it from the database and the form is in front again.
+    # With one form closed, the other stays above the main window on the display too.
+    in_front(screen, RECEIPT_FORM, MAIN_TITLE)
+    # The main window has the activation now (its form closed): the clerk clicks the receipt form's caption.
+    receipt = screen.windows(RECEIPT_FORM)[0]
+    screen.click(receipt, 200, 10)
+    # The form emptied itself for the next receipt after the store: the clerk finds the stored one by its
+    # supplier (the received time the form filled in is cleared, as it is now and not the receipt's), then
+    # Delete asks first (a box captioned like the form), Yes removes it and the form is in front again.
+    screen.click(receipt, *RECEIPT_FIELDS["Received_Time"])
+    screen.key("End", "shift+Home", "BackSpace")
+    screen.click(receipt, *RECEIPT_FIELDS["Supplier"])
+    screen.type("CLERK TEST")
+    screen.key("alt+f")
+    time.sleep(1)
+    screen.screenshot("receipt-found")
     screen.key("alt+d")
     deadline = time.time() + 10
     while len(screen.windows(RECEIPT_FORM)) < 2 and time.time() < deadline:
@@ -409,6 +420,9 @@ def main():
             log(f"{tool} is missing (Debian package {package}; ./korvel test installs it)")
             return 1
     os.makedirs(options.shots, exist_ok=True)
+    # Pictures of an earlier run would read as steps of this one.
+    for old in glob.glob(os.path.join(options.shots, "clerk-*.png")):
+        os.remove(old)
     os.environ["WINEPREFIX"] = options.prefix
     os.environ["WINEDEBUG"] = "-all"
     screen = Display(options.shots)
