@@ -1220,8 +1220,7 @@ CREATE TABLE Extruder_Performance (
 CREATE TABLE runtablelatest (
     run         varchar(60) NOT NULL,
     formula     varchar(60) NULL,
-    batch_total varchar(60) NULL,
-    CONSTRAINT PK_runtablelatest PRIMARY KEY (run)
+    batch_total varchar(60) NULL
 );
 CREATE TABLE runtable (
     run         varchar(60) NOT NULL,

@@ -287,8 +287,9 @@ TEST_P(StockTakeTest, ContainersPageElevenToADialogAndBackReturnsToTheFirstDialo
         std::snprintf(
             sql, sizeof sql,
             "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+            "Received_Time, "
             "Qty_Received, Supplier, Internal_Batch_Code, Container_No, Reference_Number) VALUES ('BULK', "
-            "'SILO 1', '2026-11-%02d', 100, 'GRAINCORP', 'ib%02d', 'B%02d', 'R%02d')",
+            "'SILO 1', '2026-11-%02d', '08:00:00', 100, 'GRAINCORP', 'ib%02d', 'B%02d', 'R%02d')",
             c, c, c, c);
         ASSERT_TRUE(Exec(sql)) << direct_.LastError();
     }
@@ -342,7 +343,7 @@ const char* const CornRows[] = {
     "INSERT INTO Master_Product_Ingredient (Recipe_No, Family_Name, Family_Type, Product_Size, Version_No, "
     "Created_Date, Created_Time, Raw_Material_Name) VALUES (12, 'LAYER', 'MASH', 'N/A', 1, '2026-01-01', "
     "'08:00:00', 'CORN')",
-    "INSERT INTO MP_Raw_Material_History (Raw_Material_Name) VALUES ('CORN')",
+    "INSERT INTO MP_Raw_Material_History (Product_Size, Raw_Material_Name) VALUES ('N/A', 'CORN')",
     "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Raw_Material_Name) VALUES (9001, 1, "
     "'2026-03-01', "
     "'CORN')",
@@ -360,15 +361,14 @@ const char* const CornRows[] = {
     "Package_Size, Created_Date, Created_Time, Raw_Material_Name, Internal_Batch_Code) VALUES ('2026-03-01', "
     "'R9', "
     "12, 'LAYER', 'MASH', 'N/A', 25, '2026-01-01', '08:00:00', 'CORN', 'IB9')",
-    "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Raw_Material_Name, Qty_Delivered) VALUES ('C001', "
-    "'SO9', "
-    "'CORN', 5)",
+    "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Raw_Material_Name, Location_Name, "
+    "Qty_Delivered) VALUES ('C001', 'SO9', '2026-03-01', 'CORN', 'SILO 1', 5)",
     "INSERT INTO Raw_Material_Order (Order_No, Raw_Material_Name, Qty_Ordered, Status) VALUES ('9001', "
     "'CORN', 50, "
     "'Active')",
-    "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Qty_Received, "
-    "Supplier, "
-    "Order_Raw_Material_Name) VALUES ('CORN', 'KESTRAVON', '2026-03-01', 50, 'GRAINCORP', 'CORN')",
+    "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+    "Qty_Received, Supplier, Order_Raw_Material_Name) VALUES ('CORN', 'KESTRAVON', '2026-03-01', '08:00:00', "
+    "50, 'GRAINCORP', 'CORN')",
     "INSERT INTO Raw_Material_Return (Raw_Material_Name) VALUES ('CORN')",
     "INSERT INTO Raw_Material_Spec (Spec_Date, Raw_Material_Name) VALUES ('2026-01-01', 'CORN')",
     "INSERT INTO Raw_Mat_In_Transit (Order_No, Raw_Material_Name, Qty_In_Transit) VALUES ('9001', 'CORN', "
@@ -378,7 +378,8 @@ const char* const CornRows[] = {
     "'08:00:00', 'CORN', 'PROTEIN')",
     "INSERT INTO Supplier_Raw_Material (Supplier_Name, Raw_Material_Name, Price_Date, Price_Per_Unit) VALUES "
     "('GRAINCORP', 'CORN', '2026-03-01', 0.29)",
-    "INSERT INTO Test_Schedule_Raw (Raw_Material_Name) VALUES ('CORN')",
+    "INSERT INTO Test_Schedule_Raw (Test_Year, test_name, Raw_Material_Name) VALUES (2026, 'MOISTURE', "
+    "'CORN')",
     "INSERT INTO Raw_Mat_QC_Spec (Raw_Material_Name, Item_Name) VALUES ('CORN', 'ODOUR')",
     // At a location MAIZE has, and at one it has not.
     "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand, Stock_Take, Units, "

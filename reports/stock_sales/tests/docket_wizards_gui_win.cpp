@@ -558,24 +558,21 @@ protected:
             "Qty_Ordered) "
             "VALUES ('RO-1', 'C1', '2026-12-01', 'WHEAT', 'Active', 30)",
             "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Status, Raw_Material_Name, "
-            "Pallets_In, "
-            "Pallets_Out, Qty_Delivered, Qty_Returned, Invoice_No) VALUES ('C1', 'RO-1', '2026-12-01', "
-            "'Printed', "
-            "'BARLEY', 0, 0, 8, 0, '4990')",
+            "Location_Name, Pallets_In, Pallets_Out, Qty_Delivered, Qty_Returned, Invoice_No) VALUES ('C1', "
+            "'RO-1', '2026-12-01', 'Printed', 'BARLEY', 'SILO 2', 0, 0, 8, 0, '4990')",
             "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Status, Raw_Material_Name, "
-            "Pallets_In, "
-            "Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('C1', 'RO-1', '2026-12-01', 'Active', "
-            "'BARLEY', 1, 2, "
-            "12, 0)",
+            "Location_Name, Pallets_In, Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('C1', 'RO-1', "
+            "'2026-12-01', 'Active', 'BARLEY', 'SILO 1', 1, 2, 12, 0)",
             "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Status, Raw_Material_Name, "
-            "Pallets_In, "
-            "Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('C1', 'RO-1', '2026-12-01', 'Active', "
-            "'WHEAT', 3, 1, "
-            "0, 5)",
+            "Location_Name, Pallets_In, Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('C1', 'RO-1', "
+            "'2026-12-01', 'Active', 'WHEAT', 'SILO 1', 3, 1, 0, 5)",
             // The owing example: 10 out and 4 in on delivery dockets, 3 out on invoices, 1 in on old
             // invoices.
-            "INSERT INTO Delivery_Docket (Cust_No, Pallets_Out, Pallets_In) VALUES ('C1', 10, 4)",
-            "INSERT INTO Invoice (Cust_No, Pallets_Out, Pallets_In) VALUES ('C1', 3, 0)",
+            "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Pallets_Out, "
+            "Pallets_In) VALUES ('C1', 'OLD-1', '2026-11-01', 1, 1, 10, 4)",
+            "INSERT INTO Invoice (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Pallets_Out, "
+            "Pallets_In) "
+            "VALUES ('C1', 'OLD-1', '2026-11-01', 1, 1, 3, 0)",
             "INSERT INTO His_Invoice (Cust_No, Pallets_Out, Pallets_In) VALUES ('C1', 0, 1)",
             "INSERT INTO Docket_No VALUES ('DOCKET', 5000)",
         });
