@@ -20,6 +20,8 @@ void MasterSalesByDocketNo(HWND parent);
 void FinishedProductRWTReport(HWND parent);
 void ProductionReport(HWND parent);
 void ChangeQtyPlannedWizard(HWND parent);
+void AddMasterOrderItemProgramme(HWND parent);
+void CombineProductsForMasterProgramme(HWND parent);
 
 namespace report {
 
@@ -67,8 +69,8 @@ const TReportKey Reports[] = {
     {"MaintenanceCheckList", MaintenanceCheckList, nullptr},
     {"DataCheckingWizard", nullptr, nullptr},
     {"ProductSizeRenamingWizard", nullptr, nullptr},
-    {"AddMasterOrderItemProgramme", nullptr, nullptr},
-    {"CombineProductsForMasterProgramme", nullptr, nullptr},
+    {"AddMasterOrderItemProgramme", AddMasterOrderItemProgramme, nullptr},
+    {"CombineProductsForMasterProgramme", CombineProductsForMasterProgramme, nullptr},
     {"MasterProductType", MasterProductType, nullptr},
     {"MasterDeliveries", MasterDeliveries, nullptr},
     {"MasterSalesByCustomer", MasterSalesByCustomer, nullptr},
