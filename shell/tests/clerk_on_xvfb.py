@@ -198,11 +198,6 @@ def check(condition, text):
     log(f"ok: {text}")
 
 
-# Storing a receipt and deleting it need the natural keys of the demo model's entities: until the model
-# has them, those two steps are skipped (and said so).
-STORE_AND_DELETE = False
-STORE_AND_DELETE_WAITS_FOR = "the demo model's natural key of Raw_Material_Received"
-
 # Where a clerk clicks, from the window's top-left corner (the same fonts and templates every run).
 RECEIPT_FIELDS = {"Raw_Material_Name": (387, 62), "Location_Name": (387, 84), "Qty_Received": (232, 153),
                   "Supplier": (387, 244)}
@@ -278,21 +273,18 @@ def clerk_morning(screen, plant):
         screen.type(text)
     screen.screenshot("receipt-typed")
     stored = "SELECT Raw_Material_Name, Location_Name, Qty_Received FROM Raw_Material_Received WHERE Supplier = ?"
-    if STORE_AND_DELETE:
-        screen.key("alt+s")
-        rows = []
-        for _ in range(25):
-            rows = plant.query(stored, "CLERK TEST")
-            if rows:
-                break
-            time.sleep(0.2)
-        screen.screenshot("receipt-stored")
-        check(len(rows) == 1 and rows[0][0] == "BARLEY" and rows[0][1] == "SILO 1" and
-              abs(float(rows[0][2]) - 1234.5) < 0.001, f"the receipt is in the database: {rows}")
-        check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts + 1,
-              "one receipt more")
-    else:
-        log(f"skipped: storing the receipt (waits for {STORE_AND_DELETE_WAITS_FOR})")
+    screen.key("alt+s")
+    rows = []
+    for _ in range(25):
+        rows = plant.query(stored, "CLERK TEST")
+        if rows:
+            break
+        time.sleep(0.2)
+    screen.screenshot("receipt-stored")
+    check(len(rows) == 1 and rows[0][0] == "BARLEY" and rows[0][1] == "SILO 1" and
+          abs(float(rows[0][2]) - 1234.5) < 0.001, f"the receipt is in the database: {rows}")
+    check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts + 1, "one receipt more")
+    check(not screen.windows("Error"), "no error box after the store")
 
     # The form's Help without a help file: a box says so; closed, the form is in front again.
     screen.key("alt+h")
@@ -366,20 +358,24 @@ def clerk_morning(screen, plant):
     # Not yet so on Xvfb: with one form closed, the other can stay under the main window, whose activation
     # the display follows while the system's own order keeps the form on top.
     log(f"in front after closing the runs form: {screen.front(RECEIPT_FORM, MAIN_TITLE)}")
-    if STORE_AND_DELETE:
-        screen.key("alt+d")
-        screen.wait_window(RECEIPT_FORM + "", 5)
-        time.sleep(1)
-        screen.screenshot("delete-question")
-        screen.key("alt+y")
-        time.sleep(1.5)
-        screen.screenshot("receipt-deleted")
-        check(plant.query(stored, "CLERK TEST") == [], "the receipt is gone from the database")
-        check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts, "the receipts as before")
-        in_front(screen, RECEIPT_FORM, MAIN_TITLE)
-    else:
-        log(f"skipped: deleting the receipt (waits for {STORE_AND_DELETE_WAITS_FOR})")
-        check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts, "no receipt came or went")
+    # The stored receipt is still on the form: Delete asks first (a box captioned like the form), Yes
+    # removes it from the database and the form is in front again.
+    screen.key("alt+d")
+    deadline = time.time() + 10
+    while len(screen.windows(RECEIPT_FORM)) < 2 and time.time() < deadline:
+        time.sleep(0.2)
+    screen.screenshot("delete-question")
+    check(len(screen.windows(RECEIPT_FORM)) == 2, "Delete asks before it deletes")
+    screen.key("alt+y")
+    for _ in range(25):
+        if not plant.query(stored, "CLERK TEST"):
+            break
+        time.sleep(0.2)
+    screen.screenshot("receipt-deleted")
+    check(plant.query(stored, "CLERK TEST") == [], "the receipt is gone from the database")
+    check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts, "the receipts as before")
+    check(not screen.windows("Error") and not screen.windows("Deletion failed"), "no error box after the delete")
+    in_front(screen, RECEIPT_FORM, MAIN_TITLE)
 
     # Help > Contents... on the main window, then File > Exit.
     menu(screen, ["alt+h", "c"])
