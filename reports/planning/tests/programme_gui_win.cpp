@@ -26,12 +26,13 @@ std::string OrderItem(const char* customer, const char* orderNo, const char* nam
            "', '2026-12-01', 1, 25, 7, 'LAYER MASH', 'PELLET', '3MM', " + qty + ", " + programmeDate + ")";
 }
 
-std::string Docket(const char* customer, const char* orderNo, const char* qty) {
-    return std::string("INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, "
+// One docket line of the item; `invSeq` tells the lines of one item apart.
+std::string Docket(const char* customer, const char* orderNo, const char* qty, const char* invSeq = "1") {
+    return std::string("INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, "
                        "Package_Size, Recipe_No, "
                        "Family_Name, Family_Type, Product_Size, Qty_Delivered) VALUES ('") +
-           customer + "', '" + orderNo + "', '2026-12-01', 1, 25, 7, 'LAYER MASH', 'PELLET', '3MM', " + qty +
-           ")";
+           customer + "', '" + orderNo + "', '2026-12-01', 1, " + invSeq +
+           ", 25, 7, 'LAYER MASH', 'PELLET', '3MM', " + qty + ")";
 }
 
 std::string ProgrammeItem(const char* customer, const char* orderNo, const char* qty, const char* batches) {
@@ -56,7 +57,7 @@ protected:
 TEST_P(ProgrammeTest, OpenOrderItemsEnterTheProgrammeOnce) {
     for (const std::string& row :
          {OrderItem("C1", "SO1", "O''BRIEN FARMS", "1234.567"), OrderItem("C2", "SO2", "FULL", "100"),
-          Docket("C2", "SO2", "40"), Docket("C2", "SO2", "60"), OrderItem("C3", "SO3", "PART", "100"),
+          Docket("C2", "SO2", "40"), Docket("C2", "SO2", "60", "2"), OrderItem("C3", "SO3", "PART", "100"),
           Docket("C3", "SO3", "40"), OrderItem("C4", "SO4", "PLANNED", "500", "'2026-12-05'"),
           OrderItem("C5", "SO5", "THERE", "200"), ProgrammeItem("C5", "SO5", "200", "1")})
         ASSERT_TRUE(Exec(row)) << row;
@@ -174,7 +175,7 @@ TEST_P(CombineTest, AnItemWhoseRunFailsStaysAndCancelChangesNothing) {
         EXPECT_EQ(Programme().size(), 3u);
         EXPECT_EQ(Number("SELECT count(*) FROM Master_Product_Production"), 0);
         ASSERT_EQ(opened.Opened().size(), 1u);
-        EXPECT_EQ(CountOf(ReadFileBytes(InFolder("PROGRAMM.htm")), "    <tr>\n"), 0);
+        EXPECT_EQ(CountOf(ReadFileBytes(InFolder("PROGRAMM.htm")), "    <tr>\r\n"), 0);
     }
     // A run already there under the number the counter hands out next: its insert fails.
     ASSERT_TRUE(
@@ -200,7 +201,7 @@ TEST_P(CombineTest, AnItemWhoseRunFailsStaysAndCancelChangesNothing) {
             "SELECT prod_run_no FROM Master_Product_Production WHERE Next_Seq_Number IS NOT NULL ORDER BY 1"),
         (std::vector<std::string>{"42", "44"}));
     std::string sheet = ReadFileBytes(InFolder("PROGRAMM.htm"));
-    EXPECT_EQ(CountOf(sheet, "    <tr>\n"), 2);
+    EXPECT_EQ(CountOf(sheet, "    <tr>\r\n"), 2);
     EXPECT_EQ(CountOf(sheet, ">43</td>"), 0);
 }
 
