@@ -14,7 +14,7 @@ int CheckSecurityPin(HWND owner, const char* expectedPin);
 // The keypad for the system's PIN, as a wizard that guards a change asks it: the setting [Security] PIN of
 // the INI file InitLibrary was given, which korvel's own keypad reads too.  A wrong PIN shows the keypad
 // again, so the result is 1 (the PIN was given) or 2 (the keypad was cancelled).  When the setting holds no
-// PIN the user is told which setting to mend, and the result is 0; callers go on only with 1.
+// PIN the user is told which setting to mend, and the result is 0.  Callers go on only with 1.
 int CheckLibrarySecurityPin(HWND owner);
 
-} // namespace report
+}  // namespace report

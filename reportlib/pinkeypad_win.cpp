@@ -44,7 +44,7 @@ int CheckSecurityPin(HWND owner, const char* expectedPin) {
         }
         TDialogField* pressed = dialog.FindFieldById(id);
         if (!pressed || pressed->Type != FieldButton)
-            break; // Cancel, Escape, the close box, or no window at all
+            break;  // Cancel, Escape, the close box, or no window at all
         size_t length = std::strlen(entered);
         if (length < expectedLength && length + 1 < TEMP_STRING_SIZE)
             std::strcat(entered, dialog.GetTextById(id));
@@ -60,11 +60,10 @@ int CheckSecurityPin(HWND owner, const char* expectedPin) {
 int CheckLibrarySecurityPin(HWND owner) {
     char pin[SECURITY_PIN_MAX + 1] = "";
     if (!ReadSecurityPin(LibraryIniPath(), pin)) {
-        std::string text =
-            std::string("The setting ") + SECURITY_PIN_KEY + " in section [" + SECURITY_PIN_SECTION +
-            "] of " + LibraryIniPath() +
-            " is not a PIN of 1 to 15 digits.\n\nNo PIN opens this wizard until an administrator "
-            "corrects it.";
+        std::string text = std::string("The setting ") + SECURITY_PIN_KEY + " in section [" + SECURITY_PIN_SECTION +
+                           "] of " + LibraryIniPath() +
+                           " is not a PIN of 1 to 15 digits.\n\nNo PIN opens this wizard until an administrator "
+                           "corrects it.";
         AppMessageBox(owner, text.c_str(), "Security Check", AppBoxIconWarning);
         return 0;
     }
@@ -77,4 +76,4 @@ int CheckLibrarySecurityPin(HWND owner) {
     return result;
 }
 
-} // namespace report
+}  // namespace report

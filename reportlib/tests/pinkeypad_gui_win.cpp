@@ -33,7 +33,7 @@ TEST(PinKeypad, DigitsOkCancelAndTheCloseBox) {
         int Result;
     } cases[] = {
         {"3412", {"3", "4", "1", "2", "Ok"}, 1},
-        {"3412", {"3", "4", "1", "2", "1", "Ok"}, 1}, // a fifth digit only beeps
+        {"3412", {"3", "4", "1", "2", "1", "Ok"}, 1},  // a fifth digit only beeps
         {"3412", {"3", "4", "1", "Ok"}, 0},
         {"3412", {"Ok"}, 0},
         {"3412", {"1", "4", "1", "2", "Ok"}, 0},
@@ -71,16 +71,16 @@ TEST(PinKeypad, AnEmptyPinOpensNothing) {
 TEST(PinKeypad, ThePinIsTheSecuritySettingOfTheIniFile) {
     std::string ini = MakeTestDir("pin") + "\\korvel.ini";
     const struct {
-        const char* Content; // "" for no file
+        const char* Content;  // "" for no file
         std::vector<std::string> Buttons;
         int Result;
         size_t Boxes;
     } cases[] = {
-        {"", {"3", "4", "1", "2", "Ok"}, 1, 0}, // no setting: the shipped PIN
-        {"[Security]\r\nPIN=2143\r\n", {"3", "4", "1", "2", "Ok", "Cancel"}, 2, 0}, // wrong, asked again
+        {"", {"3", "4", "1", "2", "Ok"}, 1, 0},                      // no setting: the shipped PIN
+        {"[Security]\r\nPIN=2143\r\n", {"3", "4", "1", "2", "Ok", "Cancel"}, 2, 0},  // wrong: asked again
         {"[Security]\r\nPIN=2143\r\n", {"3", "Ok", "2", "1", "4", "3", "Ok"}, 1, 0},
         {"[Security]\r\nPIN=2143\r\n", {"2", "1", "4", "3", "Ok"}, 1, 0},
-        {"[Security]\r\nPIN=21x3\r\n", {"2", "1", "4", "3", "Ok"}, 0, 1}, // damaged: no keypad, a word why
+        {"[Security]\r\nPIN=21x3\r\n", {"2", "1", "4", "3", "Ok"}, 0, 1},  // damaged: no keypad, a word why
     };
     for (const auto& c : cases) {
         DeleteFileA(ini.c_str());
@@ -98,4 +98,4 @@ TEST(PinKeypad, ThePinIsTheSecuritySettingOfTheIniFile) {
     SetLibraryIniPath("");
 }
 
-} // namespace
+}  // namespace

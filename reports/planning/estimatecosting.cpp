@@ -25,15 +25,12 @@
 namespace report {
 
 const double SellPriceFactors[SellPriceCount] = {2.0, 1.9, 1.8, 1.7, 1.6, 1.5};
-const char* const SellPriceLabels[SellPriceCount] = {"Sell Price + 100%", "Sell Price + 90%",
-                                                     "Sell Price + 80%",  "Sell Price + 70%",
-                                                     "Sell Price + 60%",  "Sell Price + 50%"};
+const char* const SellPriceLabels[SellPriceCount] = {"Sell Price + 100%", "Sell Price + 90%", "Sell Price + 80%",
+                                                      "Sell Price + 70%",  "Sell Price + 60%", "Sell Price + 50%"};
 
 namespace {
 
-bool IsFeed(const TEstimatorState& state) {
-    return SameNoCase(state.DefaultFamilyType.c_str(), "FEED");
-}
+bool IsFeed(const TEstimatorState& state) { return SameNoCase(state.DefaultFamilyType.c_str(), "FEED"); }
 
 // The product's key in the form the ingredient and expense queries share: names as quoted literals, the
 // recipe number as a number (it comes from a list of the database, but goes into SQL unquoted).
@@ -83,13 +80,9 @@ void AppendNameCondition(TTextBuffer& sql, const char* prefix, const std::string
 
 // Purchase_Size is a decimal(14,2) column shown as text: the drivers return it as "1000" (SQLite) or
 // "1000.00" (PostgreSQL), so it is written the one way, with its two decimals.
-std::string DecimalText(double value) {
-    return SqlNumber(value, 2);
-}
+std::string DecimalText(double value) { return SqlNumber(value, 2); }
 
-double PerUnit(double value, double target) {
-    return target > 0 ? value / target : 0;
-}
+double PerUnit(double value, double target) { return target > 0 ? value / target : 0; }
 
 // One ingredient row of the recipe and what the loop works out for it.
 struct TIngredient {
@@ -143,11 +136,10 @@ private:
     }
 
     void ReadIngredients() {
-        TTextBuffer sql(
-            "SELECT mpi.Raw_Material_Name,mpi.Qty_Required,mpi.Qty_Per,mpi.Qty_Units,r.category_name,"
-            "r.Units,r.No_Stock_Control FROM Master_Product_Ingredient as mpi join raw as r on "
-            "r.raw_material_name = mpi.raw_material_name left outer join Ingredient_Category as ic "
-            "on ic.category_name = r.category_name");
+        TTextBuffer sql("SELECT mpi.Raw_Material_Name,mpi.Qty_Required,mpi.Qty_Per,mpi.Qty_Units,r.category_name,"
+                        "r.Units,r.No_Stock_Control FROM Master_Product_Ingredient as mpi join raw as r on "
+                        "r.raw_material_name = mpi.raw_material_name left outer join Ingredient_Category as ic "
+                        "on ic.category_name = r.category_name");
         AppendIngredientKey(sql, state_, "mpi.");
         // The name breaks ties of the display order, so both databases list a category's materials alike.
         sql += " order by ic.display_order,mpi.Raw_Material_Name";
@@ -222,9 +214,8 @@ private:
         if (!dialog)
             return;
         std::string caption = "Select a Price Record for " + ingredient.Name;
-        TTextBuffer list(
-            "select Supplier_Name,Purchase_Size,Purchase_Price,Ingred_Price_Unit,Ingred_Units from "
-            "Supplier_Raw_Material");
+        TTextBuffer list("select Supplier_Name,Purchase_Size,Purchase_Price,Ingred_Price_Unit,Ingred_Units from "
+                         "Supplier_Raw_Material");
         AppendPriceCondition(list, ingredient);
         std::string listSql = list.GetText();
         dialog->SetSize(320, 120);
@@ -293,8 +284,7 @@ private:
         long containers = static_cast<long>(QueryFigure(Owner(), *sql_.Lookup, count.GetText()));
 
         TTextBuffer sql(containers > 0 ? "select " : "select top 1 ");
-        sql += "Supplier,Reference_Number,qty_received,Internal_Batch_Code,Supplier_Batch_Code,Container_No "
-               "from "
+        sql += "Supplier,Reference_Number,qty_received,Internal_Batch_Code,Supplier_Batch_Code,Container_No from "
                "Raw_Material_Received";
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
         sql += containers > 0 ? " AND (Supplier = 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')"
@@ -405,8 +395,7 @@ private:
         }
         main.CloseCursor();
         if (!found)
-            AppMessageBox(owner_,
-                          "There is no Default Location for your Company please update the Location Records.",
+            AppMessageBox(owner_, "There is no Default Location for your Company please update the Location Records.",
                           "Warning Message", AppBoxIconError);
 
         for (StockItem& item : costing_.StockList) {
@@ -461,9 +450,8 @@ private:
         costing_.ScaleFactor = EstimateScaleFactor(state_.TargetQty, state_.Min_Order_Qty);
         if (!costing_.HasExpenses)
             return;
-        TTextBuffer sql(
-            "SELECT Expense_Description,Expense_Cost,Units,Total_Units,Base_Units,Apply_Scale_Factor "
-            "FROM Expense_List ");
+        TTextBuffer sql("SELECT Expense_Description,Expense_Cost,Units,Total_Units,Base_Units,Apply_Scale_Factor "
+                        "FROM Expense_List ");
         AppendExpenseKey(sql, state_);
         sql += " ORDER BY Base_Units,Expense_Description";
         TSQLStatement& main = *sql_.Main;
@@ -514,8 +502,7 @@ double IngredientCost(const TEstimatorState& state, double qtyRequired, double q
                       double ingredientPrice) {
     if (SameNoCase(qtyUnits, "units"))
         return qtyRequired * state.TargetQty * ingredientPrice;
-    return state.Weight_Volumn * state.TargetQty * qtyPer / 100 *
-           (ingredientPrice * state.RawMaterialSurcharge);
+    return state.Weight_Volumn * state.TargetQty * qtyPer / 100 * (ingredientPrice * state.RawMaterialSurcharge);
 }
 
 double EstimateScaleFactor(double targetQty, long minOrderQty) {

@@ -29,16 +29,15 @@ constexpr int HeadingPlain = 0x800;
 constexpr int YellowRow = 0x80000;
 constexpr int Bold = 0x2BC;
 
-const char* const RawListHeadings[] = {"Run No",       "Product Batch Code",  "Family Name",
-                                       "Product Size", "Create Date",         "Created Time",
-                                       "Package Size", "Family Type",         "Recipe No",
-                                       "Version No",   "Raw Material Name",   "Supplier",
-                                       "Order No",     "Internal Batch Code", "Supplier Batch Code",
-                                       "Container No", "Qty On Hand",         "Qty Required",
-                                       "Cost",         "Qty Units",           "Enter a y to Use"};
+const char* const RawListHeadings[] = {
+    "Run No",     "Product Batch Code", "Family Name",       "Product Size",  "Create Date",
+    "Created Time", "Package Size",     "Family Type",       "Recipe No",     "Version No",
+    "Raw Material Name", "Supplier",    "Order No",          "Internal Batch Code", "Supplier Batch Code",
+    "Container No", "Qty On Hand",      "Qty Required",      "Cost",          "Qty Units",
+    "Enter a y to Use"};
 
-const char* const ExpenseHeadings[] = {"Expense Description",     "Base on Units to Make", "Expense Cost",
-                                       "Units of Measure",        "Total Units",           "Use Scale Factor",
+const char* const ExpenseHeadings[] = {"Expense Description", "Base on Units to Make", "Expense Cost",
+                                       "Units of Measure",    "Total Units",           "Use Scale Factor",
                                        "Scale Factor Calculated", "Total Estimate Cost"};
 
 // A page break after this many expense rows since the last one (and the first).
@@ -75,9 +74,7 @@ public:
         }
         first_ = false;
     }
-    void Cell(const std::string& text, const char* align = "left", int flags = 0) {
-        Cell(text.c_str(), align, flags);
-    }
+    void Cell(const std::string& text, const char* align = "left", int flags = 0) { Cell(text.c_str(), align, flags); }
     void Number(double value, const char* spec, const char* align, int flags = 0) {
         Cell(FormatNumber(value, spec), align, flags);
     }
@@ -91,24 +88,16 @@ private:
     bool first_ = true;
 };
 
-bool Is(const std::string& text, const char* value) {
-    return SameNoCase(text.c_str(), value);
-}
-double PerUnit(double value, double target) {
-    return target > 0 ? value / target : 0;
-}
+bool Is(const std::string& text, const char* value) { return SameNoCase(text.c_str(), value); }
+double PerUnit(double value, double target) { return target > 0 ? value / target : 0; }
 
 bool OrderItemsChosen(const TEstimatorState& state) {
     return !state.Order_No.empty() || !state.Cust_No.empty() || !state.Name.empty();
 }
 
-bool Combined(const TEstimatorState& state) {
-    return !state.PrevRunNo.empty() && !state.QtyCombined.empty();
-}
+bool Combined(const TEstimatorState& state) { return !state.PrevRunNo.empty() && !state.QtyCombined.empty(); }
 
-bool ListOpen(const TReportContext& list) {
-    return list.HtmlFile && list.CsvFile;
-}
+bool ListOpen(const TReportContext& list) { return list.HtmlFile && list.CsvFile; }
 
 void WriteIngredientTable(TPageWriter& page, const TEstimatorState& state) {
     const TEstimateCosting& costing = state.Costing;
@@ -119,17 +108,10 @@ void WriteIngredientTable(TPageWriter& page, const TEstimatorState& state) {
     page.RowEnd();
     std::string quantityHeading =
         recipeInGrams ? std::string("Qty Required in kg") : "Qty Required in " + state.Recipe_Units_Total;
-    const char* headings[] = {"Stock Name",
-                              "Qty %",
-                              quantityHeading.c_str(),
-                              "Qty Units (Non Ingred)",
-                              "Units of Measure",
-                              " (*) Cost per Unit",
-                              "Total Cost",
-                              "Internal Batch Codes to Use",
-                              "Qty On Hand",
-                              "Units of Measure",
-                              "Difference"};
+    const char* headings[] = {"Stock Name",          "Qty %",     quantityHeading.c_str(),
+                              "Qty Units (Non Ingred)", "Units of Measure", " (*) Cost per Unit",
+                              "Total Cost",          "Internal Batch Codes to Use", "Qty On Hand",
+                              "Units of Measure",    "Difference"};
     page.Row("<TR class='heading'>\n");
     for (const char* heading : headings)
         page.Cell(heading, "center", BoldOrange);
@@ -178,8 +160,7 @@ void WriteIngredientTable(TPageWriter& page, const TEstimatorState& state) {
 
     page.Row("<TR>\n");
     page.Cell("Totals", "left", BoldBalanceLarge);
-    page.Number(costing.TotalPercentage, "2", "right",
-                costing.TotalPercentage < 100 ? BoldRed : BoldBalanceLarge);
+    page.Number(costing.TotalPercentage, "2", "right", costing.TotalPercentage < 100 ? BoldRed : BoldBalanceLarge);
     page.Number(recipeInGrams ? costing.TotalQty / 1000 : costing.TotalQty, "2", "right", BoldBalanceLarge);
     page.Number(costing.TotalUnitsQty, "2", "right", BoldBalanceLarge);
     page.Cell("", "right", BoldBalanceLarge);

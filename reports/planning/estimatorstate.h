@@ -23,22 +23,22 @@ class TReportContext;
 // One distinct raw material of the recipe, in the order first met.  A raw material that appears twice in
 // the recipe forms one item: its quantities add up, the rest is that of its first appearance.
 struct StockItem {
-    std::string Name;              // Raw_Material_Name
-    double Quantity = 0;           // quantity needed, in the ingredient's unit
-    double Percentage = 0;         // the ingredient's Qty_Per
-    std::string QtyUnits;          // the ingredient's Qty_Units ("gm", "kg", "units" ...)
+    std::string Name;            // Raw_Material_Name
+    double Quantity = 0;         // quantity needed, in the ingredient's unit
+    double Percentage = 0;       // the ingredient's Qty_Per
+    std::string QtyUnits;        // the ingredient's Qty_Units ("gm", "kg", "units" ...)
     double PriceWithSurcharge = 0; // ingredient price times the raw material surcharge
-    double Cost = 0;               // cost of the quantity (cost rule)
-    double OnHand = 0;             // stock at the default location (0 until the stock check)
-    double Difference = 0;         // on hand less the need (0 for raw materials whose stock is not kept)
-    std::string Category;          // the raw material's Category_Name
-    std::string StockUnits;        // the raw material's Units
-    std::string StockKept;         // the raw material's No_Stock_Control; "Yes" = stock kept and costed
+    double Cost = 0;             // cost of the quantity (cost rule)
+    double OnHand = 0;           // stock at the default location (0 until the stock check)
+    double Difference = 0;       // on hand less the need (0 for raw materials whose stock is not kept)
+    std::string Category;        // the raw material's Category_Name
+    std::string StockUnits;      // the raw material's Units
+    std::string StockKept;       // the raw material's No_Stock_Control; "Yes" = stock kept and costed
     std::string InternalBatchCode;
     std::string SupplierBatchCode;
     std::string SecondInternalBatchCode; // stays empty
     std::string SecondSupplierBatchCode; // empty or a single blank
-    std::string SupplierName;            // of the chosen price record
+    std::string SupplierName;    // of the chosen price record
     std::string PurchaseSize;
     double PurchasePrice = 0;
     double IngredientPrice = 0;  // the price record's Ingred_Price_Unit
@@ -50,12 +50,12 @@ struct StockItem {
 // One production expense row of the product.
 struct ProdExpense {
     std::string ExpenseDescription;
-    double EstimateCost = 0; // the estimate worked out for this run
-    std::string Units;       // "%", "Hour", "units" or another unit
-    double TotalUnits = 0;   // Total_Units
+    double EstimateCost = 0;     // the estimate worked out for this run
+    std::string Units;           // "%", "Hour", "units" or another unit
+    double TotalUnits = 0;       // Total_Units
     // What the page shows beside the estimate.
-    double ExpenseCost = 0;       // Expense_Cost times Total_Units when that is above 0, else Expense_Cost
-    double BaseUnits = 0;         // Base_Units
+    double ExpenseCost = 0;      // Expense_Cost times Total_Units when that is above 0, else Expense_Cost
+    double BaseUnits = 0;        // Base_Units
     std::string ApplyScaleFactor; // Apply_Scale_Factor ("Yes", "No" or empty)
 };
 
@@ -67,28 +67,28 @@ struct TRawListRow {
     std::string InternalBatchCode;
     std::string SupplierBatchCode;
     std::string ContainerNo;
-    double QtyOnHand = 0;   // what is left in the container
-    double QtyRequired = 0; // the ingredient's quantity for the list
-    double Cost = 0;        // the ingredient's cost (cost rule)
-    std::string QtyUnits;   // the ingredient's Qty_Units
+    double QtyOnHand = 0;        // what is left in the container
+    double QtyRequired = 0;      // the ingredient's quantity for the list
+    double Cost = 0;             // the ingredient's cost (cost rule)
+    std::string QtyUnits;        // the ingredient's Qty_Units
 };
 
 // The costing's results beside the two lists.
 struct TEstimateCosting {
     std::vector<StockItem> StockList;
     std::vector<ProdExpense> ExpenseList;
-    std::vector<TRawListRow> RawList; // rows of the raw material list, in the order found
-    std::string DefaultLocation;      // Location row marked Is_Default (empty when none)
-    double TotalRecipeQty = 0;        // sum of Qty_Required
-    bool Shortage = false;            // a kept raw material has less on hand than the run needs
-    bool ManyContainers = false;      // the raw material list holds rows for the user to choose from
+    std::vector<TRawListRow> RawList;  // rows of the raw material list, in the order found
+    std::string DefaultLocation;       // Location row marked Is_Default (empty when none)
+    double TotalRecipeQty = 0;         // sum of Qty_Required
+    bool Shortage = false;             // a kept raw material has less on hand than the run needs
+    bool ManyContainers = false;       // the raw material list holds rows for the user to choose from
     // Page totals.
     double TotalQty = 0;
     double TotalPercentage = 0;
     double TotalUnitsQty = 0;
-    double TotalMaterialCost = 0; // kept raw materials only
+    double TotalMaterialCost = 0;      // kept raw materials only
     // Expense totals.
-    bool HasExpenses = false; // the product has production expense rows
+    bool HasExpenses = false;          // the product has production expense rows
     double TotalExpenseCost = 0;
     double TotalEstimateCost = 0;
     double TotalTotalUnits = 0;
@@ -108,13 +108,13 @@ struct TEstimatorState {
     std::string Version_No;
     std::string Product_Size;
     std::string Family_Type;
-    std::string Package_Size; // the BagSize choice, or the first order item's package size
+    std::string Package_Size;    // the BagSize choice, or the first order item's package size
     // The first chosen order item's customer (empty when a product control record was chosen).
     std::string Order_No;
     std::string Order_Date;
     std::string Cust_No;
-    std::string Name;     // the customer's name
-    double TargetQty = 0; // raised to the batched quantity once the product table is written
+    std::string Name;            // the customer's name
+    double TargetQty = 0;        // raised to the batched quantity once the product table is written
     double BagsPerPallet = 0;
     std::string DefaultFamilyType; // "FEED" (any case) switches the stock picking
     double RawMaterialSurcharge = 1.0;
@@ -126,7 +126,7 @@ struct TEstimatorState {
     double Loss_Factor = 0;
     double Die_Change_Time = 0;
     long Min_Order_Qty = 0;
-    std::string Units; // the production units
+    std::string Units;           // the production units
     short Expire_Months = 0;
     std::string Methodology;
     std::string Ticket_colour;
@@ -140,16 +140,16 @@ struct TEstimatorState {
     std::string Created_Date;
     std::string Created_Time;
     std::string Recipe_Units_Total;
-    std::string ExpireDate; // "yyyy-mm-dd" or empty
+    std::string ExpireDate;      // "yyyy-mm-dd" or empty
     bool TargetRaised = false;
     bool OrderItemsMismatch = false;
 
     // Dialog values the pages and the writes use.
-    std::string ProdDate;    // the production date, "yyyy-mm-dd"
-    std::string PrevRunNo;   // first column of the chosen PrevRunNo row (empty: not combined)
-    std::string PrevRunDate; // its Prod_Date column
-    std::string QtyCombined; // as typed
-    double QtyToProduce = 0; // the target before the raise to the batched quantity
+    std::string ProdDate;        // the production date, "yyyy-mm-dd"
+    std::string PrevRunNo;       // first column of the chosen PrevRunNo row (empty: not combined)
+    std::string PrevRunDate;     // its Prod_Date column
+    std::string QtyCombined;     // as typed
+    double QtyToProduce = 0;     // the target before the raise to the batched quantity
 
     TEstimateCosting Costing;
 };

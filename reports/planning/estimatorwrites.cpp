@@ -288,8 +288,8 @@ void TEstimatorWriter::WriteReuse() {
          "product_size, package_size, created_date, created_time, Reuse_Recipe_No, Reuse_Family_Name,"
          "Reuse_Family_Type, Reuse_Product_Size,Reuse_Package_Size,Reuse_Prod_Run_No,Qty_Used) values (" +
          KeyValues() + Num(recipe) + ", " + Lit(family) + ", " + Lit(type) + ", " + Lit(size) + ", " +
-         Num(package) + ", " + Lit(state_.PrevRunNo) + ", " + Fixed(TypedQuantity(state_.QtyCombined), 2) +
-         ")");
+         Num(package) + ", " + Lit(state_.PrevRunNo) + ", " +
+         Fixed(TypedQuantity(state_.QtyCombined), 2) + ")");
 }
 
 // Each raw material's quantity at the default location, its negative receipt, its total over all
@@ -317,8 +317,7 @@ void TEstimatorWriter::MoveStock() {
         Exec("UPDATE Raw SET Total_Qty = " + Fixed(total, 6) + " WHERE Raw_Material_Name=" + Lit(item.Name));
         double reorderLevel = 0;
         // A level of 0 is one that was never set.
-        if (Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name),
-                   &reorderLevel) &&
+        if (Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name), &reorderLevel) &&
             reorderLevel > 0 && total < reorderLevel)
             belowReorder_.push_back({item.Name, total, reorderLevel});
     }

@@ -53,9 +53,8 @@ double RoundToDecimals(double value, int decimals) {
 
 bool CheckPlanningValues(void* owner, double lossFactor, double& outputRate, double& dieChangeTime) {
     if (lossFactor <= 0 &&
-        !AnsweredYes(owner,
-                     "Warning the Lost Factor Value for this Product has not been entered Click on Yes to "
-                     "continue where the Batch Qty = Target Qty else Click No to return to Main Screen"))
+        !AnsweredYes(owner, "Warning the Lost Factor Value for this Product has not been entered Click on Yes to "
+                            "continue where the Batch Qty = Target Qty else Click No to return to Main Screen"))
         return false;
     if (outputRate <= 0) {
         if (!AnsweredYes(owner, "Warning the Run Time for this Product has not been entered Click on Yes to "
@@ -64,10 +63,9 @@ bool CheckPlanningValues(void* owner, double lossFactor, double& outputRate, dou
         outputRate = DefaultOutputRate;
     }
     if (dieChangeTime <= 0) {
-        if (!AnsweredYes(owner,
-                         "Warning the Die Change Time for this Product has not been entered Click on Yes to "
-                         "continue where the Die Change time = 2 Hours else Click No to return to Main "
-                         "Screen"))
+        if (!AnsweredYes(owner, "Warning the Die Change Time for this Product has not been entered Click on Yes to "
+                                "continue where the Die Change time = 2 Hours else Click No to return to Main "
+                                "Screen"))
             return false;
         dieChangeTime = DefaultDieChangeTime;
     }
