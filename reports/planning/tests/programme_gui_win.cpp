@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chromium.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
 #include "test_env.h"
@@ -124,7 +125,9 @@ TEST_P(CombineTest, IssuedItemsBecomeRunsInTheirOrderWithTheSheet) {
     ShellOpenRecorder opened;
     FixedClock clock(2026, 12, 14, 9, 30);
     std::vector<TDialogScript> answers = Scheduled();
+    answers.back().Screenshot = "programme-change-options.png";
     answers.push_back(TDialogScript{{{"Date", "2026-12-21"}}, "IssueProgram"});
+    answers.back().Screenshot = std::string("programme-dialog-") + TestDbKindName(GetParam()) + ".png";
     answers.push_back(TDialogScript{{}, "OK"});
     RunByName("CombineProductsForMasterProgramme", "", answers);
     EXPECT_EQ(BoxTexts(boxes),
@@ -133,7 +136,7 @@ TEST_P(CombineTest, IssuedItemsBecomeRunsInTheirOrderWithTheSheet) {
                                         "Production Items for Programme Date: 21/12/2026 have "
                                         "been created."}));
     // An empty counter hands out 1 first; the runs follow the scheduled order C3, C1, C2.
-    // C3 ordered 4000, C1 2500 changed to 3000, C2 1000.
+    // C3 ordered 4000, C1 2500 changed to 3000, C2 1000: the sheet's Tonnes Required reads 4.00, 3.00, 1.00.
     const std::pair<const char*, double> runs[] = {{"1", 4000}, {"2", 3000}, {"3", 1000}};
     for (const auto& [runNo, qty] : runs)
         EXPECT_DOUBLE_EQ(
@@ -159,6 +162,10 @@ TEST_P(CombineTest, IssuedItemsBecomeRunsInTheirOrderWithTheSheet) {
     if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite)
         WriteFileBytes(SheetGolden(), sheet);
     EXPECT_EQ(sheet, ReadFileBytes(SheetGolden()));
+    std::string png = ScreenshotPath(std::string("programme-sheet-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("PROGRAMM.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
 // A run that cannot be written leaves its item in the programme and its order item unmarked; Cancel at
