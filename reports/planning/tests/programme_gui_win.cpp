@@ -153,6 +153,9 @@ TEST_P(CombineTest, IssuedItemsBecomeRunsInTheirOrderWithTheSheet) {
     EXPECT_TRUE(Programme().empty());
     EXPECT_EQ(Number("SELECT count(*) FROM Master_Order_Items WHERE Programme_Date='2026-12-21'"), 3);
     EXPECT_EQ(Number("SELECT nextid FROM seqnum WHERE tablename='PRODUCTION ITEM RUN NO'"), 3);
+    // The issued items left the programme: the wizard now finds nothing to offer.
+    RunByName("CombineProductsForMasterProgramme", "", {TDialogScript{{}, "Cancel"}});
+    EXPECT_EQ(boxes.LastText(), "No records found in the Master Product Programme table.");
 
     ASSERT_EQ(opened.Opened().size(), 1u);
     EXPECT_EQ(opened.Opened()[0], InFolder("PROGRAMM.htm"));
@@ -175,10 +178,16 @@ TEST_P(CombineTest, AnItemWhoseRunFailsStaysAndCancelChangesNothing) {
     {
         ScriptedMessageBoxes boxes;
         ShellOpenRecorder opened;
+        // Nothing scheduled, nothing chosen to edit and no produce date each say so and keep the dialog.
         RunByName("CombineProductsForMasterProgramme", "",
-                  {TDialogScript{{{"CurProd", "C1"}}, "AddProduct"},
+                  {TDialogScript{{}, "IssueProgram"}, TDialogScript{{}, "ExtraChangeInfo"},
+                   TDialogScript{{{"CurProd", "C1"}}, "AddProduct"}, TDialogScript{{}, "IssueProgram"},
                    TDialogScript{{{"Date", "2026-12-21"}}, "IssueProgram"}, TDialogScript{{}, "Cancel"}});
-        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        EXPECT_EQ(BoxTexts(boxes),
+                  (std::vector<std::string>{
+                      "You must add a product to make before issueing the Programme.",
+                      "Please select a product to edit out of the products that have been added.",
+                      "Please enter in a Produce Date before issueing the Programme."}));
         EXPECT_EQ(Programme().size(), 3u);
         EXPECT_EQ(Number("SELECT count(*) FROM Master_Product_Production"), 0);
         ASSERT_EQ(opened.Opened().size(), 1u);
