@@ -67,7 +67,11 @@ int CheckLibrarySecurityPin(HWND owner) {
         AppMessageBox(owner, text.c_str(), "Security Check", AppBoxIconWarning);
         return 0;
     }
-    int result = CheckSecurityPin(owner, pin);
+    // A mistyped digit costs one more try, not the wizard: only Ok with the PIN or a cancel ends the asking.
+    int result = 0;
+    do
+        result = CheckSecurityPin(owner, pin);
+    while (result == 0);
     SecureZeroMemory(pin, sizeof pin);
     return result;
 }

@@ -29,6 +29,8 @@ void DeliveryDocket2(HWND parent);
 void Invoice1(HWND parent);
 void ProductionReport(HWND parent);
 void ChangeQtyPlannedWizard(HWND parent);
+void AddMasterOrderItemProgramme(HWND parent);
+void CombineProductsForMasterProgramme(HWND parent);
 
 namespace report {
 
@@ -80,8 +82,8 @@ const TReportKey Reports[] = {
     {"MaintenanceCheckList", MaintenanceCheckList, nullptr},
     {"DataCheckingWizard", nullptr, nullptr},
     {"ProductSizeRenamingWizard", nullptr, nullptr},
-    {"AddMasterOrderItemProgramme", nullptr, nullptr},
-    {"CombineProductsForMasterProgramme", nullptr, nullptr},
+    {"AddMasterOrderItemProgramme", AddMasterOrderItemProgramme, nullptr},
+    {"CombineProductsForMasterProgramme", CombineProductsForMasterProgramme, nullptr},
     {"MasterProductType", MasterProductType, nullptr},
     {"MasterDeliveries", MasterDeliveries, nullptr},
     {"MasterSalesByCustomer", MasterSalesByCustomer, nullptr},

@@ -77,7 +77,8 @@ TEST(PinKeypad, ThePinIsTheSecuritySettingOfTheIniFile) {
         size_t Boxes;
     } cases[] = {
         {"", {"3", "4", "1", "2", "Ok"}, 1, 0},                      // no setting: the shipped PIN
-        {"[Security]\r\nPIN=2143\r\n", {"3", "4", "1", "2", "Ok"}, 0, 0},
+        {"[Security]\r\nPIN=2143\r\n", {"3", "4", "1", "2", "Ok", "Cancel"}, 2, 0},  // wrong: asked again
+        {"[Security]\r\nPIN=2143\r\n", {"3", "Ok", "2", "1", "4", "3", "Ok"}, 1, 0},
         {"[Security]\r\nPIN=2143\r\n", {"2", "1", "4", "3", "Ok"}, 1, 0},
         {"[Security]\r\nPIN=21x3\r\n", {"2", "1", "4", "3", "Ok"}, 0, 1},  // damaged: no keypad, a word why
     };
