@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ReadScreenDesignSettings(KORVEL_DEMO_DIR "\\korvel.ini");
-    CreateRecListCache();
+    AllocateRecListCache();
     if (GenerateFormTemplates() != 0)
         return 1;
 
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     DestroyWindow(form);
     std::printf("process memory: before %zu KB, after the first pages %zu KB, after browsing %ld rows %zu KB\n",
                 before, afterFirst, browsed, afterBrowse);
-    FreeRecListCache();
+    ReleaseGlobalBuffers();
     SqlEnvironment = nullptr;
     return pageCheck > 0 ? 0 : 1;
 }

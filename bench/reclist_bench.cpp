@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
     DatabaseName[0] = '\0';
     if (argc > 2)
         RecListCacheSize = std::atoi(argv[2]); // optional: another cache size
-    CreateRecListCache();
+    AllocateRecListCache();
     std::printf("database: %s, cache %d rows\n", start.GetDbmsName().c_str(), RecListCacheSize);
 
     if (!Fill("BENCH_SMALL", 1000) || !Fill("BENCH_BIG", 100000))
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
     std::printf(
         "process memory: before %zu KB, peak reading 1,000 rows %zu KB, peak reading 100,000 rows %zu KB\n",
         before, smallPeak, bigPeak);
-    FreeRecListCache();
+    ReleaseGlobalBuffers();
     SqlEnvironment = nullptr;
     return 0;
 }

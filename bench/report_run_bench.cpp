@@ -110,8 +110,8 @@ int QuietBox(void*, const char* text, const char* caption, unsigned) {
     std::fprintf(stderr, "box: %s: %s\n", caption, text);
     return IDOK;
 }
-bool NoOpen(void*, const char*) {
-    return true;
+intptr_t NoOpen(void*, const char*) {
+    return 42;
 }
 void CurrentFolder(char* buffer, size_t size) {
     GetCurrentDirectoryA(static_cast<DWORD>(size), buffer);

@@ -83,6 +83,13 @@ private:
 // creation parameter is the object.
 INT_PTR CALLBACK BaseDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+namespace korvel {
+// Whether the help file (HelpFileName, found from the model's folder) is there to be opened; when it is
+// not, the user is told that no help file is installed, with the path that was looked for.
+bool HelpFileInstalled(HWND owner);
+} // namespace korvel
+using namespace korvel;
+
 // The colours of a static control in any managed dialog: message line red on the button face, read-only
 // values light yellow, other statics dark blue.  Returns the brush.
 HBRUSH BaseCtlColorStatic(HDC dc, HWND control);

@@ -1,7 +1,11 @@
 #include "basedlg.h"
 
+#include <cstdio>
+
 #include "foundationglobals_win.h"
 #include "formsglobals.h"
+#include "paths.h"
+#include "seams.h"
 #include "windowmanager.h"
 #include "windowpieces.h"
 
@@ -70,7 +74,23 @@ INT_PTR TBaseDlg::OnCancel(HWND window, UINT, WPARAM, LPARAM) {
     return 1;
 }
 
+bool korvel::HelpFileInstalled(HWND owner) {
+    char path[MAX_PATH_TEXT * 2];
+    if (ModelFolder[0])
+        std::snprintf(path, sizeof path, "%s", AbsolutePath(HelpFileName, ModelFolder));
+    else if (!GetFullPathNameA(HelpFileName, sizeof path, path, nullptr))
+        std::snprintf(path, sizeof path, "%s", HelpFileName);
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    char text[sizeof path + 96];
+    std::snprintf(text, sizeof text, "No help file is installed.\n\n%s was not found.", path);
+    AppMessageBox(owner, text, "Help", AppBoxOk | AppBoxIconInformation);
+    return false;
+}
+
 INT_PTR TBaseDlg::ShowHtmlHelp(HWND window, UINT, WPARAM, LPARAM) {
+    if (!HelpFileInstalled(window))
+        return 1;
     // HTML Help lives in hhctrl.ocx, which not every system has: looked up when asked for.
     if (HMODULE library = LoadLibraryA("hhctrl.ocx")) {
         auto htmlHelp =
@@ -82,6 +102,8 @@ INT_PTR TBaseDlg::ShowHtmlHelp(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 INT_PTR TBaseDlg::ShowWinHelp(HWND window, UINT, WPARAM, LPARAM) {
+    if (!HelpFileInstalled(window))
+        return 1;
     WinHelpA(window, HelpFileName, HELP_CONTEXT, static_cast<ULONG_PTR>(HelpContext));
     return 1;
 }

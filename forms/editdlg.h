@@ -61,6 +61,11 @@ public:
     virtual void OnRecordShown(HWND window, int flag);
     // The store state; with "UPDATE:<entity>" = n... Save is enabled only while the record is not stored.
     virtual void SetStoreState(HWND window, int state);
+    // Whether the model option "UPDATE:<entity>" begins with n: records are inserted, never updated.
+    bool InsertOnly() const;
+    // Save enabled as the user's rights allow, and for an insert-only entity only while the record shown
+    // is not stored (opened, found, navigated to or just stored), on every path that shows a record.
+    void ShowSaveAllowed(HWND window);
     virtual INT_PTR OnCtlColorEdit(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual INT_PTR GetBackgroundBrush(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual INT_PTR ClosePage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -177,6 +182,8 @@ protected:
     int32_t loaded_;
     int32_t storeState_ = 2;
     int32_t found_ = 0;
+    // The user's rights let the form store (always without logins); read when the form opens.
+    bool mayStore_ = true;
     // The record shown came from the database (opened, found, navigated to or stored): a Store that finds
     // it gone does not silently insert it again.
     int32_t fromDatabase_ = 0;

@@ -135,6 +135,7 @@ void TEditDlg::MoveInList(HWND window, int direction) {
         }
         fromDatabase_ = 1;
         ShowSequence(window);
+        ShowSaveAllowed(window);
         return;
     }
     auto* partial = dynamic_cast<TPartialRecListBox*>(list);
@@ -230,6 +231,7 @@ void TEditDlg::MoveInList(HWND window, int direction) {
     list->SetSelectionMark(row);
     fromDatabase_ = 1;
     ShowSequence(window);
+    ShowSaveAllowed(window);
 }
 
 // ---- store
@@ -263,12 +265,16 @@ INT_PTR TEditDlg::Store(HWND window, UINT, WPARAM, LPARAM) {
             return 1;
         if (choice == IDYES)
             WriteAttempt(WRITE_INSERT, 0);
+        else if (InsertOnly())
+            return 1; // Save is disabled for a stored record of such an entity: no way round it
         else
             updateWithConsent();
     } else {
         int exists = record_->Exists();
         if (record_->GetStatus() == 0) {
             if (exists) {
+                if (InsertOnly())
+                    return 1; // as above
                 if (Prompt_Before_Update) {
                     int answer = record_->AnyChanged()
                                      ? Ask("Record has changed. Update it?", MB_YESNO | MB_ICONQUESTION)

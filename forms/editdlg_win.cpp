@@ -171,7 +171,8 @@ INT_PTR TEditDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
 
     if (ODBC_LOGIN) {
         int rights = GetUserRights(window, entity_->name, CurrentUser.User_Id, 1);
-        EnableWindow(GetDlgItem(window, IDC_FORM_SAVE), (rights & USER_MAY_STORE) != 0);
+        mayStore_ = (rights & USER_MAY_STORE) != 0;
+        ShowSaveAllowed(window);
         EnableWindow(GetDlgItem(window, IDC_FORM_DELETE), (rights & USER_MAY_DELETE) != 0);
         EnableWindow(GetDlgItem(window, IDC_FORM_IMPORT),
                      (rights & (USER_MAY_STORE | USER_MAY_DELETE)) == (USER_MAY_STORE | USER_MAY_DELETE));
@@ -186,7 +187,8 @@ INT_PTR TEditDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
                 EnableWindow(del, (listRights & USER_MAY_DELETE) != 0);
         }
     } else {
-        EnableWindow(GetDlgItem(window, IDC_FORM_SAVE), TRUE);
+        mayStore_ = true;
+        ShowSaveAllowed(window);
         EnableWindow(GetDlgItem(window, IDC_FORM_DELETE), TRUE);
         EnableWindow(GetDlgItem(window, IDC_FORM_IMPORT), TRUE);
     }
@@ -311,11 +313,20 @@ INT_PTR TEditDlg::GetBackgroundBrush(HWND, UINT, WPARAM, LPARAM) {
 
 void TEditDlg::SetStoreState(HWND window, int state) {
     storeState_ = state;
+    if (window && InsertOnly())
+        ShowSaveAllowed(window);
+}
+
+bool TEditDlg::InsertOnly() const {
     char name[300];
     std::snprintf(name, sizeof name, "UPDATE:%s", entity_->name);
     TModelOption* option = DataModel.FindOption(name);
-    if (option && option->value && (option->value[0] == 'n' || option->value[0] == 'N') && window)
-        EnableWindow(GetDlgItem(Window() ? Window() : window, IDC_FORM_SAVE), !record_->Exists());
+    return option && option->value && (option->value[0] == 'n' || option->value[0] == 'N');
+}
+
+void TEditDlg::ShowSaveAllowed(HWND window) {
+    bool allowed = mayStore_ && !(InsertOnly() && record_->Exists());
+    EnableWindow(GetDlgItem(Window() ? Window() : window, IDC_FORM_SAVE), allowed);
 }
 
 void TEditDlg::OnRecordShown(HWND, int) {}
@@ -326,8 +337,10 @@ INT_PTR TEditDlg::OnHelp(HWND window, UINT, WPARAM, LPARAM) {
     char name[300];
     std::snprintf(name, sizeof name, "HELP:%s", entity_->name);
     TModelOption* option = DataModel.FindOption(name);
+    // Without a document of its own the form's topic in the help file, which says when there is none: a
+    // Help button that does nothing leaves the clerk guessing.
     if (!option || !option->value)
-        return 1;
+        return ShowHtmlHelp(window, WM_COMMAND, 0, 0);
     const char* value = option->value;
     std::string document = (std::strchr(value, ':') || value[0] == '\\') ? value : AbsolutePath(value, ModelFolder);
     if (!AppShellOpen(window, document.c_str()))
@@ -521,6 +534,20 @@ INT_PTR TEditDlg::RouteNotify(HWND window, NMHDR* header, bool page) {
         }
         case LVN_ODCACHEHINT:
             return OnListCacheHint(window, m, wParam, lParam);
+        case LVN_KEYDOWN:
+            // Sent before the list view moves: with every row fetched its End reaches the last one.
+            if (TRecListBox* list = relationLists_[k];
+                list && reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_END) {
+                list->FetchToEnd();
+                // The rows are read with messages dispatched between them: the form may have closed.
+                if (!TRecListBox::IsLive(list))
+                    return 0;
+                auto* box = dynamic_cast<TPartialRecListBox*>(list);
+                HWND count = RelationControl(k, IDC_REL_COUNT + k);
+                if (box && count)
+                    SetWindowTextA(count, box->StatusText().c_str());
+            }
+            return 0;
         case LVN_ITEMCHANGED:
             return OnListItemChanged(window, m, wParam, lParam);
         case NM_SETFOCUS:

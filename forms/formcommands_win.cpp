@@ -11,6 +11,7 @@
 #include "dbrecord.h"
 #include "editdlg.h"
 #include "expression.h"
+#include "extcommand.h"
 #include "fieldvalues.h"
 #include "formcommands.h"
 #include "formsglobals.h"
@@ -83,6 +84,11 @@ void PumpMessages() {
     }
 }
 
+// A start result that wants the caller's box: the interpreter rule's refusal has shown its own.
+bool NotStarted(intptr_t result) {
+    return result < 32 && result != COMMAND_REFUSED;
+}
+
 bool RunnerBusy(HWND runner) {
     return SendMessageA(runner, PRAXEL_ISBUSY, 0, 0) == 1;
 }
@@ -99,7 +105,7 @@ public:
 
     TListStep Run(const std::string& program) override {
         SetStatusText("Running: %s", program.c_str());
-        if (StartProgramHook(program.c_str(), PraxelSettings.RunShow) < 32)
+        if (NotStarted(StartProgramHook(program.c_str(), PraxelSettings.RunShow)))
             Box(window_, "Could not run external program", "Run", MB_ICONWARNING);
         return TListStep::Next;
     }
@@ -134,7 +140,7 @@ public:
         if (GetModuleHandleA("PRAXELW"))
             return PraxelInProcess(templateName);
         std::string path = ExistingFilePath(templateName.c_str(), "reports");
-        if (StartProgramHook(PraxelCommandLine(path.c_str()).c_str(), PraxelSettings.Show) < 32) {
+        if (NotStarted(StartProgramHook(PraxelCommandLine(path.c_str()).c_str(), PraxelSettings.Show))) {
             Box(window_, "PRAXEL could not be run", "Cannot run command", MB_ICONWARNING);
             return TListStep::End;
         }
@@ -275,7 +281,7 @@ INT_PTR TEditDlg::RunFieldCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
     SplitShowState(value, &show, &commandLine);
     commandLine = SubstituteFieldValue(commandLine, record_->GetCalculatedValue(i));
     SetStatusText("Running: %s", commandLine.c_str());
-    if (StartProgramHook(commandLine.c_str(), show) < 32)
+    if (NotStarted(StartProgramHook(commandLine.c_str(), show)))
         Box(window, commandLine, "Could not run command", MB_ICONWARNING);
     return 1;
 }

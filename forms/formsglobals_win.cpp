@@ -1,5 +1,7 @@
 #include "formsglobals_win.h"
 
+#include "extcommand.h"
+
 TPopupButton* PopupButtons = nullptr;
 int PopupButtonCount = 0;
 TPopupItem* PopupItems = nullptr;
@@ -10,10 +12,6 @@ UINT PRAXEL_ACK = 0;
 PRINTDLGA PrintSettings = {};
 
 namespace {
-intptr_t StartWithWinExec(const char* commandLine, int show) {
-    return static_cast<intptr_t>(WinExec(commandLine, static_cast<UINT>(show)));
-}
-
 int TrackPopup(HMENU menu, int x, int y) {
     return static_cast<int>(TrackPopupMenu(
         menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, MainWindow, nullptr));
@@ -23,6 +21,6 @@ BOOL RunPrintDialog(PRINTDLGA* settings) {
 }
 } // namespace
 
-intptr_t (*StartProgramHook)(const char* commandLine, int show) = StartWithWinExec;
+intptr_t (*StartProgramHook)(const char* commandLine, int show) = StartConfiguredCommand;
 int (*PopupMenuHook)(HMENU menu, int x, int y) = TrackPopup;
 BOOL (*PrintDialogHook)(PRINTDLGA* settings) = RunPrintDialog;

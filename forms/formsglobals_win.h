@@ -40,8 +40,9 @@ extern UINT PRAXEL_ACK;
 // The application's print dialog record, shared with Print Setup.
 extern PRINTDLGA PrintSettings;
 
-// Starts a program by command line with a show state (WinExec); the platform's result, below 32 when it
-// did not start.
+// Starts a program by command line with a show state (StartConfiguredCommand: never from the current
+// folder, and through the command interpreter only a line it cannot misread); below 32 when it did not
+// start, COMMAND_REFUSED when the interpreter rule refused it and said so in its own box.
 extern intptr_t (*StartProgramHook)(const char* commandLine, int show);
 // Tracks a popup menu at a screen point with the main window as owner; the chosen id, 0 for none.
 extern int (*PopupMenuHook)(HMENU menu, int x, int y);

@@ -94,6 +94,16 @@ bool TRecListDlg::OnNotify(int, NMHDR* header, LRESULT& result) {
     case LVN_ODCACHEHINT:
         result = OnListCacheHint(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header));
         return true;
+    case LVN_KEYDOWN:
+        // Sent before the list view moves: with every row fetched its End reaches the last one.
+        if (TRecListBox* list = listBox_; list && reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_END) {
+            list->FetchToEnd();
+            // The rows are read with messages dispatched between them: the dialog may have closed.
+            if (TRecListBox::IsLive(list))
+                ShowStatus(window);
+        }
+        result = 0;
+        return true;
     case NM_SETFOCUS:
         result = OnListFocus(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(header));
         return true;

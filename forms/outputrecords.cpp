@@ -92,6 +92,10 @@ std::string korvel::CompanionFileName(const char* fileName) {
     return WithFormatExtension(fileName, OUTPUT_COMMA);
 }
 
+bool korvel::CompanionIsThePage(const char* fileName) {
+    return SameNoCase(CompanionFileName(fileName).c_str(), fileName ? fileName : "");
+}
+
 TRecordWriter::TRecordWriter(TBufferedFile* output, TBufferedFile* companion, int format,
                              std::vector<TExportColumn> columns)
     : output_(output), companion_(format == OUTPUT_HTML ? companion : nullptr), format_(format),
@@ -107,19 +111,6 @@ void TRecordWriter::CompanionLine(const std::string& text) {
         return;
     BufFPutS(text.c_str(), companion_);
     BufFPutS("\n", companion_);
-}
-
-std::vector<std::string> TRecordWriter::Tokens(const char* rowText) const {
-    std::vector<std::string> tokens;
-    const char* p = rowText ? rowText : "";
-    for (size_t column = 0; column < columns_.size(); column++) {
-        const char* tab = std::strchr(p, '\t');
-        tokens.emplace_back(p, tab ? static_cast<size_t>(tab - p) : std::strlen(p));
-        if (!tab)
-            break; // the token that ends the row text is the last cell
-        p = tab + 1;
-    }
-    return tokens;
 }
 
 void TRecordWriter::WritePageHead(const TExportPageHead& head) {
@@ -224,21 +215,28 @@ void TRecordWriter::WriteHeadingLine() {
     }
 }
 
-void TRecordWriter::WriteRow(int index, const char* rowText) {
+void TRecordWriter::WriteRow(int index, const std::vector<std::string>& values) {
     std::string line, csv;
+    const size_t count = values.size() < columns_.size() ? values.size() : columns_.size();
+    const std::vector<std::string> tokens(values.begin(), values.begin() + static_cast<long>(count));
     switch (format_) {
     case OUTPUT_TAB:
-        Line(rowText ? rowText : "");
+        for (size_t n = 0; n < tokens.size(); n++) {
+            std::string value = tokens[n];
+            for (char& c : value)
+                if (c == '\t' || c == '\r' || c == '\n')
+                    c = ' ';
+            AppendPart(line, n == 0, "\t", value);
+        }
+        Line(line);
         break;
     case OUTPUT_COMMA: {
-        std::vector<std::string> tokens = Tokens(rowText);
         for (size_t n = 0; n < tokens.size(); n++)
             AppendPart(line, n == 0, ",", CsvField(tokens[n].c_str()));
         Line(line);
         break;
     }
     case OUTPUT_HTML: {
-        std::vector<std::string> tokens = Tokens(rowText);
         Line(index % 2 == 0 ? "<tr class='even'>" : "<tr class='odd'>");
         for (size_t n = 0; n < tokens.size(); n++) {
             const char* open = columns_[n].Numeric ? "<td class='odd' align='right'>" : "<td class='odd'>";

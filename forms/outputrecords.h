@@ -26,6 +26,8 @@ int OutputFormatOf(const char* text);
 std::string WithFormatExtension(const char* fileName, int format);
 // The HTML page's comma-separated companion: the same name with ".csv".
 std::string CompanionFileName(const char* fileName);
+// Whether a page of that name and its companion would be one file (a page named "x.csv").
+bool CompanionIsThePage(const char* fileName);
 // The last part of a path (after the last "\" or "/").
 const char* FileNamePart(const char* path);
 } // namespace korvel
@@ -57,8 +59,10 @@ public:
     // The page head and heading block, then the table's opening line (HTML only).
     void WritePageHead(const TExportPageHead& head);
     void WriteHeadingLine();
-    // Row `index` (0 first) from its tab-separated text; missing trailing tokens give no cells.
-    void WriteRow(int index, const char* rowText);
+    // Row `index` (0 first) from its values, one a column; missing trailing values give no cells.  A value
+    // stays one cell whatever it holds; in the tab-delimited text, which has no escape, a TAB or line
+    // break inside a value is written as a blank.
+    void WriteRow(int index, const std::vector<std::string>& values);
     // The end of the page (HTML only).
     void WritePageEnd();
     // The rows written so far: none for a format that writes no rows.
@@ -67,7 +71,6 @@ public:
 private:
     void Line(const std::string& text);
     void CompanionLine(const std::string& text);
-    std::vector<std::string> Tokens(const char* rowText) const;
 
     TBufferedFile* output_;
     TBufferedFile* companion_;

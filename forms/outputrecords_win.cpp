@@ -201,6 +201,15 @@ void TOutputRecordsDlg::Process(HWND window) {
     if (busy_ || !listBox_)
         return;
     std::string fileName = DlgText(window, IDC_OUTPUT_FILE, FILE_NAME_LIMIT);
+    // The page and its CSV file written through two handles into one file would overwrite each other.
+    if (CurrentFormat(window) == OUTPUT_HTML && CompanionIsThePage(fileName.c_str())) {
+        char text[FILE_NAME_LIMIT + 128];
+        std::snprintf(text, sizeof text,
+                      "The HTML page %s would be its own CSV file: give the page a name ending .htm.",
+                      fileName.c_str());
+        SetMessage(window, text);
+        return;
+    }
     TBufferedFile* output = BufFOpen(fileName.c_str(), "w");
     if (!output) {
         char text[FILE_NAME_LIMIT + 64];
@@ -261,7 +270,7 @@ void TOutputRecordsDlg::Process(HWND window) {
     if (IsDlgButtonChecked(window, IDC_OUTPUT_HEADINGS) == BST_CHECKED)
         writer.WriteHeadingLine();
     for (int row = 0; row < rows; row++) {
-        writer.WriteRow(row, listBox_->RowText(row, allFields));
+        writer.WriteRow(row, listBox_->RowValues(row, allFields));
         SetProgress(window, row * 100 / rows);
     }
     writer.WritePageEnd();
@@ -278,7 +287,7 @@ void TOutputRecordsDlg::Process(HWND window) {
         std::snprintf(text, sizeof text, "Could not create the output file %s!", fileName.c_str());
         result = text;
     } else if (IsDlgButtonChecked(window, IDC_OUTPUT_OPEN) == BST_CHECKED) {
-        if (!AppShellOpen(window, fileName.c_str()))
+        if (!ShellOpenOrTell(window, fileName.c_str()))
             result = "Could not open specified file!!";
     } else if (IsDlgButtonChecked(window, IDC_OUTPUT_PRINT) == BST_CHECKED) {
         auto code = reinterpret_cast<INT_PTR>(

@@ -35,6 +35,8 @@ public:
     // shared: the next call overwrites it.  Asking for the last row fetched so far brings the next rows of
     // a list that fetches on demand (ExtendOnDemand).
     virtual const char* RowText(int row, int allFields);
+    // The row's values one by one (none for a row that does not exist), fetched as RowText fetches.
+    std::vector<std::string> RowValues(int row, int allFields);
     virtual void SetSelectionMark(int row);
     virtual void DeleteRow(int row);
     virtual void Requery();
@@ -43,6 +45,9 @@ public:
     // The list view asked for the text of its last row: a list that fetches on demand brings its next
     // rows and tells the list view how many it holds now.  Nothing for a list that holds every row.
     virtual void ExtendOnDemand();
+    // The user asked for the last row (End): a list that fetches on demand brings every row still waiting
+    // and gives the list view the whole count, so that the list view's own End lands on the last row.
+    virtual void FetchToEnd();
     // Whether the list box still exists: a message pump may let its dialog delete it meanwhile.
     static bool IsLive(const TRecListBox* box);
 
@@ -76,6 +81,7 @@ public:
     virtual int FetchAll();
     virtual std::string StatusText();
     void ExtendOnDemand() override;
+    void FetchToEnd() override;
 
 protected:
     int firstChunk_, nextChunk_;

@@ -8,6 +8,7 @@
 #include "basedlg.h"
 #include "datamodel.h"
 #include "dbrecord.h"
+#include "formoptions.h"
 #include "reclist.h"
 #include "seams.h"
 #include "sqltypenames.h"
@@ -47,6 +48,17 @@ private:
 
 void SetItemCount(HWND listView, int count) {
     SendMessageA(listView, LVM_SETITEMCOUNT, count, 0);
+}
+
+// Where the list's owner shows its count: the count text beside a relationship list of an entity form
+// (on the form or on its page), else the list dialog's message line.
+HWND StatusControlOf(HWND listView) {
+    HWND owner = GetParent(listView);
+    const int id = GetDlgCtrlID(listView);
+    if (id >= IDC_REL_LIST && id < IDC_REL_LIST + FORM_ID_BLOCK)
+        if (HWND count = GetDlgItem(owner, id + (IDC_REL_COUNT - IDC_REL_LIST)))
+            return count;
+    return GetDlgItem(owner, IDC_MESSAGE_LINE);
 }
 
 const char* ViewColumns(TRelationship* relationship, TEntity* entity) {
@@ -113,6 +125,12 @@ const char* TRecListBox::RowText(int row, int allFields) {
     return SharedRowText().c_str();
 }
 
+std::vector<std::string> TRecListBox::RowValues(int row, int allFields) {
+    if (row >= 0 && row == recordList_->GetRowCount() - 1)
+        ExtendOnDemand();
+    return ListRowValues(recordList_->GetRow(row), entity_, columns_, allFields != 0);
+}
+
 void TRecListBox::SetSelectionMark(int row) {
     SendMessageA(listView_, LVM_SETSELECTIONMARK, 0, row);
 }
@@ -135,6 +153,7 @@ TDBRecList* TRecListBox::GetRecList() {
 }
 
 void TRecListBox::ExtendOnDemand() {}
+void TRecListBox::FetchToEnd() {}
 
 void TRecListBox::FetchAndCount() {
     {
@@ -157,12 +176,26 @@ TPartialRecListBox::TPartialRecListBox(HWND listView, TEntity* entity, const cha
 }
 
 void TPartialRecListBox::ExtendOnDemand() {
-    if (!recordList_->HasMoreRows() || !FetchMore())
+    if (!recordList_->HasMoreRows())
         return;
     // Asked while the list view paints: it learns the new count once the paint is over, without
     // scrolling or repainting the rows it shows.
-    PostMessageA(listView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(recordList_->GetRowCount()),
-                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (FetchMore())
+        PostMessageA(listView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(recordList_->GetRowCount()),
+                     LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    // The count the user reads grows with the rows, and says so when the last one has come (which a
+    // fetch that finds no further row may be the first to know).
+    if (HWND status = StatusControlOf(listView_))
+        SetWindowTextA(status, StatusText().c_str());
+}
+
+void TPartialRecListBox::FetchToEnd() {
+    if (!recordList_->HasMoreRows())
+        return;
+    FetchAll();
+    if (IsLive(this))
+        SendMessageA(listView_, LVM_SETITEMCOUNT, static_cast<WPARAM>(recordList_->GetRowCount()),
+                     LVSICF_NOINVALIDATEALL);
 }
 
 int TPartialRecListBox::FirstChunk() {

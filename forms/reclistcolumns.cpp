@@ -101,8 +101,12 @@ std::vector<TListColumn> ListColumns(const TEntity* entity, const char* specific
             const TAttribute& attr = entity->attributes[i];
             if (attr.shadow || (relationship && attr.foreignrel && attr.foreignrel == relationship->reverse))
                 continue;
-            if (IsNoShow(attr))
+            // A "noshow" attribute keeps its place without a list-view column, so that an export of all
+            // fields still writes it.
+            if (IsNoShow(attr)) {
+                columns.push_back({i, "", 0, false});
                 continue;
+            }
             columns.push_back({i, attr.label, attr.hidden ? 0 : DefaultWidth(attr, attr.label), true});
         }
         return columns;
@@ -132,21 +136,32 @@ std::vector<TListColumn> ListColumns(const TEntity* entity, const char* specific
     return columns;
 }
 
+std::vector<std::string> ListRowValues(TDBRecord* record, const TEntity* entity,
+                                       const std::vector<TListColumn>& columns, bool allFields) {
+    std::vector<std::string> values;
+    if (!record)
+        return values;
+    for (const TListColumn& column : columns) {
+        if (!column.Shown && !allFields)
+            continue;
+        const TAttribute& attr = entity->attributes[column.Attribute];
+        const char* value = record->GetCalculatedValue(column.Attribute);
+        values.push_back(ShownValue(attr, value ? value : ""));
+    }
+    return values;
+}
+
 std::string ListRowText(TDBRecord* record, const TEntity* entity, const std::vector<TListColumn>& columns,
                         bool allFields) {
     if (!record)
         return "?";
     std::string text;
     bool first = true;
-    for (const TListColumn& column : columns) {
-        if (!column.Shown && !allFields)
-            continue;
+    for (const std::string& value : ListRowValues(record, entity, columns, allFields)) {
         if (!first)
             text += '\t';
         first = false;
-        const TAttribute& attr = entity->attributes[column.Attribute];
-        const char* value = record->GetCalculatedValue(column.Attribute);
-        text += ShownValue(attr, value ? value : "");
+        text += value;
     }
     return text;
 }

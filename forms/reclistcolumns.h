@@ -30,6 +30,10 @@ std::vector<TListColumn> ListColumns(const TEntity* entity, const char* specific
 // as "*" per character.  A missing record gives "?".
 std::string ListRowText(TDBRecord* record, const TEntity* entity, const std::vector<TListColumn>& columns,
                         bool allFields);
+// The same values one by one, for a writer that must not split them again at a TAB inside a value (the
+// record export).  A missing record gives no values.
+std::vector<std::string> ListRowValues(TDBRecord* record, const TEntity* entity,
+                                       const std::vector<TListColumn>& columns, bool allFields);
 
 // "No records found", "1 record found", "57 records found", each followed by ", more to come" or
 // ", search complete".

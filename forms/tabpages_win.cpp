@@ -178,6 +178,9 @@ TTabPages* CreateFormPages(HWND formWindow, const TEntity* entity, DLGPROC pageP
         return nullptr;
     auto* pages = new TTabPages(tab, entity->highestpage + 1);
     pages->formWindow = formWindow;
+    // The pages lie on the tab control's display area, above it (PlacePageWindow): clipped by them, the tab
+    // control's own painting after a switch leaves the shown page's controls standing.
+    SetWindowLongPtrA(tab, GWL_STYLE, GetWindowLongPtrA(tab, GWL_STYLE) | WS_CLIPSIBLINGS);
     AttachTabPages(formWindow, pages);
     AttachTabPages(tab, pages);
     int width = 0, height = 0;
@@ -215,8 +218,9 @@ void PlacePageWindow(HWND page) {
     TTabPages* pages = TabPagesOf(GetParent(page));
     if (!pages)
         return;
-    SetWindowPos(page, nullptr, pages->pageRect.left, pages->pageRect.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A new child window goes below its siblings; the page belongs above the tab control it lies on.
+    SetWindowPos(page, HWND_TOP, pages->pageRect.left, pages->pageRect.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOACTIVATE);
     AttachTabPages(page, pages);
 }
 

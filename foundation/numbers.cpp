@@ -30,6 +30,32 @@ int ReadDecimals(const char* p) {
     return n > MaxDecimals ? MaxDecimals : n;
 }
 
+// The end of the decimal number at `p` (an optional sign, digits with an optional fraction, an optional
+// exponent); null when it has no digits.  An "e" without exponent digits ends the number before it.
+const char* DecimalEnd(const char* p) {
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool digits = false;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        digits = true;
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            digits = true;
+    if (!digits)
+        return nullptr;
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (*exponent < '0' || *exponent > '9')
+            return p;
+        while (*exponent >= '0' && *exponent <= '9')
+            ++exponent;
+        p = exponent;
+    }
+    return p;
+}
+
 // Reports format a number or two per row: the texts are made in fixed buffers, without allocating.
 constexpr size_t DigitsSize = 400;
 
@@ -150,29 +176,9 @@ double DecimalTextToReal(const char* text) {
     const char* p = text;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
         ++p;
-    const char* start = p;
-    if (*p == '+' || *p == '-')
-        ++p;
-    bool digits = false;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        digits = true;
-    if (*p == '.')
-        for (++p; *p >= '0' && *p <= '9'; ++p)
-            digits = true;
-    if (!digits)
-        return 0.0;
-    if (*p == 'e' || *p == 'E') {
-        const char* exponent = p + 1;
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        if (*exponent >= '0' && *exponent <= '9') {
-            while (*exponent >= '0' && *exponent <= '9')
-                ++exponent;
-            p = exponent;
-        }
-    }
+    const char* end = DecimalEnd(p);
     // Only the checked span reaches strtod, so it cannot read on into anything else.
-    return std::strtod(std::string(start, p).c_str(), nullptr);
+    return end ? std::strtod(std::string(p, end).c_str(), nullptr) : 0.0;
 }
 
 double ParseMoney(const char* text) {
@@ -199,4 +205,34 @@ const char* StripMoneyChars(const char* text) {
             result += *p;
     }
     return result.c_str();
+}
+
+bool korvel::TypedNumber(const char* text, double& value) {
+    if (!text)
+        return false;
+    const char* start = text;
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    const char* end = DecimalEnd(start);
+    if (!end)
+        return false;
+    const char* p = end;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p != '\0')
+        return false;
+    double number = std::strtod(std::string(start, end).c_str(), nullptr);
+    if (!std::isfinite(number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool korvel::TypedWholeNumber(const char* text, long& value) {
+    double number = 0;
+    if (!TypedNumber(text, number) || number != std::floor(number) || number > 2147483647.0 ||
+        number < -2147483648.0)
+        return false;
+    value = static_cast<long>(number);
+    return true;
 }

@@ -23,3 +23,18 @@ double ParseMoney(const char* text);
 // "-" when the text begins with "(", then every character of the text except "$", ",", "%", "(" and
 // ")".  The result is shared and overwritten by the next call.
 const char* StripMoneyChars(const char* text);
+
+namespace korvel {
+
+// A number as a user types it into a field or a file holds it: the whole text is one decimal number
+// (an optional sign, digits with an optional fraction, an optional exponent), with blanks or tabs around
+// it allowed.  "1,500", "12abc", "1,5", "1.5.2", "abc", "inf" and "" are no number: reading them as their
+// leading part would store 1 for "1,500" without a word.  On false `value` is left as it was.
+bool TypedNumber(const char* text, double& value);
+// The same for a whole number that fits a 32-bit integer column ("12.0" counts as 12).
+bool TypedWholeNumber(const char* text, long& value);
+
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

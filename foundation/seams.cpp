@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,21 +23,21 @@ int DefaultMessageBox(void* owner, const char* text, const char* caption, unsign
 #endif
 }
 
-bool ShellVerb(void* owner, const char* verb, const char* file, int show) {
+intptr_t ShellVerb(void* owner, const char* verb, const char* file, int show) {
 #ifdef _WIN32
     HINSTANCE result = ShellExecuteA(static_cast<HWND>(owner), verb, file, nullptr, nullptr, show);
-    return reinterpret_cast<intptr_t>(result) > 32;
+    return reinterpret_cast<intptr_t>(result);
 #else
     (void)owner;
     (void)verb;
     (void)file;
     (void)show;
-    return false;
+    return 2;  // SE_ERR_FNF
 #endif
 }
 
-bool DefaultShellOpen(void* owner, const char* file) { return ShellVerb(owner, "open", file, 1 /* SW_SHOWNORMAL */); }
-bool DefaultShellPrint(void* owner, const char* file) { return ShellVerb(owner, "print", file, 0 /* SW_HIDE */); }
+intptr_t DefaultShellOpen(void* owner, const char* file) { return ShellVerb(owner, "open", file, 1 /* SW_SHOWNORMAL */); }
+bool DefaultShellPrint(void* owner, const char* file) { return ShellVerb(owner, "print", file, 0 /* SW_HIDE */) > 32; }
 
 void DefaultLocalTime(TAppTime* now) {
 #ifdef _WIN32
@@ -51,6 +52,16 @@ void DefaultLocalTime(TAppTime* now) {
 #endif
 }
 
+uint64_t DefaultMonotonicMilliseconds() {
+#ifdef _WIN32
+    return GetTickCount64();
+#else
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+#endif
+}
+
 // The normal exit path, so that registered clean-up still runs.
 void DefaultFatalExit(int exitCode) { std::exit(exitCode); }
 
@@ -58,6 +69,7 @@ AppMessageBoxFn messageBoxFn = DefaultMessageBox;
 AppShellOpenFn shellOpenFn = DefaultShellOpen;
 AppShellPrintFn shellPrintFn = DefaultShellPrint;
 AppLocalTimeFn localTimeFn = DefaultLocalTime;
+AppMonotonicClockFn monotonicFn = DefaultMonotonicMilliseconds;
 AppFatalExitFn fatalExitFn = DefaultFatalExit;
 
 template <typename F> F Swap(F& slot, F fn, F fallback) {
@@ -71,13 +83,30 @@ template <typename F> F Swap(F& slot, F fn, F fallback) {
 int korvel::AppMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
     return messageBoxFn(owner, text, caption, type);
 }
-bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file); }
+bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file) > 32; }
+intptr_t korvel::AppShellOpenResult(void* owner, const char* file) { return shellOpenFn(owner, file); }
 bool korvel::AppShellPrint(void* owner, const char* file) { return shellPrintFn(owner, file); }
+
+bool korvel::ShellOpenOrTell(void* owner, const char* file) {
+    if (AppShellOpen(owner, file))
+        return true;
+    std::string text =
+        std::string("Could not open the file\n") + (file ? file : "") +
+        "\n\nNo program to show it is set up (for a page: a web browser).  The file is kept there.";
+    AppMessageBox(owner, text.c_str(), "Open", AppBoxOk | AppBoxIconWarning);
+    return false;
+}
 void korvel::AppLocalTime(TAppTime* now) { localTimeFn(now); }
+uint64_t korvel::AppMonotonicMilliseconds() {
+    return monotonicFn();
+}
 void korvel::AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
 
 AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
 AppShellOpenFn korvel::SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
 AppShellPrintFn korvel::SetAppShellPrint(AppShellPrintFn fn) { return Swap(shellPrintFn, fn, DefaultShellPrint); }
 AppLocalTimeFn korvel::SetAppLocalTime(AppLocalTimeFn fn) { return Swap(localTimeFn, fn, DefaultLocalTime); }
+AppMonotonicClockFn korvel::SetAppMonotonicClock(AppMonotonicClockFn fn) {
+    return Swap(monotonicFn, fn, DefaultMonotonicMilliseconds);
+}
 AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }

@@ -1,6 +1,7 @@
 // Effects that tests must observe or control go through these few functions: message boxes, the
-// shell's "open" and "print", the local clock and the fatal exit.  Each has a default that does the real thing and
-// can be replaced process-wide; the setter returns the previous function so a test can restore it.
+// shell's "open" and "print", the local clock, the monotonic clock and the fatal exit.  Each has a default
+// that does the real thing and can be replaced process-wide; the setter returns the previous function so a
+// test can restore it.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,11 @@ struct TAppTime {
 };
 
 using AppMessageBoxFn = int (*)(void* owner, const char* text, const char* caption, unsigned type);
-using AppShellOpenFn = bool (*)(void* owner, const char* file);
+// The shell's own result: above 32 when it accepted the file, else its small error number.
+using AppShellOpenFn = intptr_t (*)(void* owner, const char* file);
 using AppShellPrintFn = bool (*)(void* owner, const char* file);
 using AppLocalTimeFn = void (*)(TAppTime* now);
+using AppMonotonicClockFn = uint64_t (*)();
 using AppFatalExitFn = void (*)(int exitCode);
 
 // The Win32 MB_* flags that portable code passes to AppMessageBox (windows.h is not included here).
@@ -35,9 +38,17 @@ namespace korvel {
 int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
 // The shell's "open" verb on a file or address; true when the shell accepted it.
 bool AppShellOpen(void* owner, const char* file);
+// The same, with the shell's own result (above 32 when it accepted the file).
+intptr_t AppShellOpenResult(void* owner, const char* file);
+// The shell's "open" of a file the program wrote for the user (a report page, an export); when the shell
+// cannot open it, a box (through AppMessageBox) names the file, so the user can open it another way.
+bool ShellOpenOrTell(void* owner, const char* file);
 // The shell's "print" verb on a file (no window shown); true when the shell accepted it.
 bool AppShellPrint(void* owner, const char* file);
 void AppLocalTime(TAppTime* now);
+// Milliseconds on a clock that only moves forward, from an arbitrary start: for lengths of time (the
+// session's idle time), which the wall clock gets wrong when it is set back or moved for summer time.
+uint64_t AppMonotonicMilliseconds();
 // Ends the process.  A replacement may return: callers then leave the failing operation as best they can.
 void AppFatalExit(int exitCode);
 
@@ -45,6 +56,7 @@ AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn);
 AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn);
 AppShellPrintFn SetAppShellPrint(AppShellPrintFn fn);
 AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn);
+AppMonotonicClockFn SetAppMonotonicClock(AppMonotonicClockFn fn);
 AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn);
 } // namespace korvel
 

@@ -275,6 +275,48 @@ void TSQLConnection::LearnDbms() {
         ++n;
     SqlWideToAnsi(name, n, &DbmsName);
     Dialect = SqlDialectFromDbmsName(DbmsName.c_str());
+    if (Dialect == TSqlDialect::Postgres)
+        UseStandardStrings();
+}
+
+// NOTE(postgres-strings): every quoted literal the program writes (reports, VIEW's parameters, lookups,
+// sequence numbers) doubles its quotes and nothing else, the SQL standard's reading.  A PostgreSQL server
+// or role with standard_conforming_strings off takes a backslash in a literal as an escape, so a value
+// such as \'; DROP TABLE x; -- would end the literal early and run the rest.  Every connection sets it on
+// before its first statement; a connection that cannot is a failed one.  Run past the statement layer so
+// that no statement observer or spy sees it.
+void TSQLConnection::UseStandardStrings() {
+    SQLHANDLE statement = nullptr;
+    SQLRETURN rc = SQL_CALL(SQLAllocHandle(SQL_HANDLE_STMT, SqlH(Handle), &statement));
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
+        Record(rc, SQL_HANDLE_KIND_DBC);
+        return;
+    }
+    std::u16string text;
+    AnsiToSqlWide(std::string("SET standard_conforming_strings = on"), &text);
+    rc = SQL_CALL(SQLExecDirectW(statement, SqlW(text), static_cast<SQLINTEGER>(text.size())));
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
+        char state[SQL_STATE_SIZE] = "";
+        const char* injected = nullptr;
+        if (TakeInjectedDiagnostic(state, &injected)) {
+            RecordError(state, injected);
+        } else {
+            SQLWCHAR diagState[SQL_STATE_SIZE] = {};
+            char16_t message[SQL_MESSAGE_SIZE] = {};
+            SQLINTEGER native = 0;
+            SQLSMALLINT length = 0;
+            RecordError("HY000", "standard_conforming_strings could not be set on");
+            SQLRETURN d = SQL_CLEANUP(SQLGetDiagRecW(SQL_HANDLE_STMT, statement, 1, diagState, &native,
+                                                     SqlW(message), SQL_MESSAGE_SIZE, &length));
+            if (d == SQL_SUCCESS || d == SQL_SUCCESS_WITH_INFO)
+                KeepDiagnostic(reinterpret_cast<const char16_t*>(diagState), static_cast<int>(native),
+                               message);
+        }
+    } else if (AutoCommitOff) {
+        // Without autocommit the setting would go with a rollback of the transaction it opened.
+        Record(SQL_CALL(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT)), SQL_HANDLE_KIND_DBC);
+    }
+    SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, statement));
 }
 
 int TSQLConnection::Connect(const char* dsn, const char* user, const char* password, int options) {

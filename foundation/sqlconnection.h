@@ -139,6 +139,7 @@ private:
     void Reconnect();
     void SwitchDatabase(const char* database);
     void LearnDbms();
+    void UseStandardStrings();
     void KeepFailure();
 
     TSQLEnvironment* Environment;

@@ -175,13 +175,14 @@ const char* TypeName(int sqlType) {
 } // namespace
 
 bool korvel::ConvertParamText(int sqlType, int columnSize, int decimalDigits, std::string_view value,
-                              TParamConversion* out, std::u16string* wide) {
+                              TParamConversion* out, std::u16string* wide, bool emptyIsText) {
     TParamConversion& c = *out;
     c.CType = SQL_C_WCHAR;
     c.OdbcType = static_cast<SQLSMALLINT>(sqlType);
     c.Size = columnSize > 0 ? static_cast<SQLULEN>(columnSize) : 0;
     c.Digits = static_cast<SQLSMALLINT>(decimalDigits);
-    c.Null = value.empty(); // the empty text is no value, whatever the type
+    // The empty text is no value, whatever the type, unless the caller holds it apart from NULL.
+    c.Null = value.empty() && !(emptyIsText && (sqlType == SqlTypeChar || sqlType == SqlTypeVarchar));
     c.State = nullptr;
     c.What = nullptr;
     c.TypeName = TypeName(sqlType);

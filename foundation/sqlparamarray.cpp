@@ -82,14 +82,19 @@ void TSQLParamArray::Widen(TColumn& c, size_t width) {
     c.Width = width;
 }
 
-int TSQLParamArray::SetValue(int column, std::string_view value, std::string* why) {
+void TSQLParamArray::SetNull(int column) {
+    if (column >= 0 && column < Columns() && RowCount > 0)
+        Cols[static_cast<size_t>(column)].Indicator[static_cast<size_t>(RowCount - 1)] = SQL_NULL_DATA;
+}
+
+int TSQLParamArray::SetValue(int column, std::string_view value, std::string* why, bool emptyIsText) {
     if (column < 0 || column >= Columns() || RowCount == 0) {
         *why = "no such parameter column";
         return -1;
     }
     TColumn& c = Cols[static_cast<size_t>(column)];
     TParamConversion conversion;
-    if (!ConvertParamText(c.SqlType, c.ColumnSize, c.DecimalDigits, value, &conversion, &Wide)) {
+    if (!ConvertParamText(c.SqlType, c.ColumnSize, c.DecimalDigits, value, &conversion, &Wide, emptyIsText)) {
         *why = conversion.Reason(value);
         return -1;
     }

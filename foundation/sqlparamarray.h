@@ -24,7 +24,10 @@ public:
     void AddRow();
     // Sets the last row's value of the column from text.  0, or -1 when the text is no value of the
     // column's type: *why then says so ("'abc' is not a valid INTEGER value") and the row should be dropped.
-    int SetValue(int column, std::string_view value, std::string* why);
+    // With `emptyIsText` the empty text of a character column is the empty text, not NULL.
+    int SetValue(int column, std::string_view value, std::string* why, bool emptyIsText = false);
+    // Sets the last row's value of the column to NULL.
+    void SetNull(int column);
     // Drops the last row.
     void DropRow();
     // No rows; the columns stay.

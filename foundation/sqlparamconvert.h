@@ -37,8 +37,9 @@ struct TParamConversion {
 };
 
 // Converts `value` for a parameter of the SQL type; text values (character and decimal types) go into
-// `wide` as UTF-16.  False when the text is no value of the type (see TSQLStatement::BindParam).
+// `wide` as UTF-16.  False when the text is no value of the type (see TSQLStatement::BindParam).  The
+// empty text is NULL, unless `emptyIsText` and the type is a character type: then it is the empty text.
 bool ConvertParamText(int sqlType, int columnSize, int decimalDigits, std::string_view value,
-                      TParamConversion* out, std::u16string* wide);
+                      TParamConversion* out, std::u16string* wide, bool emptyIsText = false);
 
 } // namespace korvel

@@ -8,8 +8,8 @@ int QuietMessageBox(void*, const char*, const char*, unsigned) {
     return 1; // IDOK
 }
 
-bool NoShellOpen(void*, const char*) {
-    return false;
+intptr_t NoShellOpen(void*, const char*) {
+    return 2;
 }
 
 void FixedTime(TAppTime* now) {

@@ -42,30 +42,35 @@ std::string ProgramWord(const std::string& name) {
 
 } // namespace
 
-TExternalCommand korvel::BuildExternalCommand(const char* program,
-                                              const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]) {
-    TExternalCommand command;
-    std::string text = program != nullptr ? program : "";
+void korvel::SplitCommandProgram(const std::string& commandLine, std::string* program, std::string* rest) {
+    const std::string& text = commandLine;
     size_t start = text.find_first_not_of(" \t");
     if (start == std::string::npos)
         start = text.size();
-    std::string rest;
+    std::string after;
     if (start < text.size() && text[start] == '"') {
         // A quoted name: a path with blanks.
         size_t close = text.find('"', start + 1);
-        command.Executable =
-            text.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
-        rest = close == std::string::npos ? "" : text.substr(close + 1);
+        *program = text.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+        after = close == std::string::npos ? "" : text.substr(close + 1);
     } else {
         // A name up to and including ".exe" may hold blanks; any other ends at the first blank.
         size_t exe = text.find(".exe", start);
         size_t end = exe != std::string::npos ? exe + 4 : text.find(' ', start);
         if (end == std::string::npos)
             end = text.size();
-        command.Executable = text.substr(start, end - start);
-        rest = text.substr(end);
+        *program = text.substr(start, end - start);
+        after = text.substr(end);
     }
-    rest = std::string(TrimStart(rest));
+    *rest = std::string(TrimStart(after));
+}
+
+TExternalCommand korvel::BuildExternalCommand(const char* program,
+                                              const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]) {
+    TExternalCommand command;
+    std::string text = program != nullptr ? program : "";
+    std::string rest;
+    SplitCommandProgram(text, &command.Executable, &rest);
     command.Words = rest;
 
     command.Text = text;
@@ -87,11 +92,59 @@ TExternalCommand korvel::BuildExternalCommand(const char* program,
     return command;
 }
 
-int korvel::SafeForCommandInterpreter(const TExternalCommand& command) {
-    if (command.Words.find_first_of("&|<>^%!\r\n") != std::string::npos)
+namespace {
+
+// Whether the interpreter reads the text as the C runtime does (see SafeForCommandInterpreter).
+bool InterpreterReadsAsWritten(const std::string& text) {
+    bool quoted = false;
+    size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '%' || c == '!' || c == '\r' || c == '\n')
+            return false;
+        if (c == '"') {
+            // The runtime takes a quote after an odd number of backslashes as a character of the value; the
+            // interpreter takes every quote as quoting.
+            if (backslashes % 2 == 1)
+                return false;
+            quoted = !quoted;
+        } else if (!quoted && std::strchr("&|<>^", c) != nullptr) {
+            return false;
+        }
+        backslashes = c == '\\' ? backslashes + 1 : 0;
+    }
+    return true;
+}
+
+// The text after the interpreter's "/c", "/k" or "/r" switch word (any case), or npos when none is there.
+size_t AfterRunSwitch(const std::string& line) {
+    for (size_t at = line.find('/'); at != std::string::npos; at = line.find('/', at + 1)) {
+        bool wordStart = at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t' || line[at - 1] == '"';
+        char letter = at + 1 < line.size() ? AsciiUpper(line[at + 1]) : '\0';
+        bool wordEnd =
+            at + 2 >= line.size() || line[at + 2] == ' ' || line[at + 2] == '\t' || line[at + 2] == '"';
+        if (wordStart && wordEnd && (letter == 'C' || letter == 'K' || letter == 'R'))
+            return at + 2;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+int korvel::SafeForCommandInterpreter(const std::string& commandLine) {
+    if (!InterpreterReadsAsWritten(commandLine))
         return 0;
-    for (int i = 0; i < command.ArgumentCount; ++i)
-        if (std::strpbrk(command.Arguments[i], "\"%!\r\n") != nullptr)
-            return 0;
-    return 1;
+    // "cmd /c" whose command begins with a quote may drop that quote and the line's last one, which turns
+    // the quoting inside out.
+    size_t after = AfterRunSwitch(commandLine);
+    if (after == std::string::npos)
+        return 1;
+    size_t first = commandLine.find_first_not_of(" \t", after);
+    if (first == std::string::npos || commandLine[first] != '"')
+        return 1;
+    std::string dropped = commandLine;
+    size_t last = dropped.rfind('"');
+    if (last != first)
+        dropped.erase(last, 1);
+    dropped.erase(first, 1);
+    return InterpreterReadsAsWritten(dropped) ? 1 : 0;
 }

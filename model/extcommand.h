@@ -2,6 +2,7 @@
 // and run by RunExternalCommand (extcommand_win.cpp).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 constexpr int EXTERNAL_COMMAND_ARGUMENTS = 5;
@@ -27,12 +28,19 @@ namespace korvel {
 TExternalCommand BuildExternalCommand(const char* program,
                                       const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS]);
 
-// A batch file (.bat, .cmd) runs under the command interpreter, which reads its command line by rules of
-// its own: it expands %NAME% and !NAME! even inside double quotes, a double quote in a value ends the
-// quoting, and outside quotes & | < > ^ run or redirect commands.  No quoting stops all of that, so such a
-// command is run only when its words hold none of these characters and its arguments (which go in double
-// quotes) hold no quote, % or !; a line break ends any command.  1 when the command is safe to run so.
-int SafeForCommandInterpreter(const TExternalCommand& command);
+// The program a command line names and the words after it: a quoted first word is the program (a path with
+// blanks); otherwise a name up to and including ".exe" (which may hold blanks), else the first word.
+void SplitCommandProgram(const std::string& commandLine, std::string* program, std::string* rest);
+
+// A batch file (.bat, .cmd) and the command interpreter itself (cmd /c ...) read a command line by rules
+// of their own: %NAME% and !NAME! are expanded even inside double quotes, a double quote always opens or
+// closes the quoting (also one the C runtime's rules escape with a backslash), outside quotes & | < > ^
+// run or redirect commands, and "cmd /c" drops the first and the last quote of what follows it.  No
+// quoting stops all of that, so such a command line is run only when the interpreter reads it as the C
+// runtime does: no %, ! or line break anywhere, no quote escaped by a backslash, and none of & | < > ^
+// outside quotes, also with the quotes "/c" (or /k, /r) would drop.  1 when the line is safe to run so.
+// The one rule for EXECUTE, field commands, RUN lists and the RUN command.
+int SafeForCommandInterpreter(const std::string& commandLine);
 
 // One argument in double quotes, written so that the C runtime's command-line parser (and
 // CommandLineToArgvW) reads back exactly the text: embedded quotes and the backslashes before them are
@@ -40,11 +48,25 @@ int SafeForCommandInterpreter(const TExternalCommand& command);
 std::string QuoteCommandArgument(const char* text);
 } // namespace korvel
 
-// Starts the program and waits until it ends; no window messages are handled meanwhile.  A bare name is
-// looked for in the program's own folder, the system folders and the folders of PATH, never in the current
-// folder (".exe" added when the name has no extension).  A program that cannot be started, and a batch
-// file whose command the command interpreter would misread (SafeForCommandInterpreter), are reported in a
-// message box ("Execute error!").  Returns 1 when it ran.
+// Results of StartCommandLine, as WinExec's: 32 and above when the program started.
+constexpr intptr_t COMMAND_STARTED = 33;
+constexpr intptr_t COMMAND_NOT_FOUND = 2; // no such program, or the platform would not start it
+constexpr intptr_t COMMAND_REFUSED = 1;   // the command interpreter would misread the line: nothing ran
+
+// Starts the command line's program with the show state (SW_*), and with `wait` waits until it ends (no
+// window messages are handled meanwhile).  A bare name is looked for in the program's own folder, the
+// system folders and the folders of PATH, never in the current folder (".exe" added when the name has no
+// extension).  A batch file or the command interpreter runs only a line SafeForCommandInterpreter passes.
+// Shows nothing.
+intptr_t StartCommandLine(const char* commandLine, int show, int wait);
+// A command line of the program's settings (a field command of [Exec], RUN in a RUN-button list or a menu
+// command) started by StartCommandLine without waiting; a line the interpreter rule refuses is reported in
+// EXECUTE's box ("Execute error!"), so that the caller shows no box of its own for COMMAND_REFUSED.
+intptr_t StartConfiguredCommand(const char* commandLine, int show);
+
+// EXECUTE: starts the program and waits until it ends, by StartCommandLine.  A program that cannot be
+// started, and a command the interpreter rule refuses, are reported in a message box ("Execute error!").
+// Returns 1 when it ran.
 int RunExternalCommand(const char* program, const char* a1, const char* a2, const char* a3, const char* a4,
                        const char* a5);
 

@@ -59,37 +59,64 @@ std::string FindProgram(const std::string& name) {
     return length > 0 && length < MAX_PATH ? found : "";
 }
 
+// Whether the program reads its command line through the command interpreter: a batch file, or the
+// interpreter itself.
+bool RunsUnderInterpreter(const std::string& application) {
+    if (EndsWithNoCase(application, ".bat") || EndsWithNoCase(application, ".cmd"))
+        return true;
+    size_t slash = application.find_last_of("\\/");
+    return SameNoCase(application.c_str() + (slash == std::string::npos ? 0 : slash + 1), "cmd.exe");
+}
+
 } // namespace
+
+intptr_t StartCommandLine(const char* commandLine, int show, int wait) {
+    std::string line = commandLine != nullptr ? commandLine : "";
+    std::string program, rest;
+    SplitCommandProgram(line, &program, &rest);
+    std::string application = FindProgram(program);
+    if (application.empty())
+        return COMMAND_NOT_FOUND;
+    if (RunsUnderInterpreter(application) && !SafeForCommandInterpreter(line))
+        return COMMAND_REFUSED;
+    // CreateProcess may write into the command line.
+    std::vector<char> writable(line.begin(), line.end());
+    writable.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(application.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return COMMAND_NOT_FOUND;
+    // With `wait` the program's only thread waits: no window of this program repaints until the other ends.
+    if (wait)
+        WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return COMMAND_STARTED;
+}
+
+intptr_t StartConfiguredCommand(const char* commandLine, int show) {
+    intptr_t result = StartCommandLine(commandLine, show, 0);
+    if (result == COMMAND_REFUSED) {
+        std::string text = std::string("Could not run the external command ") + commandLine + ".";
+        AppMessageBox(GetFocus(), text.c_str(), "Execute error!", MB_ICONERROR);
+    }
+    return result;
+}
 
 int RunExternalCommand(const char* program, const char* a1, const char* a2, const char* a3, const char* a4,
                        const char* a5) {
     const char* const arguments[EXTERNAL_COMMAND_ARGUMENTS] = {a1, a2, a3, a4, a5};
     TExternalCommand command = BuildExternalCommand(program, arguments);
-    std::string application = FindProgram(command.Executable);
-    // CreateProcess may write into the command line.
-    std::vector<char> commandLine(command.CommandLine.begin(), command.CommandLine.end());
-    commandLine.push_back('\0');
-    // A batch file runs under the command interpreter, which no quoting can keep from reading a value as
-    // commands: a command it would misread is not started.
-    bool batch = EndsWithNoCase(application, ".bat") || EndsWithNoCase(application, ".cmd");
-
     HWND focus = GetFocus();
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWDEFAULT;
-    PROCESS_INFORMATION process = {};
-    if (application.empty() || (batch && !SafeForCommandInterpreter(command)) ||
-        !CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (StartCommandLine(command.CommandLine.c_str(), SW_SHOWDEFAULT, 1) < 32) {
         std::string text = "Could not run the external command " + command.Text + ".";
         AppMessageBox(focus, text.c_str(), "Execute error!", MB_ICONERROR);
         return 0;
     }
-    // The program's only thread waits: no window of this program repaints until the other one ends.
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     if (focus != nullptr) {
         SetFocus(focus);
         ShowWindow(focus, SW_SHOW);

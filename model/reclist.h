@@ -41,9 +41,9 @@ extern TRowCacheSlot* RecListCache;
 extern uint64_t RecListCacheClock;
 
 // Allocates RecListCache with RecListCacheSize free slots (at least one).
-void CreateRecListCache();
+void AllocateRecListCache();
 // Frees RecListCache and the buffers of the temporary-buffer pool; at program end only.
-void FreeRecListCache();
+void ReleaseGlobalBuffers();
 
 class TDBRecList : public TDBObject {
 public:

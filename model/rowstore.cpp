@@ -215,7 +215,7 @@ void DropLastRow(TRowBlock* block) {
 
 } // namespace
 
-void CreateRecListCache() {
+void AllocateRecListCache() {
     FreeRetired();
     std::free(RecListCache);
     // A configured size below one would leave nowhere to admit a row: one slot is the least.
@@ -228,7 +228,7 @@ void CreateRecListCache() {
     admissions.clear();
 }
 
-void FreeRecListCache() {
+void ReleaseGlobalBuffers() {
     FreeRetired();
     std::free(RecListCache);
     RecListCache = nullptr;
@@ -413,7 +413,7 @@ void TDBRecList::FreeBlock(TRowBlock* block) {
 
 void TDBRecList::AdmitToCache(TRowEntry* entry) {
     if (!RecListCache)
-        CreateRecListCache();
+        AllocateRecListCache();
     // Slot 0 when free, else the first free slot, else the slot admitted longest ago.
     int chosen = -1;
     if (cacheFreeCount > 0) {

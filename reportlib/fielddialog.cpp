@@ -8,6 +8,7 @@
 
 #include "asciitext.h"
 #include "heapstr.h"
+#include "numbers.h"
 
 namespace report {
 
@@ -40,6 +41,18 @@ void CopyPart(char* out, size_t room, const char* text, char separator, int inde
         ++n;
     std::memcpy(out, p, n);
     out[n] = '\0';
+}
+
+// A field's text as a number: 0 when it is empty or not wholly a number ("1,500", "12abc").
+double FieldReal(TDialogField* field) {
+    double value = 0;
+    return field && TypedNumber(field->GetToken(1), value) ? value : 0.0;
+}
+
+// As a whole number: the number's whole part (12 for "12.5"), 0 beyond an integer's range.
+long FieldWhole(TDialogField* field) {
+    double value = FieldReal(field);
+    return value > -2147483649.0 && value < 2147483648.0 ? static_cast<long>(value) : 0;
 }
 
 char cellBuffer[FIELD_TEXT_SIZE];
@@ -85,6 +98,8 @@ void TDialogField::Init() {
     TextColour = 0;
     ColumnsMade = 0;
     ControlId = 0;
+    NumberRule = NumberText;
+    NumberLabel.clear();
 }
 
 void TDialogField::Cleanup() {
@@ -261,6 +276,31 @@ void TFieldDialog::SetChangeHandlerWithArg(const char* name, FieldChangeHandlerW
     }
 }
 
+void TFieldDialog::SetNumberField(const char* name, const char* label, int rule) {
+    if (TDialogField* field = FindField(name)) {
+        field->NumberRule = rule;
+        field->NumberLabel = label && *label ? label : name;
+    }
+}
+
+TDialogField* TFieldDialog::RefusedNumberField() {
+    for (TDialogField* field = FirstField; field; field = static_cast<TDialogField*>(field->Next)) {
+        if (field->NumberRule == NumberText || !field->Enabled)
+            continue;
+        const char* text = field->GetToken(1);
+        const char* p = text;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (!*p)
+            continue;
+        double real = 0;
+        long whole = 0;
+        if (field->NumberRule == NumberWhole ? !TypedWholeNumber(text, whole) : !TypedNumber(text, real))
+            return field;
+    }
+    return nullptr;
+}
+
 // --- Reading values ---------------------------------------------------------------------------------------
 
 const char* TFieldDialog::GetText(const char* name) {
@@ -274,33 +314,27 @@ const char* TFieldDialog::GetTextById(int id) {
 }
 
 double TFieldDialog::GetDouble(const char* name) {
-    TDialogField* field = FindField(name);
-    return field ? std::atof(field->GetToken(1)) : 0.0;
+    return FieldReal(FindField(name));
 }
 
 double TFieldDialog::GetDoubleById(int id) {
-    TDialogField* field = FindFieldById(id);
-    return field ? std::atof(field->GetToken(1)) : 0.0;
+    return FieldReal(FindFieldById(id));
 }
 
 long TFieldDialog::GetLong(const char* name) {
-    TDialogField* field = FindField(name);
-    return field ? std::atol(field->GetToken(1)) : 0;
+    return FieldWhole(FindField(name));
 }
 
 long TFieldDialog::GetLongById(int id) {
-    TDialogField* field = FindFieldById(id);
-    return field ? std::atol(field->GetToken(1)) : 0;
+    return FieldWhole(FindFieldById(id));
 }
 
 int TFieldDialog::GetInt(const char* name) {
-    TDialogField* field = FindField(name);
-    return field ? std::atoi(field->GetToken(1)) : 0;
+    return static_cast<int>(FieldWhole(FindField(name)));
 }
 
 int TFieldDialog::GetIntById(int id) {
-    TDialogField* field = FindFieldById(id);
-    return field ? std::atoi(field->GetToken(1)) : 0;
+    return static_cast<int>(FieldWhole(FindFieldById(id)));
 }
 
 int TFieldDialog::GetCheck(const char* name) {

@@ -10,6 +10,7 @@
 #include <commdlg.h>
 
 #include <cstdint>
+#include <string>
 
 #include "lists.h"
 #include "paramdialog.h"
@@ -66,6 +67,8 @@ struct TDialogField : TListLink {
     COLORREF TextColour = 0;
     int ColumnsMade = 0;
     int ControlId = 0;
+    int NumberRule = NumberText;
+    std::string NumberLabel; // how the refusal names the field
 };
 
 class TFieldDialog : public TParamDialog {
@@ -102,9 +105,17 @@ public:
     void Enable(const char* name, int flag);
     void SetChangeHandler(const char* name, FieldChangeHandler handler);
     void SetChangeHandlerWithArg(const char* name, FieldChangeHandlerWithArg handler, void* argument);
+    // Marks a field as a number: a press of any button but a cancel-kind one first checks every number
+    // field, and a text that is not wholly a number of its rule (blanks around it allowed, an empty field
+    // passes) is refused with "You must enter a number for <label>"; the field gets the focus and the
+    // dialog stays open, so no report ever reads "1,500" as 1.
+    void SetNumberField(const char* name, const char* label, int rule = NumberReal) override;
+    // The first number field whose text breaks its rule; null when every one holds.
+    TDialogField* RefusedNumberField();
 
     const char* GetText(const char* name) override;
     const char* GetTextById(int id);
+    // A number field's value (TypedNumber / TypedWholeNumber); 0 when the text is empty or no number.
     double GetDouble(const char* name);
     double GetDoubleById(int id);
     long GetLong(const char* name);

@@ -231,6 +231,9 @@ protected:
         }
         if (TDialogField* field = d.FieldForCommand(id)) {
             d.ReadValues(Window());
+            if (code == BN_CLICKED && (field->Type == FieldDefaultButton || field->Type == FieldButton) &&
+                RefuseNumber())
+                return true;
             int result = d.CallHandler(field, Window(), FieldEventKind(code), MAKEWPARAM(id, code),
                                        reinterpret_cast<LPARAM>(control));
             if (result && IsButtonType(field->Type) && code == BN_CLICKED)
@@ -285,6 +288,18 @@ private:
                 return;
             }
         EndDialog(Window(), 0);
+    }
+    // A press that would take the values: a number field that holds no number is named, gets the focus,
+    // and the dialog stays open.
+    bool RefuseNumber() {
+        TDialogField* field = dialog_->RefusedNumberField();
+        if (!field)
+            return false;
+        std::string text = "You must enter a number for " + field->NumberLabel;
+        AppMessageBox(Window(), text.c_str(), dialog_->Caption, AppBoxIconError);
+        if (HWND control = GetDlgItem(Window(), field->ControlId))
+            SetFocus(control);
+        return true;
     }
     void Press(TDialogField* field) {
         PostMessageA(Window(), WM_COMMAND, MAKEWPARAM(field->ControlId, BN_CLICKED),
@@ -512,11 +527,12 @@ void FillCombo(HWND combo, TDialogField& field, TFillQuery& query, char* buffer)
         });
     }
     if (*field.Value) {
-        // The item that is the value, else the first that begins with it.
-        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(field.Value));
+        // The first item that begins with the value, searched from the second item round to the first
+        // (a first item is often a blank or "all" entry). An item that is the value itself comes before
+        // one that only begins with it: "Layer Mash" must not turn into a following "Layer Mash Plus".
+        LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(field.Value));
         if (index == CB_ERR)
-            index = SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(field.Value));
+            index = SendMessageA(combo, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(field.Value));
         if (index != CB_ERR)
             SendMessageA(combo, CB_SETCURSEL, index, 0);
     } else if (field.SelectedIndex >= 0) {

@@ -70,7 +70,8 @@ int TReportContext::ReadFieldValues(const char* table, void* caller) {
     return accepted;
 }
 
-void TReportContext::ReportSqlError(void* owner, TSQLStatement* statement, const char* statementText) {
+void TReportContext::ReportSqlError(void* owner, TSQLStatement* statement, const char* statementText,
+                                    bool showBox) {
     // A diagnostic of a failed connect may quote the connection string: no password reaches the box or log.
     std::string message = WithoutPassword(statement ? statement->GetErrorMessage() : "");
     std::string query = WithoutPassword(statementText);
@@ -80,22 +81,33 @@ void TReportContext::ReportSqlError(void* owner, TSQLStatement* statement, const
     std::snprintf(text, TEMP_STRING_SIZE,
                   "SQL Error: \"%s\" For Query: \"%s\"        Please send errorlog.log file to Norvane.",
                   message.c_str(), query.c_str());
-    AppMessageBox(owner, text, "SQL Error", AppBoxIconError);
+    if (showBox)
+        AppMessageBox(owner, text, "SQL Error", AppBoxIconError);
     TSystemTime now = LocalTimeNow();
     AppendLog(owner, "%s\nQUERY:'%s'\nRETURN_CODE:'%i'\nERROR_MESSAGE:'%s'", report::SystemTimeToIso(&now, 3),
               query.c_str(), code, message.c_str());
     ReleaseTempString(&text);
 }
 
-void LogSqlError(void* owner, TSQLStatement* statement, const char* statementText) {
+namespace {
+void WriteSqlError(void* owner, TSQLStatement* statement, const char* statementText, bool showBox) {
     char* path = nullptr;
     TakeTempString(&path);
     {
         TReportContext context;
         context.SetOutputName(path, "ERRORLOG");
-        context.ReportSqlError(owner, statement, statementText);
+        context.ReportSqlError(owner, statement, statementText, showBox);
     }
     ReleaseTempString(&path);
+}
+} // namespace
+
+void LogSqlError(void* owner, TSQLStatement* statement, const char* statementText) {
+    WriteSqlError(owner, statement, statementText, true);
+}
+
+void LogSqlErrorQuietly(TSQLStatement* statement, const char* statementText) {
+    WriteSqlError(nullptr, statement, statementText, false);
 }
 
 }  // namespace report

@@ -26,6 +26,13 @@ enum TFieldType : int {
     FieldFile = 13,
 };
 
+// How a field's text is checked before a press of a button other than a cancel-kind one accepts it.
+enum TNumberRule : int {
+    NumberText = 0,  // any text
+    NumberReal = 1,  // empty, or wholly a number (TypedNumber)
+    NumberWhole = 2, // empty, or wholly a whole number that fits an integer column (TypedWholeNumber)
+};
+
 // One field of a report's dialog, as its description lists it.
 struct TParamField {
     int Type;
@@ -64,6 +71,12 @@ public:
     virtual void SetCheck(const char* name, int value) {
         (void)name;
         (void)value;
+    }
+    // Before Run: the field holds a number (TNumberRule), named `label` when a typed text is refused.
+    virtual void SetNumberField(const char* name, const char* label, int rule) {
+        (void)name;
+        (void)label;
+        (void)rule;
     }
 };
 

@@ -117,8 +117,9 @@ public:
     // `table` (any table when empty) and, when `caller` is given, the file was written by that window
     // (its "HWINDOW" line): a file left by an earlier record of another form is refused.
     int ReadFieldValues(const char* table, void* caller = nullptr);
-    // The "SQL Error" box and an entry in this context's log.
-    void ReportSqlError(void* owner, TSQLStatement* statement, const char* statementText);
+    // The "SQL Error" box (unless showBox is false) and an entry in this context's log.
+    void ReportSqlError(void* owner, TSQLStatement* statement, const char* statementText,
+                        bool showBox = true);
 
     void* OutputWindow = nullptr;
     TOutputLine* OutputLines = nullptr;
@@ -145,6 +146,8 @@ private:
 int LoadReportingCompany(TReportContext& context, void* owner);
 // The "SQL Error" box and an entry in ERRORLOG.log in the report folder.  The statement may be null.
 void LogSqlError(void* owner, TSQLStatement* statement, const char* statementText);
+// The same entry in ERRORLOG.log without the box: for look-ups whose failure the run rides out.
+void LogSqlErrorQuietly(TSQLStatement* statement, const char* statementText);
 
 // Where report pages go: WIN.INI [Korvel] InstallPath, else the Windows temporary folder.  Replaceable so
 // that tests running side by side each have a folder of their own; returns the previous source.
@@ -152,8 +155,9 @@ using ReportFolderFn = void (*)(char* buffer, size_t size);
 ReportFolderFn SetReportFolderSource(ReportFolderFn source);
 void ReportFolder(char* buffer, size_t size);
 
-// The e-mail address behind every page's help link ([Report] HelpEnquiryAddress of the model's INI
-// file, read by InitLibrary); no address is built in, and the link is left out while it is empty.
+// The e-mail address behind every page's help link ([Reports] HelpEnquiryAddress of the model's INI
+// file, read by InitLibrary). No address is built in: while it is empty every page still has the link,
+// a "mailto:" with the subject and no address, for the user's mail program to ask one.
 extern char HelpEnquiryAddress[128];
 
 }  // namespace report

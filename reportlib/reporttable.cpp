@@ -36,6 +36,11 @@ void TotalRMSOwing(HWND parent);
 void Supplier_Raw_MaterialReport(HWND parent);
 void PrintPurchaseOrderWizard(HWND parent);
 void RMAgainstProd(HWND parent);
+void MaintenanceCheckList(HWND parent);
+void MaintenanceRequest(HWND parent);
+void MaintenanceSchedule(HWND parent);
+void Parts_OrdersReport(HWND parent);
+void ReOrderParts(HWND parent);
 // Uploads (reports/uploads).
 void UploadExtruderData(HWND parent);
 void UploadFormatDatWizard(HWND parent);
@@ -59,10 +64,10 @@ const TReportKey Reports[] = {
     {"RawMaterialLocation", RawMaterialLocation, nullptr},
     {"RawMaterialOrders", RawMaterialOrders, nullptr},
     {"RawMaterialReorder", RawMaterialReorder, nullptr},
-    {"MaintenanceRequest", nullptr, nullptr},
-    {"MaintenanceSchedule", nullptr, nullptr},
-    {"ReOrderParts", nullptr, nullptr},
-    {"MaintenanceCheckList", nullptr, nullptr},
+    {"MaintenanceRequest", MaintenanceRequest, nullptr},
+    {"MaintenanceSchedule", MaintenanceSchedule, nullptr},
+    {"ReOrderParts", ReOrderParts, nullptr},
+    {"MaintenanceCheckList", MaintenanceCheckList, nullptr},
     {"DataCheckingWizard", nullptr, nullptr},
     {"ProductSizeRenamingWizard", nullptr, nullptr},
     {"AddMasterOrderItemProgramme", nullptr, nullptr},
@@ -109,7 +114,7 @@ const TReportKey Reports[] = {
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
     {"TestScheduleReport", nullptr, nullptr},
     {"RawMaterialMaintenanceWizard", nullptr, nullptr},
-    {"Parts_OrdersReport", nullptr, nullptr},
+    {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
     {"RawMaterialQCWizard", nullptr, nullptr},
     {"UploadGeniusData", nullptr, nullptr},
     {"Environment_ParameterReport", nullptr, nullptr},

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -84,32 +83,6 @@ const char* SqlNumber(double value, int decimals) {
     return result;
 }
 
-bool TypedNumber(const char* text, double& value) {
-    const char* start = text ? text : "";
-    while (*start == ' ' || *start == '\t')
-        ++start;
-    if (!*start)
-        return false;
-    char* end = nullptr;
-    double number = std::strtod(start, &end);
-    if (end == start || !std::isfinite(number))
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0')
-        return false;
-    value = number;
-    return true;
-}
-
-bool TypedWholeNumber(const char* text, long& value) {
-    double number = 0;
-    if (!TypedNumber(text, number) || number != std::floor(number) || std::fabs(number) > 2147483647.0)
-        return false;
-    value = static_cast<long>(number);
-    return true;
-}
-
 const char* QuoteForSql(const char* text) {
     static char result[TEMP_STRING_SIZE];
     CopyDoublingQuotesN(result, text ? text : "", sizeof result);
@@ -177,6 +150,27 @@ long GetRawMaterialNo(const char* name) {
     }
     delete connection;
     return number;
+}
+
+const char* ShowErrorMessageText(void* owner, long errorNumber, int show) {
+    static char text[256];
+    char sql[80];
+    std::snprintf(sql, sizeof sql, "SELECT emText FROM ErrorMessage WHERE emRef=%ld", errorNumber);
+    TSQLConnection* connection = OpenReportConnection();
+    bool found = false;
+    {
+        TSQLStatement statement(connection);
+        text[0] = '\0';
+        found = statement.ExecDirect(sql) >= 0 && statement.Succeeded() && statement.Fetch() == 0;
+        if (found)
+            statement.GetText(0, text, sizeof text);
+    }
+    delete connection;
+    if (!found)
+        std::snprintf(text, sizeof text, "Error %ld: No description available!", errorNumber);
+    if (show)
+        AppMessageBox(owner, text, "Error Message", AppBoxOk);
+    return text;
 }
 
 long SqlDaysBetween(const char* first, const char* second) {

@@ -29,12 +29,6 @@ void ForgetReportOptions();
 // A number as SQL text: "%.*f" with the decimals (0: a whole number), a minus sign for negatives, never
 // blanked, grouped or bracketed.  Not-a-number and infinities give "0".
 const char* SqlNumber(double value, int decimals = 0);
-// A number as a user typed it or a file gave it: blanks around it are allowed, anything else that is
-// not part of the number is not ("12abc", "1,200", "" are refused).  Checked before the number goes
-// into SQL or into a judgement.
-bool TypedNumber(const char* text, double& value);
-// The same for a whole number that fits a 32-bit column.
-bool TypedWholeNumber(const char* text, long& value);
 // The text with every single quote doubled, for use inside a quoted SQL literal (up to 8191 characters;
 // a longer result is cut before a quote pair would be split).
 const char* QuoteForSql(const char* text);
@@ -55,6 +49,10 @@ std::string ColumnString(TSQLStatement& statement, int column);
 std::string ColumnString(TSQLStatement& statement, const char* name);
 // Raw_Material_No of the Raw row of that name, 0 when there is none or the database fails.
 long GetRawMaterialNo(const char* name);
+// The text of an error number from table ErrorMessage (up to 255 characters), else "Error <n>: No
+// description available!"; with `show` also in a box "Error Message". Unlike the program's function of
+// this name it returns the text whether or not it was shown.
+const char* ShowErrorMessageText(void* owner, long errorNumber, int show);
 // Days from the first ISO date to the second (today when empty), asked of the database; 0 on failure.
 long SqlDaysBetween(const char* first, const char* second);
 // Days from the earlier ISO date to the later one by the Gregorian calendar.

@@ -326,7 +326,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
         }
         // Step 15.
         CloseReportFiles(context);
-        AppShellOpen(parent, pagePath);
+        ShellOpenOrTell(parent, pagePath);
     }
     // Steps 16 and 17: a cancelled run leaves its empty files, each closed once.
     run.Dialog = nullptr;

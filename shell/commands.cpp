@@ -18,8 +18,6 @@ namespace {
 
 constexpr unsigned BoxStop = AppBoxIconError;
 constexpr unsigned BoxWarning = AppBoxIconWarning;
-constexpr intptr_t SHELL_OPENED = 33;    // as the shell's own result: above 32 when it opened the file
-constexpr intptr_t SHELL_NOT_OPENED = 2; // ... and a small error number when not (its box is shown here)
 
 bool ContainsNoCase(const char* text, const char* part) {
     size_t n = std::strlen(part);
@@ -94,7 +92,8 @@ intptr_t ViewCommand(void* window, const char* rest) {
 intptr_t StartProgram(void* window, const std::string& line, int show, const char* failure,
                       const char* caption) {
     intptr_t result = CommandLaunchers.StartProgram ? CommandLaunchers.StartProgram(line.c_str(), show) : 0;
-    if (result < 32)
+    // The interpreter rule's refusal has shown its own box.
+    if (result < 32 && result != COMMAND_REFUSED)
         Box(window, failure, caption, BoxWarning);
     return result;
 }
@@ -107,11 +106,13 @@ intptr_t PraxelCommand(void* window, const char* templateName) {
                         "PRAXEL could not be run", "Cannot run command");
 }
 
+// The shell's own result: above 32 when it opened the file, its error number when not (whose box is
+// shown here; 0, the shell out of memory, also lets the caller name the command).
 intptr_t ShellCommand(void* window, const char* file) {
-    if (AppShellOpen(window, file))
-        return SHELL_OPENED;
-    Box(window, "Could not open external file", "Shell", BoxWarning);
-    return SHELL_NOT_OPENED;
+    intptr_t result = AppShellOpenResult(window, file);
+    if (result < 32)
+        Box(window, "Could not open external file", "Shell", BoxWarning);
+    return result;
 }
 
 // "DUMP" / "LOAD": the dialog; with " *": every table; with " <table>": that table.

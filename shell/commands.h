@@ -24,8 +24,8 @@ struct TCommandLaunchers {
     // VIEW with a parameter block ("[...]"): asks the parameters and writes the where text with the
     // entered values in place into `where`; 0 when the user cancelled.
     int (*PromptParameters)(void* window, const char* block, const char* where, std::string* result);
-    // RUN and PRAXEL: starts a program by command line with a show code; the platform's result (below 32:
-    // it did not start).
+    // RUN and PRAXEL: starts a program by command line with a show code (StartConfiguredCommand); below
+    // 32: it did not start, COMMAND_REFUSED: refused by the interpreter rule, which showed its own box.
     intptr_t (*StartProgram)(const char* commandLine, int show);
     // DUMP and LOAD: the table dialog, every table, or one table (the number of records, or -1 when the
     // table could not be dumped or loaded); `note` may receive a text the command's box adds (where the

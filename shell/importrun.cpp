@@ -9,6 +9,7 @@
 #include "dbrecord.h"
 #include "dbrecord_batch.h"
 #include "errstatus.h"
+#include "linereader.h"
 #include "pictures.h"
 #include "recordfactory.h"
 #include "recordsql.h"
@@ -19,8 +20,6 @@
 namespace korvel {
 
 namespace {
-
-constexpr int LINE_LIMIT = 8192;
 
 bool IsNumber(const std::string& text) {
     if (text.empty())
@@ -39,19 +38,11 @@ TAttribute* AttributeByLabel(TEntity* entity, const std::string& label) {
     return nullptr;
 }
 
-bool ReadLine(std::FILE* f, std::string* line) {
-    line->clear();
-    char buffer[LINE_LIMIT];
-    bool any = false;
-    while (std::fgets(buffer, sizeof buffer, f)) {
-        any = true;
-        *line += buffer;
-        if (!line->empty() && line->back() == '\n')
-            break;
-    }
-    while (!line->empty() && (line->back() == '\n' || line->back() == '\r'))
-        line->pop_back();
-    return any;
+// The next line of the file; false at its end.  A line with a NUL byte comes as it is, NUL included, and
+// is refused with its number when it is converted.
+bool ReadLine(TLineReader& reader, std::string* line) {
+    TLineKind kind = reader.Next(*line);
+    return kind == TLineKind::Line || kind == TLineKind::NulLine;
 }
 
 } // namespace
@@ -146,8 +137,6 @@ TImportRun::TImportRun(const WizardTemplate& t) : t_(t) {}
 TImportRun::~TImportRun() {
     EndGroup(nullptr); // the lines read are stored
     delete record_;
-    if (file_)
-        std::fclose(file_);
 }
 
 bool TImportRun::Start(std::string* message) {
@@ -156,8 +145,7 @@ bool TImportRun::Start(std::string* message) {
         *message = "No template has been loaded.";
         return false;
     }
-    file_ = std::fopen(t_.InputFileName.c_str(), "r");
-    if (!file_) {
+    if (!file_.Open(t_.InputFileName.c_str())) {
         std::snprintf(text, sizeof text, "Could not open input file %s.", t_.InputFileName.c_str());
         *message = text;
         return false;
@@ -187,27 +175,40 @@ bool TImportRun::Start(std::string* message) {
     return true;
 }
 
-bool TImportRun::Apply(const std::vector<std::string>& fields, std::string* why) {
-    // Converted first, set after: a line is stored whole or not at all.
-    std::vector<std::pair<TAttribute*, std::string>> values;
-    for (size_t k = 0; k < fields.size() && k < columns_.size(); ++k) {
-        if (!columns_[k])
-            continue;
-        std::string value;
-        if (!ConvertImportValue(*columns_[k], fields[k], &value, why)) {
-            *why = "column " + std::to_string(k + 1) + " (" + columns_[k]->label + "): " + *why;
-            return false;
-        }
-        values.emplace_back(columns_[k], value);
+bool TImportRun::StoreImportColumn(const std::string& text, size_t column, TPendingValues* values,
+                                   std::string* why) {
+    if (column >= columns_.size() || !columns_[column])
+        return true;
+    std::string value;
+    if (!ConvertImportValue(*columns_[column], text, &value, why)) {
+        *why = "column " + std::to_string(column + 1) + " (" + columns_[column]->label + "): " + *why;
+        return false;
     }
+    values->emplace_back(columns_[column], value);
+    return true;
+}
+
+bool TImportRun::ApplyFixedValues(TPendingValues* values, std::string* why) {
     for (const auto& [attribute, text] : fixed_) {
         std::string value;
         if (!ConvertImportValue(*attribute, text, &value, why)) {
             *why = std::string("the fixed value of ") + attribute->label + ": " + *why;
             return false;
         }
-        values.emplace_back(attribute, value);
+        values->emplace_back(attribute, value);
     }
+    return true;
+}
+
+bool TImportRun::StoreImportLine(const std::string& line, std::string* why) {
+    // Converted first, set after: a line is stored whole or not at all.
+    const std::vector<std::string> fields = SplitImportLine(t_, line);
+    TPendingValues values;
+    for (size_t k = 0; k < fields.size() && k < columns_.size(); ++k)
+        if (!StoreImportColumn(fields[k], k, &values, why))
+            return false;
+    if (!ApplyFixedValues(&values, why))
+        return false;
     for (const auto& [attribute, value] : values)
         record_->SetValue(static_cast<int>(attribute - entity_->attributes), value.c_str());
     return true;
@@ -353,7 +354,12 @@ void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {
 bool TImportRun::Convert(long number, const std::string& line, std::string* message) {
     std::string why;
     record_->Reset();
-    if (Apply(SplitImportLine(t_, line), &why))
+    // A NUL would end the value at the database: the line is refused, never cut or joined to the next.
+    if (line.find('\0') != std::string::npos) {
+        *message = "Line " + std::to_string(number) + " holds a NUL byte; the line was not stored.";
+        return false;
+    }
+    if (StoreImportLine(line, &why))
         return true;
     *message = "Line " + std::to_string(number) + ", " + why + "; the line was not stored.";
     return false;
@@ -368,7 +374,7 @@ TImportRun::TLineOutcome TImportRun::StoreLine(long number, const std::string& l
     } else {
         std::string why;
         record_->Read();
-        Apply(SplitImportLine(t_, line), &why);
+        StoreImportLine(line, &why);
         record_->Update(0, t_.ValidateRelatedRecords);
     }
     if (record_->IsOk())

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "importtemplate.h"
+#include "linereader.h"
 
 struct TEntity;
 struct TAttribute;
@@ -71,9 +72,15 @@ public:
     long Refused() const { return refused_; }
 
 private:
-    // Sets the line's mapped values and the fixed values on the record; false (nothing set) with the
-    // reason when a value does not convert.
-    bool Apply(const std::vector<std::string>& fields, std::string* why);
+    // A value converted for its attribute, set on the record once the whole line has converted.
+    using TPendingValues = std::vector<std::pair<TAttribute*, std::string>>;
+    // Splits the line and sets its mapped values and the fixed values on the record; false (nothing set)
+    // with the reason when a value does not convert: a line is stored whole or not at all.
+    bool StoreImportLine(const std::string& line, std::string* why);
+    // Field `column` of a line, converted for the attribute its column feeds (none: nothing to store).
+    bool StoreImportColumn(const std::string& text, size_t column, TPendingValues* values, std::string* why);
+    // The template's fixed values, converted for their attributes.
+    bool ApplyFixedValues(TPendingValues* values, std::string* why);
     // The record reset and given the line's values; false with the log's message when one does not convert.
     bool Convert(long number, const std::string& line, std::string* message);
     enum class TLineOutcome { Inserted, Updated, Failed, Refused };
@@ -87,7 +94,7 @@ private:
     // A copy: a second wizard, opened while the run pumps messages, starts by resetting the current one.
     const WizardTemplate t_;
     TEntity* entity_ = nullptr;
-    std::FILE* file_ = nullptr;
+    TLineReader file_;
     TDBRecord* record_ = nullptr;
     // Per input column, the attribute it feeds (null: not imported); the fixed values with their attributes.
     std::vector<TAttribute*> columns_;

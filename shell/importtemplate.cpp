@@ -23,7 +23,8 @@ constexpr int LINE_SIZE = 8192;
 // One entry of the file: an opening tag (key = its name, no value), a key=value line, or the end of a
 // block or the file (false).  Like the foundation's template-line reader, except that a quoted value runs
 // to the last quote of the line, so a value holding a quote reads back whole.
-bool ReadEntry(std::FILE* f, std::string* key, std::string* value) {
+// `raw` (when given) gets the value's text exactly as the line has it after the "=".
+bool ReadEntry(std::FILE* f, std::string* key, std::string* value, std::string* raw = nullptr) {
     char line[LINE_SIZE];
     for (;;) {
         if (!std::fgets(line, sizeof line, f))
@@ -56,6 +57,8 @@ bool ReadEntry(std::FILE* f, std::string* key, std::string* value) {
             continue;
         *key = line;
         char* text = equals + 1;
+        if (raw)
+            *raw = text;
         if (*text == '"') {
             ++text;
             char* last = std::strrchr(text, '"');
@@ -84,8 +87,8 @@ int LoadTemplate(WizardTemplate* t, const char* filePath) {
     std::FILE* f = std::fopen(filePath, "r");
     if (!f)
         return 0;
-    std::string key, value;
-    while (ReadEntry(f, &key, &value)) {
+    std::string key, value, raw;
+    while (ReadEntry(f, &key, &value, &raw)) {
         const char* k = key.c_str();
         if (SameNoCase(k, "WizardField")) {
             WizardField field;
@@ -112,7 +115,8 @@ int LoadTemplate(WizardTemplate* t, const char* filePath) {
         } else if (SameNoCase(k, "OutputTable")) {
             t->OutputTable = value;
         } else if (SameNoCase(k, "FieldSeperator")) {
-            t->Separator = value.empty() ? '\0' : value[0];
+            // A lone double quote is how a quote separator was once written: it is no quoted empty text.
+            t->Separator = raw == "\"" ? '"' : value.empty() ? '\0' : value[0];
         } else if (SameNoCase(k, "FieldNames")) {
             t->FieldNamesInFirstRow = Number(value);
         } else if (SameNoCase(k, "SkipRows")) {
@@ -142,9 +146,10 @@ int SaveTemplate(const WizardTemplate* t) {
     WriteQuoted(f, "Name", t->Name);
     WriteQuoted(f, "InputFilename", t->InputFileName);
     WriteQuoted(f, "OutputTable", t->OutputTable);
-    // A blank would be trimmed away unquoted; a TAB or any other character is written as it is.
-    if (t->Separator == ' ')
-        std::fprintf(f, "FieldSeperator=\" \"\n");
+    // A blank would be trimmed away unquoted, and a double quote alone would open a quoted text: both
+    // are written in quotes. A TAB or any other character is written as it is.
+    if (t->Separator == ' ' || t->Separator == '"')
+        std::fprintf(f, "FieldSeperator=\"%c\"\n", t->Separator);
     else if (t->Separator == '\0')
         std::fprintf(f, "FieldSeperator=\n");
     else

@@ -19,6 +19,7 @@
 #include "dialoghost_win.h"
 #include "importdlg_win.h"
 #include "importrun.h"
+#include "linereader.h"
 #include "paths.h"
 #include "seams.h"
 #include "tokens.h"
@@ -57,17 +58,12 @@ std::string Text(HWND dialog, int id, int limit = NAME_LIMIT) {
 
 // The first line of the input file, or false when it cannot be read.
 bool FirstLine(const WizardTemplate& t, std::string* line) {
-    std::FILE* f = std::fopen(t.InputFileName.c_str(), "r");
-    if (!f)
-        return false;
-    char buffer[8192] = "";
-    bool read = std::fgets(buffer, sizeof buffer, f) != nullptr;
-    std::fclose(f);
-    size_t n = std::strlen(buffer);
-    while (n && (buffer[n - 1] == '\n' || buffer[n - 1] == '\r'))
-        buffer[--n] = '\0';
-    *line = buffer;
-    return read;
+    TLineReader reader;
+    TLineKind kind = reader.Open(t.InputFileName.c_str()) ? reader.Next(*line) : TLineKind::Failed;
+    if (kind == TLineKind::Line || kind == TLineKind::NulLine)
+        return true;
+    line->clear();
+    return false;
 }
 
 TAttribute* AttributeByLabel(TEntity* entity, const std::string& label) {
@@ -414,17 +410,17 @@ private:
         ListView_DeleteAllItems(list);
         while (ListView_DeleteColumn(list, 1)) {
         }
-        std::FILE* f = std::fopen(t.InputFileName.c_str(), "r");
-        if (!f)
+        TLineReader reader;
+        if (!reader.Open(t.InputFileName.c_str()))
             return;
-        std::string shown;
-        char buffer[8192];
+        std::string shown, line;
         int row = 0;
-        for (int n = 0; n < PREVIEW_LINES && std::fgets(buffer, sizeof buffer, f); ++n) {
-            std::string line(buffer);
-            shown += line + (line.empty() || line.back() != '\n' ? "\n\r" : "\r");
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
+        for (int n = 0; n < PREVIEW_LINES; ++n) {
+            TLineKind kind = reader.Next(line);
+            if (kind != TLineKind::Line && kind != TLineKind::NulLine)
+                break;
+            shown += line.c_str();
+            shown += "\n\r";
             std::vector<std::string> fields = SplitImportLine(t, line);
             if (n == 0 && t.FieldNamesInFirstRow) {
                 int column = 1;
@@ -442,7 +438,6 @@ private:
                 SetCell(list, at, static_cast<int>(k) + 1, fields[k]);
             ++row;
         }
-        std::fclose(f);
         SetDlgItemTextA(d, IDC_WIZ_PREVIEW_TEXT, shown.c_str()); // each line with its line feed and a CR
     }
 

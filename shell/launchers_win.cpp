@@ -8,6 +8,7 @@
 #include "dbrecord.h"
 #include "datamodel.h"
 #include "editdlg.h"
+#include "extcommand.h"
 #include "formgen.h"
 #include "recordfactory.h"
 #include "windowmanager.h"
@@ -27,10 +28,6 @@
 #include "tablesdlg_win.h"
 
 namespace {
-
-intptr_t StartProgram(const char* commandLine, int show) {
-    return static_cast<intptr_t>(WinExec(commandLine, static_cast<UINT>(show)));
-}
 
 // The library's RunReport is looked up at every call: the library may have been replaced meanwhile.
 int CallRunReport(void* window, const char* name) {
@@ -112,7 +109,7 @@ void InstallProgramLaunchers() {
     ShellLinks.GenerateFormTemplates = [] { GenerateTemplates(); };
     ShellLinks.IsManagedDialogMessage = OfferToManagedDialogs;
     ShellLinks.RepaintManagedWindows = RepaintManagedWindows;
-    CommandLaunchers.StartProgram = StartProgram;
+    CommandLaunchers.StartProgram = StartConfiguredCommand;
     CommandLaunchers.RunReport = CallRunReport;
     CommandLaunchers.OpenViewList = OpenViewList;
     CommandLaunchers.PromptParameters = PromptViewParameters;

@@ -2,6 +2,8 @@
 // password, the current-user record, and the time-out arithmetic; the dialog is in login_win.h.
 #pragma once
 
+#include <cstdint>
+
 #include "modelglobals.h"
 #include "seams.h"
 
@@ -19,12 +21,10 @@ void ReleaseUser(TCurrentUser* user);
 // Moves the texts of `from` into `to` (whose old texts are freed); `from` is left empty.
 void MoveUser(TCurrentUser* to, TCurrentUser* from);
 
-// Whole minutes (seconds ignored) from one local time to another, across days, months and years; negative
-// when the clock went back.
-long long WholeMinutesBetween(const TAppTime& from, const TAppTime& to);
-// Whether a session idle since `lastActivity` has run out at `now`: more than `timeOutMinutes` whole
-// minutes have passed.
-bool SessionTimedOut(const TAppTime& lastActivity, const TAppTime& now, int timeOutMinutes);
+// Whether a session idle since `lastActivity` has run out at `now`, both in milliseconds of the monotonic
+// clock (AppMonotonicMilliseconds): more than `timeOutMinutes` minutes have passed.  The wall clock is not
+// asked: the night it is set back an hour would give an idle desk an hour more.
+bool SessionTimedOut(uint64_t lastActivity, uint64_t now, int timeOutMinutes);
 } // namespace korvel
 
 // The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.

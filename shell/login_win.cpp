@@ -42,15 +42,87 @@ void UpgradeStoredPassword(const char* userName, const char* clearValue, const c
     statement.Execute();
 }
 
-BOOL CALLBACK HideIfOwnedBy(HWND window, LPARAM owner) {
-    if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner))
-        ShowWindow(window, SW_HIDE);
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
     return TRUE;
 }
 
-void HideWithOwnedWindows(HWND window) {
-    EnumThreadWindows(GetCurrentThreadId(), HideIfOwnedBy, reinterpret_cast<LPARAM>(window));
+// The top-level windows of the program's thread.
+std::vector<HWND> ThreadWindows() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+bool HasClass(HWND window, const char* name) {
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    return SameNoCase(className, name);
+}
+
+// Hides the window and the windows it owns, which are kept in `hidden`.
+void HideWithOwnedWindows(HWND window, std::vector<HWND>* hidden) {
+    for (HWND w : ThreadWindows())
+        if (GetWindow(w, GW_OWNER) == window && IsWindowVisible(w)) {
+            ShowWindow(w, SW_HIDE);
+            hidden->push_back(w);
+        }
     ShowWindow(window, SW_HIDE);
+}
+
+// Runs the messages waiting for the window and its controls.
+void DispatchPostedTo(HWND window) {
+    constexpr int MAX_MESSAGES = 256;
+    MSG message;
+    for (int n = 0; n < MAX_MESSAGES && IsWindow(window) && PeekMessageA(&message, window, 0, 0, PM_REMOVE);
+         ++n) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Windows that belong to a control or the system, not to the session: a combo box's drop-down list, a
+// tooltip, the menu (ended apart).
+bool IsPartOfAControl(HWND window) {
+    return HasClass(window, "ComboLBox") || HasClass(window, "tooltips_class32") ||
+           HasClass(window, "#32768");
+}
+
+// Every window of the session beyond the window manager's table: the SQL script, dump and load dialogs,
+// message boxes, the report library's dialogs, wizards and windows.  A dialog is cancelled as its Cancel
+// button would (a wizard's own cancel path, so nothing is half written) and, if it stays up, ended with 0
+// (cancel for every dialog of the program); any other window is hidden and disabled.  Ending one dialog
+// enables the one below it: the windows are looked at again until none is left in reach.  Modal dialogs
+// end their loops once the login dialog has returned.  `hiddenOwned`: dialogs hidden with their waiting
+// owner, cancelled too, so that their loops end.
+void CloseUnmanagedWindows(const std::vector<HWND>& hiddenOwned) {
+    for (HWND w : hiddenOwned)
+        if (IsWindow(w) && HasClass(w, "#32770") && IsWindowEnabled(w))
+            SendMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    constexpr int MAX_ROUNDS = 32;
+    for (int round = 0; round < MAX_ROUNDS; ++round) {
+        bool changed = false;
+        for (HWND w : ThreadWindows()) {
+            if (w == MainWindow || !IsWindow(w) || !IsWindowVisible(w) || !IsWindowEnabled(w) ||
+                WindowManager.FindDialog(w) || IsPartOfAControl(w))
+                continue;
+            changed = true;
+            if (HasClass(w, "#32770")) {
+                SendMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                // A Cancel may be posted as a button press: it runs now, not inside the login dialog's
+                // loop, where ending the dialog would enable the main window under the login prompt.
+                DispatchPostedTo(w);
+                if (IsWindow(w) && IsWindowVisible(w))
+                    EndDialog(w, 0);
+            }
+            if (IsWindow(w) && IsWindowVisible(w)) {
+                ShowWindow(w, SW_HIDE);
+                EnableWindow(w, FALSE);
+            }
+        }
+        if (!changed)
+            return;
+    }
 }
 
 // Wipes a secret held on the stack once it is no longer needed.
@@ -190,8 +262,7 @@ int RunLoginDialog(HWND owner, const char* message) {
 }
 
 void CheckLoginTimeOut(HWND mainWindow) {
-    TAppTime now;
-    AppLocalTime(&now);
+    uint64_t now = AppMonotonicMilliseconds();
     if (!SessionTimedOut(LastActivity, now, LoginTimeOut))
         return;
     LastActivity = now;
@@ -199,6 +270,9 @@ void CheckLoginTimeOut(HWND mainWindow) {
 }
 
 void CloseSessionWindows() {
+    // A menu the user left open runs a loop of its own: it goes first.
+    EndMenu();
+    std::vector<HWND> hiddenOwned;
     std::vector<HWND> windows;
     for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
         windows.push_back(w);
@@ -212,9 +286,10 @@ void CloseSessionWindows() {
             // A box or dialog of its own is up over it: the window's code waits inside that box's loop (the
             // one the time-out may have come through) and would run on in a destroyed object.  It is hidden
             // with what it owns instead, out of the next user's sight and reach until the program ends.
-            HideWithOwnedWindows(w);
+            HideWithOwnedWindows(w, &hiddenOwned);
         } else {
             DestroyWindow(w);
         }
     }
+    CloseUnmanagedWindows(hiddenOwned);
 }

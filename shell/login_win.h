@@ -18,8 +18,11 @@ int RunLoginDialog(HWND owner, const char* message);
 // The time-out check: when more than Login_Time_Out whole minutes have passed since the last activity,
 // the last activity becomes now and the logout (command 108, notification 1) is posted to the main window.
 void CheckLoginTimeOut(HWND mainWindow);
-// Before a timed-out session's login dialog: closes every dialog of the window manager's table (the forms
-// and lists the absent user left open), so the next user never sees them.  Modal dialogs are ended; a
-// modeless one under a box or dialog of its own (disabled) is hidden with what it owns, since its code is
-// still waiting for that answer.
+// Before a timed-out session's login dialog: closes every window of the session, so that the next user
+// never sees or uses what the absent user left open.  The window manager's dialogs (forms and lists) are
+// closed; modal ones are ended; a modeless one under a box or dialog of its own (disabled) is hidden with
+// what it owns, since its code is still waiting for that answer.  Every other dialog of the thread (the
+// SQL script, dump and load dialogs, message boxes, report dialogs and wizards) is cancelled by its own
+// Cancel and, if it stays, ended with 0; any other window (report output and viewer windows) is hidden
+// and disabled.  Only the main window is left, which the login dialog then disables.
 void CloseSessionWindows();

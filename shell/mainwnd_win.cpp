@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "appglobals_win.h"
 #include "commands.h"
@@ -24,6 +25,24 @@ const char HELP_PROMPT[] = "Click over menu item or main window for help, or pre
 // The status line of the main window: empty, or the help-mode prompt.
 void ClearStatusLine() {
     SetStatusText("%s", HelpMode ? HELP_PROMPT : "");
+}
+
+// The visible windows the main window owns (forms, lists, modeless dialogs), the top one first.
+std::vector<HWND> OwnedWindows(HWND main) {
+    std::vector<HWND> owned;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (window != main && GetWindow(window, GW_OWNER) == main && IsWindowVisible(window))
+            owned.push_back(window);
+    return owned;
+}
+
+// An owned window stays above its owner; the system keeps that order among its windows, but a display
+// without a window manager (X11 under Wine) raises the clicked or activated main window over them.  Each
+// owned window is raised again, the lowest first, so that their own order is kept.
+void RaiseOwnedWindows(HWND main) {
+    std::vector<HWND> owned = OwnedWindows(main);
+    for (auto window = owned.rbegin(); window != owned.rend(); ++window)
+        SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CannotRun(HWND window, const char* command) {
@@ -399,6 +418,10 @@ void DrawMenuHeading(HWND, const DRAWITEMSTRUCT* draw) {
 
 LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    // Keys and clicks in a modal dialog, a message box or a menu never reach the program's own loop: the
+    // session is in use all the same.
+    if (code >= 0 && message && IsUserActivity(*message))
+        TouchLastActivity();
     if ((code == MSGF_DIALOGBOX || code == MSGF_MENU) && message && message->message == WM_KEYDOWN &&
         message->wParam == VK_F1)
         PostMessageA(MainWindow, WM_HELP_FROM_HOOK, static_cast<WPARAM>(code), 0);
@@ -428,7 +451,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
             HelpContext = 0;
             ClearStatusLine();
+            // After the activation is done (a dialog that closed has gone).
+            PostMessageA(window, WM_RAISE_OWNED, 0, 0);
         }
+        return 0;
+    case WM_RAISE_OWNED:
+        RaiseOwnedWindows(window);
         return 0;
     case WM_PAINT:
         OnPaint(window);

@@ -38,10 +38,23 @@ const TPreference PREFERENCES[] = {
 
 constexpr int SETTING_TEXT = 8192; // a setting is read up to 8191 characters
 
-// The entity that describes the table, with the three attributes the statements bind; null without it.
-TEntity* PreferencesEntity() {
+// The attributes of the table's three columns, found by name wherever the model lists them: their types
+// and sizes bind the statements' values.
+struct TPreferenceColumns {
+    TAttribute* UserId = nullptr;
+    TAttribute* Name = nullptr;
+    TAttribute* Setting = nullptr;
+};
+
+// True when the model describes the table with all three columns.
+bool PreferenceColumns(TPreferenceColumns* columns) {
     TEntity* entity = DataModel.FindEntity("User_Preferences");
-    return entity && entity->attributecount >= 3 ? entity : nullptr;
+    if (!entity)
+        return false;
+    columns->UserId = entity->FindAttribute("USER_ID");
+    columns->Name = entity->FindAttribute("Pref_Name");
+    columns->Setting = entity->FindAttribute("Pref_Setting");
+    return columns->UserId && columns->Name && columns->Setting;
 }
 
 bool Succeeded(int rc) {
@@ -95,16 +108,16 @@ int TUserPreferences::Fetch(const char* userId, const char* name) {
     userId_ = userId ? userId : "";
     name_ = name ? name : "";
     setting_.clear();
-    TEntity* entity = PreferencesEntity();
-    if (!entity)
+    TPreferenceColumns columns;
+    if (!PreferenceColumns(&columns))
         return 0;
     TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
     TSQLStatement statement(&connection);
     int rc = statement.Prepare("SELECT Pref_Setting FROM User_Preferences WHERE USER_ID=? AND Pref_Name=?");
     if (Succeeded(rc))
-        rc = BindAttribute(statement, 0, entity->attributes[0], userId_.c_str());
+        rc = BindAttribute(statement, 0, *columns.UserId, userId_.c_str());
     if (Succeeded(rc))
-        rc = BindAttribute(statement, 1, entity->attributes[1], name_.c_str());
+        rc = BindAttribute(statement, 1, *columns.Name, name_.c_str());
     if (Succeeded(rc))
         rc = statement.Execute();
     int found = 0;
@@ -121,8 +134,8 @@ int TUserPreferences::Fetch(const char* userId, const char* name) {
 
 int TUserPreferences::Store(const char* userId, const char* name, const char* setting) {
     error_.clear();
-    TEntity* entity = PreferencesEntity();
-    if (!entity) {
+    TPreferenceColumns columns;
+    if (!PreferenceColumns(&columns)) {
         error_ = "The data model has no table User_Preferences to keep them in.";
         return 0;
     }
@@ -134,25 +147,24 @@ int TUserPreferences::Store(const char* userId, const char* name, const char* se
     setting_ = value;
     TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
     TSQLStatement statement(&connection);
-    TAttribute* a = entity->attributes;
     int rc;
     if (exists) {
         rc = statement.Prepare("update User_Preferences set Pref_Setting=? where USER_ID=? AND Pref_Name=?");
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 0, a[2], setting_.c_str());
+            rc = BindAttribute(statement, 0, *columns.Setting, setting_.c_str());
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 1, a[0], userId_.c_str());
+            rc = BindAttribute(statement, 1, *columns.UserId, userId_.c_str());
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 2, a[1], name_.c_str());
+            rc = BindAttribute(statement, 2, *columns.Name, name_.c_str());
     } else {
         rc =
             statement.Prepare("insert into User_Preferences (USER_ID,Pref_Name,Pref_Setting) values (?,?,?)");
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 0, a[0], userId_.c_str());
+            rc = BindAttribute(statement, 0, *columns.UserId, userId_.c_str());
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 1, a[1], name_.c_str());
+            rc = BindAttribute(statement, 1, *columns.Name, name_.c_str());
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 2, a[2], setting_.c_str());
+            rc = BindAttribute(statement, 2, *columns.Setting, setting_.c_str());
     }
     if (Succeeded(rc))
         rc = statement.Execute();
@@ -212,7 +224,8 @@ int SavePreferences(std::string* error) {
             *error = UserPreferences.LastError();
         stored = 0;
         // Without the table nothing can be stored: one reason is enough.
-        if (!PreferencesEntity())
+        TPreferenceColumns columns;
+        if (!PreferenceColumns(&columns))
             break;
     }
     return stored;

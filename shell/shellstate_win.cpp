@@ -3,11 +3,12 @@
 #include <htmlhelp.h>
 
 #include "appglobals.h"
+#include "basedlg.h"
 
 HMODULE ReportLibrary = nullptr;
 HMENU MenuBar = nullptr;
 HHOOK MessageFilter = nullptr;
-TAppTime LastActivity = {};
+uint64_t LastActivity = 0;
 HBRUSH WindowBrush = nullptr;
 COLORREF WindowColour = 0;
 HCURSOR WaitCursor = nullptr;
@@ -21,6 +22,9 @@ TShellLinks ShellLinks = {};
 namespace {
 
 void HtmlHelpCall(HWND window, THelpCall call, int context) {
+    // HTML Help opens nothing and says nothing for a file that is not there.
+    if (call != THelpCall::Quit && !HelpFileInstalled(window))
+        return;
     switch (call) {
     case THelpCall::Context:
         HtmlHelpA(window, HelpFileName, HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context));
@@ -39,5 +43,22 @@ void HtmlHelpCall(HWND window, THelpCall call, int context) {
 HelpCallFn OpenHelp = HtmlHelpCall;
 
 void TouchLastActivity() {
-    AppLocalTime(&LastActivity);
+    LastActivity = AppMonotonicMilliseconds();
+}
+
+bool IsUserActivity(const MSG& message) {
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_COMMAND:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -4,18 +4,24 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "seams.h"
 
 constexpr UINT_PTR TIME_OUT_TIMER = 1035; // the login time-out check, every 10 s while login is on
 constexpr UINT TIME_OUT_PERIOD = 10000;
 constexpr int STATUS_BAR_ID = 5000;
 constexpr UINT WM_HELP_FROM_HOOK = WM_USER + 10; // posted by MessageFilterHook on F1
+// Posted when the main window is activated: the windows it owns go above it again.
+constexpr UINT WM_RAISE_OWNED = WM_USER + 11;
 
 extern HMODULE ReportLibrary; // report.dll once loaded
 extern HMENU MenuBar;         // built from the menu file
 extern HHOOK MessageFilter;   // F1 in dialogs and menus
-extern TAppTime LastActivity; // refreshed on keys and commands; read by the time-out check
-extern HBRUSH WindowBrush;    // from the Window_Background preference
+// Keys, clicks and commands in any window of the program, modal dialogs included, on the monotonic clock
+// (AppMonotonicMilliseconds); read by the time-out check.
+extern uint64_t LastActivity;
+extern HBRUSH WindowBrush; // from the Window_Background preference
 extern COLORREF WindowColour;
 extern HCURSOR WaitCursor;
 extern HCURSOR HelpCursor;
@@ -53,8 +59,10 @@ struct TShellLinks {
 };
 extern TShellLinks ShellLinks;
 
-// The local time as the last activity.
+// Now, on the monotonic clock, as the last activity.
 void TouchLastActivity();
+// Whether a queued message is the user's doing (a key, a click, the wheel, a command): the session is in use.
+bool IsUserActivity(const MSG& message);
 // Help calls with the model's help file (HTML Help): a topic, the contents, or closing it.  Replaceable
 // so that tests see the calls instead of a help window.
 enum class THelpCall { Context, Contents, Quit };

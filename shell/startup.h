@@ -31,11 +31,23 @@ int ConnectAtStartup();
 int OpenConfiguredDatabase();
 // Runs "alter_tables.sql" (log "Korvel.log") and deletes it when every statement ran.
 void RunAlterTables();
-// Puts a staged "report_new.xr" in place of "report.dll" (InstallPath's folder first, else the current
-// folder); returns the folder whose "report.dll" it replaced, or the empty text.
+// The Windows profile's InstallPath and the files the report library's staging and loading reach; tests
+// replace them to see every look-up.
+struct TLibraryFiles {
+    std::string (*InstallPath)(); // [Korvel] InstallPath of the Windows profile
+    bool (*Exists)(const std::string& path);
+    bool (*Move)(const std::string& from, const std::string& to);
+    HMODULE (*Load)(const std::string& path);
+};
+extern TLibraryFiles LibraryFiles;
+// Puts a staged "report_new.xr" in place of "report.dll" (InstallPath's folder first, or without one the
+// program's own folder; else the current folder); returns the folder whose "report.dll" it replaced, or
+// the empty text.  The root of a drive or share is never looked at: whoever may write there (a mapped
+// plant share) could plant a library that every desk would load.
 std::string StageReportLibrary();
-// Loads the report library (the staged folder's first, then "report.dll", then "report/report.dll") and
-// calls its InitLibrary.
+// Loads the report library by full path (the staged folder's first, then "report.dll" of the program's
+// own folder and of the current folder, then "report\report.dll" of the current folder; never at a root)
+// and calls its InitLibrary.
 void LoadReportLibrary(const std::string& stagedFolder);
 // Shutdown steps after the loop (or after a start-up that ended early): the environment, the model, the
 // menus, brushes, cursors and buffers.

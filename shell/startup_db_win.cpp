@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "appglobals_win.h"
 #include "asciitext.h"
@@ -148,6 +150,76 @@ bool Exists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string ProfileInstallPath() {
+    char installPath[8192];
+    GetProfileStringA("Korvel", "InstallPath", "", installPath, sizeof(installPath));
+    return installPath;
+}
+
+bool MoveReplacing(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+HMODULE LoadByPath(const std::string& path) {
+    return LoadLibraryA(path.c_str());
+}
+
+// The folder without a trailing separator; "" for none.
+std::string WithoutSeparator(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    return folder;
+}
+
+// Whether the folder is the root of a drive or of a share ("C:", "C:\", "\", "\\host\share"), or no
+// folder at all: a file there is within reach of whoever may write the drive's or the share's top.
+bool IsRootFolder(const std::string& text) {
+    std::string folder = WithoutSeparator(text);
+    if (folder.empty() || folder == "\\" || folder == "/")
+        return true;
+    if (folder.size() == 2 && folder[1] == ':')
+        return true;
+    bool unc = folder.size() > 2 && (folder[0] == '\\' || folder[0] == '/') &&
+               (folder[1] == '\\' || folder[1] == '/');
+    if (!unc)
+        return false;
+    // "\\host\share": the host and the share name, nothing below them.
+    size_t host = folder.find_first_of("\\/", 2);
+    return host == std::string::npos || folder.find_first_of("\\/", host + 1) == std::string::npos;
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = "";
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return std::string();
+    std::string own(path, n);
+    size_t slash = own.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : own.substr(0, slash);
+}
+
+std::string CurrentFolder() {
+    char path[MAX_PATH] = "";
+    DWORD n = GetCurrentDirectoryA(MAX_PATH, path);
+    return n > 0 && n < MAX_PATH ? WithoutSeparator(path) : std::string();
+}
+
+// The folders in the order the library is looked for in them, roots left out.
+std::vector<std::string> LibraryFolders(std::initializer_list<std::string> candidates) {
+    std::vector<std::string> folders;
+    for (const std::string& candidate : candidates) {
+        std::string folder = WithoutSeparator(candidate);
+        if (IsRootFolder(folder))
+            continue;
+        bool again = false;
+        for (const std::string& known : folders)
+            again = again || SameNoCase(known.c_str(), folder.c_str());
+        if (!again)
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
 void Information(const char* text) {
     AppMessageBox(nullptr, text, "Information Message", BoxInformation);
 }
@@ -155,10 +227,10 @@ void Information(const char* text) {
 // Puts "<folder>\report_new.xr" in place of "<folder>\report.dll", keeping the old one as "report.old".
 void InstallStaged(const std::string& folder) {
     std::string library = folder + "\\report.dll";
-    if (MoveFileExA(library.c_str(), (folder + "\\report.old").c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (LibraryFiles.Move(library, folder + "\\report.old"))
         Information(
             "There is a newer version of the report library found, the old report library has been renamed");
-    if (MoveFileExA((folder + "\\report_new.xr").c_str(), library.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (LibraryFiles.Move(folder + "\\report_new.xr", library))
         Information("The newer version of the report library has been introduced to system");
 }
 
@@ -234,12 +306,15 @@ void RunAlterTables() {
         DeleteFileA("alter_tables.sql");
 }
 
+TLibraryFiles LibraryFiles = {ProfileInstallPath, Exists, MoveReplacing, LoadByPath};
+
 std::string StageReportLibrary() {
-    char installPath[8192];
-    GetProfileStringA("Korvel", "InstallPath", "", installPath, sizeof(installPath));
-    std::string folders[2] = {installPath, "."};
-    for (const std::string& folder : folders) {
-        if (Exists(folder + "\\report_new.xr")) {
+    // Without an InstallPath (or with one naming a root) the program's own folder takes its place.
+    std::string installPath = WithoutSeparator(LibraryFiles.InstallPath());
+    if (IsRootFolder(installPath))
+        installPath = ProgramFolder();
+    for (const std::string& folder : LibraryFolders({installPath, CurrentFolder()})) {
+        if (LibraryFiles.Exists(folder + "\\report_new.xr")) {
             InstallStaged(folder);
             return folder;
         }
@@ -248,13 +323,20 @@ std::string StageReportLibrary() {
 }
 
 void LoadReportLibrary(const std::string& stagedFolder) {
-    // The library just staged is the one to run, wherever InstallPath keeps it.
-    if (!stagedFolder.empty())
-        ReportLibrary = LoadLibraryA((stagedFolder + "\\report.dll").c_str());
-    if (!ReportLibrary)
-        ReportLibrary = LoadLibraryA("report.dll");
-    if (!ReportLibrary)
-        ReportLibrary = LoadLibraryA("report/report.dll");
+    // The library just staged is the one to run, wherever InstallPath keeps it; otherwise the program's
+    // own, then the current folder's, each by its full path, so that the platform's search (which takes
+    // the current folder too) never picks one.
+    std::string current = CurrentFolder();
+    std::vector<std::string> paths;
+    for (const std::string& folder : LibraryFolders({stagedFolder, ProgramFolder(), current}))
+        paths.push_back(folder + "\\report.dll");
+    if (!IsRootFolder(current))
+        paths.push_back(current + "\\report\\report.dll");
+    for (const std::string& path : paths) {
+        if (ReportLibrary)
+            break;
+        ReportLibrary = LibraryFiles.Load(path);
+    }
     if (!ReportLibrary) {
         SetStatusText("%s", "Warning: Could not find reporting library!");
         return;

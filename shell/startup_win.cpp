@@ -78,8 +78,7 @@ bool CreateWindows(HINSTANCE instance, int show) {
 void RunMessageLoop() {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN ||
-            message.message == WM_COMMAND)
+        if (IsUserActivity(message))
             TouchLastActivity();
         if (ShellLinks.IsManagedDialogMessage && ShellLinks.IsManagedDialogMessage(&message))
             continue;
@@ -150,7 +149,7 @@ int KorvelMain(HINSTANCE instance, int show) {
     ApplyModelOptions();
     DeriveModelFiles();
     ReadIniSettings(ModelIniPath);
-    CreateRecListCache();
+    AllocateRecListCache();
     CreateWindowBrush();
     FillColourBrushes();
     if (ShellLinks.GenerateFormTemplates)
@@ -222,7 +221,7 @@ void ReleaseProgram() {
     if (HelpCursor)
         DestroyCursor(HelpCursor);
     HelpCursor = nullptr;
-    FreeRecListCache();
+    ReleaseGlobalBuffers();
     MainWindow = nullptr;
     StatusBarWindow = nullptr;
 }

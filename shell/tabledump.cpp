@@ -13,6 +13,7 @@
 #include "appglobals.h"
 #include "asciitext.h"
 #include "datamodel.h"
+#include "linereader.h"
 #include "dbrecord_batch.h"
 #include "recordsql.h"
 #include "seams.h"
@@ -46,44 +47,6 @@ std::string LineNote(long line, const std::string& why) {
     return "line " + std::to_string(line) + ": " + why;
 }
 
-// Reads a file line by line, any length; the line end (LF, or CR LF) is dropped.
-class TLineReader {
-public:
-    explicit TLineReader(std::FILE* file) : file_(file), buffer_(new char[FILE_BUFFER]) {}
-    bool Next(std::string& line) {
-        line.clear();
-        for (;;) {
-            if (at_ == end_) {
-                end_ = std::fread(buffer_.get(), 1, FILE_BUFFER, file_);
-                at_ = 0;
-                if (end_ == 0) {
-                    if (line.empty())
-                        return false;
-                    break;
-                }
-            }
-            const char* start = buffer_.get() + at_;
-            const char* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - at_));
-            if (!lf) {
-                line.append(start, end_ - at_);
-                at_ = end_;
-                continue;
-            }
-            line.append(start, lf - start);
-            at_ += (lf - start) + 1;
-            break;
-        }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return true;
-    }
-
-private:
-    std::FILE* file_;
-    std::unique_ptr<char[]> buffer_;
-    size_t at_ = 0, end_ = 0;
-};
-
 struct TFileCloser {
     void operator()(std::FILE* f) const {
         if (f)
@@ -104,8 +67,59 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     }
 }
 
-// A pair of surrounding double quotes comes off a field, as hand-made files carry them.  A lone quote at
-// one end is data (a dumped text such as 12" pipe) and stays.
+// A dump names its table on its first line; a dump of this kind adds this after a TAB: its values are
+// escaped, so each comes back byte for byte.  A file without it (a dump made before, or one made by hand)
+// is read as such files always were.
+constexpr char DUMP_ESCAPED_MARK[] = "ESCAPED";
+
+// A value as an escaped dump carries it: NULL as \N; a backslash, TAB, LF and CR of a text as \\, \t, \n
+// and \r, so that a row stays one line and an empty text, a NULL and quotes come back as they were.
+void EscapeTail(std::string& line, size_t at) {
+    size_t first = line.find_first_of("\\\t\r\n", at);
+    if (first == std::string::npos)
+        return;
+    std::string tail;
+    tail.reserve((line.size() - first) * 2);
+    for (size_t k = first; k < line.size(); ++k) {
+        switch (line[k]) {
+        case '\\':
+            tail += "\\\\";
+            break;
+        case '\t':
+            tail += "\\t";
+            break;
+        case '\r':
+            tail += "\\r";
+            break;
+        case '\n':
+            tail += "\\n";
+            break;
+        default:
+            tail += line[k];
+        }
+    }
+    line.resize(first);
+    line += tail;
+}
+
+// The value of an escaped field into `out`; false for NULL.
+bool UnescapeField(std::string_view field, std::string& out) {
+    out.clear();
+    if (field == "\\N")
+        return false;
+    for (size_t k = 0; k < field.size(); ++k) {
+        char c = field[k];
+        if (c == '\\' && k + 1 < field.size()) {
+            char next = field[++k];
+            c = next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+        out += c;
+    }
+    return true;
+}
+
+// A pair of surrounding double quotes comes off a field of a file that is not escaped, as hand-made files
+// carry them.  A lone quote at one end is data (a dumped text such as 12" pipe) and stays.
 void StripFieldQuotes(std::string& v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.substr(1, v.size() - 2);
@@ -152,26 +166,17 @@ struct TDumpWriter {
     std::string Reason;
     std::string line;
 
-    void Value(int column, const char* value, size_t length) {
+    // `length` is SQL_VALUE_NULL for NULL.
+    void Value(int column, const char* value, int length) {
         if (column)
             line += '\t';
-        size_t at = line.size();
-        line.append(value, length);
-        Blanks(column, at);
-    }
-    // The format has no escape: a TAB or line break inside a value (from `at` on) would split the row.
-    void Blanks(int column, size_t at) {
-        bool found = false;
-        for (size_t k = at; k < line.size(); ++k)
-            if (line[k] == '\t' || line[k] == '\r' || line[k] == '\n') {
-                line[k] = ' ';
-                found = true;
-            }
-        if (!found)
+        if (length == SQL_VALUE_NULL) {
+            line += "\\N";
             return;
-        ++t.Skipped;
-        Note(t, "row " + std::to_string(t.Rows + 1) + ", column " + columns[column]->name +
-                    ": a TAB or line break in the value was written as a blank");
+        }
+        size_t at = line.size();
+        line.append(value, length > 0 ? static_cast<size_t>(length) : 0);
+        EscapeTail(line, at);
     }
     bool EndRow() {
         line += "\r\n";
@@ -204,7 +209,7 @@ struct TDumpWriter {
                 const char* value = statement.ColumnText(c, &length);
                 if (length == SQL_VALUE_FAILED)
                     return Failed(statement);
-                Value(c, value, length > 0 ? static_cast<size_t>(length) : 0);
+                Value(c, value, length);
             }
             if (!EndRow())
                 return TResult::Failed;
@@ -235,7 +240,12 @@ struct TDumpWriter {
                         return TResult::Wide;
                     if (length == SQL_VALUE_FAILED)
                         return Failed(statement);
-                    Blanks(c, at);
+                    if (length == SQL_VALUE_NULL) {
+                        line.resize(at);
+                        line += "\\N";
+                    } else {
+                        EscapeTail(line, at);
+                    }
                 }
                 line += "\r\n";
                 ++t.Rows;
@@ -274,7 +284,7 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
     }
     std::setvbuf(out.get(), nullptr, _IOFBF, FILE_BUFFER);
     std::vector<TAttribute*> columns = DumpColumns(entity);
-    std::string head = std::string(table) + "\r\n";
+    std::string head = std::string(table) + "\t" + DUMP_ESCAPED_MARK + "\r\n";
     TSqlText sql;
     sql.Add("SELECT ");
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -361,9 +371,9 @@ namespace {
 // values, and the rows in transactions that a failure rolls back and replays row by row.
 class TTableLoader {
 public:
-    TTableLoader(TEntity* entity, TTableTransfer& t)
-        : entity_(entity), t_(t), connection_(SqlEnvironment, 1, DatabaseName), exists_(&connection_),
-          insert_(&connection_), group_(&connection_) {}
+    TTableLoader(TEntity* entity, TTableTransfer& t, bool escaped)
+        : entity_(entity), t_(t), escaped_(escaped), connection_(SqlEnvironment, 1, DatabaseName),
+          exists_(&connection_), insert_(&connection_), group_(&connection_) {}
 
     // Maps the file's column names to attributes; false (with a note) when the line names something else.
     bool TakeColumns(const std::string& columnLine, std::string* why) {
@@ -440,6 +450,9 @@ public:
         if (static_cast<long>(batch_.size()) >= LOAD_BATCH_ROWS)
             Commit();
     }
+
+    // A line that is not offered to the database at all.
+    void Refuse(long number, const std::string& why) { Skip(number, why); }
 
     void Finish() {
         // A last, partial group: as a group where the statement takes any number of rows, else one by one.
@@ -595,8 +608,9 @@ private:
         key_.clear();
         bool emptyKey = false;
         for (size_t k : keys_) {
-            std::string_view value = StripFieldQuotes(fields_[k]);
-            emptyKey = emptyKey || value.empty();
+            // An escaped field is already one text per value (its TABs escaped), NULL apart from "".
+            std::string_view value = escaped_ ? fields_[k] : StripFieldQuotes(fields_[k]);
+            emptyKey = emptyKey || (escaped_ ? value == "\\N" : value.empty());
             key_.append(value).push_back('\t');
         }
         batch_.push_back({number, text});
@@ -608,7 +622,7 @@ private:
         values_.AddRow();
         std::string why;
         for (size_t k = 0; k < stored_.size(); ++k)
-            if (values_.SetValue(static_cast<int>(k), StripFieldQuotes(fields_[stored_[k]]), &why) < 0) {
+            if (SetGroupValue(k, fields_[stored_[k]], &why) < 0) {
                 values_.DropRow();
                 batch_.pop_back();
                 groupKeys_.erase(key_);
@@ -618,6 +632,16 @@ private:
         grouped_.push_back({number, text});
         if (grouped_.size() >= groupRows_)
             RunGroup();
+    }
+
+    int SetGroupValue(size_t k, std::string_view field, std::string* why) {
+        if (!escaped_)
+            return values_.SetValue(static_cast<int>(k), StripFieldQuotes(field), why);
+        if (!UnescapeField(field, scratch_)) {
+            values_.SetNull(static_cast<int>(k));
+            return 0;
+        }
+        return values_.SetValue(static_cast<int>(k), scratch_, why, true);
     }
 
     // Runs the grouped statement over the lines gathered; a failure replays the batch.
@@ -713,7 +737,59 @@ private:
             notes_.erase(std::prev(notes_.end()));
     }
 
+    // A line of an escaped file on its own: its values go through the group's array, one row, which holds
+    // an empty text apart from NULL.
+    TOutcome StoreEscaped(const std::string& text, std::string* why) {
+        SplitFields(text, fields_);
+        if (fields_.size() != columns_.size()) {
+            *why = "it holds " + std::to_string(fields_.size()) + " fields, the column line names " +
+                   std::to_string(columns_.size());
+            return TOutcome::Refused;
+        }
+        values_.Clear();
+        values_.AddRow();
+        for (size_t k = 0; k < stored_.size(); ++k)
+            if (SetGroupValue(k, fields_[stored_[k]], why) < 0) {
+                values_.Clear();
+                *why = "column " + std::string(columns_[stored_[k]]->name) + ": " + *why;
+                return TOutcome::Refused;
+            }
+        if (keyMarkers_.empty())
+            for (size_t key : keys_)
+                keyMarkers_.push_back(markers_[static_cast<size_t>(
+                    std::find(stored_.begin(), stored_.end(), key) - stored_.begin())]);
+        long touched = 0;
+        if (exists_.ExecuteRows(values_, keyMarkers_, &touched) < 0) {
+            *why = std::string("the existence test failed: ") + exists_.GetErrorMessage();
+            values_.Clear();
+            return TOutcome::Failed;
+        }
+        int found = exists_.Fetch();
+        if (found != 0 && found != 1 && found != 100)
+            *why = std::string("the existence test failed: ") + exists_.GetErrorMessage();
+        exists_.CloseCursor();
+        if (found == 0 || found == 1) {
+            values_.Clear();
+            ++batchPresent_;
+            return TOutcome::Done;
+        }
+        if (found != 100) {
+            values_.Clear();
+            return TOutcome::Failed;
+        }
+        int rc = insert_.ExecuteRows(values_, markers_, &touched);
+        values_.Clear();
+        if (rc < 0) {
+            *why = std::string("the insert failed: ") + insert_.GetErrorMessage();
+            return TOutcome::Failed;
+        }
+        ++batchRows_;
+        return TOutcome::Done;
+    }
+
     TOutcome Store(const std::string& text, std::string* why) {
+        if (escaped_)
+            return StoreEscaped(text, why);
         std::vector<std::string> values = SplitTabs(text);
         if (values.size() != columns_.size()) {
             *why = "it holds " + std::to_string(values.size()) + " fields, the column line names " +
@@ -757,6 +833,8 @@ private:
 private:
     TEntity* entity_;
     TTableTransfer& t_;
+    bool escaped_; // the file's values are escaped (DUMP_ESCAPED_MARK)
+    std::string scratch_;
     TSQLConnection connection_;
     TSQLStatement exists_;
     TSQLStatement insert_;
@@ -771,6 +849,7 @@ private:
     std::unordered_set<std::string> groupKeys_;
     TSQLParamArray values_;         // their values, one column per stored column
     std::vector<int> markers_;      // the columns of one row's markers
+    std::vector<int> keyMarkers_;   // the columns of the existence test's markers
     std::vector<std::string_view> fields_;
     std::string key_;
     bool arrays_ = false; // the group's columns go as one array parameter each
@@ -788,39 +867,48 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         Note(t, "unknown table");
         return t;
     }
-    TFilePtr in(std::fopen(file, "rb"));
-    if (!in) {
+    TLineReader reader;
+    if (!reader.Open(file)) {
         t.NoFile = true;
         Note(t, std::string("cannot read ") + file);
         return t;
     }
-    TLineReader reader(in.get());
     std::string line;
-    if (!reader.Next(line))
+    if (reader.Next(line) != TLineKind::Line)
         line.clear();
     std::string named = line.substr(0, line.find('\t'));
+    const bool escaped = named.size() < line.size() && line.substr(named.size() + 1) == DUMP_ESCAPED_MARK;
     if (!SameNoCase(named.c_str(), table)) {
-        Box(owner, Printf("Table name in file: %s, does not match table specified: %s", line.c_str(), table),
+        Box(owner, Printf("Table name in file: %s, does not match table specified: %s", named.c_str(), table),
             "Load Table Function");
-        Note(t, "the file names table " + line);
+        Note(t, "the file names table " + named);
         return t;
     }
     std::string columns;
-    reader.Next(columns);
+    if (reader.Next(columns) != TLineKind::Line)
+        columns.clear();
     std::string why;
-    auto loader = std::make_unique<TTableLoader>(entity, t);
+    auto loader = std::make_unique<TTableLoader>(entity, t, escaped);
     if (!loader->TakeColumns(columns, &why) || !loader->Prepare(&why)) {
         Box(owner, Printf("The file %s cannot be loaded into table %s: ", file, entity->name) + why,
             "Load Table Function");
         Note(t, why);
         return t;
     }
-    long number = 2;
-    while (reader.Next(line)) {
-        ++number;
+    for (TLineKind kind; (kind = reader.Next(line)) != TLineKind::End;) {
+        long number = reader.LineNumber();
         if (number % PUMP_EVERY_ROWS == 0)
             DispatchWaitingMessages();
-        loader->Line(number, line);
+        if (kind == TLineKind::Failed) {
+            loader->Finish();
+            Note(t, "the file could not be read on from line " + std::to_string(number + 1));
+            return t;
+        }
+        // A NUL would end the value at the database on one path and not on another: the line is refused.
+        if (kind == TLineKind::NulLine)
+            loader->Refuse(number, "it holds a NUL byte");
+        else
+            loader->Line(number, line);
     }
     loader->Finish();
     t.Ok = true;

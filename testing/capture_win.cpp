@@ -1,5 +1,6 @@
 #include "capture.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "png.h"
@@ -44,4 +45,39 @@ bool SaveWindowPng(HWND window, const std::string& path) {
     DeleteDC(memDc);
     ReleaseDC(window, windowDc);
     return ok;
+}
+
+int DarkClientPixels(HWND window, const RECT& area) {
+    if (!IsWindow(window))
+        return 0;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0)
+        return 0;
+    HDC dc = GetDC(window);
+    HDC memDc = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int count = 0;
+    if (dib && bits) {
+        HGDIOBJ old = SelectObject(memDc, dib);
+        BitBlt(memDc, 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const uint8_t* p = static_cast<const uint8_t*>(bits);
+        for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+            count += p[i * 4] + p[i * 4 + 1] + p[i * 4 + 2] < 3 * 0xC0;
+        SelectObject(memDc, old);
+    }
+    if (dib)
+        DeleteObject(dib);
+    DeleteDC(memDc);
+    ReleaseDC(window, dc);
+    return count;
 }

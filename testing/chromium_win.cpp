@@ -137,10 +137,16 @@ bool DumpPageDom(const std::string& page, std::string* dom, std::string* why) {
     WaitForSingleObject(process.hProcess, 60000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    for (int i = 0; i < 100 && FileSize(out) <= 0; ++i)
+    // As with a picture, the process handle may be signalled long before chromium has printed the
+    // document: wait until it ends with the closing html tag.
+    for (int i = 0; i < 900; ++i) {
+        std::ifstream file(WindowsToUnixPath(out), std::ios::binary);
+        dom->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        size_t end = dom->find_last_not_of(" \r\n");
+        if (end != std::string::npos && end >= 6 && dom->substr(end - 6, 7) == "</html>")
+            break;
         Sleep(100);
-    std::ifstream file(WindowsToUnixPath(out), std::ios::binary);
-    dom->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     if (dom->empty()) {
         *why = "chromium printed no document for " + page;
         return false;

@@ -6,6 +6,7 @@ namespace {
 ScriptedMessageBoxes* activeBoxes = nullptr;
 ShellOpenRecorder* activeShell = nullptr;
 FixedClock* activeClock = nullptr;
+SteadyClock* activeSteadyClock = nullptr;
 FatalExitRecorder* activeFatal = nullptr;
 }  // namespace
 
@@ -26,7 +27,7 @@ int ScriptedMessageBoxes::Handle(void*, const char* text, const char* caption, u
     return answer;
 }
 
-ShellOpenRecorder::ShellOpenRecorder(bool result) : result_(result) {
+ShellOpenRecorder::ShellOpenRecorder(bool result) : result_(result ? 42 : 2) {
     activeShell = this;
     previous_ = SetAppShellOpen(&ShellOpenRecorder::Handle);
     previousPrint_ = SetAppShellPrint(&ShellOpenRecorder::HandlePrint);
@@ -36,13 +37,13 @@ ShellOpenRecorder::~ShellOpenRecorder() {
     SetAppShellPrint(previousPrint_);
     activeShell = nullptr;
 }
-bool ShellOpenRecorder::Handle(void*, const char* file) {
+intptr_t ShellOpenRecorder::Handle(void*, const char* file) {
     activeShell->opened_.push_back(file ? file : "");
     return activeShell->result_;
 }
 bool ShellOpenRecorder::HandlePrint(void*, const char* file) {
     activeShell->printed_.push_back(file ? file : "");
-    return activeShell->result_;
+    return activeShell->result_ > 32;
 }
 
 FixedClock::FixedClock(int year, int month, int day, int hour, int minute, int second) {
@@ -64,6 +65,18 @@ void FixedClock::Set(int year, int month, int day, int hour, int minute, int sec
     time_ = TAppTime{year, month, day, hour, minute, second, 0, tm.tm_wday};
 }
 void FixedClock::Handle(TAppTime* now) { *now = activeClock->time_; }
+
+SteadyClock::SteadyClock() {
+    activeSteadyClock = this;
+    previous_ = SetAppMonotonicClock(&SteadyClock::Handle);
+}
+SteadyClock::~SteadyClock() {
+    SetAppMonotonicClock(previous_);
+    activeSteadyClock = nullptr;
+}
+uint64_t SteadyClock::Handle() {
+    return activeSteadyClock->now_;
+}
 
 FatalExitRecorder::FatalExitRecorder(bool throwOnFatal) : throw_(throwOnFatal) {
     activeFatal = this;

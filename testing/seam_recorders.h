@@ -38,17 +38,20 @@ private:
 // Records the files the program asked the shell to open or to print; answers `result`.
 class ShellOpenRecorder {
 public:
+    // Every open succeeds (the shell's result 42), or with false fails as a missing file does (2).
     explicit ShellOpenRecorder(bool result = true);
     ~ShellOpenRecorder();
+    // The shell's result the next opens give.
+    void SetResult(intptr_t result) { result_ = result; }
     const std::vector<std::string>& Opened() const { return opened_; }
     const std::vector<std::string>& Printed() const { return printed_; }
 
 private:
-    static bool Handle(void* owner, const char* file);
+    static intptr_t Handle(void* owner, const char* file);
     static bool HandlePrint(void* owner, const char* file);
     AppShellOpenFn previous_;
     AppShellPrintFn previousPrint_;
-    bool result_;
+    intptr_t result_;
     std::vector<std::string> opened_;
     std::vector<std::string> printed_;
 };
@@ -64,6 +67,20 @@ private:
     static void Handle(TAppTime* now);
     AppLocalTimeFn previous_;
     TAppTime time_{};
+};
+
+// Stands in for the monotonic clock: it starts at an arbitrary point and moves only when told.
+class SteadyClock {
+public:
+    SteadyClock();
+    ~SteadyClock();
+    void AdvanceMinutes(int minutes) { now_ += static_cast<uint64_t>(minutes) * 60000u; }
+    void AdvanceSeconds(int seconds) { now_ += static_cast<uint64_t>(seconds) * 1000u; }
+
+private:
+    static uint64_t Handle();
+    AppMonotonicClockFn previous_;
+    uint64_t now_ = 86400000u;
 };
 
 // Records the fatal exit instead of ending the process.  With `throwOnFatal` the recorder throws

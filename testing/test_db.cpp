@@ -68,6 +68,43 @@ TestDatabase::~TestDatabase() {
     }
 }
 
+StringsOffRole::StringsOffRole(const TestDatabase& db) {
+    static std::atomic<int> counter{0};
+    role_ = "korvel_nostd_" + std::to_string(KORVEL_GETPID()) + "_" + std::to_string(++counter);
+    std::string base = db.ConnectionString();
+    size_t uid = base.find("UID=");
+    TestOdbc admin;
+    if (db.Kind() != TestDbKind::Postgres || uid == std::string::npos) {
+        error_ = "a PostgreSQL test database with a UID is needed";
+        return;
+    }
+    if (!admin.Connect(EnvValue("KORVEL_PG_CONN")) ||
+        !admin.Exec("CREATE ROLE " + role_ + " LOGIN SUPERUSER") ||
+        !admin.Exec("ALTER ROLE " + role_ + " SET standard_conforming_strings TO off")) {
+        error_ = "PostgreSQL: " + admin.LastError();
+        return;
+    }
+    size_t end = base.find(';', uid);
+    connection_ = base.substr(0, uid) + "UID=" + role_ + (end == std::string::npos ? ";" : base.substr(end));
+    TestOdbc probe;
+    if (!probe.Connect(connection_)) {
+        error_ = "PostgreSQL: " + probe.LastError();
+        return;
+    }
+    std::string setting = probe.Scalar("SHOW standard_conforming_strings");
+    ready_ = setting == "off";
+    if (!ready_)
+        error_ = "the role's sessions start with standard_conforming_strings " + setting;
+}
+
+StringsOffRole::~StringsOffRole() {
+    TestOdbc admin;
+    if (admin.Connect(EnvValue("KORVEL_PG_CONN"))) {
+        admin.Exec("DROP OWNED BY " + role_);
+        admin.Exec("DROP ROLE IF EXISTS " + role_);
+    }
+}
+
 void DatabaseTest::SetUp() {
     KORVEL_REQUIRE_DB(GetParam());
     db_ = std::make_unique<TestDatabase>(GetParam(), "t");

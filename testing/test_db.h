@@ -42,6 +42,27 @@ private:
     std::string schema_;
 };
 
+// PostgreSQL: a login role of its own whose sessions start with standard_conforming_strings off (as on an
+// older server, or for a role set so), and a connection string to the fixture's schema as that role, which
+// may do everything there.  The role is dropped with the object.
+class StringsOffRole {
+public:
+    explicit StringsOffRole(const TestDatabase& db);
+    ~StringsOffRole();
+    StringsOffRole(const StringsOffRole&) = delete;
+    StringsOffRole& operator=(const StringsOffRole&) = delete;
+
+    // False (with Error()) when the role could not be made, or its sessions do not start with the setting
+    // off.
+    bool Ready() const { return ready_; }
+    const std::string& Error() const { return error_; }
+    const std::string& ConnectionString() const { return connection_; }
+
+private:
+    bool ready_ = false;
+    std::string error_, connection_, role_;
+};
+
 // Skips the current test with a clear reason when PostgreSQL was not started for this run.  A server that
 // was started but cannot be reached is a failure, not a skip.
 #define KORVEL_REQUIRE_DB(kind)                                                                           \

@@ -105,7 +105,6 @@ int TDocCell::GetWidth(HDC dc, int scale, BOOL remeasure) {
         return width_;
     if (!doc || scale <= 0)
         return width_;
-    const int padding = TablePadding();
     TNoPageBreaks noBreaks(*doc);
     contents_.Each([&](TDocItem* item) {
         if (!item || item->Kind() != DocKindText)
@@ -114,9 +113,9 @@ int TDocCell::GetWidth(HDC dc, int scale, BOOL remeasure) {
         static_cast<TDocText*>(item)->Render(dc, nullptr, TRUE, &box, scale);
         if (box.right > width_)
             width_ = box.right;
-        // The height remembered here is the one heading rows are drawn with: it holds the padding as
-        // GetHeight's does, or a heading's text would sit on the cell's bottom edge.
-        height_ = box.bottom + padding;
+        // The text's own height on one unbroken line, without the padding: rows are drawn with the
+        // height GetHeight measures in the cell's column.
+        height_ = box.bottom;
     });
     return width_;
 }

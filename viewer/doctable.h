@@ -150,6 +150,9 @@ public:
 private:
     friend class TTablePainter;
     void ClearColumns();
+    // Lays out and draws the heading rows from box->top, each measured in its columns; box->top ends below
+    // the last one, after its padding and spacing.
+    void PaintHeadingRows(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int scale);
     TDocList<TDocRow*> headingRows_;
     TDocList<TDocRow*> bodyRows_;
     TDocList<TDocColumn*> columns_;

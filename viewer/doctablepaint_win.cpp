@@ -17,23 +17,6 @@ public:
                   int scale)
         : table_(table), dc_(dc), doc_(doc), clip_(clip), measure_(measureOnly), scale_(scale) {}
 
-    // Lays out and draws the heading rows from box.top; box.top ends below the last one.
-    void HeadingRows(RECT& box) {
-        RECT r = box;
-        table_.headingRows_.Each([&](TDocRow* row) {
-            if (!row)
-                return;
-            r.left = box.left;
-            // Measured again: the heights remembered from the column layout were taken before the cells
-            // got their column widths, so a heading that wraps in its column would overflow its row.
-            const int height = row->GetHeight(dc_, scale_, TRUE);
-            const int rowTop = r.top, rowBottom = r.top + height;
-            Row(*row, r, box.right, rowTop, rowBottom, nullptr, !measure_);
-            r.top = rowBottom + table_.cellPadding + table_.cellSpacing;
-        });
-        box.top = r.top;
-    }
-
     // Draws one row from r.left; cells starting at or beyond `limitRight` are left out.
     void Row(TDocRow& row, RECT& r, int limitRight, int rowTop, int rowBottom, const RECT* textClip,
              bool visitEmptyColumns) {
@@ -115,6 +98,26 @@ private:
     int scale_;
 };
 
+void TDocTable::PaintHeadingRows(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int scale) {
+    TReportDocument* doc = DocumentOf(this);
+    if (!doc || !box)
+        return;
+    TTablePainter painter(*this, dc, *doc, clip, measureOnly, scale);
+    RECT r = *box;
+    headingRows_.Each([&](TDocRow* row) {
+        if (!row)
+            return;
+        r.left = box->left;
+        // Measured again: the heights remembered from the column layout were taken before the cells got
+        // their column widths, so a heading that wraps in its column would overflow its row.
+        const int height = row->GetHeight(dc, scale, TRUE);
+        const int rowTop = r.top, rowBottom = r.top + height;
+        painter.Row(*row, r, box->right, rowTop, rowBottom, nullptr, !measureOnly);
+        r.top = rowBottom + cellPadding + cellSpacing;
+    });
+    box->top = r.top;
+}
+
 int TDocTable::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int scale) {
     TReportDocument* doc = DocumentOf(this);
     if (!doc || !box || scale <= 0)
@@ -143,7 +146,7 @@ int TDocTable::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int
     }
     const RECT limits = r;
     TTablePainter painter(*this, dc, *doc, clip, measureOnly, scale);
-    painter.HeadingRows(r);
+    PaintHeadingRows(dc, clip, measureOnly, &r, scale);
 
     const int p = cellPadding, s = cellSpacing;
     for (auto* node = bodyRows_.Head(); node; node = node->GetNext()) {
@@ -157,7 +160,7 @@ int TDocTable::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int
             doc->PageBreak(dc, scale, measureOnly);
             r.top = doc->body.top + (doc->screen ? doc->topOffset + doc->verticalScroll : 0);
             box->top = r.top;
-            painter.HeadingRows(r);
+            PaintHeadingRows(dc, clip, measureOnly, &r, scale);
             height = row->GetHeight(dc, scale, TRUE);
             doc->inBody = 1;
         }

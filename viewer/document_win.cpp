@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dates.h"
-#include "seams.h"
+#include "fielddialog.h"
+#include "rptutil.h"
 #include "viewerpages.h"
 
 TReportDocument* DocumentOf(TDocItem* item) {
@@ -101,15 +101,11 @@ std::string& TReportDocument::ExpandField(const char* field, std::string& out) {
         out = std::to_string(laidOutPage + 1);
     } else if (SameIgnoringCase(field, "date", 4)) {
         // "date" or "dates" alone: the standard picture; "date:MM" (any fifth character) the rest.
+        // The report library's pictures: "MM" is the month in any case, minutes are "MI".
         const char* picture = std::strlen(field) < 6 ? "DD-MM-YYYY" : field + 5;
-        TAppTime now{};
-        AppLocalTime(&now);
-        TSystemTime today{};
-        today.wYear = static_cast<uint16_t>(now.Year);
-        today.wMonth = static_cast<uint16_t>(now.Month);
-        today.wDay = static_cast<uint16_t>(now.Day);
-        today.wDayOfWeek = static_cast<uint16_t>(now.DayOfWeek);
-        out = FormatSystemTime(&today, picture);
+        TSystemTime today = report::LocalTimeNow();
+        today.wHour = today.wMinute = today.wSecond = today.wMilliseconds = 0;
+        out = report::FormatSystemTime(&today, picture);
     } else if (std::strcmp(field, "name") == 0) {
         out = name;
     } else if (std::strcmp(field, "title") == 0) {
@@ -156,31 +152,6 @@ namespace {
 
 ViewerPrintDialogFn printDialog = PrintDlgA;
 
-// The print dialog record of the report library: a DC returned, no selection or print-to-file, copies
-// and collation left to the device mode; with useDefault the default printer without a dialog.
-void InitPrintDialog(HWND owner, PRINTDLGA& record, BOOL useDefault) {
-    std::memset(&record, 0, sizeof record);
-    record.lStructSize = sizeof record;
-    record.hwndOwner = owner;
-    record.Flags = PD_RETURNDC | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE;
-    if (useDefault)
-        record.Flags |= PD_RETURNDEFAULT;
-    record.nFromPage = record.nToPage = 0xFFFF;
-    record.nCopies = 1;
-}
-
-void ShowCommDlgError(HWND owner) {
-    const DWORD code = CommDlgExtendedError();
-    if (code == 0)
-        return;
-    char text[160];
-    std::snprintf(
-        text, sizeof text,
-        "Common Dialog Error %lu has occurred!\nPlease contact technical support and report this error.",
-        static_cast<unsigned long>(code));
-    AppMessageBox(owner, text, "Common Dialog Error!", AppBoxIconWarning);
-}
-
 } // namespace
 
 ViewerPrintDialogFn korvel::SetViewerPrintDialog(ViewerPrintDialogFn fn) {
@@ -191,9 +162,9 @@ ViewerPrintDialogFn korvel::SetViewerPrintDialog(ViewerPrintDialogFn fn) {
 
 bool TReportDocument::SetUpPrinter(HWND owner, BOOL useDefaultPrinter) {
     PRINTDLGA record;
-    InitPrintDialog(owner, record, useDefaultPrinter);
+    report::InitPrintDialog(owner, &record, useDefaultPrinter);
     if (!printDialog(&record)) {
-        ShowCommDlgError(owner);
+        report::ShowCommDlgError(owner);
         return false;
     }
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));

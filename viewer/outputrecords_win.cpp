@@ -126,7 +126,7 @@ private:
         SendDlgItemMessageA(Window(), IDC_OUTPUT_PROGRESS, PBM_SETPOS, 100, 0);
         std::string status = "Output " + std::to_string(result.Records) + " records to the file " + file;
         if (IsDlgButtonChecked(Window(), IDC_OUTPUT_OPEN) == BST_CHECKED) {
-            if (!AppShellOpen(Window(), file.c_str()))
+            if (!ShellOpenOrTell(Window(), file.c_str()))
                 status = "Could not open specified file!!";
         } else if (IsDlgButtonChecked(Window(), IDC_OUTPUT_PRINT) == BST_CHECKED) {
             if (!AppShellPrint(Window(), file.c_str()))

@@ -65,6 +65,7 @@ void InsertColumns(HWND window, HWND list, TReportDocument* doc, TDocPage* page,
     for (int i = 0; i < columns; ++i) {
         TDocCell* cell = heading ? heading->GetCell(i) : nullptr;
         std::string text;
+        // A heading's column is its cell's measure plus 15 pixels of padding; without a heading, 80.
         int width = 80;
         if (cell) {
             cell->GetText(text, true);
@@ -125,29 +126,6 @@ void InsertRows(HWND list, TDocPage* page) {
     });
 }
 
-// A heading measured in the document's font can be narrower than the list shows it, and the cells below
-// wider: no column is left narrower than its heading and cells need in the list's own font.
-void WidenToContents(HWND list) {
-    const int columns = static_cast<int>(SendMessageA(
-        reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < columns; ++i) {
-        char heading[256] = "";
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = heading;
-        column.cchTextMax = sizeof heading;
-        SendMessageA(list, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
-        LRESULT least = SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0);
-        const LRESULT headingWidth =
-            SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(heading)) + 16;
-        if (headingWidth > least)
-            least = headingWidth;
-        SendMessageA(list, LVM_SETCOLUMNWIDTH, i, LVSCW_AUTOSIZE);
-        if (SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0) < least)
-            SendMessageA(list, LVM_SETCOLUMNWIDTH, i, least);
-    }
-}
-
 LRESULT OnCreate(HWND window) {
     HWND view = GetParent(window);
     TReportDocument* doc = DocumentOfWindow(view);
@@ -183,7 +161,6 @@ LRESULT OnCreate(HWND window) {
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     InsertColumns(window, list, doc, page, firstTable);
     InsertRows(list, page);
-    WidenToContents(list);
     return 1;
 }
 

@@ -73,7 +73,7 @@ TEST_P(DemoModelOnDatabase, RecordsReachEveryTableAndTheCalculationsAddUp) {
     BuildDemo();
     TLoadOutcome loaded = LoadFile(DemoModelPath());
     ASSERT_EQ(loaded.result, 1) << loaded.message;
-    CreateRecListCache();
+    AllocateRecListCache();
     for (int e = 0; e < DataModel.entitycount; ++e) {
         const char* name = DataModel.entities[e].name;
         TDBRecList list(name);

@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(loaded.result, 1) << loaded.message;
         ReadScreenDesignSettings((DemoFolder() + "\\korvel.ini").c_str());
         RecListCacheSize = 1024;
-        CreateRecListCache();
+        AllocateRecListCache();
         ScriptedMessageBoxes quiet;
         ASSERT_EQ(GenerateFormTemplates(), 0);
         saved_ = Skip_List_Box_If_Single_Find;
@@ -51,7 +51,7 @@ protected:
         Skip_List_Box_If_Single_Find = saved_;
         WindowManager.Clear();
         FreeFormTemplates();
-        FreeRecListCache();
+        ReleaseGlobalBuffers();
         ScreenDesign = TScreenDesign{};
         ResetDataModel();
         DemoDbTest::TearDown();

@@ -80,7 +80,7 @@ protected:
         DataModel.FindEntity("SUPPLIER")->attributes[NAME].keeponreset = 0;
         WindowManager.Clear();
         FreeFormTemplates();
-        FreeRecListCache();
+        ReleaseGlobalBuffers();
         ModelDbTest::TearDown();
     }
     static std::vector<HWND> ThreadForms() {
@@ -583,9 +583,12 @@ TEST_P(EntityForm, ResetKeepsTheValuesMarkedToSurviveIt) {
 }
 
 // "UPDATE:<entity>" No: such records can be inserted but not updated, so Save is enabled only while the
-// form's record is not stored; browsing leaves the button as it was.
+// form's record is not stored, on every path that shows a stored record: opened on it, found, stored,
+// browsed to, opened from a relationship list's Edit or double click, or from a to-one link.  A Save
+// pressed anyway changes nothing.
 TEST_P(EntityForm, AnEntityWithoutUpdatesOffersSaveOnlyForNewRecords) {
-    OptionValue option("UPDATE:SUPPLIER", "No");
+    OptionValue suppliers("UPDATE:SUPPLIER", "No");
+    OptionValue prices("UPDATE:PRICE", "No");
     ScriptedMessageBoxes boxes;
     Skip_List_Box_If_Single_Find = 1;
     HWND form = Open("SUPPLIER");
@@ -597,13 +600,71 @@ TEST_P(EntityForm, AnEntityWithoutUpdatesOffersSaveOnlyForNewRecords) {
     EXPECT_FALSE(SaveEnabled(form));
     Press(form, IDC_FORM_RESET);
     EXPECT_TRUE(SaveEnabled(form));
+    // Browsing from a new record to a stored one.
+    Press(form, IDC_FORM_FIRST);
+    EXPECT_EQ(Shown(form, CODE), "S01");
+    EXPECT_FALSE(SaveEnabled(form));
+    Press(form, IDC_FORM_RESET);
     Type(form, CODE, "S30");
     Press(form, IDC_FORM_SAVE);
     EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S30'"), "1");
     EXPECT_FALSE(SaveEnabled(form)); // the stored record is shown
-    Press(form, IDC_FORM_FIRST);
-    EXPECT_EQ(Shown(form, CODE), "S01");
+    DestroyWindow(form);
+
+    // Opened on a stored record: the form's start no longer enables Save again.
+    form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
     EXPECT_FALSE(SaveEnabled(form));
+    // A Save sent anyway (as a keyboard or a program could) updates nothing, and says nothing was stored.
+    Type(form, NAME, "Renamed");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(One("SELECT NAME FROM SUPPLIER WHERE CODE = 'S01'"), "Mill One");
+    EXPECT_NE(MessageLine(form), "Record successfully stored");
+    Type(form, NAME, "Mill One");
+
+    // The supplier's price list: Edit on a row, then a double click on it.
+    HWND list = GetDlgItem(form, IDC_REL_LIST);
+    LVITEMA select{};
+    select.stateMask = select.state = LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+    Form(form)->RelationList(0)->SetSelectionMark(0);
+    auto opened = [&]() -> HWND {
+        std::vector<HWND> forms = ThreadForms();
+        return forms.size() == 2 ? (forms[0] == form ? forms[1] : forms[0]) : nullptr;
+    };
+    Press(form, IDC_REL_EDIT);
+    HWND price = opened();
+    ASSERT_TRUE(price);
+    EXPECT_EQ(Shown(price, 1), "OATS");
+    EXPECT_FALSE(SaveEnabled(price)) << "Edit in the list";
+    // A to-one link from the price to its supplier.
+    Press(price, IDC_REL_OPEN);
+    std::vector<HWND> forms = ThreadForms();
+    ASSERT_EQ(forms.size(), 3u);
+    for (HWND w : forms)
+        if (w != form && w != price) {
+            EXPECT_EQ(Shown(w, CODE), "S01");
+            EXPECT_FALSE(SaveEnabled(w)) << "the to-one link";
+            DestroyWindow(w);
+        }
+    DestroyWindow(price);
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = list;
+    click.hdr.idFrom = IDC_REL_LIST;
+    click.hdr.code = NM_DBLCLK;
+    click.iItem = 0;
+    SendMessageA(form, WM_NOTIFY, IDC_REL_LIST, reinterpret_cast<LPARAM>(&click));
+    price = opened();
+    ASSERT_TRUE(price);
+    EXPECT_FALSE(SaveEnabled(price)) << "double click";
+    // Browsing the list from the child form keeps it so; a new price can still be added.
+    Press(price, IDC_FORM_FIRST + 2);
+    EXPECT_EQ(Shown(price, 1), "WHEAT");
+    EXPECT_FALSE(SaveEnabled(price));
+    Press(price, IDC_FORM_RESET);
+    EXPECT_TRUE(SaveEnabled(price));
+    DestroyWindow(price);
+    DestroyWindow(form);
 }
 
 // Help opens the entity's document: a bare name from the model's folder, a path as it stands; without
@@ -633,7 +694,11 @@ TEST_P(EntityForm, HelpOpensTheEntitysDocumentAndImportStartsTheWizard) {
         ASSERT_TRUE(form);
         Press(form, IDC_FORM_HELP);
         EXPECT_EQ(shell.Opened(), c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
-        EXPECT_EQ(boxes.LastText(), c.opens ? "" : "Could not open external file");
+        // Without a document of its own the form goes to the help file, and there is none here.
+        EXPECT_EQ(boxes.LastText().rfind("No help file is installed.", 0) == 0, !c.opened) << boxes.LastText();
+        if (c.opened) {
+            EXPECT_EQ(boxes.LastText(), c.opens ? "" : "Could not open external file");
+        }
         if (!c.opens) {
             EXPECT_EQ(boxes.Shown()[0].Caption, "Shell");
         }

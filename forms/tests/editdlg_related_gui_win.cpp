@@ -57,7 +57,7 @@ protected:
         Auto_Find = saved_[2];
         WindowManager.Clear();
         FreeFormTemplates();
-        FreeRecListCache();
+        ReleaseGlobalBuffers();
         ModelDbTest::TearDown();
     }
     HWND Open(const char* entity, const char* key = nullptr) {

@@ -16,6 +16,7 @@
 #include "dbrecord.h"
 #include "dialog_driver.h"
 #include "editdlg.h"
+#include "extcommand.h"
 #include "formgen.h"
 #include "forms_gui_setup.h"
 #include "formsglobals.h"
@@ -338,6 +339,104 @@ TEST_P(FormCommands, AFieldCommandStartsItsProgramWithTheValueQuoted) {
     name->picture = oldPicture;
     // The field-values file of a field command is written in the current folder.
     EXPECT_NE(Bytes(folder_ + "\\~FLDVALS.TMP").find("NAME=Name C07\r\n"), std::string::npos);
+}
+
+bool FileThere(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Waits for a file a started program writes (it runs on its own; the form does not wait for it).
+bool Appears(const std::string& path) {
+    return DialogDriver::PumpUntil([&] { return FileThere(path) && !Bytes(path).empty(); }, 10000);
+}
+
+// Field commands and RUN lists start programs by the rule EXECUTE keeps: a value reaches a program as one
+// argument and a batch file literally, or the command is refused with EXECUTE's box; the command
+// interpreter never runs a command of the value's own, and no program is taken from the current folder.
+TEST_P(FormCommands, AFieldValueNeverBecomesACommandOfTheInterpreter) {
+    ScriptedMessageBoxes boxes;
+    TAttribute* name = DataModel.FindEntity("CUSTOMER")->FindAttribute("NAME");
+    char* oldPicture = name->picture;
+    name->picture = nullptr;
+    DupString(&name->picture, "@Z probe");
+    // The stand-ins: a batch file that writes its first argument as it reads it, and a program that
+    // writes each argument as the C runtime splits them ("cmdline.txt"); both write in the current folder.
+    const std::string batch = folder_ + "\\korvel_arg.bat";
+    std::ofstream(batch, std::ios::binary) << "@echo %1>arg.txt\r\n";
+    const std::string recorder = UnixToWindowsPath(CMDLINE_RECORDER_EXE);
+    const std::string argFile = folder_ + "\\arg.txt", cmdlineFile = folder_ + "\\cmdline.txt";
+    const struct {
+        const char* name;
+        std::string exec;
+        bool interpreter;
+    } programs[] = {
+        {"batch file", batch + " %F", true},
+        {"cmd /c", "cmd /c " + batch + " %F", true},
+        {"program", recorder + " %F", false},
+    };
+    const struct {
+        const char* value;
+        const char* batchReads; // what the batch file gets as %1; null: the command is refused
+    } values[] = {
+        {"\" & echo INJECTED> pwned.txt & \"", nullptr},
+        {"%PATH%", nullptr},
+        {"a^b", "\"a^b\""},
+        {"x!y!", nullptr},
+    };
+    for (const auto& program : programs) {
+        WriteProfile("SHOP.INI", "Exec", "probe", program.exec.c_str());
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(program.name) + " / " + v.value);
+            DeleteFileA(argFile.c_str());
+            DeleteFileA(cmdlineFile.c_str());
+            SetDlgItemTextA(window_, 3001, v.value);
+            size_t shown = boxes.Shown().size();
+            Command(6001);
+            std::string line =
+                program.exec.substr(0, program.exec.size() - 2) + QuoteCommandArgument(v.value);
+            if (!program.interpreter) {
+                EXPECT_EQ(boxes.Shown().size(), shown) << boxes.LastText();
+                ASSERT_TRUE(Appears(cmdlineFile));
+                std::istringstream lines(Bytes(cmdlineFile));
+                std::vector<std::string> read;
+                for (std::string l; std::getline(lines, l);)
+                    read.push_back(l);
+                ASSERT_EQ(read.size(), 3u);
+                EXPECT_EQ(read[2], v.value);
+            } else if (v.batchReads) {
+                EXPECT_EQ(boxes.Shown().size(), shown) << boxes.LastText();
+                ASSERT_TRUE(Appears(argFile));
+                EXPECT_EQ(Bytes(argFile), std::string(v.batchReads) + "\r\n");
+            } else {
+                ASSERT_EQ(boxes.Shown().size(), shown + 1);
+                EXPECT_EQ(boxes.Shown().back().Caption, "Execute error!");
+                EXPECT_EQ(boxes.Shown().back().Text, "Could not run the external command " + line + ".");
+            }
+        }
+    }
+    // A program of the current folder's is never started by its bare name, from a field command or a list.
+    ASSERT_TRUE(CopyFileA(recorder.c_str(), (folder_ + "\\planted_korvel.exe").c_str(), FALSE));
+    DeleteFileA(cmdlineFile.c_str());
+    WriteProfile("SHOP.INI", "Exec", "probe", "planted_korvel %F");
+    size_t shown = boxes.Shown().size();
+    Command(6001);
+    ASSERT_EQ(boxes.Shown().size(), shown + 1);
+    EXPECT_EQ(boxes.Shown().back().Caption, "Could not run command");
+    WriteProfile("menu.ini", "Run", "CUSTOMER:0", "RUN planted_korvel x");
+    Command(19500);
+    ASSERT_EQ(boxes.Shown().size(), shown + 2);
+    EXPECT_EQ(boxes.Shown().back().Text, "Could not run external program");
+    // A list's program that the interpreter would misread is refused the same way.
+    WriteProfile("menu.ini", "Run", "CUSTOMER:0", ("RUN " + batch + " x & echo INJECTED> pwned.txt").c_str());
+    Command(19500);
+    ASSERT_EQ(boxes.Shown().size(), shown + 3);
+    EXPECT_EQ(boxes.Shown().back().Caption, "Execute error!");
+    Sleep(500); // the recorder would have written by now
+    EXPECT_FALSE(FileThere(cmdlineFile));
+    EXPECT_FALSE(FileThere(folder_ + "\\pwned.txt"));
+    EXPECT_FALSE(FileThere(argFile));
+    FreeString(&name->picture);
+    name->picture = oldPicture;
 }
 
 TEST_P(FormCommands, PrintDrawsTheFieldsOnOnePageAndCancelPrintsNothing) {

@@ -12,6 +12,7 @@
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "fieldvalues.h"
+#include "extcommand.h"
 #include "formcommands.h"
 #include "formsglobals.h"
 #include "model_fixture.h"
@@ -113,23 +114,42 @@ TEST(FormCommands, AFieldCommandIsNamedByThePictureAndGetsTheValueQuoted) {
     EXPECT_EQ(show, 1);
     EXPECT_EQ(line, "viewer.exe a,b");
 
+    // The value goes in as one argument by the C runtime's rules, which is what a program reads back; the
+    // command interpreter (a batch file, "cmd /c") reads quotes and % by rules of its own, so a line it
+    // would misread is refused for it (the last column).
     struct Substitution {
         const char* line;
         const char* value;
         const char* expected;
+        int interpreter; // SafeForCommandInterpreter
     } substitutions[] = {
-        {"viewer.exe %F", "A1", "viewer.exe \"A1\""},
-        {"viewer.exe %f -x", "A1", "viewer.exe \"A1\" -x"},
-        // A value holding the marker is inserted once and not searched again.
-        {"viewer.exe %F", "a%Fb", "viewer.exe \"a%Fb\""},
-        // A value cannot end the quoting and add commands of its own.
-        {"viewer.exe %F", "x\" & del *.*", "viewer.exe \"x\\\" & del *.*\""},
-        {"viewer.exe \"%F\"", "two words", "viewer.exe \"two words\""},
-        {"copy %F %F.bak", "a", "copy \"a\" \"a\".bak"},
-        {"viewer.exe 100%", "a", "viewer.exe 100%"},
+        {"viewer.exe %F", "A1", "viewer.exe \"A1\"", 1},
+        {"viewer.exe %f -x", "A1", "viewer.exe \"A1\" -x", 1},
+        // A value holding the marker is inserted once and not searched again; % is the interpreter's own.
+        {"viewer.exe %F", "a%Fb", "viewer.exe \"a%Fb\"", 0},
+        // A program reads the value whole; the interpreter would end the quoting at the escaped quote.
+        {"viewer.exe %F", "x\" & del *.*", "viewer.exe \"x\\\" & del *.*\"", 0},
+        {"viewer.exe \"%F\"", "two words", "viewer.exe \"two words\"", 1},
+        {"copy %F %F.bak", "a", "copy \"a\" \"a\".bak", 1},
+        {"viewer.exe 100%", "a", "viewer.exe 100%", 0},
+        {"show.bat %F", "Smith & Sons", "show.bat \"Smith & Sons\"", 1},
+        {"show.bat %F", "a^b", "show.bat \"a^b\"", 1},
+        {"show.bat %F", "x!y!", "show.bat \"x!y!\"", 0},
+        {"show.bat %F", "C:\\out\\", "show.bat \"C:\\out\\\\\"", 1},
+        {"cmd /c show.bat %F", "a & b", "cmd /c show.bat \"a & b\"", 1},
+        // "cmd /c" drops the first and last quote: the value's & would stand outside the quoting.
+        {"cmd /c \"show.bat\" %F", "a & b", "cmd /c \"show.bat\" \"a & b\"", 0},
+        {"cmd /C \"show.bat\" %F", "plain", "cmd /C \"show.bat\" \"plain\"", 1},
+        {"show.bat %F", "two\r\nlines", "show.bat \"two\r\nlines\"", 0},
     };
-    for (const Substitution& s : substitutions)
-        EXPECT_EQ(SubstituteFieldValue(s.line, s.value), s.expected) << s.line << " / " << s.value;
+    for (const Substitution& s : substitutions) {
+        std::string line = SubstituteFieldValue(s.line, s.value);
+        EXPECT_EQ(line, s.expected) << s.line << " / " << s.value;
+        EXPECT_EQ(SafeForCommandInterpreter(line), s.interpreter) << line;
+    }
+    // Words of the command itself are held to the same rule.
+    EXPECT_EQ(SafeForCommandInterpreter("show.bat x & echo INJECTED> pwned.txt"), 0);
+    EXPECT_EQ(SafeForCommandInterpreter("show.bat \"x & y\" z"), 1);
 }
 
 class FieldValues : public ModelTest {};

@@ -18,6 +18,6 @@ protected:
         if (HasFatalFailure())
             return;
         RecListCacheSize = 1024;
-        CreateRecListCache();
+        AllocateRecListCache();
     }
 };

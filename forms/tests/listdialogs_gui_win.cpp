@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "editdlg.h"
 #include "expanddlg.h"
 #include "formgen.h"
+#include "formoptions.h"
 #include "forms_gui_setup.h"
 #include "formsglobals.h"
 #include "listdialogs_res.h"
@@ -221,6 +223,51 @@ TEST_P(ListDialogs, AViewListShowsEveryRecordWithItsCellsAndKeepsItsOpeningSize)
     Press(view, IDC_LIST_CLOSE);
     EXPECT_FALSE(IsWindow(view));
     EXPECT_EQ(WindowManager.CountOpen(), 0);
+}
+
+TEST_P(ListDialogs, CountsFollowTheRowsThatArriveWhileTheUserScrolls) {
+    // 58 customers and 40 orders of C07: more than a first chunk of 32 in both lists.
+    for (int n = 13; n <= 58; n++)
+        Exec("INSERT INTO CUSTOMER VALUES ('C" + std::to_string(n) + "', 'Name')");
+    for (int n = 4; n <= 40; n++)
+        Exec("INSERT INTO ORDERS VALUES (" + std::to_string(n) + ", 'C07', 1.00, 'n', 0)");
+
+    // The view list's message line: a chunk of 16 when the last row shown is asked for, then the end.
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    ASSERT_TRUE(view);
+    const struct {
+        int row;
+        const char* line;
+    } steps[] = {
+        {-1, "32 records found, more to come"},
+        {31, "48 records found, more to come"},
+        {47, "58 records found, search complete"},
+    };
+    for (const auto& step : steps) {
+        if (step.row >= 0)
+            Cell(view, step.row, 0);
+        Pump();
+        EXPECT_EQ(Text(view, IDC_MESSAGE_LINE), step.line) << step.row;
+        EXPECT_EQ(Rows(view), std::stoi(step.line)) << step.row;
+    }
+    DestroyWindow(view);
+
+    // The count text beside an entity form's list: "(32...)" until the last order has come.
+    auto* customer = new TDBRecord("CUSTOMER");
+    customer->SetValue("CODE", "C07");
+    HWND form = OpenForm(customer);
+    ASSERT_TRUE(form);
+    HWND list = GetDlgItem(form, IDC_REL_LIST);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Text(form, IDC_REL_COUNT), "(32...)");
+    char text[64];
+    LVITEMA item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, 31, reinterpret_cast<LPARAM>(&item));
+    Pump();
+    EXPECT_EQ(Text(form, IDC_REL_COUNT), "(40)");
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 40);
 }
 
 TEST_P(ListDialogs, AChildListOpensFormsThatCarryTheParentsKey) {
@@ -480,6 +527,32 @@ TEST_P(ListDialogs, TheExpandBoxWritesBackOnlyThroughClose) {
     DestroyWindow(host);
 }
 
+TEST_P(ListDialogs, EndInAListFetchedInChunksReachesTheLastRowAtOnce) {
+    for (int n = 13; n <= 100; n++) {
+        char code[16];
+        std::snprintf(code, sizeof code, "D%03d", n);
+        Exec(std::string("INSERT INTO CUSTOMER VALUES ('") + code + "', 'Name " + code + "')");
+    }
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Rows(view), 32) << "the first chunk";
+    EXPECT_EQ(Text(view, IDC_MESSAGE_LINE), "32 records found, more to come");
+    HWND list = GetDlgItem(view, IDC_LIST_VIEW);
+    SetFocus(list);
+    SelectRow(view, 0);
+    // The key as the list view gets it: it tells its dialog before it moves.
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(Rows(view), 100);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 99);
+    EXPECT_EQ(Cell(view, 99, 0), "D100");
+    EXPECT_EQ(Text(view, IDC_MESSAGE_LINE), "100 records found, search complete");
+    // Home and End again: no query, the same rows.
+    SendMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(Rows(view), 100);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 99);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ListDialogs, KorvelDatabases());
 
 // Orders whose customer field, with its lookup button, is on the second page of a two-page form.
@@ -596,6 +669,7 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
          "'', '', "
          "'', '', '')");
     Exec("UPDATE ORDERS SET NOTE = 'say \"hi\"' WHERE ORDER_NO = 2");
+    Exec("UPDATE ORDERS SET NOTE = 'tab\there' WHERE ORDER_NO = 3"); // a TAB inside a value
     FixedClock clock(2026, 12, 14);
     ShellOpenRecorder opened;
     // The orders of one customer, whose list has a column it does not show.
@@ -633,6 +707,9 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
                      reinterpret_cast<LPARAM>(format));
         htmlName = Text(dialog, IDC_OUTPUT_FILE);
         process();
+        // A page named as its own CSV file is refused before anything is written.
+        SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\clash.csv").c_str());
+        process();
         // A typed format that names none writes no rows.
         SetWindowTextA(format, "rubbish");
         SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\none.txt").c_str());
@@ -642,12 +719,16 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
         DialogDriver::Click(dialog, IDCANCEL);
     });
     Press(view, IDC_LIST_REPORT);
-    ASSERT_EQ(messages.size(), 5u);
+    ASSERT_EQ(messages.size(), 6u);
     EXPECT_TRUE(SameNoCase(defaultName.c_str(), "ORDERS.csv")) << defaultName;
     EXPECT_EQ(messages[0], "Output 3 records to the file " + folder + "\\orders.csv.");
     EXPECT_EQ(htmlName, folder + "\\page.htm");
-    EXPECT_EQ(messages[3], "Output 0 records to the file " + folder + "\\none.txt.");
-    EXPECT_EQ(messages[4], "Could not create the output file " + folder + "\\missing\\x.csv!");
+    EXPECT_EQ(messages[3], "The HTML page " + folder +
+                               "\\clash.csv would be its own CSV file: give the page a "
+                               "name ending .htm.");
+    EXPECT_FALSE(std::filesystem::exists(folder + "\\clash.csv"));
+    EXPECT_EQ(messages[4], "Output 0 records to the file " + folder + "\\none.txt.");
+    EXPECT_EQ(messages[5], "Could not create the output file " + folder + "\\missing\\x.csv!");
     // "Open and view file" is the default action.
     EXPECT_EQ(opened.Opened().size(), 4u);
 
@@ -656,12 +737,43 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     EXPECT_EQ(csv.find("hi"), std::string::npos);
     std::string all = FileText(folder + "\\all.csv");
     EXPECT_NE(all.find(",\"say \"\"hi\"\"\","), std::string::npos) << all << messages[1];
+    // The value with a TAB stays one cell, and the cell after it keeps its place.
+    EXPECT_NE(all.find(",\"tab\there\","), std::string::npos) << all;
     EXPECT_EQ(FileText(folder + "\\none.txt"), "\r\n");
     std::string page = FileText(folder + "\\page.htm");
     EXPECT_NE(page.find("Licensed to :Feeds &amp; &lt;Co&gt;"), std::string::npos);
     EXPECT_NE(page.find("<A id=csv HREF='page.csv'>"), std::string::npos);
     EXPECT_NE(page.find("<td class='title'><b>Amount</b></td>"), std::string::npos);
     EXPECT_EQ(FileText(folder + "\\page.csv").substr(0, 25), "\"Order\",\"Amount\",\"Paid\"\r\n");
+
+    DestroyWindow(view);
+
+    // A list of the default columns (every order, without a relationship) keeps the NOSHOW note out of
+    // sight and still writes it among all fields.
+    auto* allOrders = new TDBRecList("ORDERS");
+    allOrders->SelectWhere("ORDER BY ORDER_NO", nullptr, nullptr);
+    view = OpenViewDialog(MainWindow, nullptr, nullptr, allOrders);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(
+        SendMessageA(reinterpret_cast<HWND>(SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_GETHEADER, 0, 0)),
+                     HDM_GETITEMCOUNT, 0, 0),
+        4); // Order, Customer, Amount, Paid
+    DialogDriver allFields;
+    allFields.Then([&](HWND dialog) {
+        for (const char* name : {"shown.csv", "every.csv"}) {
+            SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\" + name).c_str());
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            CheckDlgButton(dialog, IDC_OUTPUT_ALLFIELDS, BST_CHECKED);
+        }
+        DialogDriver::Click(dialog, IDCANCEL);
+    });
+    Press(view, IDC_LIST_REPORT);
+    std::string shown = FileText(folder + "\\shown.csv");
+    EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), "\"Order\",\"Customer\",\"Amount\",\"Paid\"\r\n");
+    std::string every = FileText(folder + "\\every.csv");
+    EXPECT_EQ(every.substr(0, every.find('\n') + 1),
+              "\"Order\",\"Customer\",\"Amount\",\"Note\",\"Paid\"\r\n");
+    EXPECT_NE(every.find(",\"say \"\"hi\"\"\","), std::string::npos) << every;
 
     std::string png =
         std::string(KORVEL_SCREENSHOTS) + "\\record-export-" + TestDbKindName(GetParam()) + ".png";

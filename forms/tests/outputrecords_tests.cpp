@@ -45,11 +45,11 @@ void CompareWithGolden(const std::string& written, const std::string& golden) {
 // Three columns: a code, a name and an amount (numeric, right-aligned in the page); the rows hold the
 // texts that break naive writers: quotes, markup, an ampersand, a short row.
 const std::vector<TExportColumn> Columns = {{"Code", 0}, {"Name \"full\"", 0}, {"Amount <$>", 1}};
-const char* const Rows[] = {
-    "C01\tSmith & Sons\t12.50",
-    "C02\tsaid \"hi\"\t-3.00",
-    "C03\t<b>bold</b> 'x'\t0.00",
-    "C04\tShort row",
+const std::vector<std::string> Rows[] = {
+    {"C01", "Smith & Sons", "12.50"},
+    {"C02", "said \"hi\"", "-3.00"},
+    {"C03", "<b>bold</b> 'x'", "0.00"},
+    {"C04", "Short row"},
 };
 
 struct TExportCase {
@@ -127,6 +127,40 @@ TEST(RecordExport, AnHtmlPageWithoutItsCompanionStillWritesWhole) {
     EXPECT_EQ(page.substr(page.size() - 9), "</html>\r\n");
 }
 
+// A value is one cell whatever it holds: a TAB inside it shifts no later cell and loses none.
+TEST(RecordExport, ATabInsideAValueStaysInItsCell) {
+    const std::string folder = MakeTestDir("export-tab");
+    const std::vector<std::string> row = {"C05", "Smith\tSons", "7.00"};
+    const struct {
+        int Format;
+        const char* Extension;
+        std::string Line; // the row's line in the file (the page: its CSV companion)
+    } cases[] = {
+        {OUTPUT_TAB, ".txt", "C05\tSmith Sons\t7.00\r\n"},
+        {OUTPUT_COMMA, ".csv", "\"C05\",\"Smith\tSons\",\"7.00\"\r\n"},
+        {OUTPUT_HTML, ".htm", "\"C05\",\"Smith\tSons\",\"7.00\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string file = folder + "\\row" + c.Extension;
+        std::string companionName = CompanionFileName(file.c_str());
+        TBufferedFile* output = BufFOpen(file.c_str(), "w");
+        ASSERT_TRUE(output);
+        TBufferedFile* companion = c.Format == OUTPUT_HTML ? BufFOpen(companionName.c_str(), "w") : nullptr;
+        TRecordWriter writer(output, companion, c.Format, Columns);
+        writer.WriteRow(0, row);
+        if (companion) {
+            EXPECT_EQ(BufFClose(companion), 0);
+        }
+        EXPECT_EQ(BufFClose(output), 0);
+        EXPECT_EQ(ReadBytes(c.Format == OUTPUT_HTML ? companionName : file), c.Line) << c.Extension;
+        if (c.Format == OUTPUT_HTML) {
+            std::string page = ReadBytes(file);
+            EXPECT_NE(page.find("<td class='odd'>Smith\tSons</td>"), std::string::npos) << page;
+            EXPECT_NE(page.find("<td class='odd' align='right'>7.00</td>"), std::string::npos) << page;
+        }
+    }
+}
+
 TEST(RecordExport, FileNamesChangeOnlyTheFilesOwnExtension) {
     struct Case {
         const char* name;
@@ -144,6 +178,11 @@ TEST(RecordExport, FileNamesChangeOnlyTheFilesOwnExtension) {
     for (const Case& c : cases)
         EXPECT_EQ(WithFormatExtension(c.name, c.format), c.expected) << c.name;
     EXPECT_EQ(CompanionFileName("c:\\my.data\\x.htm"), "c:\\my.data\\x.csv");
+    // A page named as its own companion would be written through two handles into one file.
+    EXPECT_TRUE(CompanionIsThePage("c:\\out\\x.csv"));
+    EXPECT_TRUE(CompanionIsThePage("c:\\out\\X.CSV"));
+    EXPECT_FALSE(CompanionIsThePage("c:\\out\\x.htm"));
+    EXPECT_FALSE(CompanionIsThePage("c:\\out.csv\\x"));
     EXPECT_STREQ(FileNamePart("c:\\my.data\\x.csv"), "x.csv");
 
     EXPECT_EQ(OutputFormatOf("html TEXT"), OUTPUT_HTML);

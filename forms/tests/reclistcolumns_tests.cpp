@@ -128,12 +128,12 @@ TEST_F(ListColumnsTest, DefaultColumnsLeaveOutShadowsAndTheParentsKey) {
         std::string names;
         for (const TListColumn& column : columns)
             names += std::string(orders->attributes[column.Attribute].name) + ":" +
-                     std::to_string(column.Width) + " ";
-        // Customer repeats the parent's key; Shadowed (index 2) is a shadow; Memo is noshow; Internal is
-        // hidden: a column of no width.
-        EXPECT_EQ(names, "OrderNo:6 Secret:10 Paid:4 Grade:5 Internal:0 Shadowed:4 ") << spec;
+                     (column.Shown ? std::to_string(column.Width) : "noshow") + " ";
+        // Customer repeats the parent's key; Shadowed (index 2) is a shadow; Memo is noshow: in its place
+        // without a list-view column, for an export of all fields; Internal is hidden: a column of no width.
+        EXPECT_EQ(names, "OrderNo:6 Secret:10 Paid:4 Grade:5 Internal:0 Memo:noshow Shadowed:4 ") << spec;
     }
-    EXPECT_EQ(ListColumns(orders, "", nullptr).size(), 7u);
+    EXPECT_EQ(ListColumns(orders, "", nullptr).size(), 8u);
 }
 
 TEST_F(ListColumnsTest, RowTextsShowValuesAsTheClerkReadsThem) {

@@ -111,3 +111,40 @@ TEST(Numbers, StripNumberSymbolsReplacesTheHeapString) {
 }
 
 } // namespace
+
+// A typed number is wholly a number or none: its leading part is never taken for the whole.
+TEST(Numbers, TypedNumberTakesOnlyAWholeNumber) {
+    struct TCase {
+        const char* Text;
+        bool Number;
+        double Value;
+    };
+    const TCase cases[] = {
+        {"1500", true, 1500}, {" 1500 ", true, 1500}, {"\t-2.5\t", true, -2.5}, {"+.5", true, 0.5},
+        {"1e3", true, 1000},  {"1,500", false, 0},    {"12abc", false, 0},      {"abc", false, 0},
+        {"1.5.2", false, 0},  {"1,5", false, 0},      {"", false, 0},           {"   ", false, 0},
+        {"inf", false, 0},    {"nan", false, 0},      {"0x10", false, 0},       {"1e", false, 0},
+        {"1 500", false, 0},  {"-", false, 0},        {".", false, 0},          {"1e999", false, 0},
+    };
+    for (const TCase& c : cases) {
+        double value = -7;
+        EXPECT_EQ(TypedNumber(c.Text, value), c.Number) << '"' << c.Text << '"';
+        EXPECT_DOUBLE_EQ(value, c.Number ? c.Value : -7) << '"' << c.Text << '"';
+    }
+    double value = 0;
+    EXPECT_FALSE(TypedNumber(nullptr, value));
+
+    const struct {
+        const char* Text;
+        bool Whole;
+        long Value;
+    } whole[] = {{"12", true, 12},          {" 12.0 ", true, 12},
+                 {"12.5", false, 0},        {"2147483647", true, 2147483647L},
+                 {"2147483648", false, 0},  {"-2147483648", true, -2147483647L - 1},
+                 {"99999999999", false, 0}, {"7x", false, 0}};
+    for (const auto& c : whole) {
+        long n = -7;
+        EXPECT_EQ(TypedWholeNumber(c.Text, n), c.Whole) << c.Text;
+        EXPECT_EQ(n, c.Whole ? c.Value : -7) << c.Text;
+    }
+}

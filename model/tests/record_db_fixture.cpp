@@ -27,10 +27,10 @@ bool RecordDbTest::SumsAvailable() {
 }
 
 void UseRowCache(int size) {
-    // A new table (CreateRecListCache drops the old one).  FreeRecListCache is for program end only: it
+    // A new table (AllocateRecListCache drops the old one).  ReleaseGlobalBuffers is for program end only: it
     // also frees the temporary-buffer pool, whose buffers the statement spy keeps.
     RecListCacheSize = size;
-    CreateRecListCache();
+    AllocateRecListCache();
 }
 
 void RecordDbTest::SetUp() {

@@ -194,6 +194,32 @@ TEST(FieldDialogShown, RefillingReplacesRowsAndRadioRunsChooseTheirButton) {
     EXPECT_EQ(combo, 2);  // literal items end at the first empty one
 }
 
+TEST(FieldDialogShown, AComboSelectsFromItsSecondItemRoundToTheFirst) {
+    const struct {
+        const char* items;
+        const char* value;
+        int selected;
+    } cases[] = {
+        {"Barley Mix;Oats;Barley Meal", "bar", 2}, // from the second item on
+        {"Barley;Oats", "BAR", 0},                 // round to the first
+        {"Barley;Barley Mix", "Barley", 0},        // the item that is the value wins over a longer one
+        {"Oats;Barley", "Barley", 1},
+        {"Same;Same", "Same", 1},
+        {"Oats;Wheat", "Rye", -1},
+    };
+    for (const auto& c : cases) {
+        TFieldDialog dialog("Combo");
+        dialog.AddField(FieldCombo, 5, 5, 80, 60, c.value, "Grain", c.items);
+        dialog.AddField(FieldDefaultButton, 5, 70, 40, 14, "Ok", "Ok");
+        int selected = -2;
+        RunWith(dialog, [&](TFieldDialog& d, HWND w) {
+            selected = static_cast<int>(SendMessageA(GetDlgItem(w, d.GetId("Grain")), CB_GETCURSEL, 0, 0));
+            Click(w, d.GetId("Ok"));
+        });
+        EXPECT_EQ(selected, c.selected) << c.items << " / " << c.value;
+    }
+}
+
 // How a dialog ends: the action on the shown dialog, and the result of Run by the field that gives it.
 enum class TAction { CloseBox, Escape, Enter };
 

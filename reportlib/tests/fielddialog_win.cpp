@@ -67,10 +67,19 @@ TEST(FieldDialog, CellsOfARowReadBackAndColumnsPastTheEndGiveTheLast) {
         EXPECT_STREQ(dialog.GetCell("Rows", c.Column, c.Row), c.Cell) << c.Column << "," << c.Row;
     list->ColumnCount = 0;  // columns unknown: every column is the first cell
     EXPECT_STREQ(dialog.GetCell("Rows", 2), "A");
-    // Numbers read the first token, as atol and atof do.
+    // Numbers read the first token; a whole number is its whole part.  A token that is not wholly a
+    // number reads as 0, never as its leading digits.
     dialog.SetText("Rows", "12.5\tx");
     EXPECT_EQ(dialog.GetLong("Rows"), 12);
     EXPECT_DOUBLE_EQ(dialog.GetDouble("Rows"), 12.5);
+    for (const char* text : {"1,500", "12abc", "1.5.2"}) {
+        dialog.SetText("Rows", text);
+        EXPECT_EQ(dialog.GetInt("Rows"), 0) << text;
+        EXPECT_DOUBLE_EQ(dialog.GetDouble("Rows"), 0) << text;
+    }
+    dialog.SetText("Rows", " 1500 ");
+    EXPECT_EQ(dialog.GetInt("Rows"), 1500);
+    dialog.SetText("Rows", "12.5");
     // A text set from the field's own token is copied before the old one goes.
     dialog.SetText("Rows", dialog.GetText("Rows"));
     EXPECT_STREQ(dialog.GetText("Rows"), "12.5");

@@ -36,29 +36,6 @@ TEST(ReportUtilities, NumbersIntoSqlAreNeverDisplayForms) {
     EXPECT_STREQ(SqlNumber(1.0 / 0.0), "0");
 }
 
-// A typed number is taken only when the whole text is one: anything else would reach SQL as text.
-TEST(ReportUtilities, TypedNumbersAreTakenOnlyWhole) {
-    struct TCase {
-        const char* Text;
-        bool Number, Whole;
-        double Value;
-    } cases[] = {
-        {"12", true, true, 12},      {" 7 ", true, true, 7},   {"-3", true, true, -3},
-        {"2.5", true, false, 2.5},   {"", false, false, 0},   {"  ", false, false, 0},
-        {"12abc", false, false, 0},  {"1,200", false, false, 0}, {"3 or 4", false, false, 0},
-        {"1e3", true, true, 1000},   {"inf", false, false, 0}, {"5000000000", true, false, 5e9},
-    };
-    for (const TCase& c : cases) {
-        double value = -1;
-        long whole = -1;
-        EXPECT_EQ(TypedNumber(c.Text, value), c.Number) << c.Text;
-        if (c.Number) {
-            EXPECT_EQ(value, c.Value) << c.Text;
-        }
-        EXPECT_EQ(TypedWholeNumber(c.Text, whole), c.Whole) << c.Text;
-    }
-}
-
 TEST(ReportUtilities, QuotingPaddingAndTokens) {
     EXPECT_STREQ(QuoteForSql("O'Brien's"), "O''Brien''s");
     EXPECT_STREQ(QuoteForSql(""), "");
@@ -151,6 +128,37 @@ TEST_P(ReportUtilitiesDb, LookupsQuoteTheirValues) {
     char today[16];
     TodayIso(today);
     EXPECT_EQ(SqlDaysBetween(today, ""), 0);
+}
+
+TEST_P(ReportUtilitiesDb, ErrorMessageTextsAreReturnedAlsoWhenShown) {
+    ASSERT_TRUE(Exec("CREATE TABLE ErrorMessage (emRef INTEGER, emText VARCHAR(300))"));
+    ASSERT_TRUE(Exec("INSERT INTO ErrorMessage VALUES (7, 'Stock below zero')"));
+    ASSERT_TRUE(Exec("INSERT INTO ErrorMessage VALUES (8, '" + std::string(300, 'm') + "')"));
+    ScriptedMessageBoxes boxes;
+    const struct {
+        long number;
+        int show;
+        std::string text;
+    } cases[] = {
+        {7, 0, "Stock below zero"},
+        {7, 1, "Stock below zero"},
+        {42, 1, "Error 42: No description available!"},
+        {8, 0, std::string(255, 'm')},
+    };
+    size_t shown = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(report::ShowErrorMessageText(nullptr, c.number, c.show)), c.text) << c.number;
+        shown += c.show;
+        ASSERT_EQ(boxes.Shown().size(), shown) << c.number;
+        if (c.show) {
+            EXPECT_EQ(boxes.Shown().back().Text, c.text);
+            EXPECT_EQ(boxes.Shown().back().Caption, "Error Message");
+        }
+    }
+    // Without the table: the text for no description, and no other box.
+    ASSERT_TRUE(Exec("DROP TABLE ErrorMessage"));
+    EXPECT_STREQ(report::ShowErrorMessageText(nullptr, 7, 0), "Error 7: No description available!");
+    EXPECT_EQ(boxes.Shown().size(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ReportUtilitiesDb, KorvelDatabases(), KorvelDatabaseName);

@@ -18,6 +18,7 @@
 #include "rptutil.h"
 #include "seam_recorders.h"
 #include "sqlstatement.h"
+#include "library.h"
 #include "standardrun.h"
 
 using namespace report;
@@ -165,6 +166,20 @@ TEST_P(StandardRunTest, ThePageRendersInABrowser) {
 
 // --- Variants and failures ---------------------------------------------------------------------------------
 
+TEST_P(StandardRunTest, APageTheShellCannotOpenIsNamedInABox) {
+    MakeFixtureTable(direct_);
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened(false);
+    Run(FixtureReport, {TDialogScript{}});
+    ASSERT_EQ(opened.Opened().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Open");
+    EXPECT_NE(boxes.Shown()[0].Text.find(opened.Opened()[0]), std::string::npos) << boxes.Shown()[0].Text;
+    EXPECT_NE(opened.Opened()[0].find("FIXSTOCK.htm"), std::string::npos);
+    // The page is written whole all the same.
+    EXPECT_NE(html_.find("</html>"), std::string::npos);
+}
+
 TEST_P(StandardRunTest, DialogGetsTitleStatusAndFieldsAndCancelLeavesEmptyFiles) {
     MakeFixtureTable(direct_);
     ShellOpenRecorder opened;
@@ -194,6 +209,29 @@ TEST_P(StandardRunTest, OneSidedDateRangeAsksAgainAndQuotesReachTheStatementDoub
     EXPECT_EQ(Count(html_, "<tr>"), 0);
     EXPECT_NE(html_.find("<b>Family:</b><br>O&#39;Brien&#39; --"), std::string::npos);
     EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+// PostgreSQL, for a role whose sessions start with standard_conforming_strings off: the library's
+// connections set it on, so a backslash before a quote in a dialog's value stays in the one literal, the
+// rest of the value runs nothing, and the value is found as it stands.
+TEST_P(StandardRunTest, ABackslashStaysInTheLiteralForARoleWithoutStandardStrings) {
+    if (GetParam() != TestDbKind::Postgres)
+        GTEST_SKIP() << "a PostgreSQL setting";
+    StringsOffRole role(Db());
+    ASSERT_TRUE(role.Ready()) << role.Error();
+    MakeFixtureTable(direct_);
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE canary (x INTEGER)")) << direct_.LastError();
+    ASSERT_TRUE(direct_.Exec("INSERT INTO Fixture_Stock VALUES ('\\''; DROP TABLE canary; --', '7kg', 7, "
+                             "'2026-12-01')"))
+        << direct_.LastError();
+    ASSERT_TRUE(report::ConnectLibrary(role.ConnectionString().c_str(), ""));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    Run(FixtureReport, {TDialogScript{{{"Family", "\\'; DROP TABLE canary; --"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(Count(html_, "<tr>"), 1) << html_;
+    EXPECT_NE(csv_.find("7kg"), std::string::npos) << csv_;
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM canary"), "0") << direct_.LastError();
 }
 
 TEST_P(StandardRunTest, LongResultsBreakPagesAfterRows37And73) {

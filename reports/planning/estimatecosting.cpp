@@ -402,13 +402,13 @@ private:
             AddMissingLocationRow(item);
             item.OnHand = StockOnHand(item.Name);
             item.Difference = StockDifference(item);
-            if (SameNoCase(item.StockKept.c_str(), "Yes") && item.Difference < 0)
+            if (IsStockKept(item) && item.Difference < 0)
                 costing_.Shortage = true;
             costing_.TotalQty += item.Quantity;
             costing_.TotalPercentage += item.Percentage;
             if (SameNoCase(item.QtyUnits.c_str(), "units"))
                 costing_.TotalUnitsQty += item.UnitsQuantity;
-            if (SameNoCase(item.StockKept.c_str(), "Yes"))
+            if (IsStockKept(item))
                 costing_.TotalMaterialCost += item.Cost;
         }
     }
@@ -530,8 +530,12 @@ double ExpenseEstimate(double cost, const char* units, const char* applyScaleFac
     return estimate;
 }
 
+bool IsStockKept(const StockItem& item) {
+    return SameNoCase(item.StockKept.c_str(), "Yes");
+}
+
 double StockDifference(const StockItem& item) {
-    if (!SameNoCase(item.StockKept.c_str(), "Yes"))
+    if (!IsStockKept(item))
         return 0;
     if (SameNoCase(item.StockUnits.c_str(), "kg") && SameNoCase(item.QtyUnits.c_str(), "gm"))
         return item.OnHand - item.Quantity / 1000;

@@ -89,7 +89,6 @@ private:
 };
 
 bool Is(const std::string& text, const char* value) { return SameNoCase(text.c_str(), value); }
-bool StockKept(const StockItem& item) { return Is(item.StockKept, "Yes"); }
 double PerUnit(double value, double target) { return target > 0 ? value / target : 0; }
 
 bool OrderItemsChosen(const TEstimatorState& state) {
@@ -138,7 +137,7 @@ void WriteIngredientTable(TPageWriter& page, const TEstimatorState& state) {
         else
             page.Cell("", "center");
         page.Cell(grams ? "kg" : item.QtyUnits.c_str(), "center");
-        if (StockKept(item)) {
+        if (IsStockKept(item)) {
             bool noPrice = item.PriceWithSurcharge == 0;
             if (noPrice)
                 page.Number(item.PriceWithSurcharge, "4", "right", Red);
@@ -150,7 +149,7 @@ void WriteIngredientTable(TPageWriter& page, const TEstimatorState& state) {
             page.Cell("N/A", "right");
         }
         page.Cell(item.InternalBatchCode, "center");
-        if (StockKept(item))
+        if (IsStockKept(item))
             page.Number(item.OnHand, "2", "right");
         else
             page.Cell("N/A", "right");
@@ -300,7 +299,7 @@ void WriteSupplierPrices(TPageWriter& page, const TEstimatorState& state) {
         page.Cell(heading, "center", CellHeading);
     page.RowEnd("</tr>\n");
     for (const StockItem& item : state.Costing.StockList) {
-        if (!StockKept(item))
+        if (!IsStockKept(item))
             continue;
         page.Row("<TR>\n");
         page.Cell(item.SupplierName);

@@ -189,6 +189,9 @@ double PlanRunHours(double quantity, double outputRate, double dieChangeTime);
 // ---------------------------------------------------------------------------------------------------
 // Costing
 
+// Whether the raw material's stock is kept: its No_Stock_Control is "Yes" in any case ("YES", "yes").
+// Every step of the estimator asks this one question, so costing and making never disagree.
+bool IsStockKept(const StockItem& item);
 // Quantity of an ingredient for the raw material list: by the recipe's share of the target when the
 // product has no weight to volume, else by its percentage (grams of a raw material kept in kilograms
 // converted).  A recipe total of 0 gives 0.

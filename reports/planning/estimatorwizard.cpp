@@ -17,6 +17,7 @@
 #include "dates.h"
 #include "fielddialog.h"
 #include "heapstr.h"
+#include "numbers.h"
 #include "planning/estimatorstate.h"
 #include "planning/estimatorwrites.h"
 #include "planning/plansql.h"
@@ -112,6 +113,19 @@ const TFieldRow DialogFields[] = {
     {FieldEdit, 160, 290, 40, 12, "", "Run_Seq_No", "", Optional},
     {FieldDefaultButton, 245, 290, 60, 14, "&OK", "OK", "", Optional},
     {FieldCancelButton, 315, 290, 60, 14, "&Cancel", "Cancel", "", Optional},
+};
+
+// The fields that hold numbers, and how a refusal names them.  The optional run number has checks of its
+// own (it moves the shared run-number sequence).
+struct TNumberFieldRow {
+    const char* Name;
+    const char* Label;
+    TNumberRule Rule;
+};
+const TNumberFieldRow NumberFields[] = {
+    {"QtyRequired", "Target Qty", NumberReal},     {"QtyCombined", "Qty to Combine", NumberReal},
+    {"BagsPallet", "Bags per Pallet", NumberReal}, {"Week_No", "Week No", NumberWhole},
+    {"Run_Seq_No", "Seq No", NumberWhole},
 };
 
 // Where a press of OK leads.
@@ -238,7 +252,7 @@ TNext TEstimatorWizard::CheckChoices() {
         state_.Name = Cell("CustomerOrder", 3);
         state_.Family_Name = Cell("CustomerOrder", 4);
         state_.Product_Size = Cell("CustomerOrder", 5);
-        state_.TargetQty = std::atof(Cell("CustomerOrder", 6).c_str());
+        state_.TargetQty = DecimalTextToReal(Cell("CustomerOrder", 6).c_str());
         state_.Recipe_No = Cell("CustomerOrder", 7);
         state_.Family_Type = Cell("CustomerOrder", 8);
         state_.Package_Size = Cell("CustomerOrder", 9);
@@ -254,7 +268,7 @@ TNext TEstimatorWizard::CheckChoices() {
                 !SameNoCase(Cell("CustomerOrder", 7, row).c_str(), state_.Recipe_No.c_str()) ||
                 !SameNoCase(Cell("CustomerOrder", 9, row).c_str(), state_.Package_Size.c_str()))
                 state_.OrderItemsMismatch = true;
-            state_.TargetQty += std::atof(Cell("CustomerOrder", 6, row).c_str());
+            state_.TargetQty += DecimalTextToReal(Cell("CustomerOrder", 6, row).c_str());
         }
         if (state_.OrderItemsMismatch) {
             Box("You can only combine the same Recipe,Family Name, Product Size and Package Size for the "
@@ -280,14 +294,23 @@ TNext TEstimatorWizard::CheckChoices() {
     state_.QtyToProduce = state_.TargetQty;
 
     choices_ = TEstimatorChoices{};
-    std::string runNo = Text("RunNo");
+    std::string runNo(Trim(Text("RunNo")));
     if (!IsAllDigits(runNo.c_str())) {
         Box("Optional Production Run No must only be a number", Information, AppBoxIconInformation);
         return TNext::BackToDialog;
     }
     choices_.RunNoTyped = !runNo.empty();
-    if (choices_.RunNoTyped)
-        state_.RunNo = static_cast<int>(std::atol(runNo.c_str()));
+    if (choices_.RunNoTyped) {
+        // The typed number becomes the sequence's last number when it is beyond it: 0 would let later runs
+        // repeat existing numbers, and the largest integer would make every later draw overflow.
+        long typed = 0;
+        if (!TypedWholeNumber(runNo.c_str(), typed) || typed < 1 || typed > MaxTypedRunNo) {
+            Box("Optional Production Run No must be a number from 1 to " + std::to_string(MaxTypedRunNo),
+                Information, AppBoxIconInformation);
+            return TNext::BackToDialog;
+        }
+        state_.RunNo = static_cast<int>(typed);
+    }
     choices_.Person = Text("Person");
     choices_.Ticket = Text("Ticket");
     choices_.Instructions = Text("Instructions");
@@ -458,7 +481,7 @@ void TEstimatorWizard::WritePages() {
     choices_.Today = today;
     choices_.Now = now;
     CloseReportFiles(page_);
-    AppShellOpen(parent_, pagePath_.data());
+    ShellOpenOrTell(parent_, pagePath_.data());
 }
 
 void TEstimatorWizard::Decide() {
@@ -492,6 +515,8 @@ void TEstimatorWizard::Run() {
     dialog_->SetSize(700, 330);
     for (const TFieldRow& f : DialogFields)
         dialog_->AddField(f.Type, f.X, f.Y, f.Cx, f.Cy, f.Text, f.Name, f.Extra, f.Colour);
+    for (const TNumberFieldRow& f : NumberFields)
+        dialog_->SetNumberField(f.Name, f.Label, f.Rule);
     for (;;) {
         int result = dialog_->Run(parent_);
         if (result == 0 || result == dialog_->GetId("Cancel") || result != dialog_->GetId("OK"))

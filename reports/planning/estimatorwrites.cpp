@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asciitext.h"
+#include "numbers.h"
 #include "planning/plansql.h"
 #include "reportctx.h"
 #include "rptutil.h"
@@ -37,6 +38,11 @@ std::string Num(const std::string& text) {
 }
 std::string Fixed(double value, int decimals) {
     return SqlNumber(value, decimals);
+}
+// A quantity the dialog checked: 0 when it is empty.
+double TypedQuantity(const std::string& text) {
+    double value = 0;
+    return TypedNumber(text.c_str(), value) ? value : 0.0;
 }
 bool IsUnits(const std::string& units) {
     return SameNoCase(units.c_str(), "units");
@@ -122,12 +128,17 @@ std::string TEstimatorWriter::KeyValues() const {
            ", ";
 }
 
-// A typed run number moves the sequence to it (so the next automatic number follows it); an automatic one
-// is drawn here, where the run is written, so two desks never record the same number.
+// A typed run number beyond the sequence's last moves the sequence to it (so the next automatic number
+// follows it); one below it leaves the sequence alone, which would otherwise hand out numbers of existing
+// runs again.  An automatic one is drawn here, where the run is written, so two desks never record the
+// same number.
 bool TEstimatorWriter::TakeRunNumber() {
     if (choices_.RunNoTyped) {
-        std::string sql =
-            std::string("update seqnum set nextid=") + RunNo() + " where tablename=" + Lit(RunNumberSequence);
+        if (state_.RunNo < 1 || state_.RunNo > MaxTypedRunNo)
+            return false; // refused in the dialog already
+        std::string sql = std::string("update seqnum set nextid=") + RunNo() +
+                          " where tablename=" + Lit(RunNumberSequence) + " and (nextid is null or nextid<" +
+                          RunNo() + ")";
         statement_.ExecDirect(sql.c_str());
         statement_.CloseCursor();
         return true;
@@ -278,7 +289,7 @@ void TEstimatorWriter::WriteReuse() {
          "Reuse_Family_Type, Reuse_Product_Size,Reuse_Package_Size,Reuse_Prod_Run_No,Qty_Used) values (" +
          KeyValues() + Num(recipe) + ", " + Lit(family) + ", " + Lit(type) + ", " + Lit(size) + ", " +
          Num(package) + ", " + Lit(state_.PrevRunNo) + ", " +
-         Fixed(std::atof(state_.QtyCombined.c_str()), 2) + ")");
+         Fixed(TypedQuantity(state_.QtyCombined), 2) + ")");
 }
 
 // Each raw material's quantity at the default location, its negative receipt, its total over all
@@ -286,7 +297,7 @@ void TEstimatorWriter::WriteReuse() {
 void TEstimatorWriter::MoveStock() {
     const std::string& location = state_.Costing.DefaultLocation;
     for (const StockItem& item : state_.Costing.StockList) {
-        const double onHand = item.StockKept == "Yes" ? item.Difference : 0.0;
+        const double onHand = IsStockKept(item) ? item.Difference : 0.0;
         Exec("UPDATE Raw_Material_Location SET Qty_on_Hand=" + Fixed(onHand, 2) +
              " WHERE Raw_Material_Name=" + Lit(item.Name) + " AND Location_Name = " + Lit(location));
         Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,Received_Time,"
@@ -358,8 +369,9 @@ bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices
     TEstimatorWriter writer(owner, state, choices, statement);
     if (!writer.TakeRunNumber())
         return false;
-    long week = !choices.WeekNo.empty() ? std::atol(choices.WeekNo.c_str())
-                                        : writer.WeekFromQuery(WeekOfDateQuery(state.ProdDate));
+    long week = 0;
+    if (!TypedWholeNumber(choices.WeekNo.c_str(), week))
+        week = writer.WeekFromQuery(WeekOfDateQuery(state.ProdDate));
     if (!writer.WriteProductionItem(false, week))
         return false;
     writer.ActivateOrderItem();
@@ -388,7 +400,7 @@ bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& c
         const bool listWritten = list.HtmlFile && list.CsvFile;
         CloseReportFiles(list);
         if (listWritten && listPagePath && *listPagePath)
-            AppShellOpen(owner, listPagePath);
+            ShellOpenOrTell(owner, listPagePath);
     } else {
         writer.WriteStockItems("Raw_Material_Expenses", true);
     }

@@ -20,6 +20,8 @@ class TReportContext;
 
 // The sequence row of the production run numbers: it holds the last number handed out.
 extern const char* const RunNumberSequence;
+// The largest run number a user may type: one more must still fit the sequence's integer column.
+constexpr long MaxTypedRunNo = 2147483646;
 
 // Dialog values the writes take beyond the working state, and the moment the page was finished.
 struct TEstimatorChoices {

@@ -11,6 +11,7 @@
 #include "dates.h"
 #include "fielddialog.h"
 #include "htmltext.h"
+#include "numbers.h"
 #include "quality/resultgraph.h"
 #include "quality/speccheck.h"
 #include "rawmat_maint/rawpage.h"

@@ -19,6 +19,7 @@
 #include "dates.h"
 #include "fielddialog.h"
 #include "heapstr.h"
+#include "library.h"
 #include "quality/speccheck.h"
 #include "reportctx.h"
 #include "rptutil.h"
@@ -27,6 +28,7 @@
 #include "sqlconnection.h"
 #include "sqlstatement.h"
 #include "standardrun.h"
+#include "numbers.h"
 #include "textbuffer.h"
 
 namespace report {
@@ -72,6 +74,21 @@ const char* const ConstituentHeadings[] = {
 const char* const QcHeadings[] = {"QC Item",      "Pallet No", "Result",    "Spec Result",
                                   "Target Value", "Min Value", "Max Value", "Comment"};
 const char* const FeedConstituents[] = {"Protein", "Fat", "Moisture"};
+
+// The date a packing row of a run typed by hand takes: the run has none, and the column is part of the
+// row's key.  It is the date an empty date reads as.
+const char* const NoProductionDate = "1900-01-01";
+
+// The most pallets the packing dialog takes: [Reports] MaxPalletsUsed of the INI file, 500 when it is not
+// set or holds no whole number above 0.
+long MostPalletsUsed() {
+    constexpr long Default = 500;
+    char text[32] = "";
+    if (*LibraryIniPath())
+        GetPrivateProfileStringA("Reports", "MaxPalletsUsed", "", text, sizeof text, LibraryIniPath());
+    long most = 0;
+    return TypedWholeNumber(text, most) && most > 0 ? most : Default;
+}
 
 // The pallet ("container") number as stored: single digits get a leading 0, and every number is kept in
 // capitals so that "a7" and "A7" name one pallet on every database.
@@ -1032,7 +1049,7 @@ void TNirWizard::FinishPage(const char* caption) {
         pageFinished_ = true;
     }
     if (AppMessageBox(parent_, RunReportQuestion, caption, MB_YESNO | AppBoxIconInformation) == IDYES)
-        AppShellOpen(parent_, pagePath_.data());
+        ShellOpenOrTell(parent_, pagePath_.data());
 }
 
 void TNirWizard::End() {
@@ -1163,6 +1180,14 @@ void TNirWizard::Packing() {
             refuse("Sorry the Total Pallets Used must be a whole number above 0");
             continue;
         }
+        // A slip of the finger (100000 for 100) would write a packing row for every one of them.
+        const long most = MostPalletsUsed();
+        if (used > most) {
+            std::string text = "Sorry the Total Pallets Used can not be more than " + std::to_string(most) +
+                               " (setting [Reports] MaxPalletsUsed)";
+            refuse(text.c_str());
+            continue;
+        }
         if (!TypedNumber(d.GetText("QtyPacked"), packed)) {
             refuse("Sorry the Total Qty Packed must be a number");
             continue;
@@ -1182,9 +1207,9 @@ void TNirWizard::Packing() {
     }
     if (defaultWeight == 0)
         defaultWeight = packed / used;
-    // Without a production record there is no run to count the pallets of or to pack against.
-    if (prodDate_.empty())
-        return;
+    // A run typed by hand has no production date, but the packing row's date is part of its key and may
+    // not be NULL: it takes the date that stands for none, as the empty date is read everywhere else.
+    const std::string packingDate = prodDate_.empty() ? std::string(NoProductionDate) : prodDate_;
 
     TTextBuffer match(" where Recipe_No=");
     match += SqlNumber(static_cast<double>(recipe_));
@@ -1194,7 +1219,7 @@ void TNirWizard::Packing() {
     AppendSqlLiteral(match, productSize_.c_str());
     match += " and Prod_Run_No=";
     AppendSqlLiteral(match, runNo_.c_str());
-    AppendDateMatch(match, "Prod_Date", prodDate_);
+    AppendDateMatch(match, "Prod_Date", packingDate);
     TTextBuffer record(" and Package_size=");
     record += SqlNumber(std::strtod(packageSize_.c_str(), nullptr));
     record += " and Family_Type=";
@@ -1208,7 +1233,18 @@ void TNirWizard::Packing() {
     sql += match.GetText();
     sql += record.GetText();
     Write(sql);
+    // One row a pallet, each committed on its own: the progress window shows how far it is, and closing
+    // it stops the writing between two pallets.
+    Page().Output(parent_, "Writing the packing of %ld pallets (close this window to stop)...", used);
     for (long n = 1; n <= used; ++n) {
+        DispatchWaitingMessages();
+        if (!Page().IsOutputWindowOpen()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "The packing was stopped: %ld of the %ld pallets were written.",
+                          n - 1, used);
+            Refuse(text, AppBoxIconWarning, Information);
+            return;
+        }
         sql = "select count(*) from Master_Product_Packing";
         sql += match.GetText();
         sql += " and Pallet_No=";
@@ -1228,7 +1264,7 @@ void TNirWizard::Packing() {
               "VALUES(";
         AppendSqlLiteral(sql, runNo_.c_str());
         sql += ", ";
-        AppendDate(sql, prodDate_);
+        AppendDate(sql, packingDate);
         sql += ", ";
         sql += SqlNumber(static_cast<double>(n));
         sql += ", ";

@@ -13,6 +13,7 @@
 #include "asciitext.h"
 #include "dates.h"
 #include "htmltext.h"
+#include "numbers.h"
 #include "quality/speccheck.h"
 #include "reportctx.h"
 #include "seams.h"

@@ -11,6 +11,7 @@
 #include "asciitext.h"
 #include "fielddialog.h"
 #include "htmltext.h"
+#include "numbers.h"
 #include "rawmat_maint/rawpage.h"
 #include "reportctx.h"
 #include "rptutil.h"

@@ -102,7 +102,16 @@ const char* const DrawingScript = R"(<script>
     svg.appendChild(el('text', { x: left + 26 + s * 170, y: 18, 'font-size': 11, 'font-family': 'Verdana' }, set.name));
   });
   applet.style.display = 'none';
-  applet.parentNode.insertBefore(svg, applet.nextSibling);
+  // Written between a table's last row and its end, the element (and its heading) is shown by the browser
+  // above the table: the chart goes after the table, where the page put it.
+  var script = document.currentScript, table = script && script.closest ? script.closest('table') : null;
+  if (table) {
+    var heading = applet.previousElementSibling, after = table.nextSibling;
+    if (heading && heading.tagName === 'P') table.parentNode.insertBefore(heading, after);
+    table.parentNode.insertBefore(svg, after);
+  } else {
+    applet.parentNode.insertBefore(svg, applet.nextSibling);
+  }
 })();
 </script>
 )";

@@ -73,7 +73,9 @@ void PrintPurchaseOrderWizard(HWND parent) {
     form.SetOutputName(path, "PurOrder");
 
     auto run = [&]() {
-        if (!reader.ReadFieldValues("Raw_Material_Order"))
+        // Only the record of the window that started the wizard: a file another form left behind is not
+        // this order.
+        if (!reader.ReadFieldValues("Raw_Material_Order", parent))
             return;
         std::string orderNo = reader.GetValue("Order_No"), orderDate = reader.GetValue("Order_Date");
         if (orderNo.empty()) {
@@ -163,7 +165,7 @@ void PrintPurchaseOrderWizard(HWND parent) {
         html("</table>\n</body>\n</html>\n");
         BufFClose(form.HtmlFile);
         form.HtmlFile = nullptr;
-        AppShellOpen(parent, path);
+        ShellOpenOrTell(parent, path);
     };
     run();
     if (form.HtmlFile)

@@ -71,7 +71,7 @@ void TRawPage::BreakIfFull(void (*heading)(TRawPage& page)) {
 
 void TRawPage::Finish() {
     CloseReportFiles(Context);
-    AppShellOpen(Parent, PagePath);
+    ShellOpenOrTell(Parent, PagePath);
 }
 
 const char* RawReportTime() {

@@ -306,7 +306,7 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
         sql = "select Warehouse_Name from Master_Product_Transfer where 1=1";
         AppendSixValues(sql, row);
         sql += " order by transfer_date desc";
-        std::string runWarehouse = lookup.Text(sql.GetText());
+        std::string runWarehouse = lookup.QuietText(sql.GetText());
         bool candidate = true;
         if (WarehouseForm()) {
             if (SameText(warehouseDefault_.c_str(), "Yes") && runWarehouse.empty())
@@ -314,7 +314,7 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
             if (SameText(warehouseDefault_.c_str(), "No") || warehouseDefault_.empty()) {
                 sql = "select COALESCE(sum(Qty_Transfered),0) from Master_Product_Transfer where 1=1";
                 AppendSixValues(sql, row);
-                row_.Produced = lookup.Number(sql.GetText());
+                row_.Produced = lookup.QuietNumber(sql.GetText());
             }
             candidate = runWarehouse == warehouse_;
         }
@@ -387,10 +387,10 @@ void TStockOnHand::WriteRow(const TRunRow& row, const std::string& runWarehouse,
     if (costs_) {
         sql = "select COALESCE(sum(Expense_Cost),0) from Production_Expenses where 1=1";
         AppendSixValues(sql, row);
-        row_.ProductionCost = lookup.Number(sql.GetText());
+        row_.ProductionCost = lookup.QuietNumber(sql.GetText());
         sql = "select COALESCE(sum(Cost),0) from Raw_Material_Expenses where 1=1";
         AppendSixValues(sql, row);
-        row_.RawMaterialCost = lookup.Number(sql.GetText());
+        row_.RawMaterialCost = lookup.QuietNumber(sql.GetText());
         page_.WriteNextCell(FormatNumber(row_.ProductionCost, "2"), "right");
         page_.WriteNextCell(FormatNumber(row_.RawMaterialCost, "2"), "right");
         page_.WriteNextCell(FormatNumber(row_.ProductionCost + row_.RawMaterialCost, "2"), "right");

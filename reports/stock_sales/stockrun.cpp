@@ -81,7 +81,7 @@ void TEntryRun::Finish(const char* pageEnd) {
     if (pageEnd)
         BufFPutS(pageEnd, Run.Context.HtmlFile);
     CloseReportFiles(Run.Context);
-    AppShellOpen(Run.Parent, pagePath_);
+    ShellOpenOrTell(Run.Parent, pagePath_);
 }
 
 TLookup::TLookup(HWND parent)
@@ -93,11 +93,16 @@ TLookup::~TLookup() {
     connection_.reset();
 }
 
-bool TLookup::Run(const char* sql) {
+bool TLookup::Run(const char* sql, bool quiet) {
     int rc = statement_->ExecDirect(sql);
     if (!statement_->Succeeded()) {
-        if (rc != 100)
+        if (rc != 100 && !quiet)
             LogSqlError(parent_, statement_.get(), sql);
+        else if (rc != 100 && !quietFailureLogged_) {
+            // A broken table fails every row's look-up alike: one entry tells it.
+            LogSqlErrorQuietly(statement_.get(), sql);
+            quietFailureLogged_ = true;
+        }
         return false;
     }
     return IsFetchedRow(statement_->Fetch());
@@ -112,6 +117,22 @@ double TLookup::Number(const char* sql) {
 std::string TLookup::Text(const char* sql) {
     std::string value;
     if (Run(sql)) {
+        int length = 0;
+        value = statement_->ColumnText(0, &length);
+    }
+    statement_->CloseCursor();
+    return value;
+}
+
+double TLookup::QuietNumber(const char* sql) {
+    double value = Run(sql, true) ? statement_->GetDouble(0) : 0;
+    statement_->CloseCursor();
+    return value;
+}
+
+std::string TLookup::QuietText(const char* sql) {
+    std::string value;
+    if (Run(sql, true)) {
         int length = 0;
         value = statement_->ColumnText(0, &length);
     }

@@ -65,12 +65,17 @@ public:
     double Number(const char* sql);
     // The same as text, "" when there is none.
     std::string Text(const char* sql);
+    // Look-ups whose failure the run rides out (a missing warehouse, a cost of 0): no box, only the
+    // first failure of the run goes to the error log.
+    double QuietNumber(const char* sql);
+    std::string QuietText(const char* sql);
     TSQLStatement& Statement() { return *statement_; }
     HWND Parent() const { return parent_; }
 
 private:
-    bool Run(const char* sql);
+    bool Run(const char* sql, bool quiet = false);
     HWND parent_;
+    bool quietFailureLogged_ = false;
     std::unique_ptr<TSQLConnection> connection_;
     std::unique_ptr<TSQLStatement> statement_;
 };

@@ -170,6 +170,7 @@ private:
 void TFormatDatUpload::Run() {
     if (!AddStartRows())
         return;
+    wizard_.NumberField("Tolerance", "Tolerance");
     if (!wizard_.Ask(OwnFields, CheckMandatory, OwnColours))
         return;
     ReadDialog();
@@ -235,7 +236,7 @@ void TFormatDatUpload::ReadDialog() {
     approvedBy_ = wizard_.Text("ApprovedBy");
     qtyUnits_ = wizard_.Text("QtyUnits");
     location_ = wizard_.Text("Location");
-    tolerance_ = std::atof(wizard_.Text("Tolerance"));
+    tolerance_ = wizard_.Number("Tolerance");
     previousTolerance_ = wizard_.Check("PrevTolerance") != 0;
     product_.FamilyType = wizard_.Text("FamilyType");
     if (product_.FamilyType.empty()) {

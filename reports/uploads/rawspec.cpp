@@ -66,7 +66,7 @@ constexpr double LargestInsertedValue = 9999;
 class TSpecUpload {
 public:
     explicit TSpecUpload(TUploadWizard& wizard)
-        : wizard_(wizard), units_(wizard.Text("Units")), tolerance_(std::atof(wizard.Text("Tolerance"))),
+        : wizard_(wizard), units_(wizard.Text("Units")), tolerance_(wizard.Number("Tolerance")),
           previousTolerance_(wizard.Check("PrevTolerance") != 0) {}
 
     void Line(const std::string& line) {
@@ -296,6 +296,7 @@ void TSpecUpload::SetItem(const std::string& name, const std::string& specTime,
 
 void UploadRawSpecWizard(HWND parent) {
     TUploadWizard wizard(parent, Texts);
+    wizard.NumberField("Tolerance", "Tolerance");
     if (!wizard.Ask(OwnFields, UnitsChosen, OwnColours))
         return;
     TSpecUpload upload(wizard);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "numbers.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "sqlstatement.h"
@@ -65,17 +66,6 @@ void TrimTextField(char* field) {
         field[--length] = '\0';
 }
 
-bool ReadWholeLine(TBufferedFile* file, std::string& line) {
-    line.clear();
-    char piece[TEMP_STRING_SIZE];
-    while (BufFGetS(piece, sizeof piece, file)) {
-        line += piece;
-        if (!line.empty() && line.back() == '\n')
-            return true;
-    }
-    return !line.empty();
-}
-
 std::string TCsvFields::Next() {
     std::string field(line_.size() + 1, '\0');
     next_ = SplitCsvField(field.data(), line_.c_str(), next_, static_cast<int>(field.size())) + 1;
@@ -101,8 +91,7 @@ TUploadWizard::TUploadWizard(HWND parent, const TUploadTexts& texts)
 }
 
 TUploadWizard::~TUploadWizard() {
-    if (input_)
-        BufFClose(input_);
+    input_.Close();
     CloseReportFiles(Context);
     dialog_.reset();
     ReleaseTempString(&pagePath_);
@@ -110,6 +99,15 @@ TUploadWizard::~TUploadWizard() {
 
 const char* TUploadWizard::Text(const char* field) {
     return dialog_ ? dialog_->GetText(field) : "";
+}
+
+void TUploadWizard::NumberField(const char* name, const char* label, int rule) {
+    numbers_.push_back({name, label, rule});
+}
+
+double TUploadWizard::Number(const char* field) {
+    double value = 0;
+    return TypedNumber(Text(field), value) ? value : 0.0;
 }
 
 int TUploadWizard::Check(const char* field) {
@@ -144,6 +142,8 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
     dialog_->AddField({FieldCancelButton, 80, buttons, 50, 14, "Cancel", "Cancel", ""});
     if (Texts.InfoTitle)
         dialog_->AddField({FieldButton, 150, buttons, 60, 14, "File Format Info", "FileInfo", ""});
+    for (const TNumberField& number : numbers_)
+        dialog_->SetNumberField(number.Name, number.Label, number.Rule);
     // The first text does not count as a choice: only a change of the field enables "Import".
     if (fields) {
         fields->Enable("Import", 0);
@@ -160,15 +160,13 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
             continue;
         }
         InputPath = dialog_->GetText("InputFile");
-        input_ = BufFOpen(InputPath.c_str(), "r");
-        if (!input_) {
+        if (!input_.Open(InputPath.c_str())) {
             std::string text = "Could not open the input file " + InputPath + "!";
             AppMessageBox(Parent, text.c_str(), Texts.OpenFailureCaption, AppBoxIconError);
             continue;
         }
         if (!OpenReportFiles(Context, Parent, Texts.FileCode, 'S', pagePath_)) {
-            BufFClose(input_);
-            input_ = nullptr;
+            input_.Close();
             continue;
         }
         WriteLogHead();
@@ -215,14 +213,27 @@ void TUploadWizard::WriteLogHead() {
 }
 
 bool TUploadWizard::NextLine(std::string& line, bool watchProgress) {
-    if (!input_)
+    if (!input_.IsOpen())
         return false;
-    if (watchProgress) {
-        if (!Context.IsOutputWindowOpen())
+    for (;;) {
+        if (watchProgress) {
+            if (!Context.IsOutputWindowOpen())
+                return false;
+            DispatchWaitingMessages();
+        }
+        TLineKind kind = input_.Next(line);
+        if (kind == TLineKind::Line) {
+            line += '\n';
+            return true;
+        }
+        if (kind != TLineKind::NulLine)
             return false;
-        DispatchWaitingMessages();
+        // A NUL would cut the line's values short: the line is refused whole, with its number.
+        ++RefusedLines;
+        const std::string cells[] = {"Line " + std::to_string(input_.LineNumber()),
+                                     "holds a NUL byte and was not read"};
+        LogRow(cells);
     }
-    return ReadWholeLine(input_, line);
 }
 
 bool TUploadWizard::Run(TSQLStatement& statement, const char* sql) {
@@ -320,12 +331,15 @@ void TUploadWizard::LogRow(std::span<const std::string> cells) {
 }
 
 void TUploadWizard::Finish(const char* message, unsigned icon, const char* caption) {
-    if (input_)
-        BufFClose(input_);
-    input_ = nullptr;
+    input_.Close();
     BufFPutS("</table>\n</body>\n</html>\n", Context.HtmlFile);
     CloseReportFiles(Context);
     std::string text = message;
+    if (RefusedLines > 0)
+        text += "\n\n" + std::to_string(RefusedLines) +
+                (RefusedLines == 1 ? " line of the file holds" : " lines of the file hold") +
+                " a NUL byte and " + (RefusedLines == 1 ? "was" : "were") +
+                " not read; each is listed on the log page.";
     if (Failed > 0)
         text += "\n\n" + std::to_string(Failed) + (Failed == 1 ? " statement" : " statements") +
                 " failed; each is listed in ERRORLOG.log in the report folder.";

@@ -8,10 +8,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "buffile.h"
 #include "dates.h"
 #include "heapstr.h"
+#include "linereader.h"
 #include "fielddialog.h"
 #include "paramdialog.h"
 #include "reportctx.h"
@@ -30,9 +32,6 @@ int SplitCsvField(char* field, const char* line, int start, int capacity = TEMP_
 int SplitAtPoint(char* field, const char* line, int start, int capacity = TEMP_STRING_SIZE);
 // Removes trailing blanks, tabs and line feeds.
 void TrimTextField(char* field);
-// Reads one whole line, however long, with its LF (CR characters are dropped by the text-mode file);
-// false at the end of the file.
-bool ReadWholeLine(TBufferedFile* file, std::string& line);
 // The fields of one line, taken one after the other with SplitCsvField from `start` on.
 class TCsvFields {
 public:
@@ -88,13 +87,24 @@ public:
     // the own fields in their order (statics show it); fields past its end take the window text colour.
     bool Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard) = nullptr,
              std::span<const COLORREF> ownColours = {});
+    // Before Ask: an own field holds a number; the dialog refuses a text that is not wholly one, naming
+    // the field by `label`, and stays open.
+    void NumberField(const char* name, const char* label, int rule = NumberReal);
     const char* Text(const char* field);
+    // A number field's value: 0 when it is empty.
+    double Number(const char* field);
     // A check box's state: 0 or 1.
     int Check(const char* field);
 
-    // The next line of the input file (with its LF); false at the end, or when the progress window was
-    // closed and the wizard watches it.  Waiting window messages are dispatched before each line.
+    // The next line of the input file (with an LF, whatever ended it in the file: CR LF, LF or CR); false
+    // at the end, or when the progress window was closed and the wizard watches it.  Waiting window
+    // messages are dispatched before each line.  A line that holds a NUL byte is not given: it goes to
+    // the log page with its number, and the closing box counts it.
     bool NextLine(std::string& line, bool watchProgress = true);
+    // The number of the line NextLine gave last, from 1.
+    long LineNumber() const { return input_.LineNumber(); }
+    // The lines of the input file refused for a NUL byte.
+    int RefusedLines = 0;
 
     // Runs a statement; a failure other than no data is logged with the statement and counted.
     bool Run(TSQLStatement& statement, const char* sql);
@@ -136,8 +146,14 @@ private:
     bool OpenFiles();
     void WriteLogHead();
     void ShowInfo();
+    struct TNumberField {
+        const char* Name;
+        const char* Label;
+        int Rule;
+    };
+    std::vector<TNumberField> numbers_;
     std::unique_ptr<TParamDialog> dialog_;
-    TBufferedFile* input_ = nullptr;
+    TLineReader input_;
     char* pagePath_ = nullptr;
 };
 

@@ -183,11 +183,22 @@ TEST_F(CommandsTest, ShellOpensTheFileAsWritten) {
         EXPECT_GT(RunCommand(nullptr, "shell C:\\Plant\\Manual.pdf"), 32);
         EXPECT_EQ(opened.Opened(), std::vector<std::string>{"C:\\Plant\\Manual.pdf"});
     }
-    ShellOpenRecorder refused(false);
-    intptr_t result = RunCommand(nullptr, "SHELL missing.doc");
-    EXPECT_TRUE(result > 0 && result < 32); // its own box, so the caller adds none
-    EXPECT_EQ(boxes.LastText(), "Could not open external file");
-    EXPECT_EQ(boxes.Shown().back().Caption, "Shell");
+    // The command's result is the shell's own, whatever it is; below 32 its own box is shown.
+    ShellOpenRecorder shell;
+    const struct {
+        intptr_t shellResult;
+        bool box;
+    } cases[] = {{42, false}, {1234, false}, {2, true}, {31, true}, {0, true}};
+    for (const auto& c : cases) {
+        shell.SetResult(c.shellResult);
+        size_t before = boxes.Shown().size();
+        EXPECT_EQ(RunCommand(nullptr, "SHELL missing.doc"), c.shellResult);
+        ASSERT_EQ(boxes.Shown().size(), before + (c.box ? 1 : 0)) << c.shellResult;
+        if (c.box) {
+            EXPECT_EQ(boxes.LastText(), "Could not open external file");
+            EXPECT_EQ(boxes.Shown().back().Caption, "Shell");
+        }
+    }
 }
 
 TEST_F(CommandsTest, PraxelCommandLines) {

@@ -350,6 +350,54 @@ TEST_P(DataDialogs, ViewCommandAsksThenListsTheRecordsTheValueSelects) {
     EXPECT_EQ(WindowManager.FirstWindow(), nullptr) << "Cancel opens no list";
 }
 
+// PostgreSQL, for a role whose sessions start with standard_conforming_strings off: every connection of the
+// program sets it on, so a backslash before a quote typed into VIEW's prompt stays in the one literal, the
+// rest of the value runs nothing, and the record holding that value is listed.
+TEST_P(DataDialogs, ViewKeepsABackslashInItsLiteralForARoleWithoutStandardStrings) {
+    if (!Pg())
+        GTEST_SKIP() << "a PostgreSQL setting";
+    StringsOffRole role(Db());
+    ASSERT_TRUE(role.Ready()) << role.Error();
+    Exec("ALTER TABLE Import_Probe ALTER COLUMN Name TYPE varchar(60)");
+    Exec("CREATE TABLE canary (x int)");
+    // The program's environment connects as the role from now on.
+    auto env = std::make_unique<TSQLEnvironment>();
+    {
+        TSQLConnection start(env.get());
+        ASSERT_GE(start.DriverConnect(role.ConnectionString().c_str(), 1), 0) << start.GetErrorMessage();
+    }
+    SqlEnvironment = env.get();
+    EXPECT_EQ(Rows("SHOW standard_conforming_strings"), std::vector<std::string>{"on"});
+    const char* value = "\\'; DROP TABLE canary; --";
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (7, '\\''; DROP TABLE canary; --')");
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (8, 'other')");
+    PrepareForms();
+    InstallProgramLaunchers();
+    TestMainWindow main;
+    DialogDriver driver;
+    driver.Then([&](HWND d) {
+        DialogDriver::SetText(d, IDC_PARAM_FIRST, value);
+        DialogDriver::Click(d, IDOK);
+    });
+    EXPECT_EQ(RunCommand(main.Window(), "VIEW Import_Probe [who=Taken by~Smith] Name = 'who$'"), 1);
+    EXPECT_EQ(driver.Handled(), 1);
+    HWND view = WindowManager.FirstWindow();
+    ASSERT_TRUE(view);
+    int rows = static_cast<int>(SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_GETITEMCOUNT, 0, 0));
+    ASSERT_EQ(rows, 1);
+    char text[64] = "";
+    LVITEMA item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, "7");
+    DestroyWindow(view);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM canary"), std::vector<std::string>{"0"});
+    for (HWND window = WindowManager.FirstWindow(); window; window = WindowManager.FirstWindow())
+        DestroyWindow(window);
+    SqlEnvironment = env_.get();
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DataDialogs, KorvelDatabases(), KorvelDatabaseName);
 INSTANTIATE_TEST_SUITE_P(Db, ImportWizardTest, KorvelDatabases(), KorvelDatabaseName);
 

@@ -122,6 +122,40 @@ TEST_P(ImportRun, StartFailuresAreReported) {
     EXPECT_EQ(message, "Could not open input file missing.csv.");
 }
 
+// Odd bytes of a file made elsewhere: lines ended by CR alone, a 0x1A byte inside a value (no end of the
+// file), and a NUL, whose line is refused with its number while the lines around it are stored.
+TEST_P(ImportRun, OddBytesNeitherEndNorMergeLines) {
+    using namespace std::string_literals;
+    t_.Fields = {{"No", "Probe No"}, {"Name", "name"}};
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Rows;
+        std::vector<std::string> Log;
+    } cases[] = {
+        {"CR-only line ends", "No,Name\r1,ab\r2,cd\r", {"1|ab", "2|cd"}, {}},
+        {"0x1A mid-file",
+         "No,Name\r\n1,a\x1A"
+         "b\r\n2,cd\r\n",
+         {"1|a\x1A"
+          "b",
+          "2|cd"},
+         {}},
+        {"NUL mid-line",
+         "No,Name\n1,ab\0cd\n2,ef\n"s,
+         {"2|ef"},
+         {"Line 2 holds a NUL byte; the line was not stored."}},
+    };
+    for (const auto& c : cases) {
+        Exec("DELETE FROM Import_Probe");
+        WriteText("probe.csv", c.Bytes);
+        TImportRun run(t_);
+        EXPECT_EQ(Run(run), c.Log) << c.Name;
+        EXPECT_EQ(run.Lines(), 2) << c.Name;
+        EXPECT_EQ(Rows("SELECT Probe_No, Name FROM Import_Probe ORDER BY Probe_No"), c.Rows) << c.Name;
+    }
+}
+
 // A line the database refuses (here a second probe of one name, under a unique index) fails alone: the
 // lines before and after it in its transaction are stored, and it is reported once.
 TEST_P(ImportRun, ALineTheDatabaseRefusesCostsOnlyItself) {

@@ -16,7 +16,8 @@ TEST(ImportTemplate, SavedAndLoadedAgainIsTheSameTemplate) {
     struct TCase {
         char Separator;
         int RemoveQuotes;
-    } cases[] = {{'\t', 0}, {' ', 1}, {',', 1}, {'~', 0}, {';', 1}};
+    } cases[] = {{'\t', 0}, {' ', 1},  {',', 1}, {'~', 0}, {';', 1},
+                 {'"', 1},  {'\'', 0}, {'=', 1}, {'<', 0}, {'\0', 1}};
     for (const TCase& c : cases) {
         WizardTemplate t;
         t.Name = "Daily \"stock\" import";
@@ -68,6 +69,10 @@ TEST(ImportTemplate, HandWrittenFilesLoadInAnyOrder) {
     ASSERT_EQ(t.Fields.size(), 1u);
     EXPECT_EQ(t.Fields[0].Name, "A");
     EXPECT_EQ(t.Fields[0].MappedTo, "Name");
+    // A quote separator as it was once written, a lone quote, still reads back as the quote.
+    WriteText(path, "<WizardTemplate>\r\nFieldSeperator=\"\r\n</WT>\r\n");
+    ASSERT_EQ(LoadTemplate(&t, path.c_str()), 1);
+    EXPECT_EQ(t.Separator, '"');
     WizardTemplate missing;
     EXPECT_EQ(LoadTemplate(&missing, (path + ".none").c_str()), 0);
     EXPECT_EQ(missing.FilePath, path + ".none");

@@ -62,31 +62,24 @@ TEST(PasswordHash, OldClearValuesCompareExactly) {
     }
 }
 
-TAppTime At(int year, int month, int day, int hour, int minute, int second) {
-    return {year, month, day, hour, minute, second, 0, 0};
-}
-
-TEST(SessionTimeOut, WholeMinutesAcrossDaysMonthsAndYears) {
+// Idle time is read from the monotonic clock: the wall clock's days, months, summer time and settings
+// play no part.
+TEST(SessionTimeOut, MoreThanTheTimeOutOnTheMonotonicClock) {
+    constexpr uint64_t MINUTE = 60000, START = 5 * 86400000ull;
     struct Case {
-        TAppTime last, now;
+        uint64_t last, now;
         int timeOut;
         bool timedOut;
     } cases[] = {
-        {At(2026, 3, 10, 9, 0, 0), At(2026, 3, 10, 10, 0, 59), 60, false}, // 60 minutes: not more than 60
-        {At(2026, 3, 10, 9, 0, 59), At(2026, 3, 10, 10, 1, 0), 60, true},  // seconds are ignored
-        {At(2026, 3, 10, 23, 30, 0), At(2026, 3, 11, 0, 31, 0), 60, true}, // across midnight
-        {At(2026, 3, 10, 23, 30, 0), At(2026, 3, 11, 0, 29, 0), 60, false},
-        {At(2026, 1, 31, 23, 59, 0), At(2026, 2, 1, 1, 0, 0), 60, true},    // end of a month
-        {At(2024, 2, 28, 23, 50, 0), At(2024, 2, 29, 0, 40, 0), 60, false}, // leap day
-        {At(2026, 12, 31, 23, 0, 0), At(2027, 1, 1, 0, 1, 0), 60, true},    // end of the year
-        {At(2026, 3, 10, 9, 0, 0), At(2026, 3, 11, 9, 0, 0), 1440, false},
-        {At(2026, 3, 10, 9, 0, 0), At(2026, 3, 10, 8, 0, 0), 1, false}, // the clock went back
+        {START, START + 60 * MINUTE, 60, false},     // sixty minutes are not more than sixty
+        {START, START + 60 * MINUTE + 1, 60, true},  // a moment more is
+        {START, START + 1440 * MINUTE, 1440, false}, // a day
+        {START, START + 1441 * MINUTE, 1440, true},  {START, START, 0, false}, {START, START + 1, 0, true},
+        {START + MINUTE, START, 1, false}, // an activity stamped after the check asks
     };
     for (const Case& c : cases)
         EXPECT_EQ(SessionTimedOut(c.last, c.now, c.timeOut), c.timedOut)
-            << c.last.Day << "." << c.last.Month << " " << c.last.Hour << ":" << c.last.Minute << " -> "
-            << c.now.Day << "." << c.now.Month << " " << c.now.Hour << ":" << c.now.Minute;
-    EXPECT_EQ(WholeMinutesBetween(At(2023, 12, 31, 12, 0, 0), At(2024, 12, 31, 12, 0, 0)), 366 * 1440);
+            << c.last << " -> " << c.now << " / " << c.timeOut;
 }
 
 class UserIdsTest : public SqlLayerTest {

@@ -129,6 +129,28 @@ TEST_F(MainWindowTest, HelpModeOpensTopicsInsteadOfRunningCommands) {
     EXPECT_EQ(helpTopics, (std::vector<int>{200, 10, 15, 1, -1}));
 }
 
+TEST_F(MainWindowTest, HelpWithoutAHelpFileSaysThatNoneIsInstalled) {
+    OpenHelp = savedHelp_; // the real help call
+    std::string folder = MakeTestDir("nohelp");
+    char savedFolder[sizeof ModelFolder], savedFile[sizeof HelpFileName];
+    lstrcpynA(savedFolder, ModelFolder, sizeof savedFolder);
+    lstrcpynA(savedFile, HelpFileName, sizeof savedFile);
+    lstrcpynA(ModelFolder, folder.c_str(), sizeof ModelFolder);
+    lstrcpynA(HelpFileName, "MILL.CHM", sizeof HelpFileName);
+    ScriptedMessageBoxes boxes;
+    Command(107);                                   // Help, Contents...
+    SendMessageA(MainWindow, WM_KEYDOWN, VK_F1, 0); // F1: the contents
+    HelpContext = 101;
+    SendMessageA(MainWindow, WM_USER + 10, 0, 0); // F1 in a dialog: its topic
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    for (const TRecordedMessageBox& box : boxes.Shown()) {
+        EXPECT_EQ(box.Caption, "Help");
+        EXPECT_EQ(box.Text, "No help file is installed.\n\n" + folder + "\\MILL.CHM was not found.");
+    }
+    lstrcpynA(ModelFolder, savedFolder, sizeof ModelFolder);
+    lstrcpynA(HelpFileName, savedFile, sizeof HelpFileName);
+}
+
 TEST_F(MainWindowTest, TheStatusLineFollowsTheMenuSelection) {
     HMENU bar = GetMenu(MainWindow);
     SendMessageA(MainWindow, WM_MENUSELECT, MAKEWPARAM(200, MF_HILITE),
@@ -145,6 +167,42 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheMenuSelection) {
     SendMessageA(MainWindow, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); // the menu closed
     EXPECT_STREQ(GetStatusText(), "");
     EXPECT_EQ(HelpContext, 14);
+}
+
+void PumpWaiting() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+TEST_F(MainWindowTest, F1InADialogOpensHelpAtTheDialogsContext) {
+    MessageFilter = SetWindowsHookExA(WH_MSGFILTER, MessageFilterHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(MessageFilter, nullptr);
+    // A dialog's and a menu's modal loops hand every message to the installed filter first (Wine's own
+    // dialog loop does not, so the test hands them as those loops do); the filter's message reaches the
+    // main window, which opens help at the context the dialog or menu set.
+    const struct {
+        int code;
+        WPARAM key;
+        int context;
+        bool help;
+    } cases[] = {{MSGF_DIALOGBOX, VK_F1, 105, true},  {MSGF_DIALOGBOX, VK_F1, 0, false},
+                 {MSGF_MENU, VK_F1, 52, true},        {MSGF_DIALOGBOX, VK_F2, 105, false},
+                 {MSGF_SCROLLBAR, VK_F1, 105, false}, {MSGF_MENU, VK_ESCAPE, 52, false}};
+    for (const auto& c : cases) {
+        helpTopics.clear();
+        HelpContext = c.context;
+        MSG key{nullptr, WM_KEYDOWN, c.key, 0, 0, {0, 0}};
+        CallMsgFilterA(&key, c.code);
+        PumpWaiting();
+        EXPECT_EQ(helpTopics, c.help ? std::vector<int>{c.context} : std::vector<int>{})
+            << c.code << " " << c.key << " " << c.context;
+    }
+    UnhookWindowsHookEx(MessageFilter);
+    MessageFilter = nullptr;
+    HelpContext = 0;
 }
 
 TEST_F(MainWindowTest, APopupHeadingIsMeasuredInItsBoldFont) {

@@ -1,6 +1,8 @@
 // Menu files into the five tables, their ids, the button windows and the menu bar.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,49 @@ TEST(MenuCommandIds, CountersRunOnPastTheirRange) {
     EXPECT_EQ(MenuCommandId("logout", &counters), 108);
     EXPECT_EQ(MenuCommandId("LOGOUT ", &counters), 900); // names compare whole
     EXPECT_EQ(MenuCommandId("DUMP *", &counters), 901);
+}
+
+} // namespace
+
+namespace {
+
+// The letter a menu text underlines (after its "&"), upper case; 0 without one.
+char AcceleratorLetter(const char* text) {
+    for (const char* at = text; at && *at; ++at)
+        if (at[0] == '&' && at[1] && at[1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(at[1])));
+    return 0;
+}
+
+// Alt and a letter opens one menu, and a letter inside an open menu chooses one item: a letter that two
+// share makes the key stop at the first of them.
+TEST(DemoMenuFile, EveryMenuAndEveryItemOfAMenuHasALetterOfItsOwn) {
+    ASSERT_TRUE(LoadDemoModel());
+    TestMainWindow main;
+    LoadMenusFromIni((DemoDir() + "\\menu.ini").c_str());
+    ASSERT_GT(MenuTitleCount, 5);
+    std::map<char, std::string> menus;
+    for (int t = 0; t < MenuTitleCount; ++t) {
+        const char* title = MenuTitles[t].title;
+        char letter = AcceleratorLetter(title);
+        EXPECT_NE(letter, 0) << title;
+        EXPECT_TRUE(menus.emplace(letter, title).second)
+            << title << " and " << menus[letter] << " share the letter " << letter;
+        std::map<char, std::string> items;
+        for (int i = 0; i < MenuItemCount; ++i) {
+            const TMenuItem& item = MenuItems[i];
+            if (item.title != &MenuTitles[t] || !item.command || !item.command[0])
+                continue;
+            char key = AcceleratorLetter(item.text);
+            EXPECT_NE(key, 0) << title << " " << item.text;
+            EXPECT_TRUE(items.emplace(key, item.text).second)
+                << title << ": " << item.text << " and " << items[key] << " share the letter " << key;
+        }
+    }
+    DestroyMenuButtonWindows();
+    FreeMenuTitlesAndItems();
+    FreeToolButtons();
+    FreePopupButtonsAndItems();
 }
 
 } // namespace

@@ -23,16 +23,24 @@ void LogIn(const char* user) {
     AssignString(&CurrentUser.User_Id, user);
 }
 
+// A model may list the columns in another order, among others: they are found by name.
+const char REORDERED_ENTITY[] = "\nentity User_Preferences\ncaption = User Preferences\nnomenu = 1\n\n"
+                                "attribute Pref_No\nlabel = No\nsqltype = INTEGER\n\n"
+                                "attribute Pref_Setting\nlabel = Setting\nsqltype = VARCHAR(8000)\n\n"
+                                "attribute pref_name\nlabel = Name\nsqltype = VARCHAR(60)\nkey = 1\n\n"
+                                "attribute User_Id\nlabel = User\nsqltype = VARCHAR(30)\nkey = 1\n";
+
 class PreferencesTest : public SqlLayerTest {
 protected:
+    virtual const char* Entity() const { return PREFERENCES_ENTITY; }
     void SetUp() override {
         SqlLayerTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + PREFERENCES_ENTITY));
+        ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + Entity()));
         ASSERT_EQ(
-            Run("CREATE TABLE User_Preferences (USER_ID VARCHAR(30) NOT NULL, Pref_Name VARCHAR(60) NOT "
-                "NULL, Pref_Setting VARCHAR(8000), PRIMARY KEY (USER_ID, Pref_Name))"),
+            Run("CREATE TABLE User_Preferences (Pref_No INTEGER, USER_ID VARCHAR(30) NOT NULL, Pref_Name "
+                "VARCHAR(60) NOT NULL, Pref_Setting VARCHAR(8000), PRIMARY KEY (USER_ID, Pref_Name))"),
             "");
         ini_ = MakeTestDir("prefs") + "\\MILL.INI";
         WriteText(ini_, "[Preferences]\nAuto_Find=1\nWarn_On_Find=1\nError_Messages_Color=00ff00\n");
@@ -44,10 +52,11 @@ protected:
         SqlLayerTest::TearDown();
     }
     void Row(const char* user, const char* name, const char* setting) {
-        ASSERT_EQ(Run((std::string("INSERT INTO User_Preferences VALUES ('") + user + "', '" + name + "', '" +
-                       setting + "')")
-                          .c_str()),
-                  "");
+        ASSERT_EQ(
+            Run((std::string("INSERT INTO User_Preferences (USER_ID, Pref_Name, Pref_Setting) VALUES ('") +
+                 user + "', '" + name + "', '" + setting + "')")
+                    .c_str()),
+            "");
     }
     std::string Stored(const char* user, const char* name) {
         return direct_.Scalar(std::string("SELECT Pref_Setting FROM User_Preferences WHERE USER_ID = '") +
@@ -119,6 +128,29 @@ TEST_P(PreferencesTest, AFailedSaveIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, PreferencesTest, KorvelDatabases(), KorvelDatabaseName);
+
+class ReorderedPreferencesTest : public PreferencesTest {
+protected:
+    const char* Entity() const override { return REORDERED_ENTITY; }
+};
+
+TEST_P(ReorderedPreferencesTest, ColumnsInAnotherOrderAreReadAndWrittenByName) {
+    KORVEL_REQUIRE_DB(GetParam());
+    Row("ANNE", "Warn_On_Find", "0");
+    LogIn("ANNE");
+    LoadPreferences(ini_.c_str());
+    EXPECT_EQ(Warn_On_Find, 0);
+    Auto_Close = 2;
+    std::string error;
+    ASSERT_EQ(SavePreferences(&error), 1) << error;
+    EXPECT_EQ(Stored("ANNE", "Auto_Close"), "2");
+    Auto_Close = 1;
+    ASSERT_EQ(SavePreferences(&error), 1) << error;
+    EXPECT_EQ(Stored("ANNE", "Auto_Close"), "1");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM User_Preferences WHERE USER_ID = 'ANNE'"), "16");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ReorderedPreferencesTest, KorvelDatabases(), KorvelDatabaseName);
 
 TEST(PreferencesWithoutTheirTable, TheIniFileCountsAndSavingSaysWhyItCannot) {
     ASSERT_TRUE(LoadMillModel());

@@ -445,13 +445,13 @@ TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
     MessageLoopStartingHook = [](HWND main) {
         SendMessageA(main, WM_COMMAND, 200, 0); // the clerk's menu: EDIT SUPPLIER
         EXPECT_EQ(WindowManager.CountOpen(), 1);
-        FixedClock clock(2026, 12, 31, 23, 30);
+        SteadyClock clock;
         TouchLastActivity();
-        clock.Set(2027, 1, 1, 0, 30); // sixty minutes are not more than sixty
+        clock.AdvanceMinutes(60); // sixty minutes are not more than sixty
         SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
         MSG pending;
         EXPECT_FALSE(PeekMessageA(&pending, main, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
-        clock.Set(2027, 1, 1, 0, 31);
+        clock.AdvanceMinutes(1);
         SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
         DialogDriver::PumpUntil([] { return std::string(CurrentUser.User_Id) == "BOSS"; }, 20000);
         HMENU bar = GetMenu(main);
@@ -468,6 +468,210 @@ TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
     EXPECT_EQ(formsWhenAsked, 0) << "the clerk's form was closed before the login dialog showed";
     EXPECT_STREQ(CurrentUser.User_Id, "BOSS");
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Plant", "&Reports", "&Help"}));
+}
+
+struct TReach {
+    HWND except;
+    std::vector<std::string> windows;
+};
+
+BOOL CALLBACK NoteIfWithinReach(HWND w, LPARAM p) {
+    auto* reach = reinterpret_cast<TReach*>(p);
+    if (w != reach->except && IsWindowVisible(w) && IsWindowEnabled(w)) {
+        char name[64] = "", caption[128] = "";
+        GetClassNameA(w, name, sizeof name);
+        GetWindowTextA(w, caption, sizeof caption);
+        reach->windows.push_back(std::string(name) + ": " + caption);
+    }
+    return TRUE;
+}
+
+// The windows of the program's thread that are visible and enabled, but `except`, as "class: caption".
+std::vector<std::string> WithinReach(HWND except) {
+    TReach reach{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), NoteIfWithinReach, reinterpret_cast<LPARAM>(&reach));
+    return reach.windows;
+}
+
+// A message box of the report library (it has its own seams): its text is the static 0xFFFF.
+bool IsMessageBox(HWND dialog) {
+    return GetDlgItem(dialog, 0xFFFF) != nullptr;
+}
+
+// The session at time-out: every dialog a clerk can open from the main window (the SQL script, dump, load,
+// preferences and About dialogs, a report's dialog of the report library, the import wizard of a form) is
+// closed or out of reach before the login prompt shows; in the login dialog's turn no top-level window of
+// the program but the login dialog is visible and enabled.  The next user finds the dialog gone.
+TEST_F(StartupTest, ATimedOutSessionLeavesNothingButTheLoginWithinReach) {
+    {
+        ScriptedMessageBoxes boxes(IDYES);
+        ASSERT_EQ(Run(), 0); // the database first
+    }
+    ASSERT_TRUE(WriteModelFile(ReadText(FixtureDir() + "\\mill.txt") + "\noption ODBC_LOGIN\nvalue = Y\n",
+                               dir_ + "\\korvel.dmd"));
+    std::string install = MakeTestDir("timeout-library");
+    std::filesystem::copy_file(UnixToWindowsPath(REPORT_DLL), install + "\\report_new.xr");
+    WriteProfileStringA("Korvel", "InstallPath", install.c_str());
+    InstallProgramLaunchers();
+    ScriptedMessageBoxes boxes(IDYES);
+    DialogDriver firstLogin;
+    firstLogin.Then([](HWND login) { TypeLogin(login, "clerk", "clerk1"); });
+    static std::vector<std::string> reachable, closedLate;
+    static std::vector<int> asked;
+    static std::string row;
+    reachable.clear();
+    closedLate.clear();
+    asked.clear();
+    static const struct {
+        const char* name;
+        void (*open)(HWND main);
+    } rows[] = {
+        {"SQL script", [](HWND main) { RunCommand(main, "FUNCTION RunScript"); }},
+        {"dump", [](HWND main) { RunCommand(main, "DUMP"); }},
+        {"load", [](HWND main) { RunCommand(main, "LOAD"); }},
+        {"preferences", [](HWND main) { SendMessageA(main, WM_COMMAND, 105, 0); }},
+        {"about", [](HWND main) { SendMessageA(main, WM_COMMAND, 101, 0); }},
+        {"report dialog", [](HWND main) { RunCommand(main, "FUNCTION RawMaterialTotalStocks"); }},
+        {"import wizard",
+         [](HWND main) {
+             RunCommand(main, "EDIT SUPPLIER");
+             HWND form = WindowManager.FirstWindow();
+             ASSERT_TRUE(form);
+             SendMessageA(form, WM_COMMAND, MAKEWPARAM(200, BN_CLICKED), 0); // Import
+         }},
+    };
+    MessageLoopStartingHook = [](HWND main) {
+        SteadyClock clock;
+        for (const auto& r : rows) {
+            row = r.name;
+            static HWND target;
+            static SteadyClock* steady;
+            target = nullptr;
+            steady = &clock;
+            DialogDriver driver;
+            // The report library's own boxes (no company in the test's database) are answered; the first
+            // other dialog is the one the session times out in.
+            static std::function<void(HWND)> onDialog;
+            static DialogDriver* active;
+            active = &driver;
+            onDialog = [main](HWND dialog) {
+                if (IsMessageBox(dialog)) {
+                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                    active->Then(onDialog);
+                    return;
+                }
+                target = dialog;
+                TouchLastActivity();
+                steady->AdvanceMinutes(61);
+                SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
+                active->Then([](HWND login) {
+                    asked.push_back(1);
+                    for (const std::string& w : WithinReach(login))
+                        reachable.push_back(row + " -> " + w);
+                    TypeLogin(login, "clerk", "clerk1");
+                });
+            };
+            driver.Then(onDialog);
+            r.open(main);
+            DialogDriver::PumpUntil([] { return target && !IsWindowVisible(target); }, 10000);
+            if (!target || IsWindowVisible(target))
+                closedLate.push_back(row);
+            std::vector<HWND> left;
+            for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+                left.push_back(w);
+            for (HWND w : left)
+                if (IsWindow(w))
+                    DestroyWindow(w);
+        }
+        DestroyWindow(main);
+    };
+    EXPECT_EQ(Run(), 0);
+    WriteProfileStringA("Korvel", "InstallPath", nullptr);
+    EXPECT_EQ(asked.size(), std::size(rows));
+    EXPECT_EQ(reachable, std::vector<std::string>{});
+    EXPECT_EQ(closedLate, std::vector<std::string>{});
+    EXPECT_STREQ(CurrentUser.User_Id, "CLERK");
+}
+
+HWND typingReport, typingMain;
+SteadyClock* typingClock;
+int typed;
+bool typingClosed;
+
+// Every 40 minutes a key in the report's dialog, through its own modal loop; the time-out is checked just
+// before each key, as the main window's timer would.  After four keys the dialog is closed.
+void CALLBACK TypeInReport(HWND, UINT, UINT_PTR id, DWORD) {
+    SendMessageA(typingMain, WM_TIMER, TIME_OUT_TIMER, 0);
+    if (typed == 4) {
+        KillTimer(nullptr, id);
+        typingClosed = true;
+        PostMessageA(typingReport, WM_CLOSE, 0, 0);
+        return;
+    }
+    typingClock->AdvanceMinutes(40);
+    HWND into = GetNextDlgTabItem(typingReport, nullptr, FALSE);
+    PostMessageA(into ? into : typingReport, WM_KEYDOWN, 'A', 0);
+    ++typed;
+}
+
+// Keys typed in a modal report dialog count as the session's activity: typing in it for longer than the
+// time-out keeps the clerk logged in.
+TEST_F(StartupTest, TypingInAModalReportDialogKeepsTheSessionAlive) {
+    {
+        ScriptedMessageBoxes boxes(IDYES);
+        ASSERT_EQ(Run(), 0); // the database first
+    }
+    ASSERT_TRUE(WriteModelFile(ReadText(FixtureDir() + "\\mill.txt") + "\noption ODBC_LOGIN\nvalue = Y\n",
+                               dir_ + "\\korvel.dmd"));
+    std::string install = MakeTestDir("typing-library");
+    std::filesystem::copy_file(UnixToWindowsPath(REPORT_DLL), install + "\\report_new.xr");
+    WriteProfileStringA("Korvel", "InstallPath", install.c_str());
+    InstallProgramLaunchers();
+    static int logins;
+    logins = 0;
+    static int (*login)(HWND, const char*);
+    login = ShellLinks.Login;
+    ShellLinks.Login = [](HWND owner, const char* message) {
+        ++logins;
+        return login(owner, message);
+    };
+    ScriptedMessageBoxes boxes(IDYES);
+    DialogDriver driver;
+    driver.Then([](HWND login) { TypeLogin(login, "clerk", "clerk1"); });
+    typed = 0;
+    typingClosed = false;
+    MessageLoopStartingHook = [](HWND main) {
+        static SteadyClock* steady;
+        SteadyClock clock;
+        steady = &clock;
+        static HWND mainWindow;
+        mainWindow = main;
+        static DialogDriver* active;
+        DialogDriver reports;
+        active = &reports;
+        static std::function<void(HWND)> onDialog;
+        onDialog = [](HWND dialog) {
+            if (IsMessageBox(dialog)) {
+                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                active->Then(onDialog);
+                return;
+            }
+            TouchLastActivity();
+            typingReport = dialog;
+            typingMain = mainWindow;
+            typingClock = steady;
+            SetTimer(nullptr, 0, 50, TypeInReport);
+        };
+        reports.Then(onDialog);
+        RunCommand(main, "FUNCTION RawMaterialTotalStocks");
+        DestroyWindow(main);
+    };
+    EXPECT_EQ(Run(), 0);
+    WriteProfileStringA("Korvel", "InstallPath", nullptr);
+    ShellLinks.Login = login;
+    EXPECT_EQ(typed, 4);
+    EXPECT_TRUE(typingClosed);
+    EXPECT_EQ(logins, 1) << "160 minutes of typing in the report's dialog timed the session out";
 }
 
 } // namespace
@@ -509,6 +713,70 @@ TEST_F(StartupTest, OnARealDisplayTheWindowOpensAFormAndTheProgramCloses) {
     EXPECT_EQ(formCaption, "Supplier");
     EXPECT_EQ(MainWindow, nullptr);
     EXPECT_EQ(WindowManager.CountOpen(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The report library is staged and loaded from InstallPath's folder or, without one, the program's own
+// folder, then the current folder; no look-up ever reaches the root of a drive or share, also when the
+// program runs in one or InstallPath names one.
+TEST(ReportLibraryFiles, NoLookUpReachesTheRootOfADriveOrShare) {
+    static std::string installPath;
+    static std::vector<std::string> looked;
+    TLibraryFiles saved = LibraryFiles;
+    LibraryFiles.InstallPath = [] { return installPath; };
+    LibraryFiles.Exists = [](const std::string& path) {
+        looked.push_back("exists " + path);
+        return false;
+    };
+    LibraryFiles.Move = [](const std::string& from, const std::string&) {
+        looked.push_back("move " + from);
+        return false;
+    };
+    LibraryFiles.Load = [](const std::string& path) -> HMODULE {
+        looked.push_back("load " + path);
+        return nullptr;
+    };
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string own(program);
+    own.erase(own.find_last_of('\\'));
+    std::string data = MakeTestDir("library-data"), install = MakeTestDir("library-install");
+    const struct {
+        std::string install, current;
+        std::vector<std::string> looked;
+    } cases[] = {
+        {"",
+         data,
+         {"exists " + own + "\\report_new.xr", "exists " + data + "\\report_new.xr",
+          "load " + own + "\\report.dll", "load " + data + "\\report.dll",
+          "load " + data + "\\report\\report.dll"}},
+        {"", "C:\\", {"exists " + own + "\\report_new.xr", "load " + own + "\\report.dll"}},
+        {"C:\\", "C:\\", {"exists " + own + "\\report_new.xr", "load " + own + "\\report.dll"}},
+        {"\\\\plant\\share\\", "C:\\", {"exists " + own + "\\report_new.xr", "load " + own + "\\report.dll"}},
+        {install + "\\",
+         data,
+         {"exists " + install + "\\report_new.xr", "exists " + data + "\\report_new.xr",
+          "load " + own + "\\report.dll", "load " + data + "\\report.dll",
+          "load " + data + "\\report\\report.dll"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.install + " / " + c.current);
+        installPath = c.install;
+        looked.clear();
+        ReportLibrary = nullptr;
+        {
+            CurrentFolder in(c.current);
+            std::string staged = StageReportLibrary();
+            EXPECT_EQ(staged, "");
+            LoadReportLibrary(staged);
+        }
+        EXPECT_EQ(ReportLibrary, nullptr);
+        EXPECT_EQ(looked, c.looked);
+    }
+    LibraryFiles = saved;
 }
 
 } // namespace

@@ -112,10 +112,10 @@ TEST_P(DemoTableDump, RoundTripsEveryTypeAndNull) {
     ASSERT_EQ(DumpTable(nullptr, "master_product_control", "mpc.dmp", nullptr), 2);
     std::vector<std::string> lines = Lines("mpc.dmp");
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "master_product_control"); // as the caller named it
+    EXPECT_EQ(lines[0], "master_product_control\tESCAPED"); // as the caller named it, and the escapes
     EXPECT_EQ(lines[1].substr(0, 30), "Recipe_No\tFamily_Name\tFamily_T");
     EXPECT_EQ(lines[1].find("Recipe_Total"), std::string::npos) << "a later shadow attribute is left out";
-    EXPECT_NE(lines[3].find("\t\t"), std::string::npos) << "NULLs are empty fields: " << lines[3];
+    EXPECT_NE(lines[3].find("\t\\N\t"), std::string::npos) << "NULLs are \\N: " << lines[3];
 
     Exec("DELETE FROM Master_Product_Control");
     TTableTransfer first = LoadTableTransfer(nullptr, "Master_Product_Control", "mpc.dmp");
@@ -127,6 +127,73 @@ TEST_P(DemoTableDump, RoundTripsEveryTypeAndNull) {
     TTableTransfer again = LoadTableTransfer(nullptr, "Master_Product_Control", "mpc.dmp");
     EXPECT_EQ(again.Rows, 0);
     EXPECT_EQ(again.Present, 2) << "a repeated load finds every row by its keys";
+}
+
+// A dump loaded into an empty table gives the rows byte for byte, whatever their texts hold: quotes
+// (around a key too), an empty text apart from NULL, TABs, line breaks, backslashes and text beyond
+// ASCII; a second dump of the loaded table is the same file.  The texts come twice, in a group of rows
+// and in the rows a file's end leaves to go one at a time.
+TEST_P(DemoTableDump, TextsComeBackByteForByte) {
+    const char* const texts[] = {"\"quoted\"",
+                                 "\"\"",
+                                 "\"",
+                                 "12\" pipe",
+                                 "\"a\"b\"",
+                                 "",
+                                 nullptr,
+                                 "tab\there\t",
+                                 "line\nbreak\r\nand\rmore",
+                                 "back\\slash \\N \\t",
+                                 "\\N",
+                                 "Gr\xfcn caf\xe9 \xbd"};
+    const int count = static_cast<int>(std::size(texts));
+    const int rows = 2 * count + 40;
+    {
+        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement s(&c);
+        for (int recipe = 1; recipe <= rows; ++recipe) {
+            int k = recipe <= count ? recipe - 1 : recipe > count + 40 ? recipe - count - 41 : -1;
+            const char* text = k >= 0 ? texts[k] : "plain";
+            std::string family = k == 0 ? "\"A1\"" : k == 1 ? "A1" : "F" + std::to_string(recipe);
+            std::string comment = text ? "'" + std::string(text) + "'" : "NULL";
+            ASSERT_GE(s.ExecDirect(
+                          ("INSERT INTO Master_Product_Control (Recipe_No, Family_Name, Family_Type, "
+                           "Product_Size, Version_No, Comment) VALUES (" +
+                           std::to_string(recipe) + ", '" + family + "', 'Mash', '25kg', 1, " + comment + ")")
+                              .c_str()),
+                      0)
+                << s.GetErrorMessage();
+        }
+    }
+    const char* const query =
+        "SELECT Recipe_No, Family_Name, Comment FROM Master_Product_Control ORDER BY Recipe_No";
+    std::vector<std::string> before = Rows(query);
+    ASSERT_EQ(before.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(before[5], "6|F6|") << "an empty text is no NULL";
+    EXPECT_EQ(before[6], "7|F7|<null>");
+
+    ASSERT_EQ(DumpTable(nullptr, "Master_Product_Control", "texts.dmp", nullptr), rows);
+    std::string first = ReadText("texts.dmp");
+    EXPECT_EQ(Lines("texts.dmp").size(), static_cast<size_t>(rows + 2)) << "every row is one line";
+    Exec("DELETE FROM Master_Product_Control");
+    TTableTransfer t = LoadTableTransfer(nullptr, "Master_Product_Control", "texts.dmp");
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, rows);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    EXPECT_EQ(Rows(query), before) << "every text comes back as it was";
+    ASSERT_EQ(DumpTable(nullptr, "Master_Product_Control", "again.dmp", nullptr), rows);
+    EXPECT_EQ(ReadText("again.dmp"), first);
+
+    // A file written before the escapes loads as it always did: a pair of quotes comes off, an empty
+    // field is NULL, a backslash is a backslash.
+    Exec("DELETE FROM Master_Product_Control");
+    WriteText("old.dmp",
+              "Master_Product_Control\r\nRecipe_No\tFamily_Name\tFamily_Type\tProduct_Size\tVersion_No\t"
+              "Comment\r\n1\t\"Acme\"\tMash\t25kg\t1\t\"x\"\r\n2\tB\tMash\t25kg\t1\t\r\n3\tC\tMash\t25kg\t1\t"
+              "a\\tb\r\n");
+    TTableTransfer old = LoadTableTransfer(nullptr, "Master_Product_Control", "old.dmp");
+    EXPECT_EQ(old.Rows, 3);
+    EXPECT_EQ(Rows(query), (std::vector<std::string>{"1|Acme|x", "2|B|<null>", "3|C|a\\tb"}));
 }
 
 TEST_P(TableDump, TimestampCharAndDecimalRoundTrip) {
@@ -162,7 +229,7 @@ TEST_P(TableDump, AFailedDumpKeepsTheLastGoodFile) {
 
 // Rows are read in blocks; a text beyond ASCII, or a value longer than its column's declared size (SQLite
 // keeps such texts), sends the dump back to the start to read another way, and the file is still whole,
-// with every note once.
+// with a TAB inside a value escaped once.
 TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
     std::string note = Pg() ? std::string(40, 'n') : std::string(300, 'n');
     for (int i = 1; i <= 300; ++i)
@@ -176,14 +243,14 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
     TTableTransfer t = DumpTableTransfer(nullptr, "Load_Probe", "probe.dmp", nullptr);
     EXPECT_TRUE(t.Ok);
     EXPECT_EQ(t.Rows, 300);
-    EXPECT_EQ(t.Skipped, 1) << "the TAB is noted once";
+    EXPECT_EQ(t.Skipped, 0) << "a TAB is carried, not changed";
     std::vector<std::string> lines = Lines("probe.dmp");
     ASSERT_EQ(lines.size(), 302u);
     std::string all;
     for (const std::string& line : lines)
         all += line + "\n";
     EXPECT_NE(all.find("\t" + note + "\t"), std::string::npos);
-    EXPECT_NE(all.find("\ttab here\t"), std::string::npos);
+    EXPECT_NE(all.find("\ttab\\there\t"), std::string::npos);
     EXPECT_NE(all.find("\tGr\xfcn\t"), std::string::npos) << "a text beyond ASCII comes through the code page";
 }
 
@@ -389,6 +456,33 @@ TEST_P(TableDump, SkippedLinesAreReportedInFileOrder) {
     EXPECT_EQ(got, expected);
 }
 
+// Odd bytes of a file made elsewhere: lines ended by CR alone and a 0x1A byte inside a value are read as
+// they stand; a line with a NUL is skipped with its number, never cut at the NUL or joined to the next.
+TEST_P(TableDump, OddBytesNeitherEndNorMergeLines) {
+    using namespace std::string_literals;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Rows;
+        std::vector<std::string> Notes;
+    } cases[] = {
+        {"CR-only line ends", "Load_Probe\rProbe_No\tSite\tNote\r1\tA\tab\r2\tA\tcd\r", {"1|ab", "2|cd"}, {}},
+        {"0x1A mid-file", "Load_Probe\r\nProbe_No\tSite\tNote\r\n1\tA\ta\x1A" "b\r\n2\tA\tcd\r\n",
+         {"1|a\x1A" "b", "2|cd"}, {}},
+        {"NUL mid-line", "Load_Probe\r\nProbe_No\tSite\tNote\r\n1\tA\tab\0cd\r\n2\tA\tef\r\n"s, {"2|ef"},
+         {"line 3: it holds a NUL byte"}},
+    };
+    for (const auto& c : cases) {
+        Exec("DELETE FROM Load_Probe");
+        WriteText("odd.dmp", c.Bytes);
+        TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "odd.dmp");
+        EXPECT_TRUE(t.Ok) << c.Name;
+        EXPECT_EQ(t.Notes, c.Notes) << c.Name;
+        EXPECT_EQ(t.Skipped, static_cast<long>(c.Notes.size())) << c.Name;
+        EXPECT_EQ(Rows("SELECT Probe_No, Note FROM Load_Probe ORDER BY Probe_No"), c.Rows) << c.Name;
+    }
+}
+
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
 TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     InstallProgramLaunchers();
@@ -400,7 +494,8 @@ TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
         EXPECT_EQ(boxes.Shown()[0].Caption, "Dump");
     }
     ASSERT_TRUE(std::filesystem::exists("probe.dmp"));
-    WriteText("probe.dmp", ReadText("probe.dmp") + "2\tA\t\t\t\r\n3\tB\t\tthree\t\r\n");
+    // Lines added by hand to the escaped dump: \N is NULL there, which the NOT NULL Note refuses.
+    WriteText("probe.dmp", ReadText("probe.dmp") + "2\tA\t\t\\N\t\r\n3\tB\t\tthree\t\r\n");
     ScriptedMessageBoxes boxes;
     EXPECT_EQ(RunCommand(nullptr, "LOAD Load_Probe"), 1);
     EXPECT_EQ(boxes.LastText().substr(0, 39), "1 records loaded into table Load_Probe.");

@@ -120,6 +120,30 @@ TEST_F(DocChartTest, PieSharesAndLabels) {
     EXPECT_TRUE(Has(texts, "Oats"));
 }
 
+// The legend's box fills the band kept for it under the category labels; a box raised by its rows'
+// height would paint its white over the labels.
+TEST_F(DocChartTest, TheLegendSitsInItsBandBelowTheCategoryLabels) {
+    Categories(3);
+    Series(DocChartBar, {5, 10, 15}, "Barley");
+    const RECT rect{0, 0, 600, 400};
+    TMetafileRecorder recorder;
+    RECT again = rect;
+    chart->Draw(recorder.dc(), &again, TRUE);
+    chart->Draw(recorder.dc(), &again, FALSE);
+    int labelY = -1, headingY = -1;
+    for (const TDrawnText& text : recorder.Texts()) {
+        if (text.text == "C0")
+            labelY = text.y;
+        if (text.text.rfind("LEGEND", 0) == 0)
+            headingY = text.y;
+    }
+    ASSERT_GE(labelY, 0);
+    ASSERT_GE(headingY, 0);
+    const int boxTop = rect.bottom - chart->legendBand;
+    EXPECT_EQ(headingY, boxTop + 96 * 5 / 72) << "the heading 5 points inside the box's top";
+    EXPECT_EQ(labelY, boxTop - chart->labelBand) << "the labels' band ends where the legend's begins";
+}
+
 TEST_F(DocChartTest, LegendWrapsIntoRowsAndGrowsByATextHeightEach) {
     Categories(2);
     Series(DocChartBar, {1, 2}, "First series of grain");

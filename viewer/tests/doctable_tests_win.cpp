@@ -140,6 +140,13 @@ TEST_F(DocTableTest, CellSizesTextsAndContents) {
     TDocCell* text = row->AddCell(new TDocCell("%s wide", "a little"));
     const int natural = text->GetWidth(dc(), 100, TRUE);
     EXPECT_GT(natural, 0);
+    {
+        // Measuring the width remembers the text's height without the table's padding.
+        RECT line{0, 0, GetDeviceCaps(dc(), HORZRES), 0};
+        static_cast<TDocText*>(text->Contents().Head()->Value())->Render(dc(), nullptr, TRUE, &line, 100);
+        ASSERT_GT(table->cellPadding, 0);
+        EXPECT_EQ(text->GetHeight(dc(), 100, FALSE), line.bottom);
+    }
     text->SetWidth(500);
     EXPECT_EQ(text->GetWidth(dc(), 100, TRUE), 500); // a width only grows
     EXPECT_EQ(text->GetWidth(dc(), 100, FALSE), 500);

@@ -67,7 +67,8 @@ TEST(DocFont, CachedFontIsTiedToTheDevicesResolutionNotJustTheHandleValue) {
 }
 
 TEST(ReportDocument, FieldsExpand) {
-    FixedClock clock(2026, 3, 7);
+    // A clock past the hour shows a minute where a picture would wrongly take "mm" for minutes.
+    FixedClock clock(2026, 3, 7, 9, 41);
     TReportDocument doc("Stock on hand");
     doc.name = "TOTSTOCK";
     doc.version = "v2.1";
@@ -76,13 +77,22 @@ TEST(ReportDocument, FieldsExpand) {
         const char* field;
         const char* expected;
     } cases[] = {
-        {"page", "3"},          {"PAGE", "3"},
-        {"date", "07-03-2026"}, {"dates", "07-03-2026"},
-        {"DATE", "07-03-2026"}, {"date:MM", "03"},
-        {"date YYYY", "2026"},  {"name", "TOTSTOCK"},
-        {"Name", ""},           {"title", "Stock on hand"},
-        {"version", "v2.1"},    {"pages", ""},
-        {"other", ""},          {"", ""},
+        {"page", "3"},
+        {"PAGE", "3"},
+        {"date", "07-03-2026"},
+        {"dates", "07-03-2026"},
+        {"DATE", "07-03-2026"},
+        {"date:MM", "03"},
+        {"date YYYY", "2026"},
+        {"name", "TOTSTOCK"},
+        {"Name", ""},
+        {"title", "Stock on hand"},
+        {"version", "v2.1"},
+        {"pages", ""},
+        {"other", ""},
+        {"", ""},
+        {"date:dd/mm/yyyy", "07/03/2026"},
+        {"date:yyyy-mm-dd", "2026-03-07"},
     };
     for (const auto& c : cases) {
         std::string out = "stale";
@@ -156,6 +166,39 @@ TEST(ReportDocument, PrintingWithoutAPrinterTellsTheUserAndChangesNothing) {
               std::string::npos);
     EXPECT_EQ(doc.printerDC, nullptr);
     EXPECT_EQ(PreviewWindow(), nullptr);
+}
+
+TEST(ReportDocument, PrinterSetUpAsksForADeviceContextWithNoPageRange) {
+    static PRINTDLGA seen;
+    const ViewerPrintDialogFn previous = SetViewerPrintDialog([](PRINTDLGA* record) -> BOOL {
+        seen = *record;
+        record->hDC = CreateCompatibleDC(nullptr);
+        record->hDevMode = record->hDevNames = nullptr;
+        return TRUE;
+    });
+    const struct {
+        BOOL useDefault;
+        DWORD flags;
+    } cases[] = {
+        {TRUE, PD_RETURNDC | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE |
+                   PD_RETURNDEFAULT},
+        {FALSE, PD_RETURNDC | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE},
+    };
+    for (const auto& c : cases) {
+        TReportDocument doc("Report");
+        HWND owner = reinterpret_cast<HWND>(0x1234);
+        ASSERT_TRUE(doc.SetUpPrinter(owner, c.useDefault));
+        EXPECT_EQ(seen.lStructSize, sizeof(PRINTDLGA));
+        EXPECT_EQ(seen.hwndOwner, owner);
+        EXPECT_EQ(seen.Flags, c.flags) << c.useDefault;
+        EXPECT_EQ(seen.nFromPage, 0xFFFF);
+        EXPECT_EQ(seen.nToPage, 0xFFFF);
+        EXPECT_EQ(seen.nMinPage, 0xFFFF);
+        EXPECT_EQ(seen.nMaxPage, 0xFFFF);
+        EXPECT_EQ(seen.nCopies, 1);
+        EXPECT_NE(doc.printerDC, nullptr);
+    }
+    SetViewerPrintDialog(previous);
 }
 
 } // namespace

@@ -291,4 +291,45 @@ TEST_F(ViewWindowTest, HeadingAlignmentGivesTheColumnsAlignment) {
     DestroyWindow(view);
 }
 
+// A column is as wide as its heading cell measures plus 15 pixels; a cell without a measure takes the
+// list's own measure of its text; a column without a heading cell is 80 pixels wide.
+TEST_F(ViewWindowTest, ColumnsAreTheirHeadingCellsWidthAndFifteenPixels) {
+    auto* doc = new TReportDocument("Widths");
+    TDocPage* page = doc->AddPage(new TDocPage("Widths"));
+    auto* table = new TDocTable(0, 1);
+    auto* heading = new TDocRow;
+    TDocCell* cells[] = {heading->AddCell(new TDocCell("Qty")),
+                         heading->AddCell(new TDocCell("Raw material description")),
+                         heading->AddCell(new TDocCell(""))};
+    table->AddHeadingRow(heading);
+    auto* row = new TDocRow;
+    for (const char* text : {"12", "Barley, feed grade, from the northern silos", "", "extra"})
+        row->AddCell(new TDocCell("%s", text));
+    table->AddRow(row);
+    page->AddBody(table);
+    HWND view = doc->Show(nullptr);
+    ASSERT_NE(view, nullptr);
+    HWND list = PageChild(*doc, 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(ListColumns(list), 4);
+
+    // The same measure on the page window's DC, as the window took it.
+    HWND window = GetParent(list);
+    HDC dc = GetDC(window);
+    HDC previous = doc->drawingDC;
+    doc->drawingDC = dc;
+    int expected[4];
+    for (int i = 0; i < 3; ++i)
+        expected[i] = cells[i]->GetWidth(dc, 100, TRUE) + 15;
+    doc->fontCache.Refresh();
+    doc->drawingDC = previous;
+    ReleaseDC(window, dc);
+    expected[3] = 80;
+    EXPECT_GT(expected[1], expected[0] + 40) << "the longer heading measures wider";
+    EXPECT_EQ(expected[2], 15) << "an empty heading has no measure";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0), expected[i]) << "column " << i;
+    DestroyWindow(view);
+}
+
 } // namespace

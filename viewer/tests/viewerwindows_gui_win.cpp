@@ -124,6 +124,40 @@ TEST_F(ViewerWindowsTest, AnElementWindowPaintsThePagesTextsOnly) {
     DestroyWindow(frame);
 }
 
+TEST_F(ViewerWindowsTest, TheLogWindowShowsTheNewestLinesThatFitOldestAtTheTop) {
+    // 100 lines, one of them written: where it shows tells which lines the window shows.
+    for (int marked : {100, 0, -1}) {
+        TReportDocument doc("Logging");
+        doc.LogLine(nullptr, "%s", "");
+        ASSERT_TRUE(IsWindow(doc.logWindow));
+        RECT client;
+        GetClientRect(doc.logWindow, &client);
+        HDC dc = GetDC(doc.logWindow);
+        HFONT font = CreateFontA(-(GetDeviceCaps(dc, LOGPIXELSY) * 8 / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0,
+                                 0, 0, 0, "Verdana");
+        HGDIOBJ previous = SelectObject(dc, font);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        ReleaseDC(doc.logWindow, dc);
+        const int height = metrics.tmHeight, fits = height > 0 ? client.bottom / height : 0;
+        ASSERT_GT(fits, 2);
+        ASSERT_LT(fits, 100);
+        // marked 0: the oldest line that still shows; -1: the newest line that no longer does.
+        const int line = marked > 0 ? marked : 100 - fits + 1 + marked;
+        for (int i = 2; i <= 100; ++i)
+            doc.LogLine(nullptr, "%s", i == line ? "WWWWWWWWWW" : "");
+        const int slot = line - 1 - (100 - fits);
+        for (int s = 0; s < fits; ++s) {
+            const RECT row{0, s * height, client.right, (s + 1) * height};
+            EXPECT_EQ(DarkClientPixels(doc.logWindow, row) > 0, s == slot)
+                << "line " << line << " slot " << s;
+        }
+        EXPECT_EQ(DarkClientPixels(doc.logWindow, client) > 0, slot >= 0) << "line " << line;
+    }
+}
+
 TEST_F(ViewerWindowsTest, TheLogWindowShowsEveryLineAndComesBackAfterItWasClosed) {
     TReportDocument doc("Logging");
     for (int i = 1; i <= 30; ++i)

@@ -102,6 +102,16 @@ TEST(EstimateCostingRules, StockDifferenceAndQuantitiesMoved) {
     water.OnHand = 0;
     EXPECT_DOUBLE_EQ(StockDifference(water), 0); // not kept: never short
     EXPECT_DOUBLE_EQ(QuantityMovedOut(water), 300);
+
+    for (const char* spelling : {"Yes", "YES", "yes", "yEs"}) {
+        premix.StockKept = spelling;
+        EXPECT_TRUE(IsStockKept(premix)) << spelling;
+        EXPECT_DOUBLE_EQ(StockDifference(premix), 7.5) << spelling;
+    }
+    for (const char* spelling : {"No", "", "Y", "Yes "}) {
+        premix.StockKept = spelling;
+        EXPECT_FALSE(IsStockKept(premix)) << spelling;
+    }
 }
 
 class EstimateCostingTest : public EstimatorTest {

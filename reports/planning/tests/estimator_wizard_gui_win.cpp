@@ -340,10 +340,10 @@ TEST_P(EstimatorWizardTest, StockShortOffersOnlyTheEstimate) {
                   "Production Planning: Do you wish to Create the Production Planned/Estimate "
                   "Record ? clicking on Yes w"}));
     EXPECT_DOUBLE_EQ(Number("SELECT Qty_Batched FROM Master_Product_Production"), 4000);
-    // The typed run number is used and the sequence follows it.
+    // The typed run number is used; the sequence, beyond it already, stays where it is.
     EXPECT_EQ(Lines("SELECT Prod_Run_No, Stock_Status FROM Master_Product_Production"),
               (std::vector<std::string>{"12|Estimate"}));
-    EXPECT_EQ(One("SELECT nextid FROM seqnum WHERE tablename='PRODUCTION ITEM RUN NO'"), "12");
+    EXPECT_EQ(One("SELECT nextid FROM seqnum WHERE tablename='PRODUCTION ITEM RUN NO'"), "57");
     EXPECT_EQ(One("SELECT count(*) FROM Raw_Mat_Prod_Estimate WHERE Prod_Run_No='12'"), "4");
     EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received WHERE Supplier='PRODUCT ESTIMATOR'"), "0");
     ASSERT_NO_FATAL_FAILURE(CheckPages("short"));
@@ -407,6 +407,108 @@ TEST_P(EstimatorWizardTest, RefusedChoicesGoBackToTheDialog) {
     EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
     EXPECT_EQ(opened_.Opened(), std::vector<std::string>{});
     EXPECT_EQ(One("SELECT count(*) FROM Package_Size WHERE Package_Size=0"), "1");
+}
+
+// A number field that does not hold wholly a number is refused by name and the dialog stays open;
+// nothing is written.  Blanks around a number are no fault.
+TEST_P(EstimatorWizardTest, NumberFieldsTakeOnlyWholeNumbers) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(SupplierStock(16000));
+    const struct {
+        const char* Field;
+        const char* Label;
+    } fields[] = {{"QtyRequired", "Target Qty"},
+                  {"QtyCombined", "Qty to Combine"},
+                  {"BagsPallet", "Bags per Pallet"},
+                  {"Week_No", "Week No"}};
+    std::vector<TDialogScript> answers;
+    std::vector<std::string> expected;
+    for (const auto& field : fields)
+        for (const char* typed : {"1,500", "12abc", "abc", "1.5.2"}) {
+            std::map<std::string, std::string> values = {{"QtyCombined", ""}, {"Week_No", ""}};
+            values[field.Field] = typed;
+            answers.push_back(ProductControl("10000", values));
+            expected.push_back(
+                std::string("Master Product Estimator / Maker Wizard: You must enter a number for ") +
+                field.Label);
+        }
+    answers.push_back(TDialogScript{{}, "Cancel"});
+    Run(answers);
+    EXPECT_EQ(BoxTexts(), expected);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Runs, 1) << "the dialog stays open";
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production"), "0");
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
+
+    for (const char* typed : {" 1500 ", "1500"}) {
+        ASSERT_NO_FATAL_FAILURE(Insert("DELETE FROM Master_Product_Production"));
+        boxes_.Answer(Yes); // the estimate
+        Run({ProductControl(" 10000 ",
+                            {{"QtyCombined", typed}, {"Week_No", " 49 "}, {"BagsPallet", typed}})});
+        EXPECT_EQ(Lines("SELECT Stock_Status, Week_No FROM Master_Product_Production"),
+                  std::vector<std::string>{"Estimate|49"})
+            << typed;
+        EXPECT_DOUBLE_EQ(Number("SELECT Qty_to_Produced FROM Master_Product_Production"), 10000) << typed;
+        EXPECT_DOUBLE_EQ(Number("SELECT BagsPallet FROM Master_Product_Production"), 1500) << typed;
+    }
+}
+
+// A typed run number only ever moves the run-number sequence forward: one below it is used as it stands
+// and the next automatic number still follows the highest; 0 and numbers whose successor would not fit
+// the sequence are refused, and the next automatic draw goes on as before.
+TEST_P(EstimatorWizardTest, TypedRunNumbersOnlyMoveTheSequenceForward) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(SupplierStock(16000));
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE seqnum SET nextid = 11"));
+    for (const char* run : {"10", "11"})
+        ASSERT_NO_FATAL_FAILURE(Insert(
+            std::string(
+                "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+                "Family_Type, Product_Size, Package_Size, Created_Date, Created_Time) VALUES "
+                "('2026-01-01', '") +
+            run + "', 9, 'GROWER', 'MASH', '4MM', 20, '2026-01-01', '07:00:00')"));
+    auto typed = [](const char* runNo) { return ProductControl("10000", {{"RunNo", runNo}}); };
+    const std::string refused = "Information Message: Optional Production Run No must be a number from 1 to "
+                                "2147483646";
+    const std::string create =
+        "Production Planning: Do you wish to Create the Production Item Record and Estimate "
+        "Raw Materials ? cl";
+    const struct {
+        std::vector<const char*> Typed; // the last one is taken, the ones before it refused
+        const char* Run;                // the run recorded
+        const char* Sequence;           // the sequence after it
+    } steps[] = {
+        {{"0", ""}, "12", "12"},
+        {{"5"}, "5", "12"},
+        {{""}, "13", "13"},
+        {{"2147483647", "99999999999", ""}, "14", "14"},
+    };
+    for (const auto& step : steps) {
+        std::vector<TDialogScript> answers;
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < step.Typed.size(); ++i) {
+            answers.push_back(typed(step.Typed[i]));
+            if (i + 1 < step.Typed.size()) {
+                boxes_.Answer(1);
+                expected.push_back(refused.substr(0, refused.find(':') + 2 + 80));
+            }
+        }
+        boxes_.Answer(Yes);
+        expected.push_back(create);
+        size_t before = boxes_.Shown().size();
+        Run(answers);
+        std::vector<std::string> texts = BoxTexts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(before), texts.end()), expected)
+            << step.Run;
+        EXPECT_EQ(One(std::string("SELECT count(*) FROM Master_Product_Production WHERE Prod_Run_No='") +
+                      step.Run + "'"),
+                  "1");
+        EXPECT_EQ(One("SELECT nextid FROM seqnum WHERE tablename='PRODUCTION ITEM RUN NO'"), step.Sequence);
+    }
+    EXPECT_EQ(
+        Lines("SELECT Prod_Run_No FROM Master_Product_Production GROUP BY Prod_Run_No HAVING count(*) > 1"),
+        std::vector<std::string>{});
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production"), "6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EstimatorWizardTest, KorvelDatabases(), KorvelDatabaseName);

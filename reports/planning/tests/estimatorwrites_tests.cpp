@@ -204,21 +204,32 @@ TEST_P(EstimatorWritesTest, TheFirstRunOfAnEmptySequence) {
 }
 
 TEST_P(EstimatorWritesTest, TypedRunNumbersAndTheWeekAsTyped) {
-    // A typed run number below the sequence sets the sequence to it; the typed week is taken as it is.
+    // A typed run number below the sequence leaves it where it is (it would hand out existing runs'
+    // numbers again); the typed week is taken as it is.
     state_.RunNo = 12;
     choices_.RunNoTyped = true;
     choices_.WeekNo = "7";
     ASSERT_TRUE(Record());
-    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "12");
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
     EXPECT_EQ(Lines("SELECT Prod_Run_No, Week_No, Cust_No FROM Master_Product_Production"),
               (std::vector<std::string>{"12|7|<NULL>"}));
-    // The next automatic number follows the typed one.
+    // The next automatic number follows the sequence.
     choices_.RunNoTyped = false;
     choices_.WeekNo.clear();
     state_.ProdDate = "2026-12-17";
     ASSERT_TRUE(Record());
-    EXPECT_EQ(state_.RunNo, 13);
-    EXPECT_EQ(One("SELECT count(*) FROM Raw_Mat_Prod_Estimate"), "6");
+    EXPECT_EQ(state_.RunNo, 58);
+    // One beyond it moves the sequence to it, and the next automatic number follows that one.
+    state_.RunNo = 70;
+    choices_.RunNoTyped = true;
+    state_.ProdDate = "2026-12-18";
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "70");
+    choices_.RunNoTyped = false;
+    state_.ProdDate = "2026-12-19";
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(state_.RunNo, 71);
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Mat_Prod_Estimate"), "12");
     EXPECT_EQ(One("SELECT count(*) FROM seqnum"), "1");
 }
 
@@ -277,6 +288,25 @@ TEST_P(EstimatorWritesTest, MakingMovesStockAndNamesWhatFellBelowItsReorderLevel
                                                     "their Reorder Level:\n\nFarmer's Mix: On Hand 77.50, "
                                                     "Reorder Level 100.00"}));
     EXPECT_EQ(opened_.Opened(), std::vector<std::string>{});
+}
+
+// The stock-kept flag is one question however it is spelled: making keeps the difference at the default
+// location for "YES" and "yes" as for "Yes", as the costing already counted them.
+TEST_P(EstimatorWritesTest, MakingKeepsTheStockOfEverySpellingOfYes) {
+    for (const char* kept : {"Yes", "YES", "yes", "No"}) {
+        ASSERT_TRUE(Exec("DELETE FROM Master_Product_Production")) << direct_.LastError();
+        ASSERT_TRUE(Exec("UPDATE Raw_Material_Location SET Qty_On_Hand = 60 WHERE Location_Name = 'MILL' AND "
+                         "Raw_Material_Name = 'Farmer''s Mix'"))
+            << direct_.LastError();
+        state_.Costing.StockList = {Item("Farmer's Mix", 2500, "gm", "kg", kept, 57.5)};
+        report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+        ASSERT_TRUE(Make(list)) << kept;
+        EXPECT_EQ(report::IsStockKept(state_.Costing.StockList[0]), std::string(kept) != "No") << kept;
+        EXPECT_DOUBLE_EQ(Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name="
+                                "'Farmer''s Mix' AND Location_Name='MILL'"),
+                         std::string(kept) != "No" ? 57.5 : 0.0)
+            << kept;
+    }
 }
 
 TEST_P(EstimatorWritesTest, MakingWithContainersToChooseLeavesTheRawMaterialRowsToTheUpload) {

@@ -2,12 +2,14 @@
 // checked by the rows it writes on both databases and by its entries page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "chromium.h"
+#include "library.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
 #include "test_env.h"
@@ -275,6 +277,50 @@ TEST_P(NirEntryWizardTest, RefusedEntriesShowTheirDialogAgainAndWriteNothing) {
     EXPECT_EQ(One("SELECT count(*) FROM Production_QC"), "0");
     EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Packing"), "0");
     EXPECT_EQ(One("SELECT count(*) FROM Staff"), "1");
+}
+
+// A run typed by hand has no production record, yet its packing is saved: one row a pallet under the date
+// that stands for none.  A count of pallets beyond the most allowed is refused with the setting named.
+TEST_P(NirEntryWizardTest, PackingOfARunTypedByHandIsSavedWithinTheMostPallets) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    const std::string ini = InFolder("limits.ini");
+    WriteFileBytes(ini, "[Reports]\r\nMaxPalletsUsed=40\r\n");
+    const std::string previousIni = report::LibraryIniPath();
+    auto packing = [](const char* pallets) {
+        return TDialogScript{{{"PalletsUsed", pallets}, {"QtyPacked", "100"}}, "Save"};
+    };
+    for (const char* setting : {"", "40"}) {
+        ASSERT_TRUE(Exec("DELETE FROM Master_Product_Packing"));
+        ASSERT_TRUE(Exec("DELETE FROM NIR_Result"));
+        report::SetLibraryIniPath(*setting ? ini.c_str() : "");
+        const std::string most = *setting ? "40" : "500";
+        const long before = static_cast<long>(boxes_.Shown().size());
+        Run({TDialogScript{{{"RunNo", "H1"},
+                            {"SampleDate", "2026-12-10"},
+                            {"PalletNo", "7"},
+                            {"Person", "ANNA"},
+                            {"ProductCode", "7"},
+                            {"PelletSize", "3MM"},
+                            {"FamilyName", "LAYER MASH"},
+                            {"PalletWeight", "800"},
+                            {"Moisture", "11.5"}},
+                           "Process"},
+             TDialogScript{{{"PalletNo", "8"}, {"LastPallet", "1"}}, "Process"},
+             packing(*setting ? "41" : "501"), packing("100000"), packing("3")});
+        std::vector<std::string> texts = BoxTexts();
+        texts.erase(texts.begin(), texts.begin() + before);
+        const std::string refused =
+            "Information Message: Sorry the Total Pallets Used can not be more than " + most +
+            " (setting [Reports] MaxPalletsUsed)";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), refused), 2) << setting;
+        EXPECT_EQ(Lines("SELECT Prod_Run_No, Prod_Date, Pallet_No, Quality_Status, Date_Packed FROM "
+                        "Master_Product_Packing ORDER BY Pallet_No"),
+                  (std::vector<std::string>{"H1|1900-01-01|1|PASSED|2026-12-10", "H1|1900-01-01|2|PASSED|2026-12-10",
+                                            "H1|1900-01-01|3|PASSED|2026-12-10"}))
+            << setting;
+        EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM Master_Product_Packing WHERE Pallet_No=3"), 800);
+    }
+    report::SetLibraryIniPath(previousIni.c_str());
 }
 
 TEST_P(NirEntryWizardTest, ACounterRowHoldingZeroStartsAtOneAndStaysOneRow) {

@@ -2,6 +2,7 @@
 // orders report completes, the dialogs' refusals, and what every report does when cancelled.
 #include "rawmat_fixture.h"
 #include "../traceability.h"
+#include "dispatch.h"
 
 namespace {
 
@@ -156,6 +157,49 @@ TEST_P(RawMatReportTest, PurchaseOrderFormNeedsItsOwnRecordWithNumberAndDate) {
         EXPECT_FALSE(FileExists(InFolder("PurOrder.htm")));
     }
     EXPECT_TRUE(opened.Opened().empty());
+}
+
+// Started from a menu (its window is the main window) or from another order's form, the wizard takes no
+// record another form left in the field-values file: only the one its own caller wrote.
+TEST_P(RawMatReportTest, PurchaseOrderFormPrintsOnlyItsCallersRecord) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    HWND form = CreateWindowExA(0, "STATIC", "order form", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+    HWND main = CreateWindowExA(0, "STATIC", "main window", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+    ASSERT_TRUE(form && main);
+    auto written = [](HWND writer) {
+        std::string text = "TABLE Raw_Material_Order\r\nOrder_No=1004\r\nOrder_Date=2026-01-20\r\n"
+                           "Supplier_Name=STALE SUPPLIES\r\nENDREC\r\n";
+        if (writer)
+            text += "HWINDOW " + std::to_string(reinterpret_cast<intptr_t>(writer)) + "\r\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        HWND writer; // the HWINDOW line's window; null: none
+        HWND caller;
+        bool printed;
+    } cases[] = {
+        {"a stale record, started from the menu", form, main, false},
+        {"an old file without its window", nullptr, main, false},
+        {"the caller's own record", form, form, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(InFolder("PurOrder.htm").c_str());
+        WriteFileBytes(InFolder("~FLDVALS.TMP"), written(c.writer));
+        size_t openedBefore = opened.Opened().size();
+        report::RunReportRow(*report::FindReport(report::ReportTable(), "PrintPurchaseOrderWizard"),
+                             c.caller);
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        EXPECT_EQ(FileExists(InFolder("PurOrder.htm")), c.printed);
+        EXPECT_EQ(opened.Opened().size(), openedBefore + (c.printed ? 1 : 0));
+    }
+    EXPECT_NE(ReadFileBytes(InFolder("PurOrder.htm")).find("STALE SUPPLIES"), std::string::npos);
+    DestroyWindow(form);
+    DestroyWindow(main);
 }
 
 TEST_P(RawMatReportTest, CancelWritesNothingAndOpensNoPage) {

@@ -120,6 +120,24 @@ TEST_P(StockGoldenTest, TheStockOnHandPageRendersInABrowser) {
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
+TEST_P(StockGoldenTest, BrokenCostTablesCostNothingAndAskNothingOfTheClerk) {
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    ASSERT_TRUE(Exec("DROP TABLE Production_Expenses"));
+    ASSERT_TRUE(Exec("DROP TABLE Raw_Material_Expenses"));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"Costs", "1"}}}});
+    // Every run's two cost look-ups fail; the page is whole, its costs 0, and no box stops each row.
+    for (const auto& box : boxes.Shown())
+        EXPECT_NE(box.Caption, "SQL Error") << box.Text;
+    EXPECT_GT(CountOf(html_, "<tr>\r\n"), 2);
+    EXPECT_NE(html_.find("<b>Grand Totals:</b>"), std::string::npos);
+    EXPECT_EQ(opened.Opened().size(), 1u);
+    // The error log tells it once.
+    std::string log = ReadFileBytes(InFolder("ERRORLOG.log"));
+    EXPECT_EQ(CountOf(log, "QUERY:"), 1) << log;
+    EXPECT_NE(log.find("Production_Expenses"), std::string::npos) << log;
+}
 
 TEST_P(StockGoldenTest, TheSalesByCustomerPageRendersInABrowser) {
     ASSERT_NO_FATAL_FAILURE(BuildDemo());

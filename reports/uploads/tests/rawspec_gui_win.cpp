@@ -179,6 +179,87 @@ TEST_P(RawSpecUploadTest, UnitsAreAskedBeforeTheFormatInfoAndTheImport) {
     EXPECT_EQ(One("SELECT Units FROM Raw WHERE Raw_Material_No = 1000"), "t");
 }
 
+// A tolerance that is not wholly a number is refused in the dialog, which stays open; nothing is written
+// until one is.  Blanks around a number are no fault.
+TEST_P(RawSpecUploadTest, ToleranceMustBeWhollyANumber) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    std::vector<TDialogScript> answers;
+    std::vector<std::string> expected;
+    for (const char* typed : {"1,500", "12abc", "abc", "1.5.2"}) {
+        answers.push_back(Import({{"Units", "kg"}, {"Tolerance", typed}}));
+        expected.push_back("You must enter a number for Tolerance");
+    }
+    answers.push_back(TDialogScript{{}, "Cancel"});
+    Upload(answers);
+    std::vector<std::string> texts;
+    for (const TRecordedMessageBox& box : boxes.Shown())
+        texts.push_back(box.Text);
+    EXPECT_EQ(texts, expected);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Runs, 1) << "the dialog stays open";
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Material_Spec WHERE Spec_Date = '2026-12-14'"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Mat_Spec_Item WHERE Spec_Date = '2026-12-14'"), "0");
+
+    for (const char* typed : {" 2 ", "2"}) {
+        ExecAll({"DELETE FROM Raw_Mat_Spec_Item WHERE Spec_Date = '2026-12-14'"});
+        Upload({Import({{"Units", "kg"}, {"Tolerance", typed}})});
+        EXPECT_EQ(boxes.LastText(), "Upload has been successful") << typed;
+        EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Mat_Spec_Item WHERE Spec_Date = '2026-12-14' AND "
+                      "Tolerence = 2"),
+                  "4")
+            << typed;
+    }
+}
+
+// The sample file with odd bytes: lines ended by CR alone and a 0x1A byte read as they stand; a line
+// with a NUL is refused with its number, and every other line is read as before.
+TEST_P(RawSpecUploadTest, OddBytesNeitherEndNorMergeLines) {
+    const std::string sample = ReadFileBytes(Sample());
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const TRows all = {{"BARLEY", "ASH", "250", "550", "400", "150", "%"},
+                       {"BARLEY", "MOISTURE", "825", "1125", "975", "150", "%"},
+                       {"WHEAT 14", "ENERGY", "1199850", "1200150", "1200000", "150", "%"},
+                       {"WHEAT 14", "PROTEIN", "950", "1250", "1100", "150", "%"}};
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        TRows Items;
+        std::string Box;
+    } cases[] = {
+        {"CR-only line ends", replaced(sample, "\r\n", "\r"), all, "Upload has been successful"},
+        {"0x1A mid-file",
+         replaced(sample, "specifications",
+                  "spec\x1A"
+                  "ifications"),
+         all, "Upload has been successful"},
+        {"NUL mid-line",
+         replaced(sample, "12000,ENERGY", std::string("12000,EN\0ERGY", 14)),
+         {all[0], all[1], all[3]},
+         "Upload has been successful\n\n1 line of the file holds a NUL byte and was not read; each is "
+         "listed on the log page."},
+    };
+    for (const auto& c : cases) {
+        ExecAll({"DELETE FROM Raw_Mat_Spec_Item WHERE Spec_Date = '2026-12-14'",
+                 "DELETE FROM Raw_Material_Spec WHERE Spec_Date = '2026-12-14'"});
+        const std::string path = InFolder("odd.csv");
+        WriteFileBytes(path, c.Bytes);
+        ScriptedMessageBoxes boxes;
+        ShellOpenRecorder opened;
+        FixedClock clock(2026, 12, 14, 9, 30);
+        RunByName("UploadRawSpecWizard", "rawspecwz",
+                  {TDialogScript{{{"InputFile", path}, {"Units", "kg"}}, "Import"}});
+        EXPECT_EQ(boxes.LastText(), c.Box) << c.Name;
+        EXPECT_EQ(Items(), c.Items) << c.Name;
+        EXPECT_EQ(CountOf(html_, "Line 10"), c.Items.size() == 3 ? 1 : 0) << c.Name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RawSpecUploadTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace

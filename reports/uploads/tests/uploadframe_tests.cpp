@@ -1,5 +1,4 @@
-// The upload frame's pure parts: the field splitters, the trimming of text fields and reading whole
-// lines of any length.
+// The upload frame's pure parts: the field splitters and the trimming of text fields.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,24 +56,6 @@ TEST(UploadFrame, TrimTextFieldDropsTrailingBlanksTabsAndLineFeedsOnly) {
     char crOnly[] = "X\r";
     TrimTextField(crOnly);
     EXPECT_STREQ(crOnly, "X\r");
-}
-
-TEST(UploadFrame, LinesLongerThanTheReadBufferArriveWhole) {
-    std::string folder = MakeTestDir("upload-lines");
-    std::string path = folder + "\\long.txt";
-    std::string longLine = "\"" + std::string(20000, 'a') + "\",tail";
-    WriteFileBytes(path, "first\r\n" + longLine + "\r\nlast");
-    TBufferedFile* file = BufFOpen(path.c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    std::string line;
-    ASSERT_TRUE(ReadWholeLine(file, line));
-    EXPECT_EQ(line, "first\n");
-    ASSERT_TRUE(ReadWholeLine(file, line));
-    EXPECT_EQ(line, longLine + "\n");
-    ASSERT_TRUE(ReadWholeLine(file, line)); // the last line needs no line end
-    EXPECT_EQ(line, "last");
-    EXPECT_FALSE(ReadWholeLine(file, line));
-    BufFClose(file);
 }
 
 TEST(UploadFrame, ImportIsEnabledOnlyWhileAFileIsNamed) {

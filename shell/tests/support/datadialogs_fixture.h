@@ -91,7 +91,7 @@ protected:
             InitCommonControlsEx(&more);
             ReadOnlyBrush = CreateSolidBrush(0x80FFFF);
             CreateWindowBrush();
-            CreateRecListCache();
+            AllocateRecListCache();
             return true;
         }();
         (void)once;

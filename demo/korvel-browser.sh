@@ -1,0 +1,30 @@
+#!/bin/sh
+# The web browser of korvel's Wine prefixes.  The shell's "open" of a report page or an export goes through the
+# prefix's file types to Wine's winebrowser, which runs this script with the file's address.  Debian's chromium
+# will not start as root without --no-sandbox; without chromium the desktop's own opener takes the file.
+#
+#   korvel-browser.sh --register   sets up the prefix in WINEPREFIX: pages (.htm, .html) open through
+#                                  winebrowser, whose browser is this script, CSV and text files in Notepad
+#                                  (`./korvel run` and the clerk test call it)
+#   KORVEL_BROWSER_LOG             when set, each address is added to this file as a line (tests read it)
+#   KORVEL_BROWSER_OPTIONS         further chromium options (tests: a profile folder of their own)
+if [ "${1:-}" = --register ]; then
+    self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+    # A prefix made with mshtml left out (as korvel's are) has no file types for pages, CSV or text files.
+    for type in .htm:htmlfile .html:htmlfile .csv:txtfile .txt:txtfile; do
+        wine reg add "HKCR\\${type%%:*}" /ve /d "${type#*:}" /f >/dev/null 2>&1 || exit 1
+    done
+    wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$self" /f >/dev/null 2>&1 || exit 1
+    exit 0
+fi
+if [ -n "${KORVEL_BROWSER_LOG:-}" ]; then
+    printf '%s\n' "$*" >>"$KORVEL_BROWSER_LOG"
+fi
+if command -v chromium >/dev/null 2>&1; then
+    if [ "$(id -u)" = 0 ]; then
+        set -- --no-sandbox "$@"
+    fi
+    # shellcheck disable=SC2086 # the options are words on purpose
+    exec chromium ${KORVEL_BROWSER_OPTIONS:-} "$@"
+fi
+exec xdg-open "$@"

@@ -1,0 +1,93 @@
+#include "linereader.h"
+
+namespace {
+
+// Large enough that a load of a big dump reads in few calls.
+constexpr size_t READ_BUFFER = 1 << 18;
+
+} // namespace
+
+korvel::TLineReader::TLineReader() = default;
+
+korvel::TLineReader::~TLineReader() {
+    Close();
+}
+
+bool korvel::TLineReader::Open(const char* path) {
+    Close();
+    file_ = path ? std::fopen(path, "rb") : nullptr;
+    if (!file_)
+        return false;
+    if (!buffer_)
+        buffer_.reset(new char[READ_BUFFER]);
+    at_ = end_ = 0;
+    skipLf_ = failed_ = false;
+    number_ = 0;
+    return true;
+}
+
+void korvel::TLineReader::Close() {
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool korvel::TLineReader::Fill() {
+    at_ = end_ = 0;
+    if (!file_ || failed_)
+        return false;
+    end_ = std::fread(buffer_.get(), 1, READ_BUFFER, file_);
+    if (end_ == 0 && std::ferror(file_))
+        failed_ = true;
+    return end_ > 0;
+}
+
+korvel::TLineKind korvel::TLineReader::Next(std::string& line) {
+    line.clear();
+    bool any = false, nul = false;
+    for (;;) {
+        if (at_ == end_ && !Fill()) {
+            if (failed_)
+                return TLineKind::Failed;
+            if (!any)
+                return TLineKind::End;
+            break; // the last line, without an end
+        }
+        if (skipLf_) {
+            skipLf_ = false;
+            if (buffer_[at_] == '\n' && ++at_ == end_)
+                continue;
+        }
+        const char* start = buffer_.get() + at_;
+        const char* stop = buffer_.get() + end_;
+        const char* p = start;
+        while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
+            ++p;
+        any = true;
+        line.append(start, static_cast<size_t>(p - start));
+        at_ = static_cast<size_t>(p - buffer_.get());
+        if (p == stop)
+            continue;
+        ++at_;
+        if (*p == '\0') {
+            nul = true;
+            line.push_back('\0');
+            continue;
+        }
+        if (*p == '\r') {
+            if (at_ < end_) {
+                if (buffer_[at_] == '\n')
+                    ++at_;
+            } else {
+                skipLf_ = true;
+            }
+        }
+        break;
+    }
+    ++number_;
+    return nul ? TLineKind::NulLine : TLineKind::Line;
+}
+
+std::string korvel::NulLineText(long number) {
+    return "line " + std::to_string(number) + " holds a NUL byte";
+}

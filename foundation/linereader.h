@@ -1,0 +1,53 @@
+// Outside files (an import's input, an upload's data file, a dump being loaded) read line by line as
+// bytes.  A text-mode read would end the file at a 0x1A byte, and a C string would end a line at a NUL
+// and join what follows to the next line; files made on other systems end their lines with LF, CR LF or
+// a lone CR.  Every reader of such a file takes its lines from here.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace korvel {
+
+enum class TLineKind {
+    Line,    // a line, without its end
+    NulLine, // a line that holds a NUL byte: to be refused with its number, never cut or merged
+    End,     // no more lines
+    Failed,  // the file could not be read
+};
+
+class TLineReader {
+public:
+    TLineReader();
+    ~TLineReader();
+    TLineReader(const TLineReader&) = delete;
+    TLineReader& operator=(const TLineReader&) = delete;
+
+    // Opens the file for reading as bytes; false when it cannot be opened.
+    bool Open(const char* path);
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+    // The next line into `line` (its bytes as they stand, 0x1A and NUL included, without the line end).
+    // A line ends at CR LF, LF or CR; the last line of the file needs no end.  Any length.
+    TLineKind Next(std::string& line);
+    // The number of the line Next gave last, from 1.
+    long LineNumber() const { return number_; }
+
+private:
+    bool Fill();
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    size_t at_ = 0, end_ = 0;
+    bool skipLf_ = false; // the last line ended at a CR that ended the buffer: an LF next belongs to it
+    bool failed_ = false;
+    long number_ = 0;
+};
+
+// The message for a refused line: "line N holds a NUL byte".
+std::string NulLineText(long number);
+
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

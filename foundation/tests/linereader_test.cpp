@@ -1,0 +1,94 @@
+// Outside files read line by line as bytes: every kind of line end, odd bytes, lines longer than the
+// read buffer, and line ends split across two reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "linereader.h"
+#include "test_env.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TRead {
+    std::vector<std::string> Lines;
+    std::vector<long> NulLines;
+};
+
+TRead ReadAll(const std::string& path) {
+    TRead read;
+    TLineReader reader;
+    EXPECT_TRUE(reader.Open(path.c_str()));
+    std::string line;
+    for (TLineKind kind; (kind = reader.Next(line)) != TLineKind::End;) {
+        EXPECT_NE(kind, TLineKind::Failed);
+        if (kind == TLineKind::Failed)
+            break;
+        read.Lines.push_back(line);
+        if (kind == TLineKind::NulLine)
+            read.NulLines.push_back(reader.LineNumber());
+        EXPECT_EQ(reader.LineNumber(), static_cast<long>(read.Lines.size()));
+    }
+    return read;
+}
+
+TEST(LineReader, EveryLineEndAndOddBytes) {
+    const std::string dir = MakeTestDir("linereader");
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Lines;
+        std::vector<long> NulLines;
+    } cases[] = {
+        {"lf", "a\nb\n", {"a", "b"}, {}},
+        {"crlf", "a\r\nb\r\n", {"a", "b"}, {}},
+        {"cr only", "a\rb\rc", {"a", "b", "c"}, {}},
+        {"mixed and empty lines", "a\r\n\rb\n\nc\r", {"a", "", "b", "", "c"}, {}},
+        {"no end on the last line", "a\nb", {"a", "b"}, {}},
+        {"empty file", "", {}, {}},
+        {"NUL mid-line is refused, not merged", "a\nb\0c\nd\n"s, {"a", "b\0c"s, "d"}, {2}},
+        {"NUL at a line's end", "x\0\r\ny\n"s, {"x\0"s, "y"}, {1}},
+        {"0x1A is data",
+         "a\x1A"
+         "b\nc\n",
+         {"a\x1A"
+          "b",
+          "c"},
+         {}},
+        {"CR LF pair only once", "a\r\r\nb", {"a", "", "b"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::string path = (std::filesystem::path(dir) / "in.txt").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Bytes;
+        TRead read = ReadAll(path);
+        EXPECT_EQ(read.Lines, c.Lines) << c.Name;
+        EXPECT_EQ(read.NulLines, c.NulLines) << c.Name;
+    }
+}
+
+// A line longer than the read buffer comes whole, and a CR LF split between two reads is one end.
+TEST(LineReader, LongLinesAndEndsAcrossReads) {
+    const std::string dir = MakeTestDir("linereader_long");
+    std::string path = (std::filesystem::path(dir) / "long.txt").string();
+    const size_t buffer = 1 << 18;
+    std::string first(buffer - 1, 'x'); // its CR is the buffer's last byte, the LF the next read's first
+    std::string second(3 * buffer + 17, 'y');
+    std::ofstream(path, std::ios::binary) << first << "\r\n"
+                                          << second << "\r"
+                                          << "z";
+    TRead read = ReadAll(path);
+    ASSERT_EQ(read.Lines.size(), 3u);
+    EXPECT_EQ(read.Lines[0], first);
+    EXPECT_EQ(read.Lines[1], second);
+    EXPECT_EQ(read.Lines[2], "z");
+
+    TLineReader reader;
+    EXPECT_FALSE(reader.Open((std::filesystem::path(dir) / "missing.txt").string().c_str()));
+    EXPECT_EQ(NulLineText(7), "line 7 holds a NUL byte");
+}
+
+} // namespace
