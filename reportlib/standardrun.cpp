@@ -281,8 +281,11 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
     bool accepted = false;
     if (dialog) {
         dialog->SetSize(report.DialogWidth, report.DialogHeight);
-        for (const TParamField& field : report.Fields)
+        for (const TParamField& field : report.Fields) {
             dialog->AddField(field);
+            if (field.Rule != NumberText)
+                dialog->SetNumberField(field.Name, field.Label, field.Rule);
+        }
         for (;;) {
             int result = dialog->Run(parent);
             // Step 7: Cancel (or the close box, which acts as Cancel).
