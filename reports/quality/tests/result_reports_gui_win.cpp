@@ -152,6 +152,16 @@ TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
     EXPECT_EQ(CountOf(dom, "class=\"point\""), 6);
     EXPECT_NE(dom.find("<title>02/11 PROTEIN: 18.50</title>"), std::string::npos);
     EXPECT_NE(dom.find("<title>03/11 PROTEIN: 17.50</title>"), std::string::npos);
+
+    // "Bar" chosen: the element carries groupedBar and then MultiLine, and the
+    // chart drawn is the one chosen.
+    RunByName("NIRResultReport", "NIRESULT",
+              {TDialogScript{{{"MP_Constituent", "PROTEIN"}, {"Graph", "1"}, {"GraphTypeBar", "1"}}}});
+    ASSERT_LT(html_.find("VALUE='groupedBar'"), html_.find("VALUE='MultiLine'"));
+    ASSERT_TRUE(DumpPageDom(InFolder("NIRESULT.htm"), &dom, &why)) << why;
+    EXPECT_NE(dom.find("data-chart=\"groupedBar\""), std::string::npos);
+    EXPECT_EQ(CountOf(dom, "class=\"point\""), 6);
+    EXPECT_EQ(CountOf(dom, "<circle"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ResultReportsTest, KorvelDatabases(), KorvelDatabaseName);
