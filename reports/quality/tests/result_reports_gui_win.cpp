@@ -103,6 +103,30 @@ TEST_P(ResultReportsTest, TheLabDialogRefusesNoOptionAndATypedOrderThatIsNoNumbe
     EXPECT_EQ(opened.Opened().size(), 1u);
 }
 
+// Forty runs with two results each of one constituent: only the first result of
+// each run is a row, and the page breaks after the 36th of those rows.
+TEST_P(ResultReportsTest, PageBreaksCountOnlyTheRowsThatStartAGroup) {
+    for (int run = 0; run < 40; ++run)
+        for (int result = 0; result < 2; ++result) {
+            std::string sql = "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Prod_Run_No, "
+                              "Recipe_No, Family_Name, Product_Size, Pallet_No, MP_Constituent, Result) "
+                              "VALUES (" +
+                              std::to_string(100 + 2 * run + result) + ", " + std::to_string(100 + run) +
+                              ", '2026-12-01', '" + std::to_string(3000 + run) +
+                              "', 101, 'LAYER PELLET', '3MM', '1', 'ASH', 7)";
+            ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
+        }
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"MP_Constituent", "ASH"}}}});
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 40);
+    ASSERT_EQ(CountOf(html_, "page-break-after"), 1);
+    std::string beforeBreak = html_.substr(0, html_.find("page-break-after"));
+    EXPECT_EQ(CountOf(beforeBreak, "<tr bgcolor='#EEEEEE'>"), 36);
+    EXPECT_NE(beforeBreak.rfind("3035"), std::string::npos);
+    EXPECT_EQ(beforeBreak.find("3036"), std::string::npos);
+}
+
 // Every value a grid shows is kept in Report_Temp under the run's time,
 // numbered from 1; a run removes the rows of the report's run before and leaves
 // other reports' rows.
