@@ -13,6 +13,7 @@
 #include "htmltext.h"
 #include "numbers.h"
 #include "quality/resultgraph.h"
+#include "quality/sampledates.h"
 #include "quality/speccheck.h"
 #include "rawmat_maint/rawpage.h"
 #include "reportctx.h"
@@ -281,12 +282,7 @@ void TLabReport::Graph(TSQLStatement& statement) {
         sql += " AND MP_Constituent = ";
         AppendSqlLiteral(sql, mpConstituent_.c_str());
     }
-    if (!from_.empty() && !to_.empty()) {
-        sql += " AND Sample_Date >= ";
-        AppendSqlLiteral(sql, from_.c_str());
-        sql += " AND Sample_Date <= ";
-        AppendSqlLiteral(sql, to_.c_str());
-    }
+    AppendSampleDates(sql, from_, to_);
     sql += " ORDER BY Sample_Date, Record_Id";
     if (RunLogged(page_.Parent, statement, sql.GetText()))
         while (statement.Succeeded() && IsFetchedRow(statement.Fetch()) &&
@@ -346,12 +342,7 @@ void TLabReport::Run() {
             sql += piece;
             AppendSqlLiteral(sql, value->c_str());
         }
-    if (!from_.empty() && !to_.empty()) {
-        sql += " AND Sample_Date >= ";
-        AppendSqlLiteral(sql, from_.c_str());
-        sql += " AND Sample_Date <= ";
-        AppendSqlLiteral(sql, to_.c_str());
-    }
+    AppendSampleDates(sql, from_, to_);
     sql += " ORDER BY Sample_Date, Record_Id";
     bool ran = RunLogged(page_.Parent, rows, sql.GetText());
     page_.Context.Output(page_.Parent, "Processing data please stand by...");

@@ -14,6 +14,7 @@
 #include "dates.h"
 #include "htmltext.h"
 #include "numbers.h"
+#include "quality/sampledates.h"
 #include "quality/speccheck.h"
 #include "reportctx.h"
 #include "seams.h"
@@ -234,12 +235,7 @@ void TNirResultReport::AppendSelections(TTextBuffer& sql) const {
 }
 
 void TNirResultReport::AppendDates(TTextBuffer& sql) const {
-    if (from_.empty() || to_.empty())
-        return;
-    sql += " AND Sample_Date >= ";
-    AppendSqlLiteral(sql, from_.c_str());
-    sql += " AND Sample_Date <= ";
-    AppendSqlLiteral(sql, to_.c_str());
+    AppendSampleDates(sql, from_, to_);
 }
 
 void TNirResultReport::AppendItemPiece(TTextBuffer& sql) const {
