@@ -714,6 +714,8 @@ int TFieldDialog::ReadValues(HWND dialogWindow) {
                 index = chosen;  // of equal items, the one chosen
             if (index != CB_ERR)
                 field->SelectedIndex = static_cast<int>(index);
+            else if (!buffer[0])
+                field->SelectedIndex = -1;  // cleared: a dialog run again must not bring the old item back
             AssignString(&field->Value, buffer);
             break;
         }

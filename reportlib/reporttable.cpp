@@ -11,6 +11,8 @@ void NIRDataEntryWizard(HWND parent);
 void NIR_ProdReport(HWND parent);
 void MoistureReport(HWND parent);
 void QCProductionWizard(HWND parent);
+void NIRResultReport(HWND parent);
+void LabResultReport(HWND parent);
 void MasterProductEstimateWizard(HWND parent);
 void Master_Order_Qty_AllocatedReport(HWND parent);
 void FinishedProductStockAllocated(HWND parent);
@@ -102,7 +104,7 @@ const TReportKey Reports[] = {
     {"StockLocationWizard", StockLocationWizard, nullptr},
     {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
     {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
-    {"NIRResultReport", nullptr, nullptr},
+    {"NIRResultReport", NIRResultReport, nullptr},
     {"ProductionReport", ProductionReport, nullptr},
     {"UploadExtruderData", UploadExtruderData, nullptr},
     {"UploadNIRData", UploadNIRData, nullptr},
@@ -113,7 +115,7 @@ const TReportKey Reports[] = {
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},
     {"UpdateStockControlWizard", UpdateStockControlWizard, nullptr},
-    {"LabResultReport", nullptr, nullptr},
+    {"LabResultReport", LabResultReport, nullptr},
     {"NIR_ProdReport", NIR_ProdReport, nullptr},
     {"QCProductionWizard", QCProductionWizard, nullptr},
     {"Supplier_Raw_MaterialReport", Supplier_Raw_MaterialReport, nullptr},

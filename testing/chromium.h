@@ -10,3 +10,6 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
 // A page shows something when its picture is clearly larger than the picture of an empty page: a blank
 // white picture compresses to almost nothing.  False, with the reason, when it looks blank.
 bool PngShowsMoreThanABlankPage(const std::string& png, std::string* why);
+// The page's document as the browser holds it once its scripts have run (chromium's --dump-dom), for
+// checking what a page's script drew.  False, with the reason, when chromium is missing or printed nothing.
+bool DumpPageDom(const std::string& page, std::string* dom, std::string* why);

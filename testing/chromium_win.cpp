@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "test_env.h"
 
@@ -106,6 +107,48 @@ bool PngShowsMoreThanABlankPage(const std::string& png, std::string* why) {
     if (page < 2 * blank + 2000) {
         *why = png + " (" + std::to_string(page) + " bytes) looks no different from an empty page (" +
                std::to_string(blank) + " bytes)";
+        return false;
+    }
+    return true;
+}
+
+bool DumpPageDom(const std::string& page, std::string* dom, std::string* why) {
+    if (GetFileAttributesA("Z:\\usr\\bin\\chromium") == INVALID_FILE_ATTRIBUTES) {
+        *why = "chromium is not installed (`./korvel test` installs Debian's chromium)";
+        return false;
+    }
+    std::string folder = MakeTestDir("chromium-dom");
+    std::string out = folder + "\\dom.html";
+    DeleteFileA(out.c_str());
+    std::string profile = MakeTestDir("chromium-profile");
+    // Chromium prints the document to its standard output: a shell sends it into a file.
+    std::string command = "/bin/sh -c \"exec /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-quic"
+                          " --no-first-run --disable-background-networking --disable-component-update"
+                          " --disable-sync --user-data-dir='" +
+                          UnixFileName(profile) + "' --dump-dom 'file://" + FileUrlPath(UnixFileName(page)) +
+                          "' > '" + UnixFileName(folder) + "/dom.html' 2>/dev/null\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        *why = "chromium could not be started: error " + std::to_string(GetLastError());
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // As with a picture, the process handle may be signalled long before chromium has printed the
+    // document: wait until it ends with the closing html tag.
+    for (int i = 0; i < 900; ++i) {
+        std::ifstream file(WindowsToUnixPath(out), std::ios::binary);
+        dom->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        size_t end = dom->find_last_not_of(" \r\n");
+        if (end != std::string::npos && end >= 6 && dom->substr(end - 6, 7) == "</html>")
+            break;
+        Sleep(100);
+    }
+    if (dom->empty()) {
+        *why = "chromium printed no document for " + page;
         return false;
     }
     return true;

@@ -220,6 +220,37 @@ TEST(FieldDialogShown, AComboSelectsFromItsSecondItemRoundToTheFirst) {
     }
 }
 
+// A dialog run again keeps its values: a combo item chosen and then cleared comes back empty, not as the
+// item chosen before.
+TEST(FieldDialogShown, AComboClearedStaysEmptyWhenTheDialogRunsAgain) {
+    TFieldDialog dialog("Again");
+    dialog.AddField(FieldCombo, 5, 5, 80, 60, "", "Grain", "Barley;Oats");
+    dialog.AddField(FieldDefaultButton, 5, 70, 40, 14, "Ok", "Ok");
+    auto answer = [](const char* text) {
+        return [text](TFieldDialog& d, HWND w) {
+            HWND combo = GetDlgItem(w, d.GetId("Grain"));
+            LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(text));
+            SendMessageA(combo, CB_SETCURSEL, index, 0);
+            SetWindowTextA(combo, text);
+            Click(w, d.GetId("Ok"));
+        };
+    };
+    RunWith(dialog, answer("Oats"));
+    EXPECT_EQ(dialog.GetText("Grain"), std::string("Oats"));
+    RunWith(dialog, answer(""));
+    EXPECT_EQ(dialog.GetText("Grain"), std::string(""));
+    std::string shown = "?";
+    RunWith(dialog, [&](TFieldDialog& d, HWND w) {
+        char text[64] = "";
+        GetWindowTextA(GetDlgItem(w, d.GetId("Grain")), text, sizeof text);
+        shown = text;
+        Click(w, d.GetId("Ok"));
+    });
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(dialog.GetText("Grain"), std::string(""));
+}
+
 // How a dialog ends: the action on the shown dialog, and the result of Run by the field that gives it.
 enum class TAction { CloseBox, Escape, Enter };
 

@@ -14,20 +14,6 @@ namespace report {
 
 namespace {
 
-bool IsQcResults(const char* constituent) {
-    static const char Name[] = "QC RESULTS";
-    for (size_t i = 0; i < sizeof Name; ++i) {
-        char c = constituent[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != Name[i])
-            return false;
-        if (c == '\0')
-            break;
-    }
-    return true;
-}
-
 // What one lookup read of the latest version; all 0 when there was no row or the query failed.
 struct TSpecRow {
     bool Found = false;
@@ -88,6 +74,20 @@ TSpecStatus JudgeInRange(double minimum, double maximum, double result) {
 }
 
 } // namespace
+
+bool IsQcResults(const char* constituent) {
+    static const char Name[] = "QC RESULTS";
+    for (size_t i = 0; i < sizeof Name; ++i) {
+        char c = constituent[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != Name[i])
+            return false;
+        if (c == '\0')
+            break;
+    }
+    return true;
+}
 
 TSpecStatus JudgeAgainstSpec(double minimum, double maximum, double result) {
     if (minimum == 0 || maximum == 0)

@@ -6,6 +6,10 @@ namespace report {
 
 class TReportContext;
 
+// "QC RESULTS" in any letter case: the name under which a sample's QC items stand for no single
+// constituent.
+bool IsQcResults(const char* constituent);
+
 // A status and the cell flags it is drawn with (every status cell is centred and bold).
 struct TSpecStatus {
     const char* Text;

@@ -1,7 +1,9 @@
 -- Production runs with their NIR and QC results, specifications and packing, for the quality reports.
 -- Run 2601 (FEED, five pallets): pallet 1 passes, pallet 2 has protein below its minimum and fat within,
 -- pallet 3 is held, pallet 4 recorded RESIEVE, pallet 5 failed a QC item.  Run 2602 exists only in the
--- NIR results.  Run 2604 has no moisture of its own; run 2605 is too wet.  Names with quotes on purpose.
+-- NIR results.  Run 2604 has no moisture of its own; run 2605 is too wet.  Fish meal (GRN G100) has protein
+-- within, fat above and its QC items; canola meal (GRN G200) has no specification.  Laboratory results of
+-- raw materials and of run 2601.  Names with quotes on purpose.
 INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture, Report_Decimal_Places) VALUES ('PDI', 1, 'No', '1');
 INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture, Report_Decimal_Places) VALUES ('FINES', 2, 'No', NULL);
 INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture, Report_Decimal_Places) VALUES ('MOISTURE QC', 3, 'Yes', '2');
@@ -52,3 +54,25 @@ INSERT INTO Master_Product_Packing (Prod_Run_No, Prod_Date, Pallet_No, Recipe_No
 INSERT INTO Master_Product_Packing (Prod_Run_No, Prod_Date, Pallet_No, Recipe_No, Family_Name, Family_Type, Product_Size, Quality_Status, Pallet_Weight, Staff_Name, Warehouse_Name, Order_List, Protein, Fat, Moisture, PDI, Comment, Comments) VALUES ('2601', '2026-11-02', 6, 101, 'LAYER PELLET', 'FEED', '3MM', NULL, 500, 'BEN', 'DESPATCH', 6, NULL, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO Master_Product_Packing (Prod_Run_No, Prod_Date, Pallet_No, Recipe_No, Family_Name, Family_Type, Product_Size, Quality_Status, Pallet_Weight, Order_List) VALUES ('2604', '2026-11-05', 1, 102, 'GROWER O''NEIL', 'FEED', '2MM', 'PASSED', 1000, 1);
 INSERT INTO Master_Product_Packing (Prod_Run_No, Prod_Date, Pallet_No, Recipe_No, Family_Name, Family_Type, Product_Size, Quality_Status, Pallet_Weight, Order_List) VALUES ('2604', '2026-11-05', 2, 102, 'GROWER O''NEIL', 'FEED', '2MM', 'FAILED', 600, 2);
+INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture, Report_Decimal_Places) VALUES ('MOULD', 4, 'No', '2');
+INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture, Report_Decimal_Places) VALUES ('COLOUR', 5, 'No', '0');
+INSERT INTO Raw (Raw_Material_No, Raw_Material_Name) VALUES (501, 'FISH MEAL');
+INSERT INTO Raw (Raw_Material_No, Raw_Material_Name) VALUES (502, 'CANOLA MEAL');
+INSERT INTO Supplier (Supplier_Name, Supplier_Code) VALUES ('SEA HARVEST', 'SH');
+INSERT INTO Supplier (Supplier_Name, Supplier_Code) VALUES ('AGRI O''NEIL', 'AO');
+INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, Qty_Received, Receive_Number, Supplier) VALUES ('FISH MEAL', 'SILO 1', '2026-11-10', '08:00:00', 20000, 'G100', 'SEA HARVEST');
+INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, Qty_Received, Receive_Number, Supplier) VALUES ('CANOLA MEAL', 'SILO 2', '2026-11-12', '09:00:00', 15000, 'G200', 'AGRI O''NEIL');
+INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, Min_Value, Max_Value, Target_Value) VALUES ('2025-01-01', '08:00:00', 'FISH MEAL', 'PROTEIN', 55, 62, 58);
+INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, Min_Value, Max_Value, Target_Value) VALUES ('2026-06-01', '08:00:00', 'FISH MEAL', 'PROTEIN', 60, 70, 65);
+INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, Min_Value, Max_Value, Target_Value) VALUES ('2026-06-01', '08:00:00', 'FISH MEAL', 'FAT', 8, 12, 10);
+INSERT INTO Raw_Mat_QC_Spec (Raw_Material_Name, Item_Name, Min_Value, Max_Value, Target_Value) VALUES ('FISH MEAL', 'MOULD', 0, 1, 0.5);
+INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, GRN_No, Raw_Material_Name, Constituent, R_Result, Person_Responsible, Location_Name) VALUES (20, 20, '2026-11-10', 'UNKNOWN', 'G100', 'FISH MEAL', 'PROTEIN', 66.2, 'DAN', 'SILO 1');
+INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, GRN_No, Raw_Material_Name, Constituent, R_Result, Person_Responsible, Location_Name, Reason) VALUES (21, 20, '2026-11-10', 'UNKNOWN', 'G100', 'FISH MEAL', 'FAT', 13.1, 'DAN', 'SILO 1', 'Oily batch');
+INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, GRN_No, Raw_Material_Name, Constituent, Person_Responsible, Location_Name) VALUES (22, 20, '2026-11-10', 'UNKNOWN', 'G100', 'FISH MEAL', 'QC RESULTS', 'DAN', 'SILO 1');
+INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, GRN_No, Raw_Material_Name, Constituent, R_Result, Person_Responsible, Location_Name) VALUES (23, 21, '2026-11-12', 'UNKNOWN', 'G200', 'CANOLA MEAL', 'PROTEIN', 36, 'EVE', 'SILO 2');
+INSERT INTO QC_Results (Record_Id, Sample_Id, Sample_Date, Item_Name, Pallet_No, Result_Value, QC_Status, Comment) VALUES (22, 20, '2026-11-10', 'MOULD', '1', 0.4, 'PASSED', 'None seen');
+INSERT INTO QC_Results (Record_Id, Sample_Id, Sample_Date, Item_Name, Pallet_No, Result_Value, QC_Status, Comment) VALUES (22, 20, '2026-11-10', 'COLOUR', '1', 3, 'FAILED', 'Too dark');
+INSERT INTO Lab_Result (Record_Id, Sample_Id, Sample_Date, Sample_Id_No, Lab_Name, Date_Sent, Date_Received, Supplier_Name, Supplier_Code, GRN_No, Raw_Material_Name, Constituent, R_Result, Invoice_Date, Invoice_No, Invoice_Amt) VALUES (1, 7001, '2026-10-20', 'L-1', 'SYMBIO LABS', '2026-10-21', '2026-10-28', 'SEA HARVEST', 'SH', 'G100', 'FISH MEAL', 'PROTEIN', 64, '2026-10-30', 'INV9001', 120.5);
+INSERT INTO Lab_Result (Record_Id, Sample_Id, Sample_Date, Sample_Id_No, Lab_Name, Date_Sent, Date_Received, Supplier_Name, Supplier_Code, GRN_No, Raw_Material_Name, Constituent, R_Result, Reason, Invoice_No, Invoice_Amt) VALUES (2, 7002, '2026-11-05', 'L-2', 'SYMBIO LABS', '2026-11-06', '2026-11-12', 'SEA HARVEST', 'SH', 'G100', 'FISH MEAL', 'PROTEIN', 72, 'Above the maximum', 'INV9002', 99);
+INSERT INTO Lab_Result (Record_Id, Sample_Id, Sample_Date, Sample_Id_No, Lab_Name, Date_Sent, Date_Received, Prod_Run_No, Recipe_No, Family_Name, Product_Size, Family_Type, MP_Constituent, Pallet_No, Result, Invoice_No, Invoice_Amt) VALUES (3, 7003, '2026-11-03', 'L-3', 'FEEDTEST', '2026-11-03', '2026-11-09', '2601', 101, 'LAYER PELLET', '3MM', 'FEED', 'PROTEIN', '1', 18.2, 'INV9003', 150);
+INSERT INTO Lab_Result (Record_Id, Sample_Id, Sample_Date, Sample_Id_No, Lab_Name, Prod_Run_No, Recipe_No, Family_Name, Product_Size, Family_Type, MP_Constituent, Pallet_No, Result) VALUES (4, 7003, '2026-11-04', 'L-4', 'FEEDTEST', '2601', 101, 'LAYER PELLET', '3MM', 'FEED', 'PROTEIN', '2', 0);

@@ -1,0 +1,193 @@
+// The NIR and laboratory result reports on both databases, run by name with
+// scripted dialogs on the rows of quality_rows.sql: their reviewed pages, the
+// dialogs' checks, the scratch rows of the QC item grids, and the graph as a
+// browser draws it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chromium.h"
+#include "quality_fixture.h"
+
+namespace {
+
+std::vector<TDemoGoldenCase> ResultGoldenCases() {
+    const char* nir = "NIRResultReport";
+    const char* lab = "LabResultReport";
+    return {
+        // A production run: its constituents, the QC item grid of its QC results,
+        // its packing list.
+        {"NIRESULT_product", nir, "NIRESULT", {TDialogScript{{{"ProdRunNo", "2601"}}}}},
+        // A raw material's samples of one GRN, with its QC RESULTS row and item
+        // rows.
+        {"NIRESULT_raw_grn", nir, "NIRESULT", {TDialogScript{{{"GRN_No", "G100"}}}}},
+        // A QC item of a raw material, graphed with the item's specification
+        // (line chart).
+        {"NIRESULT_raw_item_graph",
+         nir,
+         "NIRESULT",
+         {TDialogScript{{{"Raw_Material_Name", "FISH MEAL"},
+                         {"Constituent", "MOULD"},
+                         {"Graph", "1"},
+                         {"GraphTypeLine", "1"}}}}},
+        // A finished product constituent over a date range, graphed as bars.
+        {"NIRESULT_product_graph",
+         nir,
+         "NIRESULT",
+         {TDialogScript{{{"MP_Constituent", "PROTEIN"},
+                         {"DateFrom", "2026-11-01"},
+                         {"DateTo", "2026-11-30"},
+                         {"Graph", "1"},
+                         {"GraphTypeBar", "1"}}}}},
+        {"NIRESULT_sample", nir, "NIRESULT", {TDialogScript{{{"ProdRunNo", "2601"}, {"Sample", "1"}}}}},
+        // Only a sample id: the raw material sample under the nine columns.
+        {"NIRESULT_sample_id", nir, "NIRESULT", {TDialogScript{{{"SampleId", "20"}}}}},
+        {"labresults_graph",
+         lab,
+         "labresults",
+         {TDialogScript{{{"Constituent", "PROTEIN"}, {"Graph", "1"}, {"GraphTypeLine", "1"}}}}},
+        {"labresults_run", lab, "labresults", {TDialogScript{{{"ProdRunNo", "2601"}}}}},
+        {"labresults_sample", lab, "labresults", {TDialogScript{{{"Sample", "1"}}}}},
+    };
+}
+
+class ResultReportsTest : public QualityRowsTest {};
+
+TEST_P(ResultReportsTest, EveryResultReportMatchesItsReviewedPages) {
+    CheckGoldenCases("quality", ResultGoldenCases());
+}
+
+// Each failing check shows its message and the dialog again with its values; a
+// typed sample id that is no number is refused before it reaches a statement.
+TEST_P(ResultReportsTest, TheNirDialogRefusesIncompleteChoices) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT",
+              {TDialogScript{{{"Constituent", "MOULD"}}},
+               TDialogScript{{{"Raw_Material_Name", "FISH MEAL"}, {"AllRaw", "1"}}},
+               TDialogScript{{{"Constituent", ""},
+                              {"Raw_Material_Name", ""},
+                              {"AllRaw", "0"},
+                              {"DateFrom", "2026-11-01"},
+                              {"DateTo", "2026-11-30"}}},
+               TDialogScript{{{"DateFrom", ""}}}, TDialogScript{{{"SampleId", "20 OR 1=1"}}},
+               TDialogScript{{}, "Cancel"}});
+    std::vector<std::string> texts;
+    for (const TRecordedMessageBox& box : boxes.Shown())
+        texts.push_back(box.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "You must select a Raw Material Name if you select a Raw Material "
+                         "Constituent",
+                         "You must only select a Raw Material Name or tick All Raw Materials "
+                         "not both",
+                         "You must select another report option when using the date range.",
+                         "You must select at least 1 report option", "The Sample Id must be a number"}));
+    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Runs, 6);
+    EXPECT_TRUE(opened.Opened().empty());
+}
+
+TEST_P(ResultReportsTest, TheLabDialogRefusesNoOptionAndATypedOrderThatIsNoNumber) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName(
+        "LabResultReport", "labresults",
+        {TDialogScript{}, TDialogScript{{{"SampleId", "7001'"}}}, TDialogScript{{{"SampleId", "7001"}}}});
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Please select a Report Option");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "No Report Options");
+    EXPECT_EQ(boxes.Shown()[1].Text, "The Purchase Order No must be a number");
+    EXPECT_EQ(CountOf(csv_, "\"7001\""), 1);
+    EXPECT_EQ(CountOf(csv_, "\"7002\""), 0);
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+// Forty runs with two results each of one constituent: only the first result of
+// each run is a row, and the page breaks after the 36th of those rows.
+TEST_P(ResultReportsTest, PageBreaksCountOnlyTheRowsThatStartAGroup) {
+    for (int run = 0; run < 40; ++run)
+        for (int result = 0; result < 2; ++result) {
+            std::string sql = "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Prod_Run_No, "
+                              "Recipe_No, Family_Name, Product_Size, Pallet_No, MP_Constituent, Result) "
+                              "VALUES (" +
+                              std::to_string(100 + 2 * run + result) + ", " + std::to_string(100 + run) +
+                              ", '2026-12-01', '" + std::to_string(3000 + run) +
+                              "', 101, 'LAYER PELLET', '3MM', '1', 'ASH', 7)";
+            ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
+        }
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"MP_Constituent", "ASH"}}}});
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 40);
+    ASSERT_EQ(CountOf(html_, "page-break-after"), 1);
+    std::string beforeBreak = html_.substr(0, html_.find("page-break-after"));
+    EXPECT_EQ(CountOf(beforeBreak, "<tr bgcolor='#EEEEEE'>"), 36);
+    EXPECT_NE(beforeBreak.rfind("3035"), std::string::npos);
+    EXPECT_EQ(beforeBreak.find("3036"), std::string::npos);
+}
+
+// Every value a grid shows is kept in Report_Temp under the run's time,
+// numbered from 1; a run removes the rows of the report's run before and leaves
+// other reports' rows.
+TEST_P(ResultReportsTest, GridValuesAreKeptAsScratchRowsOfTheRun) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        "INSERT INTO Report_Temp (sReport_Date, sReport_Time, Report_Name, "
+        "sUserDef, dValue, SeqNum) VALUES "
+        "('2026-01-01', '08:00:00', 'NIRRESULTS', 'OLD', 1, 1)",
+        "INSERT INTO Report_Temp (sReport_Date, sReport_Time, Report_Name, "
+        "sUserDef, dValue, SeqNum) VALUES "
+        "('2026-01-01', '08:00:00', 'OTHER', 'KEEP', 2, 1)",
+    }));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30, 15);
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"ProdRunNo", "2601"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(Lines("SELECT sReport_Date, sReport_Time, Report_Name, sUserDef, SeqNum "
+                    "FROM Report_Temp "
+                    "ORDER BY Report_Name, SeqNum"),
+              (std::vector<std::string>{
+                  "2026-12-14|09:30:15|NIRRESULTS|PDI|1", "2026-12-14|09:30:15|NIRRESULTS|FINES|2",
+                  "2026-12-14|09:30:15|NIRRESULTS|MOISTURE QC|3", "2026-12-14|09:30:15|NIRRESULTS|PDI|4",
+                  "2026-12-14|09:30:15|NIRRESULTS|FINES|5", "2026-12-14|09:30:15|NIRRESULTS|PDI|6",
+                  "2026-01-01|08:00:00|OTHER|KEEP|1"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT dValue FROM Report_Temp WHERE SeqNum=3 AND "
+                            "Report_Name='NIRRESULTS'"),
+                     12.35);
+}
+
+// The page with its graph as a browser shows it: the script has drawn the chart
+// as SVG from the element's lines, one mark a point with its label and value.
+TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT",
+              {TDialogScript{{{"MP_Constituent", "PROTEIN"}, {"Graph", "1"}, {"GraphTypeLine", "1"}}}});
+    std::string png =
+        ScreenshotPath(std::string("report-NIRESULT-graph-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("NIRESULT.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+    std::string dom;
+    ASSERT_TRUE(DumpPageDom(InFolder("NIRESULT.htm"), &dom, &why)) << why;
+    EXPECT_EQ(CountOf(dom, "<svg"), 1) << dom.substr(0, 2000);
+    EXPECT_NE(dom.find("data-chart=\"MultiLine\""), std::string::npos);
+    EXPECT_EQ(CountOf(dom, "class=\"point\""), 6);
+    EXPECT_NE(dom.find("<title>02/11 PROTEIN: 18.50</title>"), std::string::npos);
+    EXPECT_NE(dom.find("<title>03/11 PROTEIN: 17.50</title>"), std::string::npos);
+
+    // "Bar" chosen: the element carries groupedBar and then MultiLine, and the
+    // chart drawn is the one chosen.
+    RunByName("NIRResultReport", "NIRESULT",
+              {TDialogScript{{{"MP_Constituent", "PROTEIN"}, {"Graph", "1"}, {"GraphTypeBar", "1"}}}});
+    ASSERT_LT(html_.find("VALUE='groupedBar'"), html_.find("VALUE='MultiLine'"));
+    ASSERT_TRUE(DumpPageDom(InFolder("NIRESULT.htm"), &dom, &why)) << why;
+    EXPECT_NE(dom.find("data-chart=\"groupedBar\""), std::string::npos);
+    EXPECT_EQ(CountOf(dom, "class=\"point\""), 6);
+    EXPECT_EQ(CountOf(dom, "<circle"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ResultReportsTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
