@@ -221,8 +221,9 @@ void TDataCheck::Purge(const TPurgeGroup& group) {
 
 void TDataCheck::CheckOrders() {
     page_.Output(parent_, "Processing Raw Material Orders records...");
+    // In order of the reference, so that the problems of one order stand together.
     const char* query = "select Reference_Number,Raw_Material_Name from raw_material_received where "
-                        "reference_number is not null";
+                        "reference_number is not null order by Reference_Number,Raw_Material_Name";
     TSQLStatement& s = *outer_.Statement;
     if (!Run(s, query))
         return;

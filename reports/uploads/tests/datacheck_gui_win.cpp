@@ -72,6 +72,11 @@ const std::map<std::string, std::string> Parts = {
      "Raw_Material_Received WHERE Supplier<>'PRODUCT ESTIMATOR' OR Supplier IS NULL"},
 };
 
+// The two tables purged in part are counted by their parts alone.
+bool Parted(const std::string& table) {
+    return table == "Master_Product_Production" || table == "Raw_Material_Received";
+}
+
 class DataCheckTest : public DemoReportTest {
 protected:
     void SetUp() override {
@@ -93,7 +98,8 @@ protected:
     std::map<std::string, std::string> Counts() {
         std::map<std::string, std::string> counts;
         for (const char* table : Tables)
-            counts[table] = One(std::string("SELECT COUNT(*) FROM ") + table);
+            if (!Parted(table))
+                counts[table] = One(std::string("SELECT COUNT(*) FROM ") + table);
         for (const auto& [name, from] : Parts)
             counts[name] = One("SELECT COUNT(*) FROM " + from);
         return counts;
@@ -116,20 +122,19 @@ TEST_P(DataCheckTest, EachPurgeGroupEmptiesItsOwnTablesOnly) {
         {"PurgeRMS", {"Raw_Material_Spec", "Raw_Mat_Spec_Item"}},
         {"PurgeProduct",
          {"Master_Product_Return", "Master_Product_Runs", "Master_Product_Ingredient", "Expense_List",
-          "Master_Product_Control", "Master_Product_Spec", "Master_Product", "Master_Product_Production",
+          "Master_Product_Control", "Master_Product_Spec", "Master_Product",
           "Master_Product_Production (Estimate)", "Master_Product_Production (other)",
           "Raw_Material_Expenses", "Production_Expenses", "Raw_Material_Batch", "Production_QC",
           "Master_Product_Packing"}},
         {"PurgeRaw",
-         {"Raw", "Raw_Material_Location", "Raw_Material_Received", "Raw_Material_Received (estimator)",
+         {"Raw", "Raw_Material_Location", "Raw_Material_Received (estimator)",
           "Raw_Material_Received (other)", "Raw_Material_Expenses", "Raw_Material_Batch",
           "Raw_Material_Order", "Supplier_Raw_Material", "Raw_Mat_In_Transit"}},
         {"PurgeNIR", {"NIR_Result", "QC_Results"}},
         {"PurgeProd",
-         {"Master_Product_Production", "Master_Product_Production (Estimate)",
-          "Master_Product_Production (other)", "Raw_Material_Expenses", "Raw_Material_Batch",
-          "Raw_Material_Received (estimator)", "Production_Expenses", "Production_QC",
-          "Master_Product_Packing"}},
+         {"Master_Product_Production (Estimate)", "Master_Product_Production (other)",
+          "Raw_Material_Expenses", "Raw_Material_Batch", "Raw_Material_Received (estimator)",
+          "Production_Expenses", "Production_QC", "Master_Product_Packing"}},
         {"PurgeRec",
          {"Raw_Material_Received (other)", "Raw_Material_Order", "Supplier_Raw_Material",
           "Raw_Mat_In_Transit"}},
@@ -182,6 +187,7 @@ TEST_P(DataCheckTest, EachPurgeGroupEmptiesItsOwnTablesOnly) {
 TEST_P(DataCheckTest, TheOrderCheckListsReceiptsWithoutAnOrder) {
     ASSERT_TRUE(Exec("DELETE FROM Raw_Material_Order WHERE Order_No LIKE 'PO-GONE%'"));
     const std::string received = One("SELECT COUNT(*) FROM Raw_Material_Received");
+    FixedClock clock(2026, 12, 14, 9, 30);
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
     RunByName(Key, "DATACHEK",

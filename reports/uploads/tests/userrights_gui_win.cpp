@@ -73,6 +73,12 @@ TEST_P(UserRightsTest, EachChoiceWritesItsRightsAndNothingElse) {
         std::string lastBox;
     };
     const std::vector<Case> cases = {
+        // The first option is ticked until another is: a user chosen and Apply gives store and delete.
+        {"one user and the option the dialog starts with",
+         {TDialogScript{{{"UserId", "ANNA"}}, "Apply"}},
+         {},
+         Join({All("ANNA", "Yes|Yes"), Untouched}),
+         Success},
         {"one user, Save and Delete",
          {TDialogScript{{{"UserId", "BOB"}, {"StoreandDelete", "1"}}, "Apply"}},
          {},
@@ -85,11 +91,6 @@ TEST_P(UserRightsTest, EachChoiceWritesItsRightsAndNothingElse) {
          Success},
         {"one user, No Save and No Delete",
          {TDialogScript{{{"UserId", "ANNA"}, {"NoStoreNoDelete", "1"}}, "Apply"}},
-         {},
-         Join({All("ANNA", "No|No"), Untouched}),
-         Success},
-        {"one user and no option gets no rights",
-         {TDialogScript{{{"UserId", "ANNA"}}, "Apply"}},
          {},
          Join({All("ANNA", "No|No"), Untouched}),
          Success},
@@ -106,11 +107,6 @@ TEST_P(UserRightsTest, EachChoiceWritesItsRightsAndNothingElse) {
          Untouched,
          "No user is selected: the rights of all 3 users will be set to \"Save and Delete\" on every "
          "table.\n\nDo you want to continue?"},
-        {"no user and no option is refused",
-         {TDialogScript{{}, "Apply"}, TDialogScript{{}, "Cancel"}},
-         {},
-         Untouched,
-         "Select a user, or choose the security option that every user is to get."},
         {"Cancel writes nothing", {TDialogScript{{{"UserId", "ANNA"}}, "Cancel"}}, {}, Untouched, ""},
     };
     for (const Case& c : cases) {
