@@ -17,9 +17,12 @@ protected:
             "INSERT INTO Constituent (Constituent) VALUES ('PROTEIN')",
             "INSERT INTO Raw (Raw_Material_Name, Raw_Material_No, Archive) VALUES ('WHEAT', 501, 'No'), "
             "('BARLEY', 502, 'No')",
-            "INSERT INTO Raw_Material_Received (Raw_Material_Name, Receive_Number, Received_Date) VALUES "
-            "('WHEAT', '1001', '2005-01-20'), ('WHEAT', '1001', '2005-01-21'), ('BARLEY', '1002', "
-            "'2005-02-01'), ('GHOST', '1003', '2005-02-01')",
+            "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Time, "
+            "Receive_Number, "
+            "Received_Date) VALUES ('WHEAT', 'MILL', '08:00:00', '1001', '2005-01-20'), ('WHEAT', 'MILL', "
+            "'08:00:00', '1001', '2005-01-21'), ('BARLEY', 'MILL', '08:00:00', '1002', '2005-02-01'), "
+            "('GHOST', "
+            "'MILL', '08:00:00', '1003', '2005-02-01')",
             "INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('NIR_Result', 10)",
         }));
     }
