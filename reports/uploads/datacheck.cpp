@@ -144,6 +144,7 @@ int OnOrderCheckChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM
     return 1;
 }
 
+// Two purge boxes are wider than first drawn, so that their captions are not cut.
 void BuildDialog(TFieldDialog& d) {
     d.SetSize(400, 220);
     d.AddField(FieldStatic, 20, 10, 260, 10,
@@ -157,8 +158,8 @@ void BuildDialog(TFieldDialog& d) {
     d.AddField(FieldCheck, 200, 80, 160, 10, "Purge Production Records", "PurgeProd");
     d.AddField(FieldCheck, 20, 100, 100, 10, "Purge NIR Records", "PurgeNIR");
     d.AddField(FieldCheck, 200, 100, 160, 10, "Purge Raw Materials Records", "PurgeRaw");
-    d.AddField(FieldCheck, 20, 120, 100, 10, "Purge Master Products Records", "PurgeProduct");
-    d.AddField(FieldCheck, 200, 120, 100, 10, "Purge Raw Mat Spec Records", "PurgeRMS");
+    d.AddField(FieldCheck, 20, 120, 160, 10, "Purge Master Products Records", "PurgeProduct");
+    d.AddField(FieldCheck, 200, 120, 160, 10, "Purge Raw Mat Spec Records", "PurgeRMS");
     d.AddField(FieldCheck, 20, 140, 160, 10, "Purge Finished Product Stock Control Records",
                "PurgeProdStock");
     d.AddField(FieldCheck, 200, 140, 140, 10, "Purge Production Estimate Records", "PurgeProdEst");

@@ -111,7 +111,9 @@ TEST_P(AccountImportTest, PurchaseOrdersAndCustomersLandInTheirTables) {
     {
         ScriptedMessageBoxes boxes;
         ShellOpenRecorder opened;
-        RunByName(Key, "wzAccImport", {Process("factpo.csv", true, false), TDialogScript{{}, "Cancel"}});
+        TDialogScript first = Process("factpo.csv", true, false);
+        first.Screenshot = "accimport-dialog.png";
+        RunByName(Key, "wzAccImport", {first, TDialogScript{{}, "Cancel"}});
         EXPECT_EQ(
             Texts(boxes),
             (std::vector<std::string>{

@@ -17,19 +17,6 @@ namespace {
 
 const char* const Key = "DataCheckingWizard";
 
-std::vector<TDialogScript> Pin(const std::string& digits) {
-    std::vector<TDialogScript> presses;
-    for (char digit : digits)
-        presses.push_back(TDialogScript{{}, std::string(1, digit)});
-    presses.push_back(TDialogScript{{}, "Ok"});
-    return presses;
-}
-
-std::vector<TDialogScript> Then(std::vector<TDialogScript> first, const std::vector<TDialogScript>& more) {
-    first.insert(first.end(), more.begin(), more.end());
-    return first;
-}
-
 // Every table a purge group touches, and the parts of the three that are purged only in part.
 const char* const Tables[] = {
     "Master_Product_Production",
@@ -160,9 +147,9 @@ TEST_P(DataCheckTest, EachPurgeGroupEmptiesItsOwnTablesOnly) {
             ScriptedMessageBoxes boxes;
             boxes.Answer(yes ? IDYES : IDNO);
             ShellOpenRecorder opened;
-            RunByName(
-                Key, "DATACHEK",
-                Then(Pin("3412"), {TDialogScript{{{group.box, "1"}}, "OK"}, TDialogScript{{}, "Cancel"}}));
+            RunByName(Key, "DATACHEK",
+                      Then(PinPresses("3412"),
+                           {TDialogScript{{{group.box, "1"}}, "OK"}, TDialogScript{{}, "Cancel"}}));
             std::map<std::string, std::string> expected = fresh;
             if (yes)
                 for (const std::string& table : group.emptied)
@@ -191,7 +178,7 @@ TEST_P(DataCheckTest, TheOrderCheckListsReceiptsWithoutAnOrder) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
     RunByName(Key, "DATACHEK",
-              Then(Pin("3412"), {TDialogScript{{{"All", "1"}}, "OK", "datacheck-dialog.png"}}));
+              Then(PinPresses("3412"), {TDialogScript{{{"All", "1"}}, "OK", "datacheck-dialog.png"}}));
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
     EXPECT_EQ(opened.Opened(), std::vector<std::string>{InFolder("DATACHEK.htm")});
     EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Material_Received"), received);
@@ -221,7 +208,7 @@ TEST_P(DataCheckTest, NothingHappensWithoutThePin) {
     const std::string orders = One("SELECT COUNT(*) FROM Raw_Material_Order");
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    RunByName(Key, "DATACHEK", Then(Pin("1111"), {TDialogScript{{}, "Cancel"}}));
+    RunByName(Key, "DATACHEK", Then(PinPresses("1111"), {TDialogScript{{}, "Cancel"}}));
     EXPECT_EQ(ReadFileBytes(InFolder("DATACHEK.htm")), "last check\n");
     EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Material_Order"), orders);
     EXPECT_TRUE(boxes.Shown().empty());

@@ -14,19 +14,6 @@ namespace {
 const char* const Key = "CreateUserRights";
 const char* const Success = "Security update has been successful.";
 
-std::vector<TDialogScript> Pin(const std::string& digits) {
-    std::vector<TDialogScript> presses;
-    for (char digit : digits)
-        presses.push_back(TDialogScript{{}, std::string(1, digit)});
-    presses.push_back(TDialogScript{{}, "Ok"});
-    return presses;
-}
-
-std::vector<TDialogScript> Then(std::vector<TDialogScript> first, const std::vector<TDialogScript>& more) {
-    first.insert(first.end(), more.begin(), more.end());
-    return first;
-}
-
 class UserRightsTest : public DemoTablesTest {
 protected:
     void Prepare() override {
@@ -117,7 +104,7 @@ TEST_P(UserRightsTest, EachChoiceWritesItsRightsAndNothingElse) {
         ScriptedMessageBoxes boxes;
         for (int answer : c.boxAnswers)
             boxes.Answer(answer);
-        RunByName(Key, "", Then(Pin("3412"), c.answers));
+        RunByName(Key, "", Then(PinPresses("3412"), c.answers));
         EXPECT_EQ(Rights(), c.rows);
         EXPECT_EQ(boxes.LastText(), c.lastBox);
         if (c.lastBox == Success) {
@@ -135,11 +122,13 @@ TEST_P(UserRightsTest, EachChoiceWritesItsRightsAndNothingElse) {
 // Running twice changes the rows it made and adds none; a table listed later gets its row.
 TEST_P(UserRightsTest, ASecondRunUpdatesAndANewTableGetsItsRow) {
     ScriptedMessageBoxes boxes;
-    RunByName(Key, "",
-              Then(Pin("3412"), {TDialogScript{{{"UserId", "ANNA"}, {"StoreandDelete", "1"}}, "Apply"}}));
+    RunByName(
+        Key, "",
+        Then(PinPresses("3412"), {TDialogScript{{{"UserId", "ANNA"}, {"StoreandDelete", "1"}}, "Apply"}}));
     ASSERT_TRUE(Exec("INSERT INTO UTABLES (Table_Name) VALUES ('Units')"));
-    RunByName(Key, "",
-              Then(Pin("3412"), {TDialogScript{{{"UserId", "ANNA"}, {"StorenoDelete", "1"}}, "Apply"}}));
+    RunByName(
+        Key, "",
+        Then(PinPresses("3412"), {TDialogScript{{{"UserId", "ANNA"}, {"StorenoDelete", "1"}}, "Apply"}}));
     EXPECT_EQ(Rights(), Join({All("ANNA", "Yes|No"), {"ANNA|Units|Yes|No"}, Untouched}));
     EXPECT_EQ(boxes.LastText(), Success);
 }
@@ -147,7 +136,7 @@ TEST_P(UserRightsTest, ASecondRunUpdatesAndANewTableGetsItsRow) {
 // Nothing is read or written without the PIN: a wrong one asks again, Cancel ends.
 TEST_P(UserRightsTest, NothingHappensWithoutThePin) {
     ScriptedMessageBoxes boxes;
-    RunByName(Key, "", Then(Then(Pin("1111"), {TDialogScript{{}, "Cancel"}}), {}));
+    RunByName(Key, "", Then(Then(PinPresses("1111"), {TDialogScript{{}, "Cancel"}}), {}));
     EXPECT_EQ(Rights(), Untouched);
     EXPECT_TRUE(boxes.Shown().empty());
     for (const auto& shown : shown_)
@@ -165,7 +154,9 @@ TEST_P(UserRightsTest, AFailedWriteIsToldAndNotCalledASuccess) {
     }));
     ScriptedMessageBoxes boxes;
     boxes.Answer(IDYES);
-    RunByName(Key, "", Then(Pin("3412"), {TDialogScript{{{"StoreandDelete", "1"}}, "Apply"}}));
+    RunByName(Key, "",
+              Then(PinPresses("3412"),
+                   {TDialogScript{{{"StoreandDelete", "1"}}, "Apply", "userrights-dialog.png"}}));
     EXPECT_EQ(Rights(), Join({All("ANNA", "Yes|Yes"), All("O'NEIL", "Yes|Yes")}));
     std::vector<std::string> captions;
     for (const auto& box : boxes.Shown())
