@@ -172,6 +172,22 @@ TEST_P(UserRightsTest, AFailedWriteIsToldAndNotCalledASuccess) {
     EXPECT_EQ(boxes.Shown().back().Type & 0xF0, static_cast<unsigned>(MB_ICONERROR));
 }
 
+// A rights lookup that fails is no row found: nothing is inserted or updated on it, each failure is
+// logged, and the closing box counts them.
+TEST_P(UserRightsTest, AFailedLookupWritesNothingOnAGuess) {
+    ASSERT_TRUE(Exec("DROP TABLE URIGHTS"));
+    ScriptedMessageBoxes boxes;
+    RunByName(Key, "", Then(PinPresses("3412"), {TDialogScript{{{"UserId", "ANNA"}}, "Apply"}}));
+    std::vector<std::string> captions;
+    for (const auto& box : boxes.Shown())
+        captions.push_back(box.Caption);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"SQL Error", "SQL Error", "SQL Error", "Information Message"}));
+    EXPECT_EQ(boxes.LastText(),
+              "The security update did not complete: 3 statements failed; each is listed in "
+              "ERRORLOG.log in the report folder.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, UserRightsTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
