@@ -176,7 +176,8 @@ int TUploadWizard::Check(const char* field) {
     return dialog_ ? dialog_->GetCheck(field) : 0;
 }
 
-bool TUploadWizard::BuildDialog(std::span<const TParamField> ownFields, std::span<const COLORREF> ownColours) {
+bool TUploadWizard::BuildDialog(std::span<const TParamField> ownFields,
+                                std::span<const COLORREF> ownColours) {
     dialog_.reset(MakeParamDialog(Texts.DialogCaption ? Texts.DialogCaption : Texts.Title, Texts.StatusLine));
     if (!dialog_)
         return false;
