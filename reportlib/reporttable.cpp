@@ -60,6 +60,10 @@ void UploadFormatData(HWND parent);
 void UploadRawSpecWizard(HWND parent);
 void UploadNIRData(HWND parent);
 void UploadGeniusData(HWND parent);
+void AccountSoftwareImport(HWND parent);
+void RawListProdWizard(HWND parent);
+void DataCheckingWizard(HWND parent);
+void CreateUserRights(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Customer_CorrespondenceReport;
@@ -68,7 +72,7 @@ namespace {
 // Keys as korvel's menus and RUN buttons name them.  A report that is built sets its row's entry or
 // description; the order is the order of comparison.
 const TReportKey Reports[] = {
-    {"CreateUserRights", nullptr, nullptr},
+    {"CreateUserRights", CreateUserRights, nullptr},
     {"Invoice1", Invoice1, nullptr},
     {"UnderConstruction", UnderConstruction, nullptr},
     {"RawMaterialReceived", RawMaterialReceived, nullptr},
@@ -82,7 +86,7 @@ const TReportKey Reports[] = {
     {"MaintenanceSchedule", MaintenanceSchedule, nullptr},
     {"ReOrderParts", ReOrderParts, nullptr},
     {"MaintenanceCheckList", MaintenanceCheckList, nullptr},
-    {"DataCheckingWizard", nullptr, nullptr},
+    {"DataCheckingWizard", DataCheckingWizard, nullptr},
     {"ProductSizeRenamingWizard", nullptr, nullptr},
     {"AddMasterOrderItemProgramme", AddMasterOrderItemProgramme, nullptr},
     {"CombineProductsForMasterProgramme", CombineProductsForMasterProgramme, nullptr},
@@ -124,7 +128,7 @@ const TReportKey Reports[] = {
     {"MasterProductWizard", nullptr, nullptr},
     {"RawMaterialStockTakeWizard", RawMaterialStockTakeWizard, nullptr},
     {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
-    {"AccountSoftwareImport", nullptr, nullptr},
+    {"AccountSoftwareImport", AccountSoftwareImport, nullptr},
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
     {"TestScheduleReport", nullptr, nullptr},
     {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
@@ -132,7 +136,7 @@ const TReportKey Reports[] = {
     {"RawMaterialQCWizard", nullptr, nullptr},
     {"UploadGeniusData", UploadGeniusData, nullptr},
     {"Environment_ParameterReport", nullptr, nullptr},
-    {"RawListProdWizard", nullptr, nullptr},
+    {"RawListProdWizard", RawListProdWizard, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", ChangeQtyPlannedWizard, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},

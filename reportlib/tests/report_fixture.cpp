@@ -46,6 +46,19 @@ void EnsureReportClasses() {
     done = true;
 }
 
+std::vector<TDialogScript> PinPresses(const std::string& digits) {
+    std::vector<TDialogScript> presses;
+    for (char digit : digits)
+        presses.push_back(TDialogScript{{}, std::string(1, digit)});
+    presses.push_back(TDialogScript{{}, "Ok"});
+    return presses;
+}
+
+std::vector<TDialogScript> Then(std::vector<TDialogScript> first, const std::vector<TDialogScript>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
 std::string ScreenshotPath(const std::string& name) {
     std::string build = EnvValue("KORVEL_BUILD_DIR");
     // build/screenshots beside the architecture's folder, where every other test puts its pictures.

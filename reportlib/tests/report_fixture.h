@@ -42,6 +42,11 @@ struct TDialogScript {
     std::string Screenshot = {}; // when set: the filled dialog saved as this PNG in the screenshot folder
 };
 
+// The access PIN keypad pressed digit by digit, then Ok.
+std::vector<TDialogScript> PinPresses(const std::string& digits);
+// The scripts of `first`, then those of `more`.
+std::vector<TDialogScript> Then(std::vector<TDialogScript> first, const std::vector<TDialogScript>& more);
+
 // While a ScriptedDialogs object lives, every parameter dialog of the library (the standard run's and a
 // wizard's own TFieldDialog alike) is shown for real and answered from the scripts: each time a dialog is
 // shown, or stays open after a press (a change handler kept it open), it takes the next script (the last

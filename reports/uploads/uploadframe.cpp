@@ -97,6 +97,49 @@ bool FileWholeNumber(const std::string& field, long& value) {
     return TypedWholeNumber(WithoutLineEnd(field).c_str(), value);
 }
 
+bool FileDisplayedNumber(const std::string& field, double& value) {
+    std::string text = WithoutLineEnd(field);
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) {
+        value = 0; // the blank printed for a zero
+        return true;
+    }
+    text = text.substr(first, last - first + 1);
+    bool negative = false;
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+        negative = true;
+        text = text.substr(1, text.size() - 2);
+    }
+    // Commas only between groups of three digits of the whole part.
+    size_t point = text.find('.');
+    std::string whole = text.substr(0, point), plain;
+    size_t groupStart = (!whole.empty() && (whole[0] == '-' || whole[0] == '+')) ? 1 : 0;
+    size_t comma = whole.find(',');
+    if (comma != std::string::npos) {
+        if (comma == groupStart || comma - groupStart > 3)
+            return false;
+        for (size_t at = comma; at != std::string::npos; at = whole.find(',', at + 1)) {
+            size_t next = whole.find(',', at + 1);
+            size_t end = next == std::string::npos ? whole.size() : next;
+            if (end - at - 1 != 3)
+                return false;
+        }
+    }
+    for (char c : whole)
+        if (c != ',')
+            plain += c;
+    if (point != std::string::npos) {
+        if (text.find(',', point) != std::string::npos)
+            return false;
+        plain += text.substr(point);
+    }
+    double read = 0;
+    if (plain.find_first_of("()") != std::string::npos || !TypedNumber(plain.c_str(), read))
+        return false;
+    value = negative ? -read : read;
+    return true;
+}
+
 int OnInputFileChanged(TFieldDialog* dialog, HWND, int eventKind, WPARAM, LPARAM) {
     if (dialog && eventKind == 1)
         dialog->Enable("Import", *dialog->GetText("InputFile") ? 1 : 0);
@@ -133,8 +176,8 @@ int TUploadWizard::Check(const char* field) {
     return dialog_ ? dialog_->GetCheck(field) : 0;
 }
 
-bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard),
-                        std::span<const COLORREF> ownColours) {
+bool TUploadWizard::BuildDialog(std::span<const TParamField> ownFields,
+                                std::span<const COLORREF> ownColours) {
     dialog_.reset(MakeParamDialog(Texts.DialogCaption ? Texts.DialogCaption : Texts.Title, Texts.StatusLine));
     if (!dialog_)
         return false;
@@ -157,17 +200,24 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         else
             dialog_->AddField(field);
     }
-    dialog_->AddField({FieldDefaultButton, 10, buttons, 50, 14, "Import", "Import", ""});
+    dialog_->AddField({FieldDefaultButton, 10, buttons, 50, 14, Texts.ImportButton, Texts.ImportButton, ""});
     dialog_->AddField({FieldCancelButton, 80, buttons, 50, 14, "Cancel", "Cancel", ""});
     if (Texts.InfoTitle)
         dialog_->AddField({FieldButton, 150, buttons, 60, 14, "File Format Info", "FileInfo", ""});
     for (const TNumberField& number : numbers_)
         dialog_->SetNumberField(number.Name, number.Label, number.Rule);
     // The first text does not count as a choice: only a change of the field enables "Import".
-    if (fields) {
+    if (fields && !Texts.ImportAlwaysEnabled) {
         fields->Enable("Import", 0);
         fields->SetChangeHandler("InputFile", OnInputFileChanged);
     }
+    return true;
+}
+
+bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard),
+                        std::span<const COLORREF> ownColours) {
+    if (!dialog_ && !BuildDialog(ownFields, ownColours))
+        return false;
     for (;;) {
         int result = dialog_->Run(Parent);
         if (result == 0 || result == dialog_->GetId("Cancel"))
@@ -192,6 +242,12 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         if (!OpenReportFiles(Context, Parent, Texts.FileCode, 'S', pagePath_)) {
             input_.Close();
             continue;
+        }
+        if (finished_) {
+            // The next file of a wizard that takes several: its closing box counts only its own.
+            RefusedLines = BadNumberLines = SkippedLines = Failed = 0;
+            lastBadNumberLine_ = 0;
+            finished_ = false;
         }
         WriteLogHead();
         Context.Output(Parent, "Reading input file %s...", InputPath.c_str());
@@ -224,8 +280,9 @@ void TUploadWizard::WriteLogHead() {
     Context.WriteHtmlHead(0, fileRead.c_str(), "", "", Texts.VersionCell);
     int span = Texts.LogHeadings.size() > 3 ? static_cast<int>(Texts.LogHeadings.size()) : 3;
     std::string open = "<table border=0 width=100%>\n<tr>\n<td colspan='" + std::to_string(span) +
-                       "' class='blank'><b>Records that were not found in the database</b></td>\n</tr>\n"
-                       "<tr class='heading'>\n";
+                       "' class='blank'><b>" +
+                       (Texts.LogTitle ? Texts.LogTitle : "Records that were not found in the database") +
+                       "</b></td>\n</tr>\n<tr class='heading'>\n";
     BufFPutS(open.c_str(), Context.HtmlFile);
     bool first = true;
     for (const char* heading : Texts.LogHeadings) {
@@ -269,6 +326,12 @@ void TUploadWizard::RefuseLine(const std::string& why) {
         return;
     lastBadNumberLine_ = LineNumber();
     ++BadNumberLines;
+    const std::string cells[] = {"Line " + std::to_string(LineNumber()), why};
+    LogRow(cells);
+}
+
+void TUploadWizard::SkipLine(const std::string& why) {
+    ++SkippedLines;
     const std::string cells[] = {"Line " + std::to_string(LineNumber()), why};
     LogRow(cells);
 }
@@ -390,8 +453,14 @@ void TUploadWizard::Finish(const char* message, unsigned icon, const char* capti
     input_.Close();
     BufFPutS("</table>\n</body>\n</html>\n", Context.HtmlFile);
     CloseReportFiles(Context);
+    finished_ = true;
     if (!message)
         return;
+    std::string text = ClosingText(message);
+    AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title, icon);
+}
+
+std::string TUploadWizard::ClosingText(const char* message) const {
     std::string text = message;
     if (RefusedLines > 0)
         text += "\n\n" + std::to_string(RefusedLines) +
@@ -403,10 +472,14 @@ void TUploadWizard::Finish(const char* message, unsigned icon, const char* capti
                 (BadNumberLines == 1 ? " line of the file was" : " lines of the file were") +
                 " not read for a value that is not a number where a number belongs; each is listed on the "
                 "log page.";
+    if (SkippedLines > 0)
+        text += "\n\n" + std::to_string(SkippedLines) +
+                (SkippedLines == 1 ? " line of the file was" : " lines of the file were") +
+                " passed over; each is listed with the reason on the log page.";
     if (Failed > 0)
         text += "\n\n" + std::to_string(Failed) + (Failed == 1 ? " statement" : " statements") +
                 " failed; each is listed in ERRORLOG.log in the report folder.";
-    AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title, icon);
+    return text;
 }
 
 std::string TUploadWizard::StartDate() const {

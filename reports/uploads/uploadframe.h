@@ -55,6 +55,12 @@ bool FileNumber(const std::string& field, double& value);
 // The same for a whole number that fits a 32-bit integer column.
 bool FileWholeNumber(const std::string& field, long& value);
 
+// A number as the report pages and their CSV files print it (FormatNumber): thousands grouped by commas
+// ("1,234.50"), a negative in parentheses ("(12.00)"), and a blank for 0 where the plant prints no zeros.
+// Anything else, a comma out of its place ("1,5", "12,34") among it, is no number: "1,234.50" is never
+// read as 1.  On false `value` is left as it was.
+bool FileDisplayedNumber(const std::string& field, double& value);
+
 // The change handler of the file field: "Import" is enabled while "InputFile" holds a name.
 int OnInputFileChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM wParam, LPARAM lParam);
 
@@ -82,6 +88,9 @@ struct TUploadTexts {
     int ButtonsY = 0;                    // the row of buttons; 0: 30 units above the dialog's foot
     bool InfoBeforeChecks = false;       // "File Format Info" opens also while a required field is empty
     bool FileReadCell = false;           // the page head's first cell names the file read
+    const char* ImportButton = "Import"; // caption and name of the button that starts the upload
+    bool ImportAlwaysEnabled = false;    // it is enabled from the start, without a change handler
+    const char* LogTitle = nullptr;      // the log table's title row; null: the records not found
 };
 
 class TUploadWizard {
@@ -93,7 +102,9 @@ public:
     TUploadWizard& operator=(const TUploadWizard&) = delete;
 
     // Shows the dialog (the frame's fields around the wizard's own) until "Import" opened the input file
-    // and the log page (true, the log page head written) or it was cancelled (false).  `mandatory`
+    // and the log page (true, the log page head written) or it was cancelled (false).  A wizard that takes
+    // one file after another asks again after Finish: the dialog keeps what was entered, and the counts
+    // of the closing box start again.  `mandatory`
     // checks the wizard's required fields and shows its warning.  `ownColours` gives the text colour of
     // the own fields in their order (statics show it); fields past its end take the window text colour.
     bool Ask(std::span<const TParamField> ownFields, bool (*mandatory)(TUploadWizard& wizard) = nullptr,
@@ -127,6 +138,10 @@ public:
     void RefuseLine(const std::string& why);
     // The lines refused so.
     int BadNumberLines = 0;
+    // Passes over the line NextLine gave last because it cannot be read as the wizard's record (`why`): a
+    // row of the log page gives its number; the closing box counts it.
+    void SkipLine(const std::string& why);
+    int SkippedLines = 0;
 
     // Runs a statement; a failure other than no data is logged with the statement and counted.
     bool Run(TSQLStatement& statement, const char* sql);
@@ -153,6 +168,8 @@ public:
     // given); when statements failed it says how many and where they are logged.  No box when `message`
     // is null.
     void Finish(const char* message, unsigned icon, const char* caption = nullptr);
+    // The closing message with what went wrong on the way (refused and skipped lines, failed statements).
+    std::string ClosingText(const char* message) const;
     // The log page's path.
     const char* PagePath() const { return pagePath_; }
 
@@ -168,6 +185,7 @@ public:
     std::string InputPath;
 
 private:
+    bool BuildDialog(std::span<const TParamField> ownFields, std::span<const COLORREF> ownColours);
     bool OpenFiles();
     void WriteLogHead();
     void ShowInfo();
@@ -179,6 +197,7 @@ private:
     void RefuseNumber(const std::string& field, const char* label);
     std::vector<TNumberField> numbers_;
     long lastBadNumberLine_ = 0;
+    bool finished_ = false;
     std::unique_ptr<TParamDialog> dialog_;
     TLineReader input_;
     char* pagePath_ = nullptr;

@@ -14,20 +14,6 @@ const char* const Key = "ChangeQtyPlannedWizard";
 const char* const Success =
     "Update of Producion Item successful, you must reset and find this record again to see all the changes";
 
-// The keypad pressed digit by digit, then Ok.
-std::vector<TDialogScript> Pin(const std::string& digits) {
-    std::vector<TDialogScript> presses;
-    for (char digit : digits)
-        presses.push_back(TDialogScript{{}, std::string(1, digit)});
-    presses.push_back(TDialogScript{{}, "Ok"});
-    return presses;
-}
-
-std::vector<TDialogScript> Then(std::vector<TDialogScript> first, const std::vector<TDialogScript>& more) {
-    first.insert(first.end(), more.begin(), more.end());
-    return first;
-}
-
 TDialogScript Quantity(const char* text) {
     return TDialogScript{{{"NewQty", text}}, "Ok"};
 }
@@ -114,7 +100,7 @@ TEST_P(ChangeQtyPlannedTest, TheRunAndItsEstimateTakeTheNewQuantity) {
         SCOPED_TRACE(c.quantity);
         ASSERT_TRUE(Exec(std::string("UPDATE Master_Product SET Loss_Factor=") + (c.loss ? "5" : "NULL")));
         ScriptedMessageBoxes boxes;
-        RunByName(Key, "", Then(Pin("3412"), {Quantity(c.quantity)}));
+        RunByName(Key, "", Then(PinPresses("3412"), {Quantity(c.quantity)}));
         ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
         EXPECT_EQ(boxes.LastText(), Success);
         EXPECT_DOUBLE_EQ(Figure("qty_to_produced"), c.toProduce);
@@ -141,15 +127,15 @@ TEST_P(ChangeQtyPlannedTest, NothingIsWrittenWithoutThePinAndAQuantityAboveZero)
     } cases[] = {
         {"keypad cancelled", {TDialogScript{{}, "Cancel"}}, {}, false},
         {"a wrong PIN, then the right one",
-         Then(Then(Pin("1111"), Pin("3412")), {Quantity("10000")}),
+         Then(Then(PinPresses("1111"), PinPresses("3412")), {Quantity("10000")}),
          {Success},
          true},
         {"no quantity, then cancel",
-         Then(Pin("3412"), {Quantity(""), TDialogScript{{}, "Cancel"}}),
+         Then(PinPresses("3412"), {Quantity(""), TDialogScript{{}, "Cancel"}}),
          {"You must enter a New Qty Planned"},
          false},
         {"a quantity of 0 or below, then cancel",
-         Then(Pin("3412"), {Quantity("0"), Quantity("-500"), TDialogScript{{}, "Cancel"}}),
+         Then(PinPresses("3412"), {Quantity("0"), Quantity("-500"), TDialogScript{{}, "Cancel"}}),
          {"The New Qty Planned must be a number above 0.", "The New Qty Planned must be a number above 0."},
          false},
     };
@@ -177,7 +163,7 @@ TEST_P(ChangeQtyPlannedTest, AFailedWriteOrABadRunChangesNothingAndSaysSo) {
     {
         ASSERT_TRUE(Exec("ALTER TABLE Raw_Mat_Prod_Estimate RENAME TO Estimate_Away"));
         ScriptedMessageBoxes boxes;
-        RunByName(Key, "", Then(Pin("3412"), {Quantity("10000")}));
+        RunByName(Key, "", Then(PinPresses("3412"), {Quantity("10000")}));
         ASSERT_TRUE(Exec("ALTER TABLE Estimate_Away RENAME TO Raw_Mat_Prod_Estimate"));
         ASSERT_FALSE(boxes.Shown().empty());
         EXPECT_NE(boxes.LastText().find("could not be rescaled.\n\nNothing was changed."), std::string::npos)
@@ -201,7 +187,7 @@ TEST_P(ChangeQtyPlannedTest, AFailedWriteOrABadRunChangesNothingAndSaysSo) {
         SCOPED_TRACE(c.box);
         WriteRun(c.runNo, c.recipeNo, c.packageSize);
         ScriptedMessageBoxes boxes;
-        RunByName(Key, "", Then(Pin("3412"), {Quantity("10000")}));
+        RunByName(Key, "", Then(PinPresses("3412"), {Quantity("10000")}));
         ASSERT_FALSE(boxes.Shown().empty());
         EXPECT_EQ(boxes.LastText(), c.box);
         EXPECT_EQ(Run("R7"), before);

@@ -77,3 +77,37 @@ TEST(UploadFrame, ImportIsEnabledOnlyWhileAFileIsNamed) {
 }
 
 } // namespace
+
+// Figures as the report pages print them come back whole: "1,234.50" is never 1, and a comma out of its
+// place makes no number at all.
+TEST(UploadFrame, DisplayedNumbersAreReadAsPrinted) {
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"1,234.50", true, 1234.5},
+        {"12,345,678.125", true, 12345678.125},
+        {"(12.00)", true, -12},
+        {" ", true, 0},
+        {"", true, 0},
+        {"7200.00\n", true, 7200},
+        {"-3.5", true, -3.5},
+        {"(1,000)", true, -1000},
+        {"1,5", false, 0},
+        {"12,34", false, 0},
+        {"1,2345", false, 0},
+        {",123", false, 0},
+        {"1.000,50", false, 0},
+        {"(12", false, 0},
+        {"12abc", false, 0},
+        {"1,234.5,0", false, 0},
+        {"()", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = 99;
+        EXPECT_EQ(report::FileDisplayedNumber(c.text, value), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.number ? c.value : 99) << c.text;
+    }
+}
