@@ -43,6 +43,8 @@ void UploadFormatData(HWND parent);
 void UploadRawSpecWizard(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
+extern const TReportDescription Environment_ParameterReport;
+void TestScheduleReport(HWND parent);
 extern const TReportDescription Customer_CorrespondenceReport;
 
 namespace {
@@ -107,12 +109,12 @@ const TReportKey Reports[] = {
     {"FinishedProductStockTakeWizard", nullptr, nullptr},
     {"AccountSoftwareImport", nullptr, nullptr},
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
-    {"TestScheduleReport", nullptr, nullptr},
+    {"TestScheduleReport", TestScheduleReport, nullptr},
     {"RawMaterialMaintenanceWizard", nullptr, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
     {"RawMaterialQCWizard", nullptr, nullptr},
     {"UploadGeniusData", nullptr, nullptr},
-    {"Environment_ParameterReport", nullptr, nullptr},
+    {"Environment_ParameterReport", nullptr, &Environment_ParameterReport},
     {"RawListProdWizard", nullptr, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", nullptr, nullptr},
