@@ -1,12 +1,14 @@
 #include "sqldialect.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
 
 #include "asciitext.h"
 #include "sqlencoding.h"
+#include "sqlwait.h"
 
 TSqlDialect korvel::SqlDialectFromDbmsName(const char* dbmsName) {
     std::string name;
@@ -821,9 +823,72 @@ private:
 
 } // namespace
 
+long korvel::WaitForDelayMilliseconds(const char* sql, size_t length) {
+    size_t at = 0;
+    auto blanks = [&] {
+        while (at < length && (sql[at] == ' ' || sql[at] == '\t' || sql[at] == '\r' || sql[at] == '\n'))
+            ++at;
+    };
+    auto word = [&](const char* expected) {
+        size_t n = std::strlen(expected);
+        if (length - at < n || !SameNoCase(std::string_view(sql + at, n), expected))
+            return false;
+        at += n;
+        return at == length || !std::isalnum(static_cast<unsigned char>(sql[at]));
+    };
+    auto digits = [&](size_t count, long& value) {
+        value = 0;
+        for (size_t i = 0; i < count; ++i, ++at) {
+            if (at >= length || !std::isdigit(static_cast<unsigned char>(sql[at])))
+                return false;
+            value = value * 10 + (sql[at] - '0');
+        }
+        return true;
+    };
+    long hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    blanks();
+    if (!word("WAITFOR"))
+        return -1;
+    blanks();
+    if (!word("DELAY"))
+        return -1;
+    blanks();
+    if (at >= length || sql[at++] != '\'' || !digits(2, hours) || at >= length || sql[at++] != ':' ||
+        !digits(2, minutes) || at >= length || sql[at++] != ':' || !digits(2, seconds) || minutes > 59 ||
+        seconds > 59)
+        return -1;
+    if (at < length && sql[at] == '.') {
+        ++at;
+        long scale = 100;
+        for (int i = 0; i < 3 && at < length && std::isdigit(static_cast<unsigned char>(sql[at]));
+             ++i, ++at) {
+            milliseconds += (sql[at] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    if (at >= length || sql[at++] != '\'')
+        return -1;
+    blanks();
+    if (at < length && sql[at] == ';')
+        ++at;
+    blanks();
+    if (at != length)
+        return -1;
+    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds;
+}
+
 bool korvel::TranslateSql(TSqlDialect dialect, const char* sql, size_t length, std::string* out) {
     if (dialect == TSqlDialect::SqlServer) {
         out->assign(sql, length);
+        return true;
+    }
+    long wait = WaitForDelayMilliseconds(sql, length);
+    if (wait >= 0) {
+        if (dialect != TSqlDialect::Postgres)
+            return false;
+        char text[64];
+        std::snprintf(text, sizeof text, "SELECT pg_sleep(%ld.%03ld)", wait / 1000, wait % 1000);
+        out->assign(text);
         return true;
     }
     return Translator(dialect, sql, length).Run(out);

@@ -1,12 +1,15 @@
 #include "sqlstatement.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "asciitext.h"
 #include "foundationglobals.h"
 #include "heapstr.h"
 #include "sqlodbc.h"
 #include "sqlscan.h"
+#include "sqlwait.h"
 
 static_assert(sizeof(intptr_t) == sizeof(SQLLEN), "the parameter indicator is the driver's SQLLEN");
 
@@ -92,11 +95,18 @@ bool TSQLStatement::ConnectionFailed() {
 
 namespace {
 SqlStatementObserverFn statementObserver = nullptr;
+SqlWaitFn sqlWait = nullptr;
 }
 
 SqlStatementObserverFn SetSqlStatementObserver(SqlStatementObserverFn observer) {
     SqlStatementObserverFn previous = statementObserver;
     statementObserver = observer;
+    return previous;
+}
+
+SqlWaitFn korvel::SetSqlWait(SqlWaitFn wait) {
+    SqlWaitFn previous = sqlWait;
+    sqlWait = wait;
     return previous;
 }
 
@@ -111,6 +121,16 @@ int TSQLStatement::RunTranslated(const char* text, bool direct) {
     size_t length = std::strlen(text);
     const char* sql = text;
     if (Connection->Dialect != TSqlDialect::SqlServer) {
+        long wait = WaitForDelayMilliseconds(text, length);
+        if (wait >= 0 && (sqlWait || Connection->Dialect == TSqlDialect::Sqlite)) {
+            if (sqlWait)
+                sqlWait(wait);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            PreparedNothing = !direct;
+            ReleaseColumns();
+            return Record(SQL_SUCCESS);
+        }
         if (!TranslateSql(Connection->Dialect, text, length, &Translated)) {
             // Nothing to do on this database: done, with no result columns.
             PreparedNothing = !direct;

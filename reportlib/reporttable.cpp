@@ -36,6 +36,8 @@ void MaintenanceRequest(HWND parent);
 void MaintenanceSchedule(HWND parent);
 void Parts_OrdersReport(HWND parent);
 void ReOrderParts(HWND parent);
+void RawMaterialStockTakeWizard(HWND parent);
+void RawMaterialMaintenanceWizard(HWND parent);
 // Uploads (reports/uploads).
 void UploadExtruderData(HWND parent);
 void UploadFormatDatWizard(HWND parent);
@@ -105,12 +107,12 @@ const TReportKey Reports[] = {
     {"MasterProductExpenseWizard", nullptr, nullptr},
     {"DeliveryDocket", nullptr, nullptr},
     {"MasterProductWizard", nullptr, nullptr},
-    {"RawMaterialStockTakeWizard", nullptr, nullptr},
+    {"RawMaterialStockTakeWizard", RawMaterialStockTakeWizard, nullptr},
     {"FinishedProductStockTakeWizard", nullptr, nullptr},
     {"AccountSoftwareImport", nullptr, nullptr},
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
     {"TestScheduleReport", TestScheduleReport, nullptr},
-    {"RawMaterialMaintenanceWizard", nullptr, nullptr},
+    {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
     {"RawMaterialQCWizard", nullptr, nullptr},
     {"UploadGeniusData", nullptr, nullptr},

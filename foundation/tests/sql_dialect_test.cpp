@@ -2,10 +2,13 @@
 // construct on the databases of the test run and checks the answer SQL Server would give.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../../fuzz/sql_properties.h"
 #include "sql_fixture.h"
 #include "sqldialect.h"
 #include "sqlscan.h"
+#include "sqlwait.h"
 
 namespace {
 
@@ -133,6 +136,9 @@ const TDialectCase DialectCases[] = {
     {"SELECT a FROM t WHERE a LIKE ? AND b NOT LIKE 'x%' ORDER BY a",
      "SELECT a FROM t WHERE a LIKE ? AND b NOT LIKE 'x%' ORDER BY a",
      "SELECT a FROM t WHERE a LIKE ? ESCAPE '' AND b NOT LIKE 'x%' ESCAPE '' ORDER BY a"},
+    // SQLite has no wait of its own: the statement layer waits instead of sending anything.
+    {"WAITFOR DELAY '00:00:02'", nullptr, "SELECT pg_sleep(2.000)"},
+    {"waitfor delay '01:02:03.25';", nullptr, "SELECT pg_sleep(3723.250)"},
     {"SELECT TOP 1 a FROM t WHERE (a LIKE ?) OR a LIKE 'y!%' ESCAPE '!'",
      "SELECT a FROM t WHERE (a LIKE ?) OR a LIKE 'y!%' ESCAPE '!' LIMIT 1",
      "SELECT a FROM t WHERE (a LIKE ? ESCAPE '') OR a LIKE 'y!%' ESCAPE '!' LIMIT 1"},
@@ -191,6 +197,21 @@ TEST(SqlDialect, MarkersAndLiteralsSurviveEveryForm) {
             for (TSqlDialect dialect : {TSqlDialect::Sqlite, TSqlDialect::Postgres})
                 EXPECT_EQ(sqlproperties::Check(dialect, sql), "");
         }
+}
+
+TEST(SqlDialect, OnlyAWholeWaitForDelayIsAWait) {
+    const struct {
+        const char* sql;
+        long milliseconds;
+    } cases[] = {{"WAITFOR DELAY '00:00:02'", 2000},
+                 {" WaitFor  Delay '00:00:00.5' ; ", 500},
+                 {"WAITFOR DELAY '00:00:02'; DROP TABLE t", -1},
+                 {"WAITFOR TIME '10:00:00'", -1},
+                 {"WAITFOR DELAY '00:61:00'", -1},
+                 {"WAITFOR DELAY 2", -1},
+                 {"SELECT 'WAITFOR DELAY ''00:00:02'''", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WaitForDelayMilliseconds(c.sql, std::strlen(c.sql)), c.milliseconds) << c.sql;
 }
 
 TEST(SqlDialect, DbmsNamesAsDriversReportThem) {
@@ -287,6 +308,22 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
 
     EXPECT_EQ(Run("DELETE nums WHERE n > 7"), "");
     EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM nums"), "7");
+}
+
+long waitedFor = 0;
+void RecordWait(long milliseconds) {
+    waitedFor += milliseconds;
+}
+
+// A wait runs on every system: pg_sleep on PostgreSQL, the layer's own on SQLite, and the function a test
+// sets in place of either.
+TEST_P(SqlDialectLive, WaitForDelayWaitsOnEverySystem) {
+    EXPECT_EQ(Run("WAITFOR DELAY '00:00:00.05'"), "");
+    SqlWaitFn previous = SetSqlWait(RecordWait);
+    waitedFor = 0;
+    EXPECT_EQ(Run("WAITFOR DELAY '00:00:02'"), "");
+    EXPECT_EQ(waitedFor, 2000);
+    SetSqlWait(previous);
 }
 
 TEST_P(SqlDialectLive, NamesAndMarkersKeepTheirPlaces) {

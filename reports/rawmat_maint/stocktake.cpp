@@ -1,0 +1,426 @@
+// The raw material stock take wizard's run: the first dialog and its passes, the stock-take carrier, the
+// feed count (one figure per material), the rows every count writes, and the variance page.
+#include "stocktake.h"
+
+#include <iterator>
+#include <cstdio>
+#include <initializer_list>
+
+#include "asciitext.h"
+#include "fielddialog.h"
+#include "numbers.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "seqnum.h"
+#include "sqlstatement.h"
+
+namespace report {
+
+namespace {
+
+const char* const Title = "Raw Material Stock Take Wizard";
+const char* const Status = "Version No : 3.09 02/05/2007";
+const char* const CountCaption = "Raw Material for Stock Take";
+const COLORREF Label = RGB(0, 0, 0xCD); // #0000CD
+const COLORREF Value = RGB(0, 0, 0);
+
+const char* const Headings[] = {"Raw Material",
+                                "Container No",
+                                "Qty On Hand",
+                                "Stock take Adjustment",
+                                "New Qty On Hand",
+                                "Price Per Unit * <BR> Based on Current Price",
+                                "Stock Value * <BR> Based on Current Price",
+                                "Variance Value * <BR> Based on Current Price"};
+
+constexpr int TotalFlags = 0x202BC; // bold, class balanceLarge
+
+// The condition that picks the stock-take rows of the ledger.
+const char* const StockTakeRows = " and (Supplier='STOCKTAKE' or Supplier='INITIAL STOCKTAKE')";
+
+void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
+    sql += joiner;
+    sql += column;
+    sql += "=";
+    AppendSqlLiteral(sql, value.c_str());
+}
+
+// The values as literals separated by commas.
+void AppendLiterals(TTextBuffer& sql, std::initializer_list<const char*> values) {
+    bool first = true;
+    for (const char* value : values) {
+        if (!first)
+            sql += ",";
+        first = false;
+        AppendSqlLiteral(sql, value);
+    }
+}
+
+} // namespace
+
+TStockTakeWizard::TStockTakeWizard(HWND parent) : parent_(parent), page_(parent, Title, Title) {}
+
+TStockTakeWizard::~TStockTakeWizard() = default;
+
+// A count of nothing is a figure the clerk entered or must see: quantities show 0.00 whatever the report
+// option for zeros says.
+const char* TStockTakeWizard::Quantity(double value) {
+    return ::FormatNumber(value, "2");
+}
+
+bool TStockTakeWizard::Exec(TSQLStatement& statement, const std::string& sql) {
+    return RunLogged(parent_, statement, sql.c_str());
+}
+
+double TStockTakeWizard::Figure(const std::string& sql) {
+    return QueryFigure(parent_, *figure_.Statement, sql.c_str());
+}
+
+// The material's latest price per unit.  A price row that a stock take wrote without a price (as older
+// versions did) is no price: taken as the latest, it would value the material at nothing from then on.
+double TStockTakeWizard::LatestPrice(const std::string& material) {
+    TTextBuffer sql("SELECT TOP 1 Price_Per_Unit FROM Supplier_Raw_Material");
+    Equals(sql, " where ", "Raw_Material_Name", material);
+    sql += " and (Supplier_Name <> 'STOCKTAKE' or Price_Per_Unit <> 0) ORDER BY Price_Date DESC";
+    return Figure(sql.GetText());
+}
+
+void TStockTakeWizard::Run() {
+    // A page without its CSV file ends the run here: nothing is written through the missing file.
+    if (!page_.Open("wzRawStock", 'A'))
+        return;
+    LoadReportingCompany(page_.Context, parent_);
+    first_ = std::make_unique<TFieldDialog>(Title, Status);
+    TFieldDialog& d = *first_;
+    d.SetSize(260, 220);
+    d.AddField(FieldStatic, 20, 10, 150, 10, "Select a Stock Take Date:", "", "", Label);
+    d.AddField(FieldDate, 20, 20, 160, 12, "", "StockTakeDate");
+    d.AddField(FieldStatic, 20, 40, 150, 10, "Select Person Responsible:", "", "", Label);
+    d.AddField(FieldCombo, 20, 50, 120, 150, "", "Person", "select Name from Person order by Name");
+    d.AddField(FieldStatic, 20, 70, 150, 10, "Select Location:", "", "", Label);
+    d.AddField(FieldCombo, 20, 80, 120, 150, "", "Location",
+               "select distinct Location_Name from Raw_Material_Location order by Location_Name");
+    d.AddField(FieldStatic, 20, 100, 150, 10, "Select Raw Material (Optional):", "", "", Value);
+    d.AddField(FieldCombo, 20, 110, 220, 150, "", "Raw_Material_Name",
+               "select Raw_Material_Name from Raw order by Raw_Material_Name");
+    d.AddField(FieldDefaultButton, 20, 180, 70, 14, "&Process", "Process");
+    d.AddField(FieldCancelButton, 100, 180, 70, 14, "&Cancel", "Cancel");
+    while (AskFirstDialog()) {
+        StartPass();
+        if (!returnToFirst_)
+            break;
+    }
+    Finish();
+}
+
+bool TStockTakeWizard::AskFirstDialog() {
+    for (;;) {
+        int result = first_->Run(parent_);
+        if (result <= 0 || result == first_->GetId("Cancel"))
+            return false;
+        if (FirstDialogComplete())
+            return true;
+    }
+}
+
+bool TStockTakeWizard::FirstDialogComplete() {
+    const char* missing = nullptr;
+    if (!*first_->GetText("StockTakeDate"))
+        missing = "Please select a Stock Take Date";
+    else if (!*first_->GetText("Person"))
+        missing = "Please select a Person Responsible";
+    else if (!*first_->GetText("Location"))
+        missing = "Please select a Location";
+    if (missing)
+        AppMessageBox(parent_, missing, "Warning Message", AppBoxIconError);
+    return !missing;
+}
+
+void TStockTakeWizard::StartPass() {
+    date_ = first_->GetText("StockTakeDate");
+    person_ = first_->GetText("Person");
+    location_ = first_->GetText("Location");
+    material_ = first_->GetText("Raw_Material_Name");
+    page_.Context.Output(parent_, "Processing data please stand by...");
+    page_.Context.WriteHtmlHead(0, Title, "Variance Report", "", Status);
+    page_.Html("<table border=0 width='100%'>\n<tr class='heading'>\n");
+    // The headings break their lines on purpose; they are the wizard's own texts, never data.
+    for (size_t i = 0; i < std::size(Headings); ++i)
+        if (i == 0)
+            page_.Context.WriteFirstCell(THtml(Headings[i]), "center", CellHeading);
+        else
+            page_.Context.WriteNextCell(THtml(Headings[i]), "center", CellHeading);
+    page_.Html("</tr>\n");
+    page_.CsvLineEnd();
+    bool feed = SameNoCase(DefaultFamilyType().c_str(), "FEED");
+    ChooseCarrier();
+    Walk(feed);
+}
+
+std::string TStockTakeWizard::DefaultFamilyType() {
+    TSQLStatement& s = *work_.Statement;
+    std::string type;
+    if (Exec(s, "SELECT Family_Type FROM Family_Type where is_default='Yes'"))
+        while (IsFetchedRow(s.Fetch()))
+            type = ColumnString(s, 0);
+    s.CloseCursor();
+    return type;
+}
+
+// The first pass on a plant without the stock-take carrier makes it and writes "INITIAL STOCKTAKE" rows;
+// every later pass writes "STOCKTAKE" rows.
+void TStockTakeWizard::ChooseCarrier() {
+    TSQLStatement& s = *work_.Statement;
+    bool initialThere = false;
+    if (Exec(s, "select Name,Carrier_Code from carrier WHERE Name = 'INITIAL STOCKTAKE'"))
+        initialThere = IsFetchedRow(s.Fetch());
+    s.CloseCursor();
+    if (!initialThere) {
+        Exec(s, "insert into Carrier (Name,Carrier_Code) values('INITIAL STOCKTAKE','IS')");
+        carrier_ = "INITIAL STOCKTAKE";
+        return;
+    }
+    carrier_ = "STOCKTAKE";
+    if (Figure("select count(*) from carrier WHERE Name = 'STOCKTAKE'") == 0)
+        Exec(s, "insert into Carrier (Name,Carrier_Code) values('STOCKTAKE','ST')");
+}
+
+void TStockTakeWizard::Walk(bool feed) {
+    TTextBuffer sql("select Raw_Material_Name,Units,Raw_Material_No from raw");
+    if (!material_.empty())
+        Equals(sql, " WHERE ", "Raw_Material_Name", material_);
+    else
+        sql += " WHERE Raw_Material_Name IS NOT NULL AND (Archive='No' or Archive IS NULL) and "
+               "No_Stock_Control='Yes' order by raw_material_name";
+    TSQLStatement& list = *list_.Statement;
+    Exec(list, sql.GetText());
+    while (list.Succeeded() && IsFetchedRow(list.Fetch())) {
+        std::string name = ColumnString(list, 0), units = ColumnString(list, 1),
+                    number = ColumnString(list, 2);
+        bool goOn = feed ? CountMaterial(name, units, number) : CountContainers(name, units, number);
+        if (!goOn)
+            break;
+    }
+    list.CloseCursor();
+}
+
+bool TStockTakeWizard::CountMaterial(const std::string& material, const std::string& units,
+                                     const std::string& number) {
+    TTextBuffer received("SELECT sum(Qty_Received) FROM Raw_Material_Received");
+    Equals(received, " WHERE ", "Raw_Material_Name", material);
+    TTextBuffer delivered("SELECT sum(Qty_Delivered) FROM Raw_Material_Invoice");
+    Equals(delivered, " WHERE ", "Raw_Material_Name", material);
+    double onHand = Figure(received.GetText()) - Figure(delivered.GetText());
+
+    TFieldDialog d(CountCaption);
+    d.SetSize(260, 190);
+    d.AddField(FieldStatic, 20, 10, 150, 10, "Raw Material Name", "", "", Label);
+    d.AddField(FieldStatic, 20, 20, 220, 10, material.c_str(), "", "", Value);
+    d.AddField(FieldStatic, 20, 40, 150, 10, "Raw Material No", "", "", Label);
+    d.AddField(FieldStatic, 20, 50, 220, 10, number.c_str(), "", "", Value);
+    d.AddField(FieldStatic, 20, 70, 150, 10, "Current Qty", "", "", Label);
+    d.AddField(FieldStatic, 20, 80, 150, 10, Quantity(onHand), "", "", Value);
+    d.AddField(FieldStatic, 120, 70, 150, 10, "Units Measured in Stock", "", "", Label);
+    d.AddField(FieldStatic, 120, 80, 150, 10, units.c_str(), "", "", Value);
+    d.AddField(FieldStatic, 20, 90, 160, 10, "Enter Stock Take Qty (Blank will skip this record)", "", "",
+               Label);
+    d.AddField(FieldEdit, 20, 100, 60, 12, "", "StockTakeQty");
+    d.AddField(FieldCheck, 20, 150, 160, 12, "Tick Here for ZERO Qty", "ZeroQty");
+    d.AddField(FieldDefaultButton, 20, 170, 70, 14, "&Update / Skip", "Process");
+    d.AddField(FieldCancelButton, 100, 170, 70, 14, "&Cancel", "Cancel");
+    int result = d.Run(parent_);
+    if (result <= 0 || result == d.GetId("Cancel"))
+        return false;
+    if (!*d.GetText("StockTakeQty") && !d.GetCheck("ZeroQty"))
+        return true;
+
+    TCount count;
+    count.Material = material;
+    count.Units = units;
+    count.Container = carrier_;
+    count.OnHand = onHand;
+    count.Counted = d.GetDouble("StockTakeQty");
+    countedTotal_ += count.Counted;
+    TDayRow day = FindDayRow(count);
+    // The row of the day holds the difference the count makes to the ledger, so the ledger's sum of the
+    // material becomes the counted quantity.
+    count.RowQuantity = day.Quantity + (count.Counted - onHand);
+    count.Adjustment = count.RowQuantity;
+    onHandTotal_ += onHand;
+    if (day.Found)
+        UpdateStockTakeRow(count, day);
+    else
+        WriteNewStockTake(count);
+    return true;
+}
+
+TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
+    TTextBuffer sql("select Qty_Received,Received_Date,Received_Time from Raw_Material_Received");
+    Equals(sql, " where ", "Raw_Material_Name", count.Material);
+    Equals(sql, " and ", "Location_Name", location_);
+    if (count.ContainerRow) {
+        Equals(sql, " and ", "Container_No", count.Container);
+        Equals(sql, " and ", "Internal_Batch_Code", count.InternalBatch);
+    }
+    Equals(sql, " and ", "Received_Date", date_);
+    sql += StockTakeRows;
+    TDayRow day;
+    TSQLStatement& s = *figure_.Statement;
+    if (Exec(s, sql.GetText()) && IsFetchedRow(s.Fetch())) {
+        day.Found = true;
+        day.Quantity = s.GetDouble(0);
+        day.Date = ColumnString(s, 1).substr(0, 10);
+        day.Time = ColumnString(s, 2);
+    }
+    s.CloseCursor();
+    return day;
+}
+
+void TStockTakeWizard::UpdateStockTakeRow(const TCount& count, const TDayRow& day) {
+    std::string comment = std::string("STOCKTAKE DATE : ") + IsoToDisplayDate(date_.c_str());
+    comment += std::string(" Adjusted Qty Received from : ") + Quantity(day.Quantity);
+    comment +=
+        std::string(" to Stock Take Qty : ") + (count.Counted == 0 ? "0" : FormatNumber(count.Counted, "2"));
+    comment += std::string(" a difference of : ") + Quantity(count.Counted - count.OnHand);
+    TTextBuffer sql("update Raw_Material_Received set Qty_Received=");
+    sql += SqlNumber(count.RowQuantity, 2);
+    Equals(sql, ", ", "Comment", comment);
+    Equals(sql, ", ", "Received_By", person_);
+    Equals(sql, ", ", "Internal_Batch_Code", count.InternalBatch);
+    Equals(sql, " where ", "Raw_Material_Name", count.Material);
+    Equals(sql, " and ", "Location_Name", location_);
+    Equals(sql, " and ", "Received_Date", day.Date);
+    Equals(sql, " and ", "Received_Time", day.Time);
+    sql += StockTakeRows;
+    Exec(*work_.Statement, sql.GetText());
+}
+
+void TStockTakeWizard::CountIntoTotals(const TCount& count, double price) {
+    if (price <= 0)
+        return;
+    stockValueTotal_ += count.Counted * price;
+    varianceTotal_ += count.Adjustment * price;
+}
+
+void TStockTakeWizard::WritePageRow(const TCount& count, double price) {
+    TReportContext& out = page_.Context;
+    page_.Html("<tr>\n");
+    out.WriteFirstCell(count.Material.c_str(), "left");
+    if (count.ContainerRow)
+        out.WriteNextCell(count.Container.c_str(), "left");
+    else
+        out.WriteNextCell("", "right");
+    out.WriteNextCell(Quantity(count.OnHand), "right");
+    out.WriteNextCell(Quantity(count.Adjustment), "right");
+    out.WriteNextCell(Quantity(count.Counted), "right");
+    if (price > 0) {
+        out.WriteNextCell(FormatNumber(price, "2"), "right");
+        out.WriteNextCell(FormatNumber(count.Counted * price, "2"), "right");
+        out.WriteNextCell(FormatNumber(count.Adjustment * price, "2"), "right");
+    } else {
+        out.WriteNextCell("", "center");
+        out.WriteNextCell("No Price Record Found", "center");
+        out.WriteNextCell("", "center");
+    }
+    page_.Html("</TR>\n");
+    page_.CsvLineEnd();
+}
+
+void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
+    // The number is drawn and the sequence advanced in one step: no other desk can take the same one.
+    int order = NextSequenceNumber("Raw_Material_Order", TSequenceRow::HoldsNext);
+    if (order < 1) {
+        std::string text = "Could not take the next order number for the stock take of " + count.Material +
+                           ": nothing was written for it.";
+        AppMessageBox(parent_, text.c_str(), Title, AppBoxIconError);
+        return;
+    }
+    double price = LatestPrice(count.Material);
+    WritePageRow(count, price);
+    CountIntoTotals(count, price);
+    ++rowsWritten_;
+
+    TSQLStatement& s = *work_.Statement;
+    // No two rows of a run share a received time.
+    Exec(s, "WAITFOR DELAY '00:00:02'");
+    s.CloseCursor();
+    TSystemTime now = LocalTimeNow();
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+    std::string reference = "IS" + std::to_string(order) + date_;
+    std::string comment = std::string("STOCKTAKE DATE : ") + IsoToDisplayDate(date_.c_str());
+    std::string quantity = SqlNumber(count.RowQuantity, 2);
+
+    TTextBuffer receipt(
+        "insert into Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,Received_Time,"
+        "Reference_Number,Container_No,Supplier,Qty_Received,Supplier_Batch_Code,Receive_Number,"
+        "Internal_Batch_Code,Package_Condition,Carrier_Name,Archive,Comment,Received_By,Order_Date,"
+        "Order_Raw_Material_Name) values (");
+    AppendLiterals(receipt, {count.Material.c_str(), location_.c_str(), date_.c_str(), time,
+                             reference.c_str(), count.Container.c_str(), carrier_.c_str()});
+    receipt += ("," + quantity + ",").c_str();
+    AppendLiterals(receipt,
+                   {carrier_.c_str(), carrier_.c_str(), count.InternalBatch.c_str(), "ok", carrier_.c_str(),
+                    "NO", comment.c_str(), person_.c_str(), date_.c_str(), count.Material.c_str()});
+    receipt += ")";
+    Exec(s, receipt.GetText());
+
+    TTextBuffer pseudoOrder(
+        "insert into Raw_Material_Order (Order_No,Order_Date,Raw_Material_Name,Supplier_Name,"
+        "Price_Date,Purchase_Size,Price_Supplier_Name,Qty_Ordered,Units,Cost,Freight_Cost,"
+        "Status,Archive) values (");
+    AppendLiterals(pseudoOrder, {reference.c_str(), date_.c_str(), count.Material.c_str(), carrier_.c_str(),
+                                 date_.c_str(), "0", carrier_.c_str()});
+    pseudoOrder += ("," + quantity + ",").c_str();
+    AppendLiterals(pseudoOrder, {count.Units.c_str(), "0", "0", "Completed", "NO"});
+    pseudoOrder += ")";
+    Exec(s, pseudoOrder.GetText());
+
+    TTextBuffer registered("select count(*) from Raw_Material_Location");
+    Equals(registered, " where ", "raw_material_name", count.Material);
+    Equals(registered, " and ", "location_name", location_);
+    if (Figure(registered.GetText()) == 0) {
+        TTextBuffer insert(
+            "insert into Raw_Material_Location (raw_material_name,location_name,Units,archive) values (");
+        AppendSqlLiteral(insert, count.Material.c_str());
+        insert += ",";
+        AppendSqlLiteral(insert, location_.c_str());
+        insert += ",'Kg','No')";
+        s.ExecDirect(insert.GetText());
+        if (!s.Succeeded()) {
+            std::string text =
+                std::string("Could not insert Raw Material Location record!  The error returned was:\n ") +
+                s.GetErrorMessage();
+            AppMessageBox(parent_, text.c_str(), Title, AppBoxIconError);
+        }
+    }
+    if (count.ContainerRow)
+        WritePriceRow(count.Material);
+}
+
+void TStockTakeWizard::Finish() {
+    TReportContext& out = page_.Context;
+    page_.Html("<tr>\n");
+    out.WriteFirstCell("Grand Totals", "left", TotalFlags);
+    out.WriteNextCell("", "right", TotalFlags);
+    out.WriteNextCell(Quantity(onHandTotal_), "right", TotalFlags);
+    // The total adjustment keeps its sign, as each row's does: a shortfall must not read as a gain.
+    out.WriteNextCell(Quantity(countedTotal_ - onHandTotal_), "right", TotalFlags);
+    out.WriteNextCell(Quantity(countedTotal_), "right", TotalFlags);
+    out.WriteNextCell("", "right", TotalFlags);
+    out.WriteNextCell(FormatNumber(stockValueTotal_, "2"), "right", TotalFlags);
+    out.WriteNextCell(FormatNumber(varianceTotal_, "2"), "right", TotalFlags);
+    page_.Html("</tr>\n</table>\n</body>\n</html>\n");
+    page_.CsvLineEnd();
+    if (rowsWritten_ > 0)
+        page_.Finish();
+    else
+        CloseReportFiles(page_.Context);
+}
+
+void RawMaterialStockTakeWizard(HWND parent) {
+    TStockTakeWizard wizard(parent);
+    wizard.Run();
+}
+
+} // namespace report

@@ -1,0 +1,564 @@
+// The raw material stock take (feed count and container count) checked by the rows it writes and by its
+// variance page, and the raw material maintenance wizard's combine and location assignment, also with a
+// database failure at every statement of a combine.
+#include <algorithm>
+
+#include "../rawmaintenance.h"
+#include "chromium.h"
+#include "rawmat_fixture.h"
+#include "rptutil.h"
+#include "sqlfault.h"
+#include "sqlwait.h"
+
+namespace {
+
+// The database's two-second waits between stock-take rows take no time here; each moves the clock on
+// by what it would have waited, so that the rows still get times of their own.
+class ShortWaits {
+public:
+    ShortWaits() : clock_(2026, 12, 14, 9, 30) {
+        active_ = this;
+        previous_ = SetSqlWait(Wait);
+    }
+    ~ShortWaits() {
+        SetSqlWait(previous_);
+        active_ = nullptr;
+    }
+    int Waits() const { return waits_; }
+
+private:
+    static void Wait(long milliseconds) {
+        ShortWaits& self = *active_;
+        ++self.waits_;
+        self.seconds_ += static_cast<int>(milliseconds / 1000);
+        int s = 30 * 60 + self.seconds_;
+        self.clock_.Set(2026, 12, 14, 9 + s / 3600, s / 60 % 60, s % 60);
+    }
+    static inline ShortWaits* active_ = nullptr;
+    FixedClock clock_;
+    SqlWaitFn previous_;
+    int seconds_ = 0, waits_ = 0;
+};
+
+TDialogScript First(const char* location, const char* material = "") {
+    TDialogScript first{{{"StockTakeDate", "2026-12-14"}, {"Person", "ANN"}, {"Location", location}},
+                        "Process"};
+    if (*material)
+        first.Values["Raw_Material_Name"] = material;
+    return first;
+}
+
+TDialogScript Count(const char* quantity) {
+    return TDialogScript{{{"StockTakeQty", quantity}}, "Process"};
+}
+
+TDialogScript Press(const char* button, std::map<std::string, std::string> values = {}) {
+    return TDialogScript{std::move(values), button};
+}
+
+std::string GoldenPath(const std::string& name) {
+    return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\rawmat_maint\\tests\\golden\\" + name;
+}
+
+class StockTakeTest : public RawMatTest {
+protected:
+    void Prepare() override {
+        RawMatTest::Prepare();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(
+            ExecAll({"INSERT INTO Person (Name) VALUES ('ANN')",
+                     "INSERT INTO Family_Type (Family_Type, is_default) VALUES ('MASH', 'No')"}));
+    }
+    void DefaultFamilyType(const char* type) {
+        ASSERT_TRUE(Exec(std::string("INSERT INTO Family_Type (Family_Type, is_default) VALUES ('") + type +
+                         "', 'Yes')"))
+            << direct_.LastError();
+    }
+    // The rows of a query joined by "|", the numbers of the given columns with two decimals (SQLite gives
+    // back 7900 where PostgreSQL gives 7900.00).
+    std::vector<std::string> Figures(const std::string& sql, std::initializer_list<size_t> numbers) {
+        std::vector<std::string> lines;
+        for (std::vector<std::string> row : Rows(sql)) {
+            std::string line;
+            for (size_t i = 0; i < row.size(); ++i) {
+                for (size_t n : numbers)
+                    if (n == i && !row[i].empty()) {
+                        char text[64];
+                        std::snprintf(text, sizeof text, "%.2f", std::atof(row[i].c_str()));
+                        row[i] = text;
+                    }
+                line += (i ? "|" : "") + row[i];
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The stock-take rows of the day: material, container, batch, quantity, supplier and reference.
+    std::vector<std::string> DayRows() {
+        return Figures(
+            "SELECT Raw_Material_Name, Container_No, Internal_Batch_Code, Qty_Received, Supplier, "
+            "Reference_Number, Location_Name, Received_By FROM Raw_Material_Received WHERE Received_Date = "
+            "'2026-12-14' ORDER BY Received_Time",
+            {3});
+    }
+    void Compare(const std::string& name) {
+        for (const auto& [extension, actual] : {std::pair{".htm", &html_}, std::pair{".csv", &csv_}}) {
+            std::string path = GoldenPath(name + extension);
+            if (!EnvValue("KORVEL_UPDATE_GOLDEN").empty() && GetParam() == TestDbKind::Sqlite)
+                WriteFileBytes(path, *actual);
+            EXPECT_EQ(*actual, ReadFileBytes(path)) << name << extension;
+        }
+    }
+};
+
+TEST_P(StockTakeTest, FeedCountWritesTheLedgerRowsAndASecondCountUpdatesTheDaysRow) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    // FISH MEAL, MAIZE and O'BRIEN in name order: a count, a zero tick, a skip.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1"), Count("4000"), Press("Process", {{"ZeroQty", "1"}}), Press("Process")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    ASSERT_EQ(shown_.size(), 4u);
+    EXPECT_EQ(shown_[1].Caption, "Raw Material for Stock Take");
+    // The material, its number, what the ledger holds (received less sold) and its units.
+    EXPECT_EQ(FieldTexts(shown_[1])[1], "FISH MEAL");
+    EXPECT_EQ(FieldTexts(shown_[1])[3], "1002");
+    EXPECT_EQ(FieldTexts(shown_[1])[5], "4,075.50");
+    // The first stock take of the plant: its carrier is made, its rows are INITIAL STOCKTAKE rows with
+    // order numbers from the sequence, and each row holds the difference the count makes.
+    EXPECT_EQ(Lines("SELECT Name, Carrier_Code FROM Carrier"),
+              std::vector<std::string>{"INITIAL STOCKTAKE|IS"});
+    EXPECT_EQ(DayRows(),
+              (std::vector<std::string>{
+                  "FISH MEAL|INITIAL STOCKTAKE||-75.50|INITIAL STOCKTAKE|IS12026-12-14|SILO 1|ANN",
+                  "MAIZE|INITIAL STOCKTAKE||-17260.00|INITIAL STOCKTAKE|IS22026-12-14|SILO 1|ANN"}));
+    EXPECT_EQ(
+        Lines(
+            "SELECT Received_Time FROM Raw_Material_Received WHERE Received_Date = '2026-12-14' ORDER BY 1"),
+        (std::vector<std::string>{"09:30:02", "09:30:04"}));
+    EXPECT_EQ(waits.Waits(), 2);
+    EXPECT_EQ(
+        Figures("SELECT Order_No, Supplier_Name, Qty_Ordered, Units, Status FROM Raw_Material_Order WHERE "
+                "Order_Date = '2026-12-14' ORDER BY Order_No",
+                {2}),
+        (std::vector<std::string>{"IS12026-12-14|INITIAL STOCKTAKE|-75.50|kg|Completed",
+                                  "IS22026-12-14|INITIAL STOCKTAKE|-17260.00|kg|Completed"}));
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Order'"), "3");
+    // The ledger now holds the counted figures.
+    EXPECT_EQ(
+        Number("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = 'FISH MEAL'") -
+            Number(
+                "SELECT SUM(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = 'FISH MEAL'"),
+        4000);
+    // FISH MEAL is registered at the location it was counted at.
+    EXPECT_EQ(
+        One("SELECT Units FROM Raw_Material_Location WHERE Raw_Material_Name = 'FISH MEAL' AND Location_Name "
+            "= 'SILO 1'"),
+        "Kg");
+    Compare("wzRawStock_feed");
+    ASSERT_EQ(opened.Opened().size(), 1u);
+
+    // A second count of the day: FISH MEAL's row is updated to hold the new difference, O'BRIEN gets a
+    // STOCKTAKE row, and the page lists only the new row.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1"), Count("4100"), Press("Process"), Count("10")});
+    EXPECT_EQ(Lines("SELECT Name FROM Carrier ORDER BY Name"),
+              (std::vector<std::string>{"INITIAL STOCKTAKE", "STOCKTAKE"}));
+    std::vector<std::string> rows = DayRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "FISH MEAL|INITIAL STOCKTAKE||24.50|INITIAL STOCKTAKE|IS12026-12-14|SILO 1|ANN");
+    EXPECT_EQ(rows[2], "O'BRIEN <PREMIX> & CO|STOCKTAKE||110.00|STOCKTAKE|IS32026-12-14|SILO 1|ANN");
+    EXPECT_EQ(
+        One("SELECT Comment FROM Raw_Material_Received WHERE Raw_Material_Name = 'FISH MEAL' AND "
+            "Received_Date = '2026-12-14'"),
+        "STOCKTAKE DATE : 14/12/2026 Adjusted Qty Received from : (75.50) to Stock Take Qty : 4,100.00 a "
+        "difference of : 100.00");
+    EXPECT_EQ(CountOf(html_, "<td align='left'>FISH MEAL</td>"), 0);
+    EXPECT_EQ(CountOf(html_, HtmlEscaped("O'BRIEN <PREMIX> & CO")), 1);
+    EXPECT_EQ(opened.Opened().size(), 2u);
+}
+
+TEST_P(StockTakeTest, FirstDialogAsksForDatePersonAndLocationAndACountWithoutNewRowsOpensNoPage) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("feed"));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    TDialogScript noDate = First("SILO 1");
+    noDate.Values["StockTakeDate"] = "";
+    TDialogScript noPerson = First("SILO 1");
+    noPerson.Values["Person"] = "";
+    TDialogScript noLocation = First("");
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {noDate, noPerson, noLocation, First("SILO 1", "SALT"), Press("Process")});
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Please select a Stock Take Date");
+    EXPECT_EQ(boxes.Shown()[1].Text, "Please select a Person Responsible");
+    EXPECT_EQ(boxes.Shown()[2].Text, "Please select a Location");
+    // A chosen material is counted even when it is not stock-controlled; skipped, nothing is written.
+    EXPECT_EQ(FieldTexts(shown_.back())[1], "SALT");
+    EXPECT_TRUE(DayRows().empty());
+    EXPECT_NE(html_.find("Grand Totals"), std::string::npos);
+    EXPECT_TRUE(opened.Opened().empty());
+}
+
+TEST_P(StockTakeTest, WithoutItsCsvFileTheWizardEndsBeforeItsDialog) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ASSERT_TRUE(CreateDirectoryA(InFolder("wzRawStock.csv").c_str(), nullptr));
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1")});
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(html_, "");
+    EXPECT_TRUE(opened.Opened().empty());
+}
+
+TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStockTakeRow) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    // MAIZE's containers in receipt order: GRAINCORP's C100001, GRAINFLOW's C100002, the adjustment's.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("KESTRAVON", "MAIZE"), Press("Process", {{"StockTakeQty1", "7900"}, {"ZeroQty2", "1"}}),
+               Press("Cancel")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    ASSERT_EQ(shown_.size(), 2u);
+    std::vector<std::string> texts = FieldTexts(shown_[1]);
+    EXPECT_EQ(
+        std::vector<std::string>(texts.begin() + 13, texts.begin() + 20),
+        (std::vector<std::string>{"1001", "GRAINCORP", "kg", "C100001", "IB1001", "8,000.00", "8,000.00"}));
+    EXPECT_EQ(DayRows(), (std::vector<std::string>{
+                             "MAIZE|C100001|IB1001|7900.00|INITIAL STOCKTAKE|IS12026-12-14|KESTRAVON|ANN",
+                             "MAIZE|C100002|IB1002|0.00|INITIAL STOCKTAKE|IS22026-12-14|KESTRAVON|ANN"}));
+    // Each container row has its completed pseudo order under the same reference, numbered in turn.
+    EXPECT_EQ(
+        Figures(
+            "SELECT Order_No, Raw_Material_Name, Supplier_Name, Qty_Ordered, Status FROM Raw_Material_Order "
+            "WHERE Order_Date = '2026-12-14' ORDER BY Order_No",
+            {3}),
+        (std::vector<std::string>{"IS12026-12-14|MAIZE|INITIAL STOCKTAKE|7900.00|Completed",
+                                  "IS22026-12-14|MAIZE|INITIAL STOCKTAKE|0.00|Completed"}));
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Order'"), "3");
+    // One price row of the day, at the material's latest price: the second container is still priced.
+    EXPECT_EQ(
+        Figures("SELECT Supplier_Name, Purchase_Size, Purchase_Price, Ingred_Price_Unit, Price_Per_Unit FROM "
+                "Supplier_Raw_Material WHERE Raw_Material_Name = 'MAIZE' AND Price_Date = '2026-12-14'",
+                {1, 2, 3, 4}),
+        std::vector<std::string>{"STOCKTAKE|1.00|0.32|0.32|0.32"});
+    EXPECT_EQ(CountOf(html_, "No Price Record Found"), 0);
+    // On hand, adjustment Q - C, new quantity, and the variance valued on the adjustment.
+    EXPECT_NE(csv_.find("\"MAIZE\",\"C100001\",\"8,000.00\",\"(100.00)\",\"7,900.00\",\"0.32\",\"2,528.00\","
+                        "\"(32.00)\""),
+              std::string::npos)
+        << csv_;
+    // A zero count shows as such, and the totals keep the sign of the adjustment they add up.
+    EXPECT_NE(csv_.find("\"MAIZE\",\"C100002\",\"2,000.00\",\"(2,000.00)\",\"0.00\","), std::string::npos)
+        << csv_;
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"10,000.00\",\"(2,100.00)\",\"7,900.00\",\"\",\"2,528.00\","
+                        "\"(672.00)\""),
+              std::string::npos)
+        << csv_;
+    // The headings break their lines.
+    EXPECT_EQ(CountOf(html_, "Variance Value * <BR> Based on Current Price"), 1);
+    Compare("wzRawStock_containers");
+    std::string png = ScreenshotPath(std::string("wzrawstock-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("wzRawStock.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+
+    // A second count of the day updates the container's row instead of adding one.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("KESTRAVON", "MAIZE"), Press("Process", {{"StockTakeQty1", "7800"}}), Press("Cancel")});
+    ASSERT_EQ(DayRows().size(), 2u);
+    EXPECT_EQ(DayRows()[0], "MAIZE|C100001|IB1001|7800.00|INITIAL STOCKTAKE|IS12026-12-14|KESTRAVON|ANN");
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Supplier_Raw_Material WHERE Price_Date = '2026-12-14'"), 1);
+}
+
+TEST_P(StockTakeTest, ContainersPageElevenToADialogAndBackReturnsToTheFirstDialog) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
+    ASSERT_TRUE(
+        Exec("INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES "
+             "(2001, 'BULK', 'kg', 'Yes', 'No')"));
+    for (int c = 1; c <= 12; ++c) {
+        char sql[400];
+        std::snprintf(
+            sql, sizeof sql,
+            "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+            "Qty_Received, Supplier, Internal_Batch_Code, Container_No, Reference_Number) VALUES ('BULK', "
+            "'SILO 1', '2026-11-%02d', 100, 'GRAINCORP', 'ib%02d', 'B%02d', 'R%02d')",
+            c, c, c, c);
+        ASSERT_TRUE(Exec(sql)) << direct_.LastError();
+    }
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1", "BULK"), Press("Process", {{"StockTakeQty1", "90"}}),
+               Press("Process", {{"StockTakeQty1", "95"}}), Press("Cancel")});
+    ASSERT_EQ(shown_.size(), 3u);
+    // Received and current quantity of each container shown.
+    auto shownFigures = [](const ScriptedDialogs::TShown& shown) {
+        std::vector<std::string> texts = FieldTexts(shown);
+        return std::count(texts.begin(), texts.end(), std::string("100.00"));
+    };
+    EXPECT_EQ(shownFigures(shown_[1]), 2 * 11);
+    EXPECT_EQ(shownFigures(shown_[2]), 2);
+    // Batch codes are written in capitals; the first and the twelfth container were counted.
+    EXPECT_EQ(
+        Figures("SELECT Container_No, Internal_Batch_Code, Qty_Received FROM Raw_Material_Received WHERE "
+                "Received_Date = '2026-12-14' ORDER BY Container_No",
+                {2}),
+        (std::vector<std::string>{"B01|IB01|90.00", "B12|IB12|95.00"}));
+    // BULK is registered at the location it was counted at.
+    EXPECT_EQ(
+        Lines("SELECT Location_Name, Units FROM Raw_Material_Location WHERE Raw_Material_Name = 'BULK'"),
+        std::vector<std::string>{"SILO 1|Kg"});
+    // No price at all: the price row holds 0, and the page says so.
+    EXPECT_EQ(Lines("SELECT Supplier_Name FROM Supplier_Raw_Material WHERE Raw_Material_Name = 'BULK'"),
+              std::vector<std::string>{"STOCKTAKE"});
+    EXPECT_EQ(Number("SELECT Price_Per_Unit FROM Supplier_Raw_Material WHERE Raw_Material_Name = 'BULK'"), 0);
+    EXPECT_EQ(CountOf(html_, "No Price Record Found"), 2);
+
+    // Back on the material writes nothing of it and shows the first dialog again.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1", "BULK"), Press("Back", {{"StockTakeQty1", "1"}}), Press("Cancel")});
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].Runs, 2);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Material_Received WHERE Received_Date = '2026-12-14'"), 2);
+}
+
+// Rows naming CORN, which shares MAIZE's material number, in every table a combine changes.
+const char* const CornRows[] = {
+    "INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES (1001, "
+    "'CORN', "
+    "'kg', 'Yes', 'No')",
+    "INSERT INTO Cust_Raw_Order_Item (Order_No, Cust_no, Order_Date, Raw_Material_Name) VALUES ('SO9', "
+    "'C001', "
+    "'2026-03-01', 'CORN')",
+    "INSERT INTO Lab_Result (Record_Id, Raw_Material_Name) VALUES (9001, 'CORN')",
+    "INSERT INTO Master_Product_Ingredient (Recipe_No, Family_Name, Family_Type, Product_Size, Version_No, "
+    "Created_Date, Created_Time, Raw_Material_Name) VALUES (12, 'LAYER', 'MASH', 'N/A', 1, '2026-01-01', "
+    "'08:00:00', 'CORN')",
+    "INSERT INTO MP_Raw_Material_History (Raw_Material_Name) VALUES ('CORN')",
+    "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Raw_Material_Name) VALUES (9001, 1, "
+    "'2026-03-01', "
+    "'CORN')",
+    "INSERT INTO Raw_Material_Expenses (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+    "Product_Size, "
+    "Package_Size, Created_Date, Created_Time, Raw_Material_Name, Internal_Batch_Code) VALUES ('2026-03-01', "
+    "'R9', "
+    "12, 'LAYER', 'MASH', 'N/A', 25, '2026-01-01', '08:00:00', 'CORN', 'IB9')",
+    "INSERT INTO Raw_Material_Batch (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+    "Product_Size, "
+    "Package_Size, Created_Date, Created_Time, Raw_Material_Name, Batch_No) VALUES ('2026-03-01', 'R9', 12, "
+    "'LAYER', 'MASH', 'N/A', 25, '2026-01-01', '08:00:00', 'CORN', 1)",
+    "INSERT INTO Raw_Mat_Prod_Estimate (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+    "Product_Size, "
+    "Package_Size, Created_Date, Created_Time, Raw_Material_Name, Internal_Batch_Code) VALUES ('2026-03-01', "
+    "'R9', "
+    "12, 'LAYER', 'MASH', 'N/A', 25, '2026-01-01', '08:00:00', 'CORN', 'IB9')",
+    "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Raw_Material_Name, Qty_Delivered) VALUES ('C001', "
+    "'SO9', "
+    "'CORN', 5)",
+    "INSERT INTO Raw_Material_Order (Order_No, Raw_Material_Name, Qty_Ordered, Status) VALUES ('9001', "
+    "'CORN', 50, "
+    "'Active')",
+    "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Qty_Received, "
+    "Supplier, "
+    "Order_Raw_Material_Name) VALUES ('CORN', 'KESTRAVON', '2026-03-01', 50, 'GRAINCORP', 'CORN')",
+    "INSERT INTO Raw_Material_Return (Raw_Material_Name) VALUES ('CORN')",
+    "INSERT INTO Raw_Material_Spec (Spec_Date, Raw_Material_Name) VALUES ('2026-01-01', 'CORN')",
+    "INSERT INTO Raw_Mat_In_Transit (Order_No, Raw_Material_Name, Qty_In_Transit) VALUES ('9001', 'CORN', "
+    "10)",
+    "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent) VALUES "
+    "('2026-01-01', "
+    "'08:00:00', 'CORN', 'PROTEIN')",
+    "INSERT INTO Supplier_Raw_Material (Supplier_Name, Raw_Material_Name, Price_Date, Price_Per_Unit) VALUES "
+    "('GRAINCORP', 'CORN', '2026-03-01', 0.29)",
+    "INSERT INTO Test_Schedule_Raw (Raw_Material_Name) VALUES ('CORN')",
+    "INSERT INTO Raw_Mat_QC_Spec (Raw_Material_Name, Item_Name) VALUES ('CORN', 'ODOUR')",
+    // At a location MAIZE has, and at one it has not.
+    "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand, Stock_Take, Units, "
+    "Archive) "
+    "VALUES ('CORN', 'KESTRAVON', 40, 5, 'kg', 'No')",
+    "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand, Units, Archive) "
+    "VALUES "
+    "('CORN', 'SILO 9', 12, 'kg', 'No')",
+    "UPDATE Raw_Material_Location SET Qty_On_Hand = 100 WHERE Raw_Material_Name = 'MAIZE' AND Location_Name "
+    "= "
+    "'KESTRAVON'",
+};
+
+class RawMaintenanceTest : public StockTakeTest {
+protected:
+    void Prepare() override {
+        StockTakeTest::Prepare();
+        if (!HasFatalFailure())
+            ExecAll(CornRows);
+    }
+    // Every row of the eighteen tables, of Raw and of the location rows, one text each.
+    std::vector<std::string> Snapshot() {
+        std::vector<std::string> all;
+        for (const char* table : report::CombinedTables)
+            for (const std::string& line :
+                 Lines(std::string("SELECT Raw_Material_Name, COUNT(*) FROM ") + table +
+                       " GROUP BY Raw_Material_Name ORDER BY Raw_Material_Name"))
+                all.push_back(std::string(table) + ":" + line);
+        for (const std::string& line : Lines("SELECT Raw_Material_Name FROM Raw ORDER BY 1"))
+            all.push_back("Raw:" + line);
+        for (const std::string& line :
+             Figures("SELECT Raw_Material_Name, Location_Name, Qty_On_Hand, Stock_Take FROM "
+                     "Raw_Material_Location ORDER BY 1, 2",
+                     {2, 3}))
+            all.push_back("Location:" + line);
+        return all;
+    }
+    size_t Named(const std::vector<std::string>& snapshot, const std::string& name) {
+        size_t n = 0;
+        for (const std::string& line : snapshot)
+            n += line.find(":" + name + "|") != std::string::npos ||
+                 line.find(":" + name) + name.size() + 1 == line.size();
+        return n;
+    }
+};
+
+TEST_P(RawMaintenanceTest, CombineMovesEveryTableAndAddsTheLocationQuantities) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("RawMaterialMaintenanceWizard", "wzRaw",
+              {Press("Process", {{"Raw", "MAIZE"}, {"RawCombo", "CORN"}}), Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.Shown()[0].Text, "Wizard completed Successfully");
+    for (const char* table : report::CombinedTables) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Number(std::string("SELECT COUNT(*) FROM ") + table + " WHERE Raw_Material_Name = 'CORN'"),
+                  0);
+        EXPECT_GE(Number(std::string("SELECT COUNT(*) FROM ") + table + " WHERE Raw_Material_Name = 'MAIZE'"),
+                  1);
+    }
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw WHERE Raw_Material_Name = 'CORN'"), 0);
+    // Other columns naming the material stay as they were.
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Material_Received WHERE Order_Raw_Material_Name = 'CORN'"), 1);
+    EXPECT_EQ(
+        Figures(
+            "SELECT Raw_Material_Name, Location_Name, COALESCE(Qty_On_Hand, -1), COALESCE(Stock_Take, -1) "
+            "FROM Raw_Material_Location WHERE Raw_Material_Name IN ('MAIZE', 'CORN') ORDER BY 2",
+            {2, 3}),
+        (std::vector<std::string>{"MAIZE|KESTRAVON|140.00|5.00", "MAIZE|SILO 1|-1.00|-1.00",
+                                  "MAIZE|SILO 9|12.00|-1.00"}));
+    // The dialog came back after Process and lists CORN no more.
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Runs, 2);
+    EXPECT_TRUE(opened.Opened().empty());
+    EXPECT_EQ(html_, "");
+}
+
+TEST_P(RawMaintenanceTest, CombineRefusesOtherNumbersTheSameNameAndAMissingKeptMaterial) {
+    ScriptedMessageBoxes boxes;
+    std::vector<std::string> before = Snapshot();
+    RunByName("RawMaterialMaintenanceWizard", "wzRaw",
+              {Press("Process", {{"Raw", "O'BRIEN <PREMIX> & CO"}, {"RawCombo", "CORN"}}),
+               Press("Process", {{"Raw", "MAIZE"}, {"RawCombo", "MAIZE"}}),
+               Press("Process", {{"Raw", ""}, {"RawCombo", "CORN"}}), Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Sorry the Raw Material Nos must match");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Raw Material Combo Report Option");
+    EXPECT_EQ(boxes.Shown()[1].Text, "Sorry the Raw Material Names must be different");
+    EXPECT_EQ(boxes.Shown()[2].Text, "Please select the Raw Material to keep for the combine");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_P(RawMaintenanceTest, AssignmentAddsTheMaterialWhereItIsMissing) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll({"INSERT INTO Location (Name) VALUES ('KESTRAVON')",
+                                     "INSERT INTO Location (Name) VALUES ('SILO 1')",
+                                     "INSERT INTO Location (Name) VALUES ('O''HARE SHED')"}));
+    ScriptedMessageBoxes boxes;
+    RunByName("RawMaterialMaintenanceWizard", "wzRaw",
+              {Press("Process", {{"Raw", "MAIZE"}, {"LocationAssignment", "1"}}),
+               Press("Process", {{"Raw", "O'BRIEN <PREMIX> & CO"}, {"Location", "O'HARE SHED"}}),
+               Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Wizard completed Successfully");
+    EXPECT_EQ(
+        Lines("SELECT Location_Name, Units, Archive FROM Raw_Material_Location WHERE Raw_Material_Name = "
+              "'MAIZE' ORDER BY 1"),
+        (std::vector<std::string>{"KESTRAVON|kg|No", "O'HARE SHED|kg|No", "SILO 1|kg|No"}));
+    EXPECT_EQ(
+        Lines(
+            "SELECT Location_Name FROM Raw_Material_Location WHERE Raw_Material_Name = 'O''BRIEN <PREMIX> & "
+            "CO' ORDER BY 1"),
+        (std::vector<std::string>{"O'HARE SHED", "PREMIX ROOM"}));
+}
+
+// A failure at any statement of a combine, or at its commit, leaves every table as it was.  A failed call
+// that the combine rightly passes over (one after a statement had done its work, such as asking an
+// update for result columns it has none of) leaves the combine whole instead; the run without a failure
+// combines.
+TEST_P(RawMaintenanceTest, CombineFailingAtAnyStatementChangesNothing) {
+    ScriptedMessageBoxes boxes;
+    std::vector<std::string> before = Snapshot();
+    ASSERT_EQ(Named(before, "CORN"), 21u);
+    // A copy of every table a combine touches, to put back after a combine that went through.
+    std::vector<std::string> tables(std::begin(report::CombinedTables), std::end(report::CombinedTables));
+    tables.push_back("Raw");
+    tables.push_back("Raw_Material_Location");
+    for (const std::string& table : tables)
+        ASSERT_TRUE(Exec("CREATE TABLE keep_" + table + " AS SELECT * FROM " + table)) << direct_.LastError();
+    auto restore = [&] {
+        for (const std::string& table : tables)
+            ASSERT_TRUE(Exec("DELETE FROM " + table) &&
+                        Exec("INSERT INTO " + table + " SELECT * FROM keep_" + table))
+                << direct_.LastError();
+    };
+    ASSERT_TRUE(report::CombineRawMaterials(nullptr, "MAIZE", "CORN")) << boxes.LastText();
+    const std::vector<std::string> combined = Snapshot();
+    ASSERT_EQ(Named(combined, "CORN"), 0u);
+    ASSERT_NO_FATAL_FAILURE(restore());
+    ASSERT_EQ(Snapshot(), before);
+
+    // The combine opens a connection of its own; a failure while opening it is the connection's to
+    // handle, so the count starts at the combine's first statement.
+    SqlFaultArm(1000000, "08S01");
+    delete report::OpenReportConnection();
+    long opening = SqlFaultCalls();
+    SqlFaultDisarm();
+    int failures = 0;
+    for (long n = opening + 1; n < opening + 400; ++n) {
+        SCOPED_TRACE(n - opening);
+        SqlFaultArm(n, "08S01");
+        size_t boxesBefore = boxes.Shown().size();
+        bool done = report::CombineRawMaterials(nullptr, "MAIZE", "CORN");
+        bool fired = SqlFaultFired();
+        std::string call = SqlFaultCall();
+        SqlFaultDisarm();
+        SCOPED_TRACE(call);
+        if (!fired) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(Snapshot(), combined);
+            break;
+        }
+        if (done) {
+            // Running a statement, reading the rows it chose or committing may never fail unnoticed.
+            for (const char* essential :
+                 {"SQLExecDirect", "SQLPrepare", "SQLExecute", "SQLFetch", "SQLEndTran"})
+                EXPECT_EQ(call.find(essential), std::string::npos);
+            ASSERT_EQ(Snapshot(), combined);
+            ASSERT_NO_FATAL_FAILURE(restore());
+            continue;
+        }
+        ++failures;
+        ASSERT_EQ(Snapshot(), before);
+        ASSERT_GT(boxes.Shown().size(), boxesBefore);
+        EXPECT_EQ(boxes.LastText(), "The raw materials were not combined: nothing of CORN was changed.");
+    }
+    // Every update, the location moves, the two deletes and the commit each failed once.
+    EXPECT_GT(failures, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, StockTakeTest, KorvelDatabases(), KorvelDatabaseName);
+INSTANTIATE_TEST_SUITE_P(Db, RawMaintenanceTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace
