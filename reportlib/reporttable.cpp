@@ -47,6 +47,7 @@ extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Environment_ParameterReport;
 void TestScheduleReport(HWND parent);
+void RawMaterialQCWizard(HWND parent);
 extern const TReportDescription Customer_CorrespondenceReport;
 
 namespace {
@@ -114,7 +115,7 @@ const TReportKey Reports[] = {
     {"TestScheduleReport", TestScheduleReport, nullptr},
     {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
-    {"RawMaterialQCWizard", nullptr, nullptr},
+    {"RawMaterialQCWizard", RawMaterialQCWizard, nullptr},
     {"UploadGeniusData", nullptr, nullptr},
     {"Environment_ParameterReport", nullptr, &Environment_ParameterReport},
     {"RawListProdWizard", nullptr, nullptr},
