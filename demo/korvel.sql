@@ -27,11 +27,14 @@ CREATE TABLE Raw_Material_Location (
     Archive           varchar(3) NULL,
     CONSTRAINT PK_Raw_Material_Location PRIMARY KEY (Raw_Material_Name, Location_Name)
 );
+-- The stock ledger is found by material, location, date and time, but its writers (production's draws
+-- at the time of the run, stock takes, imports) put rows in as they come: the key is not a constraint,
+-- so a second movement in the same second is never refused.
 CREATE TABLE Raw_Material_Received (
-    Raw_Material_Name       varchar(60) NULL,
-    Location_Name           varchar(60) NULL,
-    Received_Date           date NULL,
-    Received_Time           varchar(30) NULL,
+    Raw_Material_Name       varchar(60) NOT NULL,
+    Location_Name           varchar(60) NOT NULL,
+    Received_Date           date NOT NULL,
+    Received_Time           varchar(30) NOT NULL,
     Qty_Received            decimal(14,2) NULL,
     Cost_Received           decimal(14,2) NULL,
     Receive_Number          varchar(60) NULL,
@@ -67,11 +70,13 @@ CREATE TABLE Ingredient_Category (
     CONSTRAINT PK_Ingredient_Category PRIMARY KEY (Category_Name)
 );
 CREATE TABLE Raw_Material_Return (
-    Raw_Material_Name varchar(60) NULL
+    Raw_Material_Name varchar(60) NOT NULL,
+    CONSTRAINT PK_Raw_Material_Return PRIMARY KEY (Raw_Material_Name)
 );
 CREATE TABLE MP_Raw_Material_History (
-    Product_Size      varchar(6) NULL,
-    Raw_Material_Name varchar(60) NULL
+    Product_Size      varchar(6) NOT NULL,
+    Raw_Material_Name varchar(60) NOT NULL,
+    CONSTRAINT PK_MP_Raw_Material_History PRIMARY KEY (Product_Size, Raw_Material_Name)
 );
 
 -- Purchasing
@@ -97,10 +102,11 @@ CREATE TABLE Raw_Material_Order (
     CONSTRAINT PK_Raw_Material_Order PRIMARY KEY (Order_No, Raw_Material_Name)
 );
 CREATE TABLE Raw_Mat_In_Transit (
-    Order_No          varchar(60) NULL,
-    Raw_Material_Name varchar(60) NULL,
-    Qty_In_Transit    decimal(14,2) NULL,
-    Status            varchar(60) NULL
+    Order_No          varchar(60) NOT NULL,
+    Raw_Material_Name varchar(60) NOT NULL,
+    Qty_In_Transit    decimal(14,2) NOT NULL,
+    Status            varchar(60) NULL,
+    CONSTRAINT PK_Raw_Mat_In_Transit PRIMARY KEY (Order_No, Raw_Material_Name, Qty_In_Transit)
 );
 CREATE TABLE Supplier (
     Supplier_Name varchar(60) NOT NULL,
@@ -297,7 +303,8 @@ CREATE TABLE Expense_Item (
     CONSTRAINT PK_Expense_Item PRIMARY KEY (Expense_Description)
 );
 CREATE TABLE System_Options (
-    Raw_Material_Surcharge float NULL
+    Raw_Material_Surcharge float NOT NULL,
+    CONSTRAINT PK_System_Options PRIMARY KEY (Raw_Material_Surcharge)
 );
 
 -- Production
@@ -582,32 +589,34 @@ CREATE TABLE Master_Product_Transfer (
     CONSTRAINT PK_Master_Product_Transfer PRIMARY KEY (Prod_Run_No, Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, Next_Seq_Num)
 );
 CREATE TABLE Master_Product_Return (
-    Recipe_No      int NULL,
-    Family_Name    varchar(60) NULL,
-    Family_Type    varchar(60) NULL,
-    Product_Size   varchar(6) NULL,
-    Package_Size   int NULL,
-    Prod_Run_No    varchar(20) NULL,
+    Recipe_No      int NOT NULL,
+    Family_Name    varchar(60) NOT NULL,
+    Family_Type    varchar(60) NOT NULL,
+    Product_Size   varchar(6) NOT NULL,
+    Package_Size   int NOT NULL,
+    Prod_Run_No    varchar(20) NOT NULL,
     Transfer_Date  date NULL,
-    Next_Seq_Num   int NULL,
+    Next_Seq_Num   int NOT NULL,
     Qty_Transfered decimal(14,2) NULL,
     Transfered_to  varchar(60) NULL,
     Comment        varchar(255) NULL,
     Archive        varchar(3) NULL,
-    Prod_Date      date NULL
+    Prod_Date      date NULL,
+    CONSTRAINT PK_Master_Product_Return PRIMARY KEY (Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, Prod_Run_No, Next_Seq_Num)
 );
 CREATE TABLE Finished_Product_Run_Adjust (
-    Recipe_No    int NULL,
-    Family_Name  varchar(60) NULL,
-    Family_Type  varchar(60) NULL,
-    Product_Size varchar(6) NULL,
-    Package_Size int NULL,
-    Prod_Run_No  varchar(20) NULL,
-    Adjust_Date  date NULL,
+    Recipe_No    int NOT NULL,
+    Family_Name  varchar(60) NOT NULL,
+    Family_Type  varchar(60) NOT NULL,
+    Product_Size varchar(6) NOT NULL,
+    Package_Size int NOT NULL,
+    Prod_Run_No  varchar(20) NOT NULL,
+    Adjust_Date  date NOT NULL,
     Adjust_Qty   decimal(14,2) NULL,
     Adjust_By    varchar(60) NULL,
     Comment      varchar(255) NULL,
-    Prod_Date    date NULL
+    Prod_Date    date NULL,
+    CONSTRAINT PK_Finished_Product_Run_Adjust PRIMARY KEY (Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, Prod_Run_No, Adjust_Date)
 );
 CREATE TABLE Fin_Prod_Trans_Pallets (
     Prod_Run_No    varchar(20) NOT NULL,
@@ -631,16 +640,16 @@ CREATE TABLE Warehouse (
     CONSTRAINT PK_Warehouse PRIMARY KEY (Name)
 );
 CREATE TABLE Master_Order_Qty_Allocated (
-    Cust_no          varchar(60) NULL,
-    Order_No         varchar(60) NULL,
+    Cust_no          varchar(60) NOT NULL,
+    Order_No         varchar(60) NOT NULL,
     Name             varchar(60) NULL,
     RN_Family_Name   varchar(60) NULL,
     RN_Family_Type   varchar(60) NULL,
     RN_Additive_Name varchar(60) NULL,
     Warehouse_Name   varchar(60) NULL,
-    Order_Date       date NULL,
-    Date_Allocated   date NULL,
-    Seq_Number       int NULL,
+    Order_Date       date NOT NULL,
+    Date_Allocated   date NOT NULL,
+    Seq_Number       int NOT NULL,
     Inv_Seq          int NULL,
     Package_Size     int NULL,
     RN_Package_Size  int NULL,
@@ -652,10 +661,11 @@ CREATE TABLE Master_Order_Qty_Allocated (
     RN_Recipe_No     int NULL,
     RN_Family_Size   varchar(60) NULL,
     RN_Product_Size  varchar(6) NULL,
-    Prod_Run_No      varchar(20) NULL,
-    Time_Allocated   varchar(8) NULL,
+    Prod_Run_No      varchar(20) NOT NULL,
+    Time_Allocated   varchar(8) NOT NULL,
     FROC             varchar(60) NULL,
-    Prod_Date        date NULL
+    Prod_Date        date NULL,
+    CONSTRAINT PK_Master_Order_Qty_Allocated PRIMARY KEY (Cust_no, Order_No, Order_Date, Seq_Number, Prod_Run_No, Date_Allocated, Time_Allocated)
 );
 
 -- Customers, orders, sales and dockets
@@ -710,9 +720,9 @@ CREATE TABLE Master_Order_Items (
     CONSTRAINT PK_Master_Order_Items PRIMARY KEY (Cust_No, Order_No, Order_Date, Seq_Number, Package_Size, Recipe_No, Family_Name, Family_Type, Product_Size)
 );
 CREATE TABLE Delivery_Docket (
-    Cust_No           varchar(60) NULL,
+    Cust_No           varchar(60) NOT NULL,
     Name              varchar(60) NULL,
-    Order_No          varchar(60) NULL,
+    Order_No          varchar(60) NOT NULL,
     Shipping_Carrier  varchar(60) NULL,
     Vessel_Name       varchar(60) NULL,
     Port_of_Discharge varchar(60) NULL,
@@ -720,12 +730,12 @@ CREATE TABLE Delivery_Docket (
     Seal_No           varchar(60) NULL,
     Reason            varchar(255) NULL,
     Return_Docket_No  varchar(60) NULL,
-    Order_Date        date NULL,
+    Order_Date        date NOT NULL,
     Delivered_Date    date NULL,
     Return_Date       date NULL,
-    Seq_Number        int NULL,
+    Seq_Number        int NOT NULL,
     No_Bags           int NULL,
-    Inv_Seq           int NULL,
+    Inv_Seq           int NOT NULL,
     Status            varchar(60) NULL,
     Recipe_No         int NULL,
     Family_Name       varchar(60) NULL,
@@ -739,7 +749,8 @@ CREATE TABLE Delivery_Docket (
     E_T_A             varchar(60) NULL,
     Invoice_No        varchar(60) NULL,
     Carrier_Name      varchar(60) NULL,
-    Location_Name     varchar(60) NULL
+    Location_Name     varchar(60) NULL,
+    CONSTRAINT PK_Delivery_Docket PRIMARY KEY (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq)
 );
 CREATE TABLE Docket_No (
     Table_Name     varchar(60) NOT NULL,
@@ -747,8 +758,9 @@ CREATE TABLE Docket_No (
     CONSTRAINT PK_Docket_No PRIMARY KEY (Table_Name)
 );
 CREATE TABLE Pallets_Adjustment (
-    Cust_No    varchar(60) NULL,
-    Adjust_Qty smallint NULL
+    Cust_No    varchar(60) NOT NULL,
+    Adjust_Qty smallint NOT NULL,
+    CONSTRAINT PK_Pallets_Adjustment PRIMARY KEY (Cust_No, Adjust_Qty)
 );
 CREATE TABLE orders (
     Order_No   varchar(60) NOT NULL,
@@ -768,8 +780,8 @@ CREATE TABLE Order_Item (
     CONSTRAINT PK_Order_Item PRIMARY KEY (Cust_No, Order_No, Order_Date, Seq_Number)
 );
 CREATE TABLE Invoice (
-    Cust_No           varchar(60) NULL,
-    Order_No          varchar(60) NULL,
+    Cust_No           varchar(60) NOT NULL,
+    Order_No          varchar(60) NOT NULL,
     Status            varchar(60) NULL,
     Package_Type      varchar(60) NULL,
     Prod_Name         varchar(60) NULL,
@@ -780,10 +792,10 @@ CREATE TABLE Invoice (
     Container_No      varchar(60) NULL,
     Seal_No           varchar(60) NULL,
     Invoice_No        varchar(60) NULL,
-    Order_Date        date NULL,
+    Order_Date        date NOT NULL,
     Created_Date      date NULL,
-    Seq_Number        int NULL,
-    Inv_Seq           int NULL,
+    Seq_Number        int NOT NULL,
+    Inv_Seq           int NOT NULL,
     Package_Size      int NULL,
     No_Bags           int NULL,
     Created_Time      varchar(8) NULL,
@@ -793,22 +805,25 @@ CREATE TABLE Invoice (
     Price_Type        int NULL,
     Pallets_In        smallint NULL,
     Pallets_Out       smallint NULL,
-    Cost_Price        decimal(18,6) NULL
+    Cost_Price        decimal(18,6) NULL,
+    CONSTRAINT PK_Invoice PRIMARY KEY (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq)
 );
 CREATE TABLE His_Invoice (
-    Cust_No     varchar(60) NULL,
-    Pallets_In  smallint NULL,
-    Pallets_Out smallint NULL
+    Cust_No     varchar(60) NOT NULL,
+    Pallets_In  smallint NOT NULL,
+    Pallets_Out smallint NOT NULL,
+    CONSTRAINT PK_His_Invoice PRIMARY KEY (Cust_No, Pallets_In, Pallets_Out)
 );
 CREATE TABLE stock_item (
-    cust_no     varchar(60) NULL,
-    order_no    varchar(60) NULL,
-    order_date  date NULL,
-    seq_number  int NULL,
+    cust_no     varchar(60) NOT NULL,
+    order_no    varchar(60) NOT NULL,
+    order_date  date NOT NULL,
+    seq_number  int NOT NULL,
     pr_name     varchar(60) NULL,
     c_date      date NULL,
     c_time      varchar(8) NULL,
-    prod_run_no varchar(20) NULL
+    prod_run_no varchar(20) NOT NULL,
+    CONSTRAINT PK_stock_item PRIMARY KEY (cust_no, order_no, order_date, seq_number, prod_run_no)
 );
 CREATE TABLE Product_Control (
     Prod_Name         varchar(60) NOT NULL,
@@ -844,17 +859,18 @@ CREATE TABLE Cust_Raw_Order_Item (
     CONSTRAINT PK_Cust_Raw_Order_Item PRIMARY KEY (Order_No, Cust_no, Order_Date, Raw_Material_Name)
 );
 CREATE TABLE Raw_Material_Invoice (
-    Cust_No           varchar(60) NULL,
-    Order_No          varchar(60) NULL,
-    Location_Name     varchar(60) NULL,
+    Cust_No           varchar(60) NOT NULL,
+    Order_No          varchar(60) NOT NULL,
+    Location_Name     varchar(60) NOT NULL,
     Invoice_No        varchar(60) NULL,
-    Order_Date        date NULL,
+    Order_Date        date NOT NULL,
     Status            varchar(60) NULL,
-    Raw_Material_Name varchar(60) NULL,
+    Raw_Material_Name varchar(60) NOT NULL,
     Pallets_In        smallint NULL,
     Pallets_Out       smallint NULL,
     Qty_Delivered     decimal(14,2) NULL,
-    Qty_Returned      decimal(14,2) NULL
+    Qty_Returned      decimal(14,2) NULL,
+    CONSTRAINT PK_Raw_Material_Invoice PRIMARY KEY (Cust_No, Order_No, Order_Date, Raw_Material_Name, Location_Name)
 );
 CREATE TABLE Customer_Complaint (
     Complaint_No      int NOT NULL,
@@ -878,12 +894,13 @@ CREATE TABLE Customer_Complaint (
     CONSTRAINT PK_Customer_Complaint PRIMARY KEY (Complaint_No)
 );
 CREATE TABLE Customer_Correspondence (
-    Cust_no       varchar(60) NULL,
-    Con_Date      date NULL,
-    Subject       varchar(255) NULL,
+    Cust_no       varchar(60) NOT NULL,
+    Con_Date      date NOT NULL,
+    Subject       varchar(255) NOT NULL,
     Title         varchar(255) NULL,
     Body          varchar(255) NULL,
-    File_Location varchar(255) NULL
+    File_Location varchar(255) NULL,
+    CONSTRAINT PK_Customer_Correspondence PRIMARY KEY (Cust_no, Con_Date, Subject)
 );
 
 -- Quality control, NIR and laboratory
@@ -1071,22 +1088,25 @@ CREATE TABLE Report_Temp (
     CONSTRAINT PK_Report_Temp PRIMARY KEY (sReport_Date, sReport_Time, Report_Name, sUserDef, SeqNum)
 );
 CREATE TABLE Test_Schedule_Product (
-    Test_Year  int NULL,
-    test_name  varchar(60) NULL,
-    test_month int NULL
+    Test_Year  int NOT NULL,
+    test_name  varchar(60) NOT NULL,
+    test_month int NOT NULL,
+    CONSTRAINT PK_Test_Schedule_Product PRIMARY KEY (Test_Year, test_name, test_month)
 );
 CREATE TABLE Test_Schedule_Raw (
-    Test_Year         int NULL,
-    test_name         varchar(60) NULL,
-    Raw_Material_Name varchar(60) NULL
+    Test_Year         int NOT NULL,
+    test_name         varchar(60) NOT NULL,
+    Raw_Material_Name varchar(60) NOT NULL,
+    CONSTRAINT PK_Test_Schedule_Raw PRIMARY KEY (Test_Year, test_name, Raw_Material_Name)
 );
 CREATE TABLE Environment_Parameter (
-    Monitoring_Date date NULL,
-    Location_Name   varchar(60) NULL,
-    Lab_Name        varchar(60) NULL,
-    Parameter_Name  varchar(60) NULL,
+    Monitoring_Date date NOT NULL,
+    Location_Name   varchar(60) NOT NULL,
+    Lab_Name        varchar(60) NOT NULL,
+    Parameter_Name  varchar(60) NOT NULL,
     Comment         varchar(255) NULL,
-    Test_Result     float NULL
+    Test_Result     float NULL,
+    CONSTRAINT PK_Environment_Parameter PRIMARY KEY (Monitoring_Date, Location_Name, Lab_Name, Parameter_Name)
 );
 
 -- Maintenance
@@ -1120,15 +1140,17 @@ CREATE TABLE Maint_Schedule (
     CONSTRAINT PK_Maint_Schedule PRIMARY KEY (Schedule_No)
 );
 CREATE TABLE check_list (
-    Schedule_No int NULL,
+    Schedule_No int NOT NULL,
     Title_Name  varchar(60) NULL,
     Description varchar(255) NULL,
     Name        varchar(60) NULL,
-    check_order int NULL
+    check_order int NOT NULL,
+    CONSTRAINT PK_check_list PRIMARY KEY (Schedule_No, check_order)
 );
 CREATE TABLE Schedule (
-    schedule_no   int NULL,
-    schedule_date datetime NULL
+    schedule_no   int NOT NULL,
+    schedule_date datetime NOT NULL,
+    CONSTRAINT PK_Schedule PRIMARY KEY (schedule_no, schedule_date)
 );
 CREATE TABLE Maint_Request (
     Maint_No        int NOT NULL,
@@ -1159,10 +1181,11 @@ CREATE TABLE Parts_Orders (
     CONSTRAINT PK_Parts_Orders PRIMARY KEY (Order_No)
 );
 CREATE TABLE Parts_Order_Items (
-    Order_No    varchar(60) NULL,
-    Part_No     varchar(60) NULL,
+    Order_No    varchar(60) NOT NULL,
+    Part_No     varchar(60) NOT NULL,
     Part_Name   varchar(60) NULL,
-    Qty_Ordered int NULL
+    Qty_Ordered int NULL,
+    CONSTRAINT PK_Parts_Order_Items PRIMARY KEY (Order_No, Part_No)
 );
 CREATE TABLE part (
     name      varchar(60) NOT NULL,
@@ -1195,9 +1218,10 @@ CREATE TABLE Extruder_Performance (
     CONSTRAINT PK_Extruder_Performance PRIMARY KEY (Operating_Date, Operating_Time)
 );
 CREATE TABLE runtablelatest (
-    run         varchar(60) NULL,
+    run         varchar(60) NOT NULL,
     formula     varchar(60) NULL,
-    batch_total varchar(60) NULL
+    batch_total varchar(60) NULL,
+    CONSTRAINT PK_runtablelatest PRIMARY KEY (run)
 );
 CREATE TABLE runtable (
     run         varchar(60) NOT NULL,

@@ -39,7 +39,7 @@ CREATE TABLE ErrorMessage (
 );
 CREATE TABLE Company (
     REPORT_BY varchar(3) NULL,
-    NAME      varchar(60) NULL,
+    NAME      varchar(60) NOT NULL,
     CONTACT   varchar(60) NULL,
     ADDRESS   varchar(255) NULL,
     SUBURB    varchar(60) NULL,
@@ -51,12 +51,14 @@ CREATE TABLE Company (
     SALES_TAX varchar(60) NULL,
     ABN       varchar(60) NULL,
     ACN       varchar(60) NULL,
-    WEB_SITE  varchar(60) NULL
+    WEB_SITE  varchar(60) NULL,
+    CONSTRAINT PK_Company PRIMARY KEY (NAME)
 );
 CREATE TABLE report_options (
-    add_title       varchar(3) NULL,
+    add_title       varchar(3) NOT NULL,
     Company_Details varchar(3) NULL,
-    Zeros           varchar(3) NULL
+    Zeros           varchar(3) NULL,
+    CONSTRAINT PK_report_options PRIMARY KEY (add_title)
 );
 
 -- Every table of the data model can carry rights.

@@ -21,6 +21,7 @@
 #include "recordfactory.h"
 #include "recordtx.h"
 #include "seams.h"
+#include "sqlconnection.h"
 #include "tabpages.h"
 #include "windowmanager.h"
 #include "windowpieces.h"
@@ -144,7 +145,7 @@ INT_PTR TEditDlg::DeleteRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
         row->SetLockForUpdate(0);
         if (row->IsOk()) {
             if (!unit.Commit())
-                row->SetStatusWithName(102, "");
+                row->SetStatusWithName(102, unit.Connection()->GetErrorMessage());
         } else {
             unit.Rollback();
         }

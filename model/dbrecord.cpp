@@ -8,6 +8,7 @@
 #include "errstatus.h"
 #include "expression.h"
 #include "heapstr.h"
+#include "recordsql.h"
 #include "recordtx.h"
 
 char* ExpressionResultBuffer = nullptr;
@@ -29,6 +30,7 @@ const TErrorTableEntry RecordErrorTable[] = {
     {114, "Invalid Field Data : "},
     {115, "Invalid value entered for field "},
     {116, "Field not set: "},
+    {117, "No key defined for entity"},
     {0, nullptr},
 };
 
@@ -104,6 +106,18 @@ void TDBRecord::SetStatus(int code) {
 void TDBRecord::SetStatusWithName(int code, const char* detail) {
     status_ = code;
     RecordErrorStatus.SetFromTable(code, RecordErrorTable, detail);
+    // The database's own words also go to the errors list's SQL line, where the user looks for them
+    // after the record's message (a cascade's detail is the child's message, already recorded).
+    if (IsDatabaseFailure(code) && code != 107 && detail && *detail)
+        SqlErrorStatus.SetFromTable(ERROR_CODE_FROM_DETAIL, nullptr, detail);
+}
+
+bool TDBRecord::RefusedWithoutKey() {
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (IsKeyColumn(entity_->attributes[i]))
+            return false;
+    SetStatusWithName(117, entity_->name);
+    return true;
 }
 
 void TDBRecord::CopyValues(TDBRecord* source) {

@@ -35,7 +35,7 @@ struct TAttrRef {
     const char* name; // null when the attribute is designated by index
 };
 
-// The record error messages, codes 101 to 116.
+// The record error messages, codes 101 to 117.
 extern const TErrorTableEntry RecordErrorTable[];
 
 // The one 8192-character buffer that record evaluations write into; taken from the temporary-buffer pool
@@ -138,6 +138,9 @@ public:
 protected:
     // Status 101 with the attribute's name, or its index in decimal, as the detail.
     void SetUnknownAttribute(TAttrRef attr);
+    // An operation that finds its row by the key cannot run on an entity without key columns: true, with
+    // status 117 naming the entity, instead of a statement with an empty column list.
+    bool RefusedWithoutKey();
     // The record's statement pair for one operation: a statement on the record operation's transaction
     // connection, or on a connection of its own.
     void OpenStatementPair();

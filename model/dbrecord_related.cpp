@@ -126,6 +126,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
         return;
     }
     SetStatus(0);
+    if (RefusedWithoutKey())
+        return;
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
         if (!a.foreignrel || !InRefreshList(entity_, a.foreignrel))
@@ -307,7 +309,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
             BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
             statement_->Execute();
             if (!statement_->Succeeded()) {
-                SetStatus(108);
+                SetStatusWithName(108, StatementMessage(statement_));
                 break;
             }
             TRecordTransaction::NoteWrite();
@@ -545,7 +547,7 @@ void TDBRecord::RereadDerived() {
         if (a.derived && !(a.shadow && a.realattr == -1))
             derived.push_back(i);
     }
-    if (derived.empty())
+    if (derived.empty() || RefusedWithoutKey())
         return;
     TWaitCursor wait;
     TSqlText sql;
@@ -557,14 +559,14 @@ void TDBRecord::RereadDerived() {
     OpenStatementPair();
     statement_->Prepare(sql.Text());
     if (!statement_->Succeeded()) {
-        SetStatus(102);
+        SetStatusWithName(102, statement_->GetErrorMessage());
         FreeCurrentStatement();
         return;
     }
     BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
     statement_->Execute();
     if (!statement_->Succeeded()) {
-        SetStatus(102);
+        SetStatusWithName(102, statement_->GetErrorMessage());
         FreeCurrentStatement();
         return;
     }

@@ -105,6 +105,8 @@ bool TDBRecord::KnownAbsent() {
 
 void TDBRecord::Insert(int checkParents) {
     SetStatus(0);
+    if (RefusedWithoutKey())
+        return;
     BeforeStore();
     // An existence test just made in this transaction, with these keys and nothing written since, need
     // not be made again (the import tests every line before it decides to insert).
@@ -206,6 +208,8 @@ int TDBRecord::Exists() {
     TWaitCursor wait;
     SetStatus(0);
     absentStamp_ = 0;
+    if (RefusedWithoutKey())
+        return 0;
     int found = 0;
     TSqlText sql;
     sql.Add("SELECT ");
@@ -230,7 +234,7 @@ int TDBRecord::Exists() {
         prepared = statement->Succeeded();
     }
     if (!prepared) {
-        SetStatus(102);
+        SetStatusWithName(102, statement->GetErrorMessage());
     } else {
         BindKey(statement, entity_, 0, this, &TDBRecord::CurrentValue);
         statement->Execute();
@@ -296,6 +300,8 @@ int TDBRecord::SameKeys(TDBRecord* other) {
 void TDBRecord::Read() {
     TWaitCursor wait;
     SetStatus(0);
+    if (RefusedWithoutKey())
+        return;
     TSqlText sql;
     sql.Add("SELECT ");
     AddStoredColumns(sql, entity_, ", ");
@@ -314,12 +320,12 @@ void TDBRecord::Read() {
         prepared = statement->Succeeded();
     }
     if (!prepared) {
-        SetStatus(102);
+        SetStatusWithName(102, statement->GetErrorMessage());
     } else {
         BindKey(statement, entity_, 0, this, &TDBRecord::CurrentValue);
         statement->Execute();
         if (!statement->Succeeded()) {
-            SetStatus(102);
+            SetStatusWithName(102, statement->GetErrorMessage());
         } else {
             int rc = statement->Fetch();
             if (rc == 0 || rc == 1) {
@@ -351,6 +357,8 @@ void TDBRecord::Read() {
 void TDBRecord::Navigate(int direction) {
     TWaitCursor wait;
     SetStatus(0);
+    if (RefusedWithoutKey())
+        return;
     TSqlText sql;
     sql.Add("SELECT ");
     AddStoredColumns(sql, entity_, ", ");
@@ -394,7 +402,7 @@ void TDBRecord::Navigate(int direction) {
     OpenStatementPair();
     statement_->Prepare(sql.Text());
     if (!statement_->Succeeded()) {
-        SetStatus(102);
+        SetStatusWithName(102, statement_->GetErrorMessage());
         FreeCurrentStatement();
         return;
     }
@@ -408,7 +416,7 @@ void TDBRecord::Navigate(int direction) {
     }
     statement_->Execute();
     if (!statement_->Succeeded()) {
-        SetStatus(102);
+        SetStatusWithName(102, statement_->GetErrorMessage());
         FreeCurrentStatement();
         return;
     }

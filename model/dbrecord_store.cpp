@@ -265,6 +265,8 @@ void TDBRecord::RefreshDerivedAfterKeyCascade() {
 
 void TDBRecord::Update(int cascade, int checkParents) {
     SetStatus(0);
+    if (RefusedWithoutKey())
+        return;
     TDBRecord** collected = nullptr;
     BeforeStore();
     if (!ApplyDerivedValues() || !ApplyStoreDefaults())

@@ -40,6 +40,8 @@ struct TParamField {
     const char* Text;   // caption of statics, buttons, check boxes, groups; initial value of the others
     const char* Name;   // how the report reads it back
     const char* Extra;  // SQL or item list of lists and combos, file filter
+    int Rule = NumberText;          // TNumberRule of an edit or combo that takes a number
+    const char* Label = nullptr;    // how a refused number is named to the user; null: Name
 };
 
 class TParamDialog {

@@ -8,6 +8,9 @@ void Master_Product_RunsReport(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
 void NIRDataEntryWizard(HWND parent);
+void NIR_ProdReport(HWND parent);
+void MoistureReport(HWND parent);
+void QCProductionWizard(HWND parent);
 void MasterProductEstimateWizard(HWND parent);
 void Master_Order_Qty_AllocatedReport(HWND parent);
 void FinishedProductStockAllocated(HWND parent);
@@ -18,6 +21,14 @@ void MasterProductType(HWND parent);
 void MasterSalesByCustomer(HWND parent);
 void MasterSalesByDocketNo(HWND parent);
 void FinishedProductRWTReport(HWND parent);
+void UpdateStockControlWizard(HWND parent);
+void FinishedProductStockTakeWizard(HWND parent);
+void StockLocationWizard(HWND parent);
+void DeliveryDocket(HWND parent);
+void DeliveryDocket2(HWND parent);
+void Invoice1(HWND parent);
+void ProductionReport(HWND parent);
+void ChangeQtyPlannedWizard(HWND parent);
 
 namespace report {
 
@@ -43,6 +54,8 @@ void UploadExtruderData(HWND parent);
 void UploadFormatDatWizard(HWND parent);
 void UploadFormatData(HWND parent);
 void UploadRawSpecWizard(HWND parent);
+void UploadNIRData(HWND parent);
+void UploadGeniusData(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
 extern const TReportDescription Environment_ParameterReport;
@@ -55,7 +68,7 @@ namespace {
 // description; the order is the order of comparison.
 const TReportKey Reports[] = {
     {"CreateUserRights", nullptr, nullptr},
-    {"Invoice1", nullptr, nullptr},
+    {"Invoice1", Invoice1, nullptr},
     {"UnderConstruction", UnderConstruction, nullptr},
     {"RawMaterialReceived", RawMaterialReceived, nullptr},
     {"TotalRMSOwing", TotalRMSOwing, nullptr},
@@ -82,45 +95,45 @@ const TReportKey Reports[] = {
     {"UploadFormatData", UploadFormatData, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
     {"ArchiveProductControl", nullptr, nullptr},
-    {"DeliveryDocket2", nullptr, nullptr},
+    {"DeliveryDocket2", DeliveryDocket2, nullptr},
     {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
     {"MasterProductControlCopyWizard", nullptr, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
     {"FinishedProductStockAllocated", FinishedProductStockAllocated, nullptr},
-    {"StockLocationWizard", nullptr, nullptr},
+    {"StockLocationWizard", StockLocationWizard, nullptr},
     {"Master_Order_Qty_AllocatedReport", Master_Order_Qty_AllocatedReport, nullptr},
     {"CustRawOrderItemReport", CustRawOrderItemReport, nullptr},
     {"NIRResultReport", nullptr, nullptr},
-    {"ProductionReport", nullptr, nullptr},
+    {"ProductionReport", ProductionReport, nullptr},
     {"UploadExtruderData", UploadExtruderData, nullptr},
-    {"UploadNIRData", nullptr, nullptr},
-    {"MoistureReport", nullptr, nullptr},
+    {"UploadNIRData", UploadNIRData, nullptr},
+    {"MoistureReport", MoistureReport, nullptr},
     {"UploadFormatDatWizard", UploadFormatDatWizard, nullptr},
     {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
     {"MasterProductReport", nullptr, nullptr},
-    {"UpdateStockControlWizard", nullptr, nullptr},
+    {"UpdateStockControlWizard", UpdateStockControlWizard, nullptr},
     {"LabResultReport", nullptr, nullptr},
-    {"NIR_ProdReport", nullptr, nullptr},
-    {"QCProductionWizard", nullptr, nullptr},
+    {"NIR_ProdReport", NIR_ProdReport, nullptr},
+    {"QCProductionWizard", QCProductionWizard, nullptr},
     {"Supplier_Raw_MaterialReport", Supplier_Raw_MaterialReport, nullptr},
     {"MasterProductExpenseWizard", nullptr, nullptr},
-    {"DeliveryDocket", nullptr, nullptr},
+    {"DeliveryDocket", DeliveryDocket, nullptr},
     {"MasterProductWizard", nullptr, nullptr},
     {"RawMaterialStockTakeWizard", RawMaterialStockTakeWizard, nullptr},
-    {"FinishedProductStockTakeWizard", nullptr, nullptr},
+    {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
     {"AccountSoftwareImport", nullptr, nullptr},
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
     {"TestScheduleReport", TestScheduleReport, nullptr},
     {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
     {"RawMaterialQCWizard", RawMaterialQCWizard, nullptr},
-    {"UploadGeniusData", nullptr, nullptr},
+    {"UploadGeniusData", UploadGeniusData, nullptr},
     {"Environment_ParameterReport", nullptr, &Environment_ParameterReport},
     {"RawListProdWizard", nullptr, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
-    {"ChangeQtyPlannedWizard", nullptr, nullptr},
+    {"ChangeQtyPlannedWizard", ChangeQtyPlannedWizard, nullptr},
     {"DeleteRenameRunNoWizard", nullptr, nullptr},
     {"Customer_CorrespondenceReport", nullptr, &Customer_CorrespondenceReport},
     {"Customer_ComplaintReport", nullptr, &Customer_ComplaintReport},

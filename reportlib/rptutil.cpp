@@ -134,6 +134,13 @@ std::string ColumnString(TSQLStatement& statement, int column) {
     return statement.ColumnText(column, &length);
 }
 
+bool ReadColumn(TSQLStatement& statement, int column, std::string& text) {
+    int length = 0;
+    const char* value = statement.ColumnText(column, &length);
+    text = length == SQL_VALUE_FAILED ? "" : value;
+    return length != SQL_VALUE_FAILED;
+}
+
 std::string ColumnString(TSQLStatement& statement, const char* name) {
     return ColumnString(statement, statement.ColumnIndex(name));
 }

@@ -47,6 +47,9 @@ int GetTextBufferByName(TSQLStatement& statement, const char* column, TTextBuffe
 // A column of the current row as text, by position or by name; NULL and failures give the empty text.
 std::string ColumnString(TSQLStatement& statement, int column);
 std::string ColumnString(TSQLStatement& statement, const char* name);
+// The same, but false when the value could not be read (NULL reads as ""): a figure that a failed read
+// turned into "" would pass for 0.
+bool ReadColumn(TSQLStatement& statement, int column, std::string& text);
 // Raw_Material_No of the Raw row of that name, 0 when there is none or the database fails.
 long GetRawMaterialNo(const char* name);
 // The text of an error number from table ErrorMessage (up to 255 characters), else "Error <n>: No

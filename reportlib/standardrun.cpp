@@ -98,13 +98,13 @@ void WriteHeadingCells(TReportRun& run) {
     WriteHeadingCells(run.Context, run.Report.Headings);
 }
 
-void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings) {
+void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings, int flags) {
     bool first = true;
     for (const char* heading : headings) {
         if (first)
-            context.WriteFirstCell(heading, "center", CellHeading);
+            context.WriteFirstCell(heading, "center", flags);
         else
-            context.WriteNextCell(heading, "center", CellHeading);
+            context.WriteNextCell(heading, "center", flags);
         first = false;
     }
 }
@@ -281,8 +281,11 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
     bool accepted = false;
     if (dialog) {
         dialog->SetSize(report.DialogWidth, report.DialogHeight);
-        for (const TParamField& field : report.Fields)
+        for (const TParamField& field : report.Fields) {
             dialog->AddField(field);
+            if (field.Rule != NumberText)
+                dialog->SetNumberField(field.Name, field.Label, field.Rule);
+        }
         for (;;) {
             int result = dialog->Run(parent);
             // Step 7: Cancel (or the close box, which acts as Cancel).

@@ -104,10 +104,10 @@ bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCod
                      char* pagePath);
 // Closes whichever of the two files is open, each once.
 void CloseReportFiles(TReportContext& context);
-// The heading cells of step 11 (centred, heading flags), to the page and the CSV file; the caller writes
-// the row's opening and end.
+// The heading cells of step 11 (centred, heading flags unless others are given), to the page and the CSV
+// file; the caller writes the row's opening and end.
 void WriteHeadingCells(TReportRun& run);
-void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings);
+void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings, int flags = CellHeading);
 // Step 14.3: the page-break row and the report's heading cells again, "</TR>" and the CSV line end.
 void WritePageBreak(TReportRun& run);
 // Rows written after which a page breaks (step 14.3: the counter is compared after the extra rows).

@@ -38,11 +38,16 @@ std::vector<HWND> OwnedWindows(HWND main) {
 
 // An owned window stays above its owner; the system keeps that order among its windows, but a display
 // without a window manager (X11 under Wine) raises the clicked or activated main window over them.  Each
-// owned window is raised again, the lowest first, so that their own order is kept.
+// owned window is raised again, the lowest first, so that their own order is kept.  A move to the top of a
+// window the system already has on top (the one form left when another closed) changes nothing and never
+// reaches the display, so each goes to the bottom first: only the move to the top is passed on.
 void RaiseOwnedWindows(HWND main) {
+    constexpr UINT Keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     std::vector<HWND> owned = OwnedWindows(main);
-    for (auto window = owned.rbegin(); window != owned.rend(); ++window)
-        SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (auto window = owned.rbegin(); window != owned.rend(); ++window) {
+        SetWindowPos(*window, HWND_BOTTOM, 0, 0, 0, 0, Keep);
+        SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, Keep);
+    }
 }
 
 void CannotRun(HWND window, const char* command) {

@@ -10,7 +10,8 @@
 
 TDemoPlant::TDemoPlant(TSQLConnection* connection, std::vector<TDemoTable> tables,
                        const TDemoOptions& options)
-    : connection_(connection), tables_(std::move(tables)), options_(options), state_(options.seed) {
+    : connection_(connection), tables_(std::move(tables)),
+      options_(options), aux_{options.seed ^ 0xA5A5C3C3F0F00F0Full}, state_(options.seed) {
     if (options_.scale < 1)
         options_.scale = 1;
     for (const TDemoTable& t : tables_) {
@@ -124,6 +125,19 @@ uint64_t TDemoPlant::Next() {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+uint64_t TDemoPlant::TStream::Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+int TDemoPlant::TStream::Below(int n) {
+    return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n));
+}
+double TDemoPlant::TStream::Real(double low, double high) {
+    return low + (high - low) * static_cast<double>(Next() >> 11) / 9007199254740992.0;
 }
 
 int TDemoPlant::Below(int n) {

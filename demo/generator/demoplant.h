@@ -5,10 +5,13 @@
 // What holds in the generated data (the consistency tests check it):
 //   - every production run's product and recipe version exist, and every row of a run's tables matches
 //     the run's nine identifying values;
-//   - the raw-material stock ledger adds up: a location's quantity on hand is the sum of the material's
-//     receipts there (purchases, stock takes and negative draws by production), none is below zero, and
-//     a material's total is the sum over its locations;
-//   - finished-product stock is never allocated beyond what a run produced;
+//   - the raw-material stock ledger adds up: every movement of a material is a row of its receipts
+//     (purchases, the opening and closing stock takes, production's draws and sales to customers as
+//     negative rows), no location runs below zero on any day, a stock-controlled material's location
+//     holds the sum of its rows there and its total the sum over its locations (a material whose stock
+//     is not kept shows none); quantities and prices are those of a feed mill;
+//   - finished-product stock is never allocated beyond what is left of a run: produced, less what went
+//     back to waste or remill, what a later run re-used, what is on hold, with the count adjustments;
 //   - dates run in order: orders before receipts and deliveries, recipe versions before the runs that
 //     use them, production before packing and transfer;
 //   - values that parts of the system read as 16-bit numbers (record numbers, sequence numbers, pallet
@@ -33,6 +36,15 @@ struct TDemoOptions {
     uint64_t seed = 20240101;
     // Rows written between two commits.
     int commitEvery = 5000;
+};
+
+// How a kind of raw material is kept and bought: a location's usual stock in kg, the share of a grain lot
+// an order of it brings, the pack it is counted in (kg), and its weight in a recipe.
+struct TDemoStockKind {
+    double stock;
+    double lot;
+    double pack;
+    double recipeWeight;
 };
 
 class TDemoPlant {
@@ -65,6 +77,18 @@ private:
     long sinceCommit_ = 0;
 
     // --- deterministic values
+    // Rows that make the history add up (replenishments, stock takes, sales drawn from stock, failed and
+    // returned product) take their values from a stream of their own, so that every other value stays
+    // what the seed has always made it.
+    struct TStream {
+        uint64_t state;
+        uint64_t Next();
+        int Below(int n);
+        int Between(int low, int high) { return low + Below(high - low + 1); }
+        double Real(double low, double high);
+        bool Chance(double p) { return Real(0, 1) < p; }
+    };
+    TStream aux_;
     uint64_t state_;
     uint64_t Next();
     int Below(int n);                     // 0 .. n-1
@@ -98,12 +122,15 @@ private:
         std::string code;
         std::string grn; // the goods-received number; "STOCKTAKE" for the opening stock
         std::string supplier;
+        bool replenishment = false; // bought because production or a sale needed it
     };
     struct TRaw {
         std::string name;
         int number;
         std::string category, units;
         bool pigment = false;
+        bool stockKept = true; // No_Stock_Control 'Yes': the plant keeps this material's stock
+        TDemoStockKind kind{};
         std::vector<std::string> locations;
         std::vector<int> suppliers;
         double price = 1;                   // per kg
@@ -145,10 +172,15 @@ private:
         std::string stockStatus; // Estimate, Not Transferred, Transferred
         std::string startTime, batchCode;
         int pallets = 0;
+        std::vector<std::string> palletStatus; // the quality status of each pallet packed
+        std::vector<double> palletWeight;
+        double onHold = 0;
+        bool remillReused = false;
         int orderItem = -1;
         double remaining = 0; // stock left to allocate
         std::string warehouse;
     };
+
     std::vector<std::string> locations_, warehouses_, people_, staff_, families_, sizes_, constituents_,
         qcItems_, expenseItems_, categories_, carriers_, towns_;
     std::vector<int> packages_;
@@ -158,7 +190,18 @@ private:
     std::vector<std::pair<std::string, std::string>> customers_; // number, name
     std::vector<TOrderItem> items_;
     std::vector<TRun> runs_;
-    std::map<std::pair<int, std::string>, double> onHand_; // (raw, location) -> sum of receipts
+    // Every movement of the ledger by (raw, location): day and quantity, in the order written.
+    std::map<std::pair<int, std::string>, std::vector<std::pair<int, double>>> ledger_;
+    // Before a movement of `qty` out of the location on `day`: when the stock on that day or any later
+    // one would fall below it, a replenishment order arrives the day before with what is missing and a
+    // lot besides.  Then the movement is booked.
+    void DrawFromStock(int raw, const std::string& location, int day, double qty);
+    // A purchase order of one material and its receipt into the location on the day.
+    void Replenish(int raw, const std::string& location, int day, double qty);
+    // The stock-take row and its completed pseudo order (as the stock-take wizard writes them).
+    void WriteStockTake(int raw, const std::string& location, int day, const std::string& time, double qty,
+                        const char* carrier, const std::string& batch, const std::string& comment);
+
     std::map<std::string, int> customerPallets_;           // pallets owing
     int lastDay_ = 0;
     int grn_ = 0;

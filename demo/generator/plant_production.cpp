@@ -92,7 +92,8 @@ void TDemoPlant::Production() {
         run.startTime = Clock(6 * 3600 + Below(12 * 3600));
         run.batchCode = Day(plan.day).substr(2, 2) + Day(plan.day).substr(5, 2) + Day(plan.day).substr(8, 2) +
                         "-" + run.number;
-        run.remaining = run.produced - run.waste;
+        // Waste and remill are weighed apart from the product put to stock.
+        run.remaining = run.produced;
         run.warehouse = warehouses_[Below(static_cast<int>(warehouses_.size()))];
         if (plan.item >= 0)
             items_[plan.item].run = static_cast<int>(runs_.size());
@@ -182,6 +183,9 @@ void TDemoPlant::Production() {
             if (!made)
                 continue;
             double used = Round2(run.produced * percent / 100);
+            // The draw from stock, at the material's first location: what is not there is bought first.
+            const std::string& location = raw.locations[0];
+            DrawFromStock(r, location, run.day, used);
             // The batch drawn is the last one received before the run: traceability follows it.
             std::string batch = raw.batches.empty() ? "IB0" : raw.batches[0].code;
             for (const TReceiptBatch& b : raw.batches)
@@ -199,8 +203,7 @@ void TDemoPlant::Production() {
                                             {"Qty_Units", "kg"},
                                             {"Batch_No", "1"},
                                             {"Qty_Used", Num(used, 3)}}));
-            // The draw from stock: a negative receipt at the material's first location.
-            const std::string& location = raw.locations[0];
+            // The draw is booked as a negative receipt.
             Put("Raw_Material_Received", {{"Raw_Material_Name", raw.name},
                                           {"Location_Name", location},
                                           {"Received_Date", Day(run.day)},
@@ -212,7 +215,6 @@ void TDemoPlant::Production() {
                                           {"Archive", "No"},
                                           {"Internal_Batch_Code", batch},
                                           {"Received_By", "SYSTEM"}});
-            onHand_[{r, location}] -= used;
         }
         for (const std::string& e : product.expenses) {
             double cost = Real(0.01, 40);
@@ -233,12 +235,13 @@ void TDemoPlant::Production() {
                                        {"Result_Value", Num(Real(1, 10), 2)},
                                        {"Quality_Status", "PASSED"},
                                        {"Person_Name", Pick(staff_)}}));
-        // Remill of an earlier run of the same product goes back into some runs.
+        // Remill of an earlier run of the same product goes back into some runs; the stock reports take
+        // what a run re-used off its own stock.
         if (Chance(0.05)) {
             for (size_t e = &run - &runs_[0]; e-- > 0;) {
                 TRun& earlier = runs_[e];
-                if (earlier.product == run.product && earlier.remill > 0 &&
-                    earlier.remaining > earlier.remill) {
+                if (earlier.product == run.product && earlier.remill > 0 && !earlier.remillReused &&
+                    run.remaining > earlier.remill) {
                     Put("Reuse_Production_Run", with({{"Reuse_Recipe_No", Int(product.recipe)},
                                                       {"Reuse_Family_Name", product.family},
                                                       {"Reuse_Family_Type", product.type},
@@ -246,7 +249,8 @@ void TDemoPlant::Production() {
                                                       {"Reuse_Package_Size", Int(product.package)},
                                                       {"Reuse_Prod_Run_No", earlier.number},
                                                       {"Qty_Used", Num(earlier.remill, 2)}}));
-                    earlier.remaining -= earlier.remill;
+                    earlier.remillReused = true;
+                    run.remaining -= earlier.remill;
                     break;
                 }
             }
@@ -255,7 +259,16 @@ void TDemoPlant::Production() {
         for (int p = 1; p <= run.pallets; ++p) {
             double weight = p == run.pallets ? left : std::min(left, 1000.0);
             left -= weight;
-            const char* status = Chance(0.9) ? "PASSED" : Chance(0.5) ? "HOLD" : "FROC";
+            std::string status = Chance(0.9) ? "PASSED" : Chance(0.5) ? "HOLD" : "FROC";
+            // Now and then a pallet fails its checks and goes to waste (FinishedStock books it); one
+            // a run at most, so that a run's returns of one day are one row.
+            if (aux_.Chance(0.03) && std::find(run.palletStatus.begin(), run.palletStatus.end(), "FAILED") ==
+                                         run.palletStatus.end())
+                status = "FAILED";
+            run.palletStatus.push_back(status);
+            run.palletWeight.push_back(weight);
+            if (status == "HOLD")
+                run.onHold += weight;
             Put("Master_Product_Packing", {{"Prod_Run_No", run.number},
                                            {"Prod_Date", Day(run.day)},
                                            {"Pallet_No", Int(p)},

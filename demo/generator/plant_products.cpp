@@ -53,7 +53,8 @@ void TDemoPlant::Products() {
             std::vector<double> weights;
             double sum = 0;
             for (int r : chosen) {
-                double w = raws_[r].pigment ? 0.05 : Real(1, 10);
+                // Grain makes most of a feed, premixes and amino acids a fraction of a percent.
+                double w = raws_[r].pigment ? 0.05 : Real(1, 10) * raws_[r].kind.recipeWeight;
                 weights.push_back(w);
                 sum += w;
             }

@@ -74,7 +74,7 @@ void TDemoPlant::Quality() {
     // Raw-material samples of received batches, up to the last record number.
     for (const TRaw& raw : raws_)
         for (const TReceiptBatch& batch : raw.batches) {
-            if (batch.grn == "STOCKTAKE" || !Chance(0.3))
+            if (batch.grn == "STOCKTAKE" || !(batch.replenishment ? aux_.Chance(0.3) : Chance(0.3)))
                 continue;
             if (nirRecord_ >= MaxRecordId)
                 break;

@@ -2,6 +2,8 @@
 // the stock ledger that the receipts make up.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "demoplant.h"
 
@@ -36,14 +38,47 @@ const TRawKind RawKinds[] = {
     {"SALT", "MINERAL", 0.20},
     {"LIMESTONE", "MINERAL", 0.12},
     {"DICALCIUM PHOSPHATE", "MINERAL", 1.05},
-    {"ASTAXANTHIN", "PIGMENT", 2400.0},
-    {"CANTHAXANTHIN", "PIGMENT", 1900.0},
+    // Pigments come as 10 % preparations, in drums of 20 kg: a few hundred kilograms a year.
+    {"ASTAXANTHIN", "PIGMENT", 960.0},
+    {"CANTHAXANTHIN", "PIGMENT", 640.0},
     {"MILL RUN", "GRAIN", 0.25},
     {"RICE BRAN", "GRAIN", 0.29},
     {"PEA PROTEIN", "PROTEIN MEAL", 1.70},
     {"YEAST", "PREMIX", 3.10},
     {"BINDER", "UNKNOWN", 1.30},
 };
+// Bulk materials the plant buys as it needs them and does not keep stock of.
+const char* const NotStockKept[] = {"SALT", "LIMESTONE", "MILL RUN", "BINDER"};
+
+// A location's usual stock in kg, the share of a grain lot an order of the kind brings, its pack in kg
+// and its weight in a recipe (grain the most, pigments a few hundred parts per million).
+TDemoStockKind KindOf(const std::string& category) {
+    if (category == "GRAIN")
+        return {25000, 1.0, 100, 6};
+    if (category == "PROTEIN MEAL")
+        return {15000, 0.7, 100, 4};
+    if (category == "OIL")
+        return {6000, 0.3, 10, 1.2};
+    if (category == "PREMIX")
+        return {600, 0.03, 25, 0.1};
+    if (category == "AMINO ACID")
+        return {500, 0.025, 25, 0.06};
+    if (category == "MINERAL")
+        return {2000, 0.08, 25, 0.3};
+    if (category == "PIGMENT")
+        return {150, 0.005, 20, 0};
+    return {1000, 0.05, 25, 0.2};
+}
+
+// A quantity in whole packs, at least one.
+double Packs(double kg, double pack) {
+    return std::max(pack, std::round(kg / pack) * pack);
+}
+
+double Round2(double v) {
+    return std::round(v * 100) / 100;
+}
+
 const char* const SupplierNames[] = {
     "RIDLEY AGRI",   "GRAINCORP", "AUSTRAL FISHERIES", "NUTRIMIX",        "OCEANIC OILS", "DOWNS GRAIN",
     "BIOMAR SUPPLY", "PROAGRI",   "SOUTHERN MILLS",    "COASTAL PROTEIN", "PREMIX PLUS",  "PACIFIC MARINE"};
@@ -52,6 +87,8 @@ const char* const SupplierNames[] = {
 
 void TDemoPlant::RawMaterials() {
     lastDay_ = 729;
+    purchaseOrder_ = 1000;
+    grn_ = 1000;
     int supplierCount = 6 + 2 * options_.scale;
     for (int s = 0; s < supplierCount; ++s) {
         int n = static_cast<int>(std::size(SupplierNames));
@@ -84,7 +121,14 @@ void TDemoPlant::RawMaterials() {
         raw.category = kind.category;
         raw.units = "kg";
         raw.pigment = raw.category == "PIGMENT";
-        raw.price = kind.price * Real(0.9, 1.1);
+        raw.kind = KindOf(raw.category);
+        raw.stockKept =
+            std::find_if(std::begin(NotStockKept), std::end(NotStockKept), [&](const char* n) {
+                return raw.name.rfind(n, 0) == 0 &&
+                       (raw.name.size() == std::strlen(n) || raw.name.compare(std::strlen(n), 3, " - ") == 0);
+            }) == std::end(NotStockKept);
+        // Prices per kg as the price list holds them: cents.
+        raw.price = Round2(kind.price * Real(0.9, 1.1));
         raw.locations.push_back(locations_[Below(static_cast<int>(locations_.size()))]);
         if (i % 3 == 0) {
             const std::string& second = locations_[Below(static_cast<int>(locations_.size()))];
@@ -106,18 +150,18 @@ void TDemoPlant::RawMaterials() {
         TRaw& raw = raws_[r];
         for (int s : raw.suppliers)
             for (int priceDay : {0, 365}) {
-                double price = raw.price * (priceDay ? 1.04 : 1.0);
+                double price = Round2(raw.price * (priceDay ? 1.04 : 1.0));
                 Put("Supplier_Raw_Material", {{"Supplier_Name", suppliers_[s]},
                                               {"Raw_Material_Name", raw.name},
                                               {"Price_Date", Day(priceDay)},
                                               {"Purchase_Size", "1.00"},
-                                              {"Purchase_Price", Num(price, 4)},
+                                              {"Purchase_Price", Num(price, 2)},
                                               {"GST", "No"},
                                               {"Currency", "AUD"},
                                               {"Units", "kg"},
                                               {"Ingred_Units", "kg"},
-                                              {"Ingred_Price_Unit", Num(price, 4)},
-                                              {"Price_Per_Unit", Num(price, 4)},
+                                              {"Ingred_Price_Unit", Num(price, 2)},
+                                              {"Price_Per_Unit", Num(price, 2)},
                                               {"Archive", priceDay ? "No" : "Yes"}});
             }
         Put("Raw_Material_Spec", {{"Spec_Date", Day(raw.specDay)},
@@ -147,24 +191,13 @@ void TDemoPlant::RawMaterials() {
                                     {"Target_Value", "5.00"},
                                     {"Tolerence", "0.50"},
                                     {"Is_Constituent", q == 0 ? "Yes" : "No"}});
-        // The opening stock take of every location the material is kept in.
+        // The opening stock take of every location the material is kept in: about a location's usual
+        // stock of the kind.
         for (size_t l = 0; l < raw.locations.size(); ++l) {
-            double qty = std::round(Real(10000, 30000));
+            double qty = Packs(raw.kind.stock * Real(10000, 30000) / 20000, raw.kind.pack);
             std::string batch = "IS" + Int(raw.number) + "-" + Int(l);
-            Put("Raw_Material_Received", {{"Raw_Material_Name", raw.name},
-                                          {"Location_Name", raw.locations[l]},
-                                          {"Received_Date", Day(0)},
-                                          {"Received_Time", Clock(6 * 3600 + static_cast<int>(l))},
-                                          {"Qty_Received", Num(qty, 2)},
-                                          {"Cost_Received", Num(qty * raw.price, 2)},
-                                          {"Receive_Number", "STOCKTAKE"},
-                                          {"Reference_Number", "IS1" + Day(0)},
-                                          {"Supplier", "INITIAL STOCKTAKE"},
-                                          {"Archive", "No"},
-                                          {"Internal_Batch_Code", batch},
-                                          {"Received_By", "SYSTEM"},
-                                          {"Package_Condition", "Ok"}});
-            onHand_[{static_cast<int>(r), raw.locations[l]}] += qty;
+            WriteStockTake(static_cast<int>(r), raw.locations[l], 0, Clock(6 * 3600 + static_cast<int>(l)),
+                           qty, "INITIAL STOCKTAKE", batch, "Opening stock");
             raw.batches.push_back({0, batch, "STOCKTAKE", "INITIAL STOCKTAKE"});
         }
     }
@@ -175,8 +208,6 @@ void TDemoPlant::Purchasing() {
     for (size_t r = 0; r < raws_.size(); ++r)
         for (int s : raws_[r].suppliers)
             bySupplier[s].push_back(static_cast<int>(r));
-    purchaseOrder_ = 1000;
-    grn_ = 1000;
     int orders = Scaled(60);
     for (int o = 0; o < orders; ++o) {
         int supplier = Below(static_cast<int>(suppliers_.size()));
@@ -194,9 +225,10 @@ void TDemoPlant::Purchasing() {
         }
         for (int r : chosen) {
             TRaw& raw = raws_[r];
-            double qty = 100.0 * Between(20, 200);
+            // Grain by the truckload, pigments by the drum.
+            double qty = Packs(100.0 * Between(20, 200) * raw.kind.lot, raw.kind.pack);
             int priceDay = day >= 365 ? 365 : 0;
-            double price = raw.price * (priceDay ? 1.04 : 1.0);
+            double price = Round2(raw.price * (priceDay ? 1.04 : 1.0));
             std::string status =
                 recent ? (Chance(0.5) ? "Active" : "Pending") : (Chance(0.1) ? "Exported" : "Completed");
             Put("Raw_Material_Order", {{"Order_No", orderNo},
@@ -222,8 +254,10 @@ void TDemoPlant::Purchasing() {
             double left = qty;
             int arrival = day;
             for (int d = 0; d < deliveries; ++d) {
-                double part = status == "Active" ? std::round(qty / 2)
-                                                 : (d + 1 == deliveries ? left : std::round(qty * 0.6));
+                double part = status == "Active"
+                                  ? Packs(qty / 2, raw.kind.pack)
+                                  : (d + 1 == deliveries ? left : Packs(qty * 0.6, raw.kind.pack));
+                part = std::min(part, left);
                 left -= part;
                 arrival = std::min(lastDay_, arrival + Between(3, 12));
                 std::string grn = Int(++grn_);
@@ -248,7 +282,7 @@ void TDemoPlant::Purchasing() {
                                               {"Order_Date", Day(day)},
                                               {"Order_Raw_Material_Name", raw.name},
                                               {"Supplier_Invoice_No", "INV" + grn}});
-                onHand_[{r, location}] += part;
+                ledger_[{r, location}].push_back({arrival, part});
                 raw.batches.push_back({arrival, batch, grn, suppliers_[supplier]});
             }
             if (status == "Active")
@@ -263,33 +297,149 @@ void TDemoPlant::Purchasing() {
                          [](const TReceiptBatch& a, const TReceiptBatch& b) { return a.day < b.day; });
 }
 
-// The ledger's totals, written once every receipt is known: a location holds the sum of its receipts,
-// a material the sum over its locations.  A location that production overdrew gets the correction of a
-// stock take on the plant's last day, so no stock is below zero.
+void TDemoPlant::WriteStockTake(int r, const std::string& location, int day, const std::string& time,
+                                double qty, const char* carrier, const std::string& batch,
+                                const std::string& comment) {
+    const TRaw& raw = raws_[r];
+    // The reference is the pseudo order's number: "IS", the order number and the stock-take date.
+    std::string reference = "IS" + Int(++purchaseOrder_) + Day(day);
+    Put("Raw_Material_Received",
+        {{"Raw_Material_Name", raw.name},
+         {"Location_Name", location},
+         {"Received_Date", Day(day)},
+         {"Received_Time", time},
+         {"Reference_Number", reference},
+         {"Container_No", carrier},
+         {"Supplier", carrier},
+         {"Qty_Received", Num(qty, 2)},
+         {"Supplier_Batch_Code", carrier},
+         {"Receive_Number", carrier},
+         {"Internal_Batch_Code", batch},
+         {"Package_Condition", "ok"},
+         {"Carrier_Name", carrier},
+         {"Archive", "No"},
+         {"Comment", "STOCKTAKE DATE : " + Day(day).substr(8, 2) + "/" + Day(day).substr(5, 2) + "/" +
+                         Day(day).substr(0, 4) + " " + comment},
+         {"Received_By", "SYSTEM"},
+         {"Order_Date", Day(day)},
+         {"Order_Raw_Material_Name", raw.name}});
+    Put("Raw_Material_Order", {{"Order_No", reference},
+                               {"Order_Date", Day(day)},
+                               {"Raw_Material_Name", raw.name},
+                               {"Supplier_Name", carrier},
+                               {"Price_Date", Day(day)},
+                               {"Purchase_Size", "0"},
+                               {"Price_Supplier_Name", carrier},
+                               {"Qty_Ordered", Num(qty, 2)},
+                               {"Units", raw.units},
+                               {"Cost", "0"},
+                               {"Freight_Cost", "0"},
+                               {"Status", "Completed"},
+                               {"Archive", "No"}});
+    ledger_[{r, location}].push_back({day, qty});
+}
+
+void TDemoPlant::Replenish(int r, const std::string& location, int day, double qty) {
+    TRaw& raw = raws_[r];
+    int supplier = raw.suppliers[aux_.Below(static_cast<int>(raw.suppliers.size()))];
+    int ordered = std::max(0, day - aux_.Between(4, 10));
+    int priceDay = ordered >= 365 ? 365 : 0;
+    double price = Round2(raw.price * (priceDay ? 1.04 : 1.0));
+    std::string orderNo = Int(++purchaseOrder_);
+    Put("Raw_Material_Order", {{"Order_No", orderNo},
+                               {"Order_Date", Day(ordered)},
+                               {"Expected_Date", Day(day)},
+                               {"Raw_Material_Name", raw.name},
+                               {"Supplier_Name", suppliers_[supplier]},
+                               {"Price_Date", Day(priceDay)},
+                               {"Purchase_Size", "1.00"},
+                               {"Price_Supplier_Name", suppliers_[supplier]},
+                               {"Units", "kg"},
+                               {"Qty_Ordered", Num(qty, 2)},
+                               {"Freight_Cost", Num(qty * 0.02, 2)},
+                               {"Cost", Num(qty * price, 2)},
+                               {"Status", "Completed"},
+                               {"Archive", "No"},
+                               {"Carrier_Name", carriers_[3 + aux_.Below(4)]}});
+    std::string grn = Int(++grn_);
+    std::string batch = "IB" + grn;
+    Put("Raw_Material_Received", {{"Raw_Material_Name", raw.name},
+                                  {"Location_Name", location},
+                                  {"Received_Date", Day(day)},
+                                  {"Received_Time", Clock(7 * 3600 + (grn_ * 37) % 36000)},
+                                  {"Qty_Received", Num(qty, 2)},
+                                  {"Cost_Received", Num(qty * price, 2)},
+                                  {"Receive_Number", grn},
+                                  {"Reference_Number", orderNo},
+                                  {"Supplier", suppliers_[supplier]},
+                                  {"Archive", "No"},
+                                  {"Internal_Batch_Code", batch},
+                                  {"Container_No", "C" + Int(aux_.Between(100000, 999999))},
+                                  {"Supplier_Batch_Code", "SB" + Int(aux_.Between(1000, 9999))},
+                                  {"Carrier_Name", carriers_[3 + aux_.Below(4)]},
+                                  {"Received_By", staff_[aux_.Below(static_cast<int>(staff_.size()))]},
+                                  {"Package_Condition", "Ok"},
+                                  {"Order_Date", Day(ordered)},
+                                  {"Order_Raw_Material_Name", raw.name},
+                                  {"Supplier_Invoice_No", "INV" + grn}});
+    ledger_[{r, location}].push_back({day, qty});
+    TReceiptBatch received{day, batch, grn, suppliers_[supplier], true};
+    auto at = std::upper_bound(raw.batches.begin(), raw.batches.end(), received,
+                               [](const TReceiptBatch& a, const TReceiptBatch& b) { return a.day < b.day; });
+    raw.batches.insert(at, received);
+}
+
+void TDemoPlant::DrawFromStock(int r, const std::string& location, int day, double qty) {
+    std::vector<std::pair<int, double>>& moves = ledger_[{r, location}];
+    std::vector<std::pair<int, double>> sorted = moves;
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const std::pair<int, double>& a, const std::pair<int, double>& b) { return a.first < b.first; });
+    // The least stock at the end of the draw's day or of any later day with a movement.
+    double least = 0;
+    for (const auto& move : sorted)
+        if (move.first <= day)
+            least += move.second;
+    double balance = least;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (sorted[i].first <= day)
+            continue;
+        balance += sorted[i].second;
+        if (i + 1 == sorted.size() || sorted[i + 1].first != sorted[i].first)
+            least = std::min(least, balance);
+    }
+    if (least - qty < -0.004) {
+        const TRaw& raw = raws_[r];
+        Replenish(r, location, std::max(0, day - 1), Packs(qty - least + raw.kind.stock, raw.kind.pack));
+    }
+    moves.push_back({day, -qty});
+}
+
+// The closing stock take on the plant's last day counts every stock-controlled material where it is
+// kept, a little off the book as counts are, and books the difference; the ledger's totals are then
+// written: a location holds the sum of its movements, a material the sum over its locations.  The plant
+// keeps no stock figure for a material whose stock it does not keep.
 void TDemoPlant::Ledger() {
     for (size_t r = 0; r < raws_.size(); ++r) {
         const TRaw& raw = raws_[r];
         double total = 0;
         for (const std::string& location : raw.locations) {
-            double& qty = onHand_[{static_cast<int>(r), location}];
-            // Production drew more than was bought: the last stock take books what was found.
-            if (qty < 0.005) {
-                double found = std::round(Real(500, 3000));
-                double correction = std::round((found - qty) * 100) / 100;
-                Put("Raw_Material_Received", {{"Raw_Material_Name", raw.name},
-                                              {"Location_Name", location},
-                                              {"Received_Date", Day(lastDay_)},
-                                              {"Received_Time", "18:00:00"},
-                                              {"Qty_Received", Num(correction, 2)},
-                                              {"Receive_Number", "STOCKTAKE"},
-                                              {"Reference_Number", "ST" + Day(lastDay_)},
-                                              {"Supplier", "STOCKTAKE"},
-                                              {"Archive", "No"},
-                                              {"Received_By", "SYSTEM"},
-                                              {"Comment", "Stock take correction"}});
-                qty += correction;
+            const auto& moves = ledger_[{static_cast<int>(r), location}];
+            double book = 0;
+            for (const auto& move : moves)
+                book += move.second;
+            book = Round2(book);
+            double qty = raw.stockKept ? book : 0;
+            if (raw.stockKept && book > raw.kind.pack) {
+                double counted = std::round(book * (1 + aux_.Real(-0.004, 0.004)));
+                double difference = Round2(counted - book);
+                if (std::fabs(difference) >= 1) {
+                    WriteStockTake(static_cast<int>(r), location, lastDay_, "18:00:00", difference,
+                                   "STOCKTAKE", "", "Year end count");
+                    qty = Round2(book + difference);
+                }
             }
-            total += std::round(qty * 100) / 100;
+            total += qty;
             Put("Raw_Material_Location", {{"Raw_Material_Name", raw.name},
                                           {"Location_Name", location},
                                           {"Qty_On_Hand", Num(qty, 2)},
@@ -302,9 +452,9 @@ void TDemoPlant::Ledger() {
                     {"Raw_Material_Name", raw.name},
                     {"Category_Name", raw.category},
                     {"Units", raw.units},
-                    {"No_Stock_Control", "Yes"},
+                    {"No_Stock_Control", raw.stockKept ? "Yes" : "No"},
                     {"Total_Qty", Num(total, 2)},
-                    {"Reorder_Level", Num(5000, 2)},
+                    {"Reorder_Level", Num(Packs(raw.kind.stock * 0.4, raw.kind.pack), 2)},
                     {"Use_Pigment", raw.pigment ? "Yes" : "No"},
                     {"Certified", r % 4 == 0 ? "Yes" : "No"},
                     {"Archive", "No"}});

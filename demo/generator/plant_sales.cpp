@@ -30,7 +30,8 @@ void TDemoPlant::FinishedStock() {
                                          {"Product_Batch_Code", run.batchCode},
                                          {"Qty_FROC", "0.00"},
                                          {"Qty_Waste", Num(run.waste, 2)},
-                                         {"Qty_Remill", Num(run.remill, 2)}}));
+                                         {"Qty_Remill", Num(run.remill, 2)},
+                                         {"Qty_On_Hold", Num(run.onHold, 2)}}));
         if (run.stockStatus == "Transferred") {
             std::string seq = Int(++transferSeq_);
             Put("Master_Product_Transfer", with({{"Transfer_Date", Day(run.day + 1)},
@@ -40,17 +41,29 @@ void TDemoPlant::FinishedStock() {
                                                  {"Archive", "No"},
                                                  {"Person_Name", Pick(staff_)},
                                                  {"Prod_Date", Day(run.day)}}));
-            double left = run.produced;
-            for (int p = 1; p <= run.pallets; ++p) {
-                double weight = p == run.pallets ? left : std::min(left, 1000.0);
-                left -= weight;
+            // Every pallet goes to the warehouse with the status its checks gave it.
+            for (int p = 1; p <= run.pallets; ++p)
                 Put("Fin_Prod_Trans_Pallets", with({{"Transfer_Date", Day(run.day + 1)},
                                                     {"Next_Seq_Num", seq},
                                                     {"Pallet_No", Int(p)},
-                                                    {"Pallet_Weight", Num(weight, 2)},
-                                                    {"Quality_Status", "PASSED"},
+                                                    {"Pallet_Weight", Num(run.palletWeight[p - 1], 2)},
+                                                    {"Quality_Status", run.palletStatus[p - 1]},
                                                     {"Prod_Date", Day(run.day)}}));
-            }
+        }
+        // A failed pallet leaves the stock for waste the day after it was packed (the run's other returns
+        // come a day later).
+        for (int p = 1; p <= run.pallets; ++p) {
+            if (run.palletStatus[p - 1] != "FAILED")
+                continue;
+            double weight = run.palletWeight[p - 1];
+            run.remaining -= weight;
+            Put("Master_Product_Return", with({{"Transfer_Date", Day(run.day + 1)},
+                                               {"Next_Seq_Num", Int(++returnSeq_)},
+                                               {"Qty_Transfered", Num(weight, 2)},
+                                               {"Transfered_to", "Waste"},
+                                               {"Comment", "Pallet " + Int(p) + " failed its checks"},
+                                               {"Archive", "No"},
+                                               {"Prod_Date", Day(run.day)}}));
         }
         // A few runs send part of their stock back to waste or remill, a few are counted again.
         if (run.orderItem < 0 && Chance(0.08)) {
@@ -64,7 +77,20 @@ void TDemoPlant::FinishedStock() {
                                                {"Archive", "No"},
                                                {"Prod_Date", Day(run.day)}}));
         }
-        if (run.orderItem < 0 && Chance(0.06)) {
+        // Bags found short or over at a count; now and then on any run put to stock.
+        bool counted = run.orderItem < 0 && Chance(0.06);
+        if (!counted && run.stockStatus == "Transferred" && aux_.Chance(0.04)) {
+            double qty = std::round(aux_.Real(-40, 40));
+            qty = std::max(qty, -std::floor(run.remaining - run.onHold));
+            run.remaining += qty;
+            Put("Finished_Product_Run_Adjust",
+                with({{"Adjust_Date", Day(run.day + aux_.Between(3, 30))},
+                      {"Adjust_Qty", Num(qty, 2)},
+                      {"Adjust_By", staff_[aux_.Below(static_cast<int>(staff_.size()))]},
+                      {"Comment", qty < 0 ? "Bags short at the count" : "Bags over at the count"},
+                      {"Prod_Date", Day(run.day)}}));
+        }
+        if (counted) {
             double qty = std::round(Real(-50, 50));
             run.remaining += qty;
             Put("Finished_Product_Run_Adjust", with({{"Adjust_Date", Day(run.day + Between(3, 30))},
@@ -121,7 +147,8 @@ void TDemoPlant::Sales() {
         double delivered = 0;
         int deliveredDay = 0;
         if (item.status == "Completed" && run && run->stockStatus != "Estimate") {
-            delivered = std::max(0.0, std::min(item.qty, std::floor(run->remaining)));
+            // What is on hold stays in the warehouse.
+            delivered = std::max(0.0, std::min(item.qty, std::floor(run->remaining - run->onHold)));
             run->remaining -= delivered;
             deliveredDay = std::min(lastDay_, run->day + Between(1, 4));
         }
@@ -176,6 +203,17 @@ void TDemoPlant::Sales() {
                                              {"Prod_Date", Day(run->day)}});
         Put("Master_Order_Qty_Allocated", allocation);
         std::string docket = Int(++docket_);
+        // Now and then a customer sends part of a delivery back on a return docket of its own.
+        static const char* const reasons[] = {"Torn bags", "Wrong pellet size", "Damp product",
+                                              "Over supplied"};
+        double returned = 0;
+        std::string returnDate, returnDocket, reason;
+        if (deliveredDay + 2 <= lastDay_ && aux_.Chance(0.08)) {
+            returned = std::max(1.0, std::round(delivered * aux_.Real(0.01, 0.08)));
+            returnDate = Day(std::min(lastDay_, deliveredDay + aux_.Between(2, 10)));
+            returnDocket = "R" + docket;
+            reason = reasons[aux_.Below(4)];
+        }
         auto dockets = key;
         dockets.insert(
             dockets.end(),
@@ -188,7 +226,10 @@ void TDemoPlant::Sales() {
              {"Pallets_In", Int(in)},
              {"Pallets_Out", Int(out)},
              {"Qty_Delivered", Num(delivered, 2)},
-             {"Qty_Returned", "0.00"},
+             {"Qty_Returned", Num(returned, 2)},
+             {"Return_Date", returnDate},
+             {"Return_Docket_No", returnDocket},
+             {"Reason", reason},
              {"Invoice_No", docket},
              {"Carrier_Name", carriers_[3 + Below(4)]},
              {"Location_Name", Pick(towns_)}});
@@ -314,7 +355,8 @@ void TDemoPlant::OlderSales() {
              {"c_date", created},
              {"c_time", product.versions[0].time},
              {"prod_run_no", runs_.empty() ? "1" : runs_[Below(static_cast<int>(runs_.size()))].number}});
-        Put("His_Invoice", {{"Cust_No", customer.first},
+        // One history row per customer: a row is known by its customer and its pallet counts.
+        Put("His_Invoice", {{"Cust_No", customers_[1 + o % (customers_.size() - 1)].first},
                             {"Pallets_In", Int(Below(3))},
                             {"Pallets_Out", Int(Between(1, 4))}});
     }
@@ -324,7 +366,9 @@ void TDemoPlant::OlderSales() {
         const TRaw& raw = raws_[Below(static_cast<int>(raws_.size()))];
         std::string orderNo = "RO" + Int(7000 + o);
         int day = Between(35, lastDay_);
-        double qty = 100.0 * Between(1, 20);
+        // In the material's packs: a pallet of grain, a drum of pigment.
+        double qty = std::max(
+            raw.kind.pack, std::round(100.0 * Between(1, 20) * raw.kind.lot / raw.kind.pack) * raw.kind.pack);
         bool delivered = day < lastDay_ - 5;
         Put("Cust_Raw_Order", {{"Cust_No", customer.first},
                                {"Order_No", orderNo},
@@ -341,17 +385,23 @@ void TDemoPlant::OlderSales() {
                                     {"Total_Delivered", Num(delivered ? qty : 0, 2)},
                                     {"Total_Undelivered", Num(delivered ? 0 : qty, 2)},
                                     {"Archive", "No"}});
-        if (delivered)
-            Put("Raw_Material_Invoice", {{"Cust_No", customer.first},
-                                         {"Order_No", orderNo},
-                                         {"Location_Name", raw.locations[0]},
-                                         {"Invoice_No", Int(++docket_)},
-                                         {"Order_Date", Day(day)},
-                                         {"Status", "Printed"},
-                                         {"Raw_Material_Name", raw.name},
-                                         {"Pallets_In", "0"},
-                                         {"Pallets_Out", "1"},
-                                         {"Qty_Delivered", Num(qty, 2)},
-                                         {"Qty_Returned", "0.00"}});
+        if (!delivered)
+            continue;
+        // Sold from the material's first location on the order day.  The docket line is the movement:
+        // the system's stock figures take what was delivered off the location's receipts, so a sale
+        // writes no receipt row; what it needs is bought first like production's draws.
+        std::string docket = Int(++docket_);
+        DrawFromStock(static_cast<int>(&raw - &raws_[0]), raw.locations[0], day, qty);
+        Put("Raw_Material_Invoice", {{"Cust_No", customer.first},
+                                     {"Order_No", orderNo},
+                                     {"Location_Name", raw.locations[0]},
+                                     {"Invoice_No", docket},
+                                     {"Order_Date", Day(day)},
+                                     {"Status", "Printed"},
+                                     {"Raw_Material_Name", raw.name},
+                                     {"Pallets_In", "0"},
+                                     {"Pallets_Out", "1"},
+                                     {"Qty_Delivered", Num(qty, 2)},
+                                     {"Qty_Returned", "0.00"}});
     }
 }

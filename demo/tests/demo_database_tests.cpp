@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "sqlscript.h"
@@ -55,12 +57,51 @@ std::vector<TRule> ConsistencyRules() {
          "SELECT COUNT(*) FROM (SELECT Recipe_No, Version_No FROM Master_Product_Ingredient GROUP BY "
          "Recipe_No, "
          "Family_Name, Family_Type, Product_Size, Version_No HAVING ABS(SUM(Qty_Per) - 100) > 0.0001) x"},
-        {"a location's stock is the sum of its receipts",
-         "SELECT COUNT(*) FROM Raw_Material_Location l WHERE ABS(l.Qty_On_Hand - (SELECT "
-         "COALESCE(SUM(r.Qty_Received), "
-         "0) FROM Raw_Material_Received r WHERE r.Raw_Material_Name = l.Raw_Material_Name AND "
-         "r.Location_Name = "
-         "l.Location_Name)) > 0.005"},
+        {"a stock-kept location holds its ledger rows less what was sold out of it",
+         "SELECT COUNT(*) FROM Raw_Material_Location l JOIN Raw m ON m.Raw_Material_Name = "
+         "l.Raw_Material_Name "
+         "WHERE m.No_Stock_Control = 'Yes' AND ABS(l.Qty_On_Hand - (SELECT COALESCE(SUM(r.Qty_Received), 0) "
+         "FROM Raw_Material_Received r WHERE r.Raw_Material_Name = l.Raw_Material_Name AND r.Location_Name = "
+         "l.Location_Name) + (SELECT COALESCE(SUM(i.Qty_Delivered), 0) FROM Raw_Material_Invoice i WHERE "
+         "i.Raw_Material_Name = l.Raw_Material_Name AND i.Location_Name = l.Location_Name)) > 0.005"},
+        {"a material whose stock is not kept shows none",
+         "SELECT COUNT(*) FROM Raw_Material_Location l JOIN Raw m ON m.Raw_Material_Name = "
+         "l.Raw_Material_Name "
+         "WHERE m.No_Stock_Control <> 'Yes' AND l.Qty_On_Hand <> 0"},
+        {"most materials are stock-controlled, a few bulk ones are not",
+         "SELECT CASE WHEN (SELECT COUNT(*) FROM Raw WHERE No_Stock_Control = 'No') > 0 AND (SELECT COUNT(*) "
+         "FROM Raw WHERE No_Stock_Control = 'No') * 4 < (SELECT COUNT(*) FROM Raw WHERE No_Stock_Control = "
+         "'Yes') THEN 0 ELSE 1 END"},
+        {"every ledger row is a purchase of its order, a stock take or a production draw",
+         "SELECT COUNT(*) FROM Raw_Material_Received r WHERE r.Supplier NOT IN ('STOCKTAKE', 'INITIAL "
+         "STOCKTAKE') AND r.Supplier NOT LIKE 'PRODUCT ESTIMATOR%' AND NOT EXISTS (SELECT 1 "
+         "FROM Raw_Material_Order o WHERE o.Order_No = r.Reference_Number AND o.Raw_Material_Name = "
+         "r.Raw_Material_Name AND o.Supplier_Name = r.Supplier)"},
+        {"a stock take row has its completed pseudo order of the same quantity",
+         "SELECT COUNT(*) FROM Raw_Material_Received r WHERE r.Supplier IN ('STOCKTAKE', 'INITIAL "
+         "STOCKTAKE') "
+         "AND NOT EXISTS (SELECT 1 FROM Raw_Material_Order o WHERE o.Order_No = r.Reference_Number AND "
+         "o.Raw_Material_Name = r.Raw_Material_Name AND o.Supplier_Name = r.Supplier AND o.Status = "
+         "'Completed' AND ABS(o.Qty_Ordered - r.Qty_Received) < 0.005)"},
+        {"production draws from stock what its runs used",
+         "SELECT COUNT(*) FROM Raw m WHERE ABS((SELECT COALESCE(SUM(r.Qty_Received), 0) FROM "
+         "Raw_Material_Received r WHERE r.Raw_Material_Name = m.Raw_Material_Name AND r.Supplier LIKE "
+         "'PRODUCT "
+         "ESTIMATOR%') + (SELECT COALESCE(SUM(e.Qty_Used), 0) FROM Raw_Material_Expenses e WHERE "
+         "e.Raw_Material_Name = m.Raw_Material_Name)) > 0.005"},
+        {"an order receives what it ordered: all when completed, what is not in transit when active, "
+         "nothing yet when pending",
+         "SELECT COUNT(*) FROM Raw_Material_Order o WHERE o.Supplier_Name NOT IN ('STOCKTAKE', 'INITIAL "
+         "STOCKTAKE') AND ABS(o.Qty_Ordered - (SELECT COALESCE(SUM(r.Qty_Received), 0) FROM "
+         "Raw_Material_Received r WHERE r.Reference_Number = o.Order_No AND r.Raw_Material_Name = "
+         "o.Raw_Material_Name) - CASE WHEN o.Status = 'Pending' THEN o.Qty_Ordered WHEN o.Status = 'Active' "
+         "THEN (SELECT COALESCE(SUM(t.Qty_In_Transit), 0) FROM Raw_Mat_In_Transit t WHERE t.Order_No = "
+         "o.Order_No AND t.Raw_Material_Name = o.Raw_Material_Name) ELSE 0 END) > 0.005"},
+        {"prices per kg are those of feed materials, and no material's stock is worth a fortune",
+         "SELECT (SELECT COUNT(*) FROM Supplier_Raw_Material WHERE Price_Per_Unit < 0.05 OR Price_Per_Unit > "
+         "1500) + (SELECT COUNT(*) FROM Raw m WHERE m.Total_Qty * (SELECT MAX(s.Price_Per_Unit) FROM "
+         "Supplier_Raw_Material s WHERE s.Raw_Material_Name = m.Raw_Material_Name) > 500000) + (SELECT "
+         "COUNT(*) FROM Raw WHERE Category_Name = 'PIGMENT' AND Total_Qty > 2000)"},
         {"a material's total is the sum over its locations",
          "SELECT COUNT(*) FROM Raw r WHERE ABS(r.Total_Qty - (SELECT COALESCE(SUM(l.Qty_On_Hand), 0) FROM "
          "Raw_Material_Location l WHERE l.Raw_Material_Name = r.Raw_Material_Name)) > 0.005"},
@@ -74,11 +115,45 @@ std::vector<TRule> ConsistencyRules() {
          "SELECT COUNT(*) FROM Raw_Material_Received r JOIN Raw_Material_Order o ON o.Order_No = "
          "r.Reference_Number "
          "AND o.Raw_Material_Name = r.Raw_Material_Name WHERE r.Received_Date < o.Order_Date"},
-        {"no run is allocated beyond what it produced",
-         "SELECT COUNT(*) FROM Master_Product_Runs r WHERE r.Qty_Produced < (SELECT "
-         "COALESCE(SUM(a.Qty_to_Allocate), "
-         "0) FROM Master_Order_Qty_Allocated a WHERE a.Prod_Run_No = r.Prod_Run_No AND a.Prod_Date = "
-         "r.Prod_Date)"},
+        {"what is allocated fits what is left of each run: produced, less returns, re-use and what is on "
+         "hold, with the count adjustments",
+         "SELECT COUNT(*) FROM Master_Product_Runs m WHERE m.Prod_Run_No <> 'S_TAKE' AND m.Qty_Produced - "
+         "COALESCE(m.Qty_On_Hold, 0) - (SELECT COALESCE(SUM(r.Qty_Transfered), 0) FROM Master_Product_Return "
+         "r WHERE r.Prod_Run_No = m.Prod_Run_No AND r.Recipe_No = m.Recipe_No) - (SELECT "
+         "COALESCE(SUM(u.Qty_Used), 0) FROM Reuse_Production_Run u WHERE u.Prod_Run_No = m.Prod_Run_No AND "
+         "u.Recipe_No = m.Recipe_No) + (SELECT COALESCE(SUM(j.Adjust_Qty), 0) FROM "
+         "Finished_Product_Run_Adjust j WHERE j.Prod_Run_No = m.Prod_Run_No AND j.Recipe_No = m.Recipe_No) - "
+         "(SELECT COALESCE(SUM(a.Qty_to_Allocate), 0) FROM Master_Order_Qty_Allocated a WHERE a.Prod_Run_No "
+         "= m.Prod_Run_No AND a.RN_Recipe_No = m.Recipe_No) < -0.005"},
+        {"a run's pallets weigh what it produced, its held pallets what it has on hold",
+         "SELECT COUNT(*) FROM Master_Product_Runs m WHERE m.Prod_Run_No <> 'S_TAKE' AND (ABS(m.Qty_Produced "
+         "- (SELECT COALESCE(SUM(p.Pallet_Weight), 0) FROM Master_Product_Packing p WHERE p.Prod_Run_No = "
+         "m.Prod_Run_No AND p.Prod_Date = m.Prod_Date)) > 0.005 OR ABS(COALESCE(m.Qty_On_Hold, 0) - (SELECT "
+         "COALESCE(SUM(p.Pallet_Weight), 0) FROM Master_Product_Packing p WHERE p.Prod_Run_No = "
+         "m.Prod_Run_No "
+         "AND p.Prod_Date = m.Prod_Date AND p.Quality_Status = 'HOLD')) > 0.005)"},
+        {"a pallet reaches the warehouse with its packing status, and a failed one goes to waste",
+         "SELECT (SELECT COUNT(*) FROM Fin_Prod_Trans_Pallets f JOIN Master_Product_Packing p ON "
+         "p.Prod_Run_No "
+         "= f.Prod_Run_No AND p.Prod_Date = f.Prod_Date AND p.Pallet_No = f.Pallet_No WHERE p.Quality_Status "
+         "<> f.Quality_Status) + (SELECT COUNT(*) FROM Master_Product_Packing p WHERE p.Quality_Status = "
+         "'FAILED' AND NOT EXISTS (SELECT 1 FROM Master_Product_Return r WHERE r.Prod_Run_No = p.Prod_Run_No "
+         "AND r.Recipe_No = p.Recipe_No AND r.Transfered_to = 'Waste' AND ABS(r.Qty_Transfered - "
+         "p.Pallet_Weight) < 0.005))"},
+        {"a docket line delivers its allocation, and takes back no more than it delivered",
+         "SELECT COUNT(*) FROM Delivery_Docket d WHERE d.Qty_Returned > d.Qty_Delivered OR (d.Qty_Returned > "
+         "0 "
+         "AND (d.Return_Date < d.Delivered_Date OR d.Return_Docket_No IS NULL)) OR NOT EXISTS (SELECT 1 FROM "
+         "Master_Order_Qty_Allocated a WHERE " +
+             Match("a", "d", "Order_No,Order_Date,Seq_Number,Inv_Seq") +
+             " AND a.Cust_no = d.Cust_No AND ABS(a.Qty_to_Allocate - d.Qty_Delivered) < 0.005)"},
+        {"the data shows the reports' branches: returned deliveries, failed and held pallets, several "
+         "count adjustments",
+         "SELECT CASE WHEN (SELECT COUNT(*) FROM Delivery_Docket WHERE Qty_Returned > 0) > 0 AND (SELECT "
+         "COUNT(*) FROM Fin_Prod_Trans_Pallets WHERE Quality_Status = 'FAILED') > 0 AND (SELECT COUNT(*) "
+         "FROM "
+         "Fin_Prod_Trans_Pallets WHERE Quality_Status = 'HOLD') > 0 AND (SELECT COUNT(*) FROM "
+         "Finished_Product_Run_Adjust) > 2 THEN 0 ELSE 1 END"},
         {"a delivery follows its order and its run",
          "SELECT COUNT(*) FROM Delivery_Docket d JOIN Master_Order_Items i ON " +
              Match("d", "i", "Cust_No,Order_No,Order_Date,Seq_Number") +
@@ -147,6 +222,33 @@ std::vector<TRule> ConsistencyRules() {
     return rules;
 }
 
+// Day by day, no location's stock runs below zero: its receipts, less what was sold out of it, summed in
+// date order.
+void ExpectNoDayBelowZero(TestOdbc& direct) {
+    std::vector<std::vector<std::string>> rows;
+    ASSERT_TRUE(
+        direct.Query("SELECT m, l, d, SUM(q) FROM (SELECT Raw_Material_Name AS m, Location_Name AS l, "
+                     "Received_Date AS d, Qty_Received AS q FROM Raw_Material_Received UNION ALL "
+                     "SELECT Raw_Material_Name, Location_Name, Order_Date, -Qty_Delivered FROM "
+                     "Raw_Material_Invoice) x GROUP BY m, l, d ORDER BY m, l, d",
+                     &rows))
+        << direct.LastError();
+    std::string place;
+    double balance = 0;
+    int below = 0;
+    for (const auto& row : rows) {
+        if (row[0] + "|" + row[1] != place) {
+            place = row[0] + "|" + row[1];
+            balance = 0;
+        }
+        balance += std::stod(row[3]);
+        if (balance < -0.005 && below++ < 5)
+            ADD_FAILURE() << place << " is at " << balance << " on " << row[2];
+    }
+    EXPECT_EQ(below, 0);
+    EXPECT_GT(rows.size(), 100u);
+}
+
 TEST_P(DemoDatabase, BuildsFromTheScriptsAndHoldsTogether) {
     BuildDemo();
     // Every table of the scripts reached the database with the generator's rows; the report scratch table
@@ -171,6 +273,18 @@ TEST_P(DemoDatabase, BuildsFromTheScriptsAndHoldsTogether) {
         EXPECT_EQ(One(rule.violations), "0") << rule.what << "\n"
                                              << rule.violations << "\n"
                                              << direct_.LastError();
+    ExpectNoDayBelowZero(direct_);
+}
+
+// The figures a clerk reads off the stock reports reconcile at any scale: the rules above, and every
+// day's stock.
+TEST_P(DemoDatabase, TheStockFiguresReconcileAtALargerScale) {
+    BuildDemo(4);
+    for (const TRule& rule : ConsistencyRules())
+        EXPECT_EQ(One(rule.violations), "0") << rule.what << "\n"
+                                             << rule.violations << "\n"
+                                             << direct_.LastError();
+    ExpectNoDayBelowZero(direct_);
 }
 
 // The scripts' own rules: SEQNUM's names are unique, non-key columns take NULL, and a table without a

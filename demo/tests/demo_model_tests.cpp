@@ -3,12 +3,17 @@
 // types and keys, and the record classes reach every table through it on both engines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "demo_fixture.h"
 #include "model_fixture.h"
 #include "dbrecord.h"
 #include "reclist.h"
+#include "recordfactory.h"
+#include "recordsql.h"
+#include "seam_recorders.h"
 #include "sqltypenames.h"
 #include "test_db.h"
 
@@ -132,6 +137,156 @@ TEST_P(DemoModelOnDatabase, RecordsReachEveryTableAndTheCalculationsAddUp) {
         total += std::stod(items.GetRow(i)->GetValue("Qty_Ordered"));
     EXPECT_EQ(std::stoi(order->GetCalculatedValue("Item_Count")), items.GetRowCount());
     EXPECT_NEAR(std::stod(order->GetCalculatedValue("Total_Ordered")), total, 0.005);
+}
+
+// A value of the attribute's type for the round trip below: `variant` 0 for the row as inserted, 1 for
+// the changed value.  Texts are upper case (a store default may upper-case them) and cut to the column.
+std::string RoundTripValue(const TAttribute& attr, int variant) {
+    switch (attr.type) {
+    case SqlTypeInteger:
+    case SqlTypeSmallInt:
+        return variant ? "32002" : "32001"; // within 16 bits, and past every number the demo data uses
+    case SqlTypeDecimal:
+    case SqlTypeNumeric:
+    case SqlTypeFloat:
+    case SqlTypeDouble:
+    case SqlTypeReal:
+        return variant ? "4.5" : "5.25"; // lower: a maximum stays above its minimum
+    case SqlTypeDate:
+        return variant ? "2026-12-15" : "2026-12-14";
+    case SqlTypeTimestamp:
+        return variant ? "2026-12-15 11:00:00" : "2026-12-14 10:00:00";
+    default:
+        break;
+    }
+    // A coded value: the list's last code first, which the demo data leaves free in a coded key.
+    if (attr.codelist && attr.codelist->itemcount > 1)
+        return attr.codelist->items[attr.codelist->itemcount - 1 - variant].code;
+    std::string text = variant ? "ZCHANGED" : "ZROUND TRIP";
+    if (attr.precision == 8)
+        text = variant ? "11:00:00" : "10:00:00"; // the time columns
+    return text.substr(0, static_cast<size_t>(std::max(1, attr.precision)));
+}
+
+// Two values of one column are the same value: numbers by number, dates and times by their text.
+bool SameValue(const TAttribute& attr, const std::string& a, const std::string& b) {
+    switch (attr.type) {
+    case SqlTypeInteger:
+    case SqlTypeSmallInt:
+    case SqlTypeDecimal:
+    case SqlTypeNumeric:
+    case SqlTypeFloat:
+    case SqlTypeDouble:
+    case SqlTypeReal:
+        return !a.empty() && !b.empty() && std::fabs(std::stod(a) - std::stod(b)) < 1e-6;
+    case SqlTypeTimestamp:
+        return a.substr(0, 19) == b.substr(0, 19);
+    default:
+        return a == b;
+    }
+}
+
+// Every entity of the plant has a form, and a form stores, finds, changes and deletes its rows through the
+// record layer by the entity's key: on the demo database, each entity takes a new row, reads it back by
+// its key, stores a changed value (a key value where every column is part of the key) and deletes it,
+// leaving the table as it was.
+TEST_P(DemoModelOnDatabase, EveryEntityStoresReadsChangesAndDeletesARowByItsKey) {
+    BuildDemo();
+    TLoadOutcome loaded = LoadFile(DemoModelPath());
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    AllocateRecListCache();
+    ScriptedMessageBoxes boxes;
+    for (int e = 0; e < DataModel.entitycount; ++e) {
+        TEntity& entity = DataModel.entities[e];
+        const std::string name = entity.name;
+        SCOPED_TRACE(name);
+        const std::string count = "SELECT COUNT(*) FROM " + name;
+        const std::string before = One(count);
+        int changed = -1; // the attribute the change step sets
+        for (int a = 0; a < entity.attributecount; ++a) {
+            const TAttribute& attr = entity.attributes[a];
+            if (attr.shadow || attr.derived || (attr.defaultatstore && *attr.defaultatstore))
+                continue;
+            if (!attr.key && (changed < 0 || entity.attributes[changed].key))
+                changed = a;
+            else if (changed < 0)
+                changed = a;
+        }
+        ASSERT_GE(changed, 0);
+
+        std::unique_ptr<TDBRecord> row(CreateDBRecord(entity.name));
+        for (int a = 0; a < entity.attributecount; ++a) {
+            const TAttribute& attr = entity.attributes[a];
+            if (!attr.shadow && !attr.derived)
+                row->SetValue(a, RoundTripValue(attr, 0).c_str());
+        }
+        row->Insert(0);
+        ASSERT_EQ(row->GetStatus(), 0) << "insert: " << RecordErrorStatus.GetMessage();
+        EXPECT_EQ(std::stol(One(count)), std::stol(before) + 1);
+
+        // Read back by the key alone, as a form finds the row.
+        std::unique_ptr<TDBRecord> found(CreateDBRecord(entity.name));
+        for (int a = 0; a < entity.attributecount; ++a)
+            if (IsKeyColumn(entity.attributes[a]))
+                found->SetValue(a, row->GetValue(a));
+        found->Read();
+        ASSERT_EQ(found->GetStatus(), 0) << "read: " << RecordErrorStatus.GetMessage();
+        for (int a = 0; a < entity.attributecount; ++a) {
+            const TAttribute& attr = entity.attributes[a];
+            if (!attr.shadow && !attr.derived) {
+                EXPECT_TRUE(SameValue(attr, found->GetValue(a), row->GetValue(a)))
+                    << attr.name << ": " << found->GetValue(a) << " read, " << row->GetValue(a) << " stored";
+            }
+        }
+
+        const TAttribute& attr = entity.attributes[changed];
+        std::string value = RoundTripValue(attr, 1);
+        found->SetValue(changed, value.c_str());
+        found->Update(0, 0);
+        ASSERT_EQ(found->GetStatus(), 0) << "change " << attr.name << ": " << RecordErrorStatus.GetMessage();
+        std::unique_ptr<TDBRecord> again(CreateDBRecord(entity.name));
+        for (int a = 0; a < entity.attributecount; ++a)
+            if (IsKeyColumn(entity.attributes[a]))
+                again->SetValue(a, found->GetValue(a));
+        again->Read();
+        ASSERT_EQ(again->GetStatus(), 0) << "read after the change: " << RecordErrorStatus.GetMessage();
+        EXPECT_TRUE(SameValue(attr, again->GetValue(changed), value))
+            << attr.name << ": " << again->GetValue(changed);
+
+        again->Delete(0);
+        ASSERT_EQ(again->GetStatus(), 0) << "delete: " << RecordErrorStatus.GetMessage();
+        EXPECT_EQ(One(count), before);
+    }
+    EXPECT_EQ(boxes.LastText(), ""); // a store that failed would have told the user
+}
+
+// A raw material deleted with its related rows takes its receipts, orders, prices and locations with it:
+// every child is found by its own key, and nothing of the material stays behind.
+TEST_P(DemoModelOnDatabase, ARawMaterialDeletesWithItsReceiptsOrdersAndPrices) {
+    BuildDemo();
+    TLoadOutcome loaded = LoadFile(DemoModelPath());
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    AllocateRecListCache();
+    ScriptedMessageBoxes boxes;
+    const char* const children[] = {"Raw_Material_Received", "Raw_Material_Order", "Supplier_Raw_Material",
+                                    "Raw_Material_Location"};
+    for (const char* child : children)
+        ASSERT_NE(One(std::string("SELECT COUNT(*) FROM ") + child + " WHERE Raw_Material_Name = 'BARLEY'"),
+                  "0")
+            << child;
+    std::unique_ptr<TDBRecord> raw(CreateDBRecord("Raw"));
+    raw->SetValue("Raw_Material_Name", "BARLEY");
+    raw->Read();
+    ASSERT_EQ(raw->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    raw->Delete(1);
+    ASSERT_EQ(raw->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw WHERE Raw_Material_Name = 'BARLEY'"), "0");
+    for (const char* child : children)
+        EXPECT_EQ(One(std::string("SELECT COUNT(*) FROM ") + child + " WHERE Raw_Material_Name = 'BARLEY'"),
+                  "0")
+            << child;
+    EXPECT_NE(One("SELECT COUNT(*) FROM Raw_Material_Received"), "0"); // the other materials' stay
+    EXPECT_EQ(boxes.LastText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DemoModelOnDatabase, KorvelDatabases(), KorvelDatabaseName);

@@ -358,12 +358,64 @@ TEST_P(RecordSql, DatabaseErrorsAreReportedAsDatabaseErrors) {
         {"update", [](TDBRecord* r) { r->Update(0, 0); }},
         {"delete", [](TDBRecord* r) { r->Delete(0); }},
     };
+    // Each status carries the database's own reason, in the record's message and on the errors list's
+    // SQL line: "SQL execution error: " alone tells the user nothing.
+    auto databaseReason = [](const char* what) {
+        std::string message = RecordErrorStatus.GetMessage();
+        EXPECT_THAT(message, ::testing::StartsWith("SQL execution error: ")) << what;
+        std::string reason =
+            message.substr(std::min(message.size(), std::string("SQL execution error: ").size()));
+        EXPECT_GT(reason.size(), 4u) << what << ": " << message;
+        EXPECT_EQ(reason, SqlErrorStatus.GetMessage()) << what;
+    };
     for (const Case& c : cases) {
+        SqlErrorStatus.Clear();
         c.run(order.get());
         EXPECT_EQ(order->GetStatus(), 102) << c.what << ": " << RecordErrorStatus.GetMessage();
+        databaseReason(c.what);
     }
     EXPECT_EQ(order->Exists(), 0);
     EXPECT_EQ(order->GetStatus(), 102);
+    databaseReason("exists");
+    order->Navigate(0);
+    EXPECT_EQ(order->GetStatus(), 102);
+    databaseReason("navigate");
+}
+
+// An entity whose model names no key column cannot find one row: every operation that would is refused
+// with a status that names the entity, and no statement with an empty column list reaches the database.
+TEST_P(RecordSql, OperationsThatNeedAKeyAreRefusedOnAnEntityWithoutOne) {
+    Orders();
+    TEntity* product = DataModel.FindEntity("PRODUCT");
+    ASSERT_NE(product, nullptr);
+    std::vector<int> keys;
+    for (int i = 0; i < product->attributecount; ++i)
+        if (product->attributes[i].key) {
+            keys.push_back(i);
+            product->attributes[i].key = 0;
+        }
+    ASSERT_FALSE(keys.empty());
+    struct Case {
+        const char* what;
+        void (*run)(TDBRecord*);
+    } cases[] = {
+        {"insert", [](TDBRecord* r) { r->Insert(0); }}, {"read", [](TDBRecord* r) { r->Read(); }},
+        {"exists", [](TDBRecord* r) { r->Exists(); }},  {"update", [](TDBRecord* r) { r->Update(0, 0); }},
+        {"delete", [](TDBRecord* r) { r->Delete(1); }}, {"navigate", [](TDBRecord* r) { r->Navigate(2); }},
+    };
+    Prepared();
+    for (const Case& c : cases) {
+        auto record = Make("PRODUCT");
+        record->SetValue("CODE", "P1");
+        record->SetValue("NAME", "Crumbles");
+        c.run(record.get());
+        EXPECT_EQ(record->GetStatus(), 117) << c.what;
+        EXPECT_STREQ(RecordErrorStatus.GetMessage(), "No key defined for entity: PRODUCT") << c.what;
+    }
+    EXPECT_TRUE(Prepared().empty());
+    for (int i : keys)
+        product->attributes[i].key = 1;
+    EXPECT_EQ(Rows("SELECT CODE, NAME FROM PRODUCT"), Strings{"P1|Pellets"});
 }
 
 // Each keeps the database's reason: under load it is what tells a deadlock from a broken table.

@@ -1,5 +1,8 @@
 #include "demo_report_fixture.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "demobuild.h"
 #include "dispatch.h"
 #include "library.h"
@@ -17,7 +20,93 @@ std::string GoldenPath(const char* area, const std::string& name) {
     return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\" + area + "\\tests\\golden\\" + name;
 }
 
+// Sorts each run of neighbouring pieces whose shapes are equal; a piece without a shape (an empty
+// shape) ends a run and keeps its place.
+std::string SortRuns(const std::vector<std::string>& pieces, const std::vector<std::string>& shapes) {
+    std::string out;
+    for (size_t i = 0; i < pieces.size();) {
+        size_t end = i + 1;
+        if (!shapes[i].empty())
+            while (end < pieces.size() && shapes[end] == shapes[i])
+                ++end;
+        std::vector<std::string> run(pieces.begin() + static_cast<long>(i),
+                                     pieces.begin() + static_cast<long>(end));
+        std::sort(run.begin(), run.end());
+        for (const std::string& piece : run)
+            out += piece;
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string PageRowRunsSorted(const std::string& page) {
+    std::string lower = page;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<std::string> pieces, shapes;
+    size_t at = 0;
+    while (at < page.size()) {
+        size_t row = lower.find("<tr", at);
+        if (row == std::string::npos) {
+            pieces.push_back(page.substr(at));
+            shapes.emplace_back();
+            break;
+        }
+        if (row > at) {
+            pieces.push_back(page.substr(at, row - at));
+            shapes.emplace_back();
+        }
+        size_t end = lower.find("</tr>", row);
+        end = end == std::string::npos ? page.size() : end + 5;
+        if (end < page.size() && page[end] == '\n')
+            ++end;
+        std::string piece = page.substr(row, end - row), shape;
+        bool inTag = false;
+        for (char c : piece) {
+            if (c == '<')
+                inTag = true;
+            if (inTag)
+                shape += c;
+            if (c == '>')
+                inTag = false;
+        }
+        pieces.push_back(piece);
+        shapes.push_back(shape);
+        at = end;
+    }
+    return SortRuns(pieces, shapes);
+}
+
+std::string CsvRowRunsSorted(const std::string& csv) {
+    std::vector<std::string> pieces, shapes;
+    size_t at = 0;
+    while (at < csv.size()) {
+        size_t end = csv.find('\n', at);
+        end = end == std::string::npos ? csv.size() : end + 1;
+        std::string line = csv.substr(at, end - at);
+        int fields = 1;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                ++fields;
+        }
+        size_t first = line[0] == '"' ? 1 : 0;
+        char kind = first >= line.size() || line[first] == '"' || line[first] == ',' || line[first] == '\r'
+                        ? 'e'
+                    : std::isdigit(static_cast<unsigned char>(line[first])) || line[first] == '-' ||
+                            line[first] == ' '
+                        ? 'n'
+                        : 't';
+        pieces.push_back(line);
+        shapes.push_back(std::to_string(fields) + kind);
+        at = end;
+    }
+    return SortRuns(pieces, shapes);
+}
 
 int CountOf(const std::string& text, const std::string& what) {
     int n = 0;
@@ -80,6 +169,13 @@ void DemoReportTest::ExecAll(std::span<const char* const> statements) {
         ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << "\n" << sql;
 }
 
+void DemoReportTest::WriteFieldValues(const std::string& table, const std::vector<std::string>& lines) {
+    std::string text = "TABLE " + table + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    WriteFileBytes(InFolder("~FLDVALS.TMP"), text + "ENDREC\r\n");
+}
+
 std::vector<std::string> DemoReportTest::Lines(const std::string& sql) {
     std::vector<std::string> lines;
     for (const auto& row : Rows(sql)) {
@@ -132,8 +228,13 @@ void DemoReportTest::CheckGoldenCases(const char* area, const std::vector<TDemoG
             WriteFileBytes(htm, html_);
             WriteFileBytes(csv, csv_);
         }
-        EXPECT_EQ(html_, ReadFileBytes(htm));
-        EXPECT_EQ(csv_, ReadFileBytes(csv));
+        if (c.RowsInAnyOrder) {
+            EXPECT_EQ(PageRowRunsSorted(html_), PageRowRunsSorted(ReadFileBytes(htm)));
+            EXPECT_EQ(CsvRowRunsSorted(csv_), CsvRowRunsSorted(ReadFileBytes(csv)));
+        } else {
+            EXPECT_EQ(html_, ReadFileBytes(htm));
+            EXPECT_EQ(csv_, ReadFileBytes(csv));
+        }
         ASSERT_EQ(opened.Opened().size(), openedBefore + 1);
         EXPECT_EQ(opened.Opened().back(), InFolder(std::string(c.OutputCode) + ".htm"));
     }

@@ -22,6 +22,9 @@ struct TDemoGoldenCase {
     const char* OutputCode;  // the page's file name without ".htm"
     std::vector<TDialogScript> Answers;
     const char* Warning = nullptr;  // the text of the one message box the answers lead to, if any
+    // The report lists some rows in the order the database returns them (its query has no ORDER BY):
+    // each run of neighbouring rows of one shape is compared as a set of rows (RowRunsInOrder).
+    bool RowsInAnyOrder = false;
 };
 
 class DemoReportTest : public DatabaseTest {
@@ -46,6 +49,9 @@ protected:
     // The rows with their cells joined by "|", one text a row.
     std::vector<std::string> Lines(const std::string& sql);
     std::string InFolder(const std::string& name) const { return folder_ + "\\" + name; }
+    // The field-values file a form writes before it starts a report from its RUN button: the table line,
+    // one "name=value" line each, "ENDREC" (lines end CR LF).
+    void WriteFieldValues(const std::string& table, const std::vector<std::string>& lines);
 
     // Runs the report of the library's table by name (as RunReport does) with the answers, and reads its
     // page and CSV file (empty when none was written).
@@ -67,6 +73,13 @@ protected:
     // The fixture's own rows and files; a failed assertion here stops the test.
     virtual void Prepare() {}
 };
+
+// A page or CSV file with each run of neighbouring rows of the same shape sorted, so that two outputs
+// that differ only in the order of such rows are equal.  A page's rows are its "<tr" ... "</tr>" blocks,
+// shaped by their markup without the cell texts; a CSV file's rows are its lines, shaped by their number
+// of fields and whether the first is empty, a number or a text.  Everything else keeps its place.
+std::string PageRowRunsSorted(const std::string& page);
+std::string CsvRowRunsSorted(const std::string& csv);
 
 // Number of times `what` occurs in `text`.
 int CountOf(const std::string& text, const std::string& what);

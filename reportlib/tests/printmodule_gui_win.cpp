@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "metafile_printer.h"
 #include "printmodule.h"
 #include "report_fixture.h"
 #include "seam_recorders.h"
@@ -16,112 +17,26 @@ using namespace report;
 
 namespace {
 
-// The metafile "printer": its resolution, the pages it was given, and what the job did with it.
-struct TMetafilePrinter {
-    int Dpi = 300;
-    int RefusePage = 0;  // EndPage of this page (from 1) fails
-    int PagesEnded = 0;
-    bool Aborted = false, Ended = false;
-    HENHMETAFILE Drawn = nullptr;
-};
-TMetafilePrinter* printerUnderTest = nullptr;
-
-HDC MetafileCreate(const char*, const char*, const char*, int* dpiX, int* dpiY) {
-    *dpiX = *dpiY = printerUnderTest->Dpi;
-    return CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-}
-int MetafileStartDocument(HDC, const char*) {
-    return 1;
-}
-int MetafileStartPage(HDC) {
-    return 1;
-}
-int MetafileEndPage(HDC) {
-    return ++printerUnderTest->PagesEnded == printerUnderTest->RefusePage ? 0 : 1;
-}
-int MetafileEndDocument(HDC) {
-    printerUnderTest->Ended = true;
-    return 1;
-}
-int MetafileAbortDocument(HDC) {
-    printerUnderTest->Aborted = true;
-    return 1;
-}
-void MetafileRelease(HDC dc) {
-    printerUnderTest->Drawn = CloseEnhMetaFile(dc);
-}
-
-// Installs the metafile printer for one test.
+// Prints into a metafile for one test, for an owner window of its own.
 class PrintModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureReportClasses();
-        printerUnderTest = &printer_;
-        TPrinterCalls calls = {MetafileCreate,    MetafileStartDocument, MetafileStartPage, MetafileEndPage,
-                               MetafileEndDocument, MetafileAbortDocument, MetafileRelease};
-        previous_ = SetPrinterCalls(&calls);
         owner_ = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
     }
-    void TearDown() override {
-        SetPrinterCalls(&previous_);
-        printerUnderTest = nullptr;
-        if (printer_.Drawn)
-            DeleteEnhMetaFile(printer_.Drawn);
-        DestroyWindow(owner_);
-    }
+    void TearDown() override { DestroyWindow(owner_); }
     TMetafilePrinter printer_;
-    TPrinterCalls previous_{};
     HWND owner_ = nullptr;
 };
-
-struct TDrawnText {
-    std::string Text;
-    int X, Y;
-    LOGFONTW Font;  // the font selected when it was drawn
-};
-
-// The texts of a metafile, each with the font it was drawn in.
-std::vector<TDrawnText> DrawnTexts(HENHMETAFILE metafile) {
-    struct TState {
-        std::vector<LOGFONTW> Fonts;  // by object index
-        LOGFONTW Current{};
-        std::vector<TDrawnText> Texts;
-    } state;
-    state.Fonts.resize(64);
-    EnumEnhMetaFile(
-        nullptr, metafile,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
-            auto* s = reinterpret_cast<TState*>(data);
-            if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
-                auto* font = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
-                if (font->ihFont < s->Fonts.size())
-                    s->Fonts[font->ihFont] = font->elfw.elfLogFont;
-            } else if (record->iType == EMR_SELECTOBJECT) {
-                auto* select = reinterpret_cast<const EMRSELECTOBJECT*>(record);
-                if (select->ihObject < s->Fonts.size() && s->Fonts[select->ihObject].lfHeight)
-                    s->Current = s->Fonts[select->ihObject];
-            } else if (record->iType == EMR_EXTTEXTOUTW) {
-                auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-                auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) +
-                                                               out->emrtext.offString);
-                std::string text;
-                for (DWORD i = 0; i < out->emrtext.nChars; ++i)
-                    text += static_cast<char>(chars[i]);
-                s->Texts.push_back({text, out->emrtext.ptlReference.x, out->emrtext.ptlReference.y, s->Current});
-            }
-            return 1;
-        },
-        &state, nullptr);
-    return state.Texts;
-}
 
 TEST_F(PrintModuleTest, TextIsSizedInPointsForThePrinterAndPlacedLineByLine) {
     std::vector<TDrawnText> texts[2];
     const int dpis[2] = {300, 600};
     for (int i = 0; i < 2; ++i) {
-        printer_ = TMetafilePrinter{};
         printer_.Dpi = dpis[i];
+        printer_.PagesEnded = 0;
+        printer_.Ended = false;
         ASSERT_EQ(OpenPrintJob(owner_, "Docket", 0, 0), -1);
         EXPECT_FALSE(IsWindowEnabled(owner_));  // the owner waits while the document prints
         PrintSetFontSize(owner_, 16);

@@ -76,14 +76,29 @@ TSpecRow ReadLatestSpec(void* owner, const char* columns, long recipeNo, const c
 
 } // namespace
 
-TSpecStatus JudgeAgainstSpec(double minimum, double maximum, double result) {
-    if (minimum == 0 || maximum == 0)
-        return {"CHECK SPEC", SpecCellYellow};
+namespace {
+
+// The rule once the specification counts: inside the limits, a result of 0, or outside.
+TSpecStatus JudgeInRange(double minimum, double maximum, double result) {
     if (result >= minimum && result <= maximum)
         return {"PASSED", SpecCellGreen};
     if (result == 0)
         return {"CHECK DATA", SpecCellYellow};
     return {"FROC", SpecCellRed};
+}
+
+} // namespace
+
+TSpecStatus JudgeAgainstSpec(double minimum, double maximum, double result) {
+    if (minimum == 0 || maximum == 0)
+        return {"CHECK SPEC", SpecCellYellow};
+    return JudgeInRange(minimum, maximum, result);
+}
+
+TSpecStatus JudgeAgainstWholeSpec(double minimum, double maximum, double target, double result) {
+    if (minimum == 0 && maximum == 0 && target == 0)
+        return {"CHECK SPEC", SpecCellYellow};
+    return JudgeInRange(minimum, maximum, result);
 }
 
 int GetLatestSpecVersion(TReportContext*, void* owner, long recipeNo, const char* familyName,

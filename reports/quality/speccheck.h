@@ -19,6 +19,14 @@ constexpr int SpecCellRed = 0x402BC;    // class red
 // The rule, in this order: a limit of 0 -> "CHECK SPEC"; min <= result <= max -> "PASSED"; a result of
 // exactly 0 -> "CHECK DATA"; else "FROC".
 TSpecStatus JudgeAgainstSpec(double minimum, double maximum, double result);
+// The rule of the reports that read a whole specification row: only a row that is all 0 (or none) is
+// "CHECK SPEC"; a minimum of 0 with a maximum is a range like any other.  Then as above.
+TSpecStatus JudgeAgainstWholeSpec(double minimum, double maximum, double target, double result);
+
+// The cell flags of the statuses the QC reports show besides those of the rule.
+constexpr int SpecCellFailed = 0x40002BC; // bold, no colour class
+constexpr int SpecCellOrange = 0x8002BC;  // class orange
+constexpr int SpecCellWhite = 0x1000000;  // class white: no result
 
 // The latest version's Version_No for the product and constituent, 0 when there is none.  The constituent
 // "QC RESULTS" (any case) stands for the whole product: the latest version over all its constituents.

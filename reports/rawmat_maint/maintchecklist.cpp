@@ -1,8 +1,6 @@
 // Maintenance check list: the printable sheet a service technician fills in by hand for one maintenance
 // schedule, with a numbered block per check-list item, a tick box and a notes line.  The sheet carries no
 // data grid, so it has its own head and style sheet and no CSV companion.
-#include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "fielddialog.h"
 #include "heapstr.h"
 #include "htmltext.h"
+#include "numbers.h"
 #include "rawpage.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -44,16 +43,6 @@ const char* const StyleLines[] = {
 struct TChosenSchedule {
     std::string Number, SectionNo, SectionName, Period;
 };
-
-// The schedule number goes into the statement only as a whole number; anything else matches no schedule.
-bool WholeNumber(const std::string& text, long& value) {
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
 
 std::string CompanyName(TSQLStatement& statement) {
     std::string name;
@@ -178,7 +167,10 @@ void MaintenanceCheckList(HWND parent) {
 
         long number = 0;
         std::string sql = "select Title_Name, Description, Name from check_list where Schedule_No=";
-        sql += WholeNumber(schedule.Number, number) ? SqlNumber(static_cast<double>(number)) : "NULL";
+        // The schedule number goes into the statement only as a whole number; anything else matches none.
+        sql += korvel::TypedWholeNumber(schedule.Number.c_str(), number)
+                   ? SqlNumber(static_cast<double>(number))
+                   : "NULL";
         sql += " order by check_order";
         context.Output(parent, "Processing...");
         bool ran = RunLogged(parent, statement, sql.c_str());

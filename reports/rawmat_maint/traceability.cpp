@@ -1,14 +1,13 @@
 // Raw materials traceability: every production run that used a raw material, with the product, the
 // quantity and batch codes used, the customer order and the dockets that delivered it; then the
 // constituent and quality-control specifications of the material.
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "traceability.h"
 
 #include "asciitext.h"
 #include "htmltext.h"
+#include "numbers.h"
 #include "rawpage.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -161,14 +160,11 @@ void QcRow(TRawPage& page, TSQLStatement& s, const std::string& material) {
 } // namespace
 
 bool ParseProductionYear(const char* text, long& year) {
-    if (!text || !*text)
+    long typed = 0;
+    if (!korvel::TypedWholeNumber(text, typed) || typed < 1 || typed > 9999)
         return false;
-    errno = 0;
-    char* end = nullptr;
-    year = std::strtol(text, &end, 10);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    return errno == 0 && end && *end == '\0' && end != text && year >= 1 && year <= 9999;
+    year = typed;
+    return true;
 }
 
 void RMAgainstProd(HWND parent) {

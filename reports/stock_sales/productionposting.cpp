@@ -15,6 +15,7 @@
 #include "sqlconnection.h"
 #include "sqlstatement.h"
 #include "textbuffer.h"
+#include "warehouseprompt.h"
 
 namespace report {
 
@@ -134,37 +135,12 @@ std::string TPosting::FirstName(const char* sql) {
 }
 
 bool TPosting::AskWarehouse() {
-    static const TParamField Fields[] = {
-        {FieldStatic, 10, 10, 180, 10, "No Warehouse Record found please enter one:", "", ""},
-        {FieldEdit, 10, 20, 120, 12, "", "Warehouse", ""},
-        {FieldDefaultButton, 30, 40, 60, 14, "&Process", "Process", ""},
-        {FieldCancelButton, 110, 40, 60, 14, "&Cancel", "Cancel", ""},
-    };
-    std::unique_ptr<TParamDialog> dialog(MakeParamDialog(context_.Heading, nullptr));
-    if (!dialog)
+    std::string typed = AskWarehouseName(parent_, context_.Heading, nullptr, 60);
+    if (typed.empty())
         return false;
-    dialog->SetSize(200, 60);
-    for (const TParamField& field : Fields)
-        dialog->AddField(field);
-    for (;;) {
-        int result = dialog->Run(parent_);
-        if (result == dialog->GetId("Cancel") || result == 0)
-            return false;
-        std::string typed = dialog->GetText("Warehouse");
-        if (typed.empty()) {
-            AppMessageBox(parent_, "You must enter a Warehouse Name", "Information Message", AppBoxIconInformation);
-            continue;
-        }
-        TTextBuffer sql("insert into Warehouse (name,is_default,archive) values (");
-        AppendSqlLiteral(sql, typed.c_str());
-        sql += ",'Yes','No')";
-        Write(sql);
-        for (char& c : typed)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        warehouse_ = typed;
-        return true;
-    }
+    Write(TTextBuffer(DefaultWarehouseInsert(typed).c_str()));
+    warehouse_ = WarehouseNameOnStock(typed);
+    return true;
 }
 
 bool TPosting::FindWarehouse() {
@@ -175,10 +151,7 @@ bool TPosting::FindWarehouse() {
         name = FirstName("select name from location where Is_Default='Yes'");
         if (!name.empty()) {
             warehouse_ = name;
-            TTextBuffer sql("insert into Warehouse (name,is_default,archive) values (");
-            AppendSqlLiteral(sql, name.c_str());
-            sql += ",'Yes','No')";
-            Write(sql);
+            Write(TTextBuffer(DefaultWarehouseInsert(name).c_str()));
         }
     }
     // Without a warehouse the transfer waits: the run stays 'Not Transferred' and the next call asks.

@@ -13,7 +13,8 @@ namespace {
 const TParamField Fields[] = {
     {FieldStatic, 20, 10, 160, 10, "Select Year of Production (leave blank for all):", "", ""},
     {FieldCombo, 20, 20, 60, 150, "", "Year",
-     "SELECT DISTINCT year(adjust_date)  FROM Finished_Product_Run_Adjust order by year(adjust_date) desc"},
+     "SELECT DISTINCT year(adjust_date)  FROM Finished_Product_Run_Adjust order by year(adjust_date) desc",
+     NumberWhole, "Year"},
     {FieldDefaultButton, 40, 40, 60, 14, "&View", "View", ""},
     {FieldCancelButton, 110, 40, 60, 14, "&Cancel", "Cancel", ""},
 };

@@ -2,7 +2,6 @@
 // batch size), recipe lines (one ingredient each) and specification lines (up to three constituents),
 // each line's kind written as a digit at its end.  They become master products with versioned control,
 // ingredient and specification rows, and the masters those refer to.
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -125,6 +124,9 @@ struct TCurrentProduct {
     std::string ProductSize;
     double BatchFactor = 0;
     std::string CreatedDate, CreatedTime;
+    // The line of a product line that was refused: the lines after it up to the next product line are
+    // refused too, never booked under the product before it.  0 while the product was read.
+    long RefusedAt = 0;
 };
 
 class TFormatDatUpload {
@@ -176,7 +178,13 @@ void TFormatDatUpload::Run() {
     ReadDialog();
     std::string line;
     while (wizard_.NextLine(line)) {
-        switch (LineKind(line)) {
+        const int kind = LineKind(line);
+        if (kind > 2 && product_.RefusedAt > 0) {
+            wizard_.RefuseLine("belongs to the product of line " + std::to_string(product_.RefusedAt) +
+                               ", which was not read");
+            continue;
+        }
+        switch (kind) {
         case 2:
             ProductLine(line);
             break;
@@ -298,15 +306,23 @@ void TFormatDatUpload::ProductLine(const std::string& line) {
     std::string field(line.size() + 1, '\0');
     const int capacity = static_cast<int>(field.size());
     int at = SplitAtPoint(field.data(), line.c_str(), 1, capacity);
-    product_.RecipeNo = std::atol(field.c_str());
+    const std::string recipeText = field.c_str();
+    at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
+    std::string versionText = field.c_str();
+    long recipeNo = 0, versionNo = 0;
+    product_.RefusedAt = 0;
+    if (!wizard_.LineWholeNumberField(recipeText, "Recipe No", recipeNo) ||
+        !wizard_.LineWholeNumberField(versionText, "Version No", versionNo)) {
+        product_.RefusedAt = wizard_.LineNumber();
+        return;
+    }
+    product_.RecipeNo = recipeNo;
+    product_.VersionNo = static_cast<int>(versionNo);
     if (Missing(s, TSql("select count(*) from Recipe_No where Recipe_No=").Number(product_.RecipeNo)))
         Insert(
             s,
             TSql("insert into Recipe_No (Recipe_No,Archive) values(").Number(product_.RecipeNo).Add(",'No')"),
             "Could not insert Product Code Record!  The error returned was:\n %s");
-    at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
-    std::string versionText = field.c_str();
-    product_.VersionNo = std::atoi(versionText.c_str());
     std::string name = TCsvFields(line, at + 1).NextText();
     for (char& c : name)
         c = AsciiUpper(c);
@@ -408,19 +424,31 @@ void TFormatDatUpload::AddControlVersion() {
 void TFormatDatUpload::BatchLine(const std::string& line) {
     TCsvFields fields = LineFields(line);
     fields.Next();
+    const std::string costText = fields.Next();
+    fields.Next();
+    fields.Next();
+    double costValue = 0, batchSize = 0;
+    if (!wizard_.LineNumberField(costText, "Cost", costValue) ||
+        !wizard_.LineNumberField(fields.Next(), "Batch Size", batchSize)) {
+        // Without its batch size the product's quantities cannot be worked out.
+        product_.RefusedAt = wizard_.LineNumber();
+        return;
+    }
     TSql cost("update Master_Product_Control set Cost=");
-    cost.Number(std::atof(fields.Next().c_str()), 2);
+    cost.Number(costValue, 2);
     Unchecked(*first_.Statement, ProductKey(cost).Add(" and Version_No = ").Number(product_.VersionNo));
-    fields.Next();
-    fields.Next();
-    product_.BatchFactor = std::atof(fields.Next().c_str()) / 1000;
+    product_.BatchFactor = batchSize / 1000;
 }
 
 void TFormatDatUpload::RecipeLine(const std::string& line) {
     TCsvFields fields = LineFields(line);
     const std::string numberText = fields.Next();
-    const long number = std::atol(numberText.c_str());
-    const double qtyPer = std::atof(fields.Next().c_str());
+    const std::string qtyText = fields.Next();
+    long number = 0;
+    double qtyPer = 0;
+    if (!wizard_.LineWholeNumberField(numberText, "Raw Material No", number) ||
+        !wizard_.LineNumberField(qtyText, "Qty", qtyPer))
+        return;
     const double qtyRequired = qtyPer * 10 * product_.BatchFactor;
     std::string name = fields.NextText();
 
@@ -511,9 +539,24 @@ void TFormatDatUpload::AddIngredient(const std::string& rawName, double qtyPer, 
 
 void TFormatDatUpload::SpecLine(const std::string& line) {
     TCsvFields fields = LineFields(line);
-    for (int pair = 0; pair < 3; ++pair) {
-        std::string constituent = fields.NextText();
-        const double value = std::atof(fields.Next().c_str());
+    // Every value of the line is read before any is written, so a line with a bad value leaves nothing.
+    struct TPair {
+        std::string Constituent;
+        double Value = 0;
+    } pairs[3];
+    for (TPair& pair : pairs) {
+        pair.Constituent = fields.NextText();
+        if (fields.AtEnd())
+            break; // a line of fewer pairs ends early
+        std::string value = fields.Next();
+        if (pair.Constituent.size() < 2)
+            continue;
+        if (!wizard_.LineNumberField(value, "Spec Value", pair.Value))
+            return;
+    }
+    for (int at = 0; at < 3; ++at) {
+        std::string constituent = pairs[at].Constituent;
+        const double value = pairs[at].Value;
         if (constituent.size() < 2 || !(value > 0))
             continue;
         TSQLStatement& s = *second_.Statement;
@@ -527,7 +570,7 @@ void TFormatDatUpload::SpecLine(const std::string& line) {
                 .Add(SameNoCase(constituent.c_str(), "MOISTURE") ? ",'Yes')" : ",'No')");
             Insert(s, insert);
         }
-        ForEachSize([&] { AddSpec(constituent, value, pair == 0); });
+        ForEachSize([&] { AddSpec(constituent, value, at == 0); });
     }
 }
 

@@ -1,7 +1,6 @@
 // The diet upload of the feed-formulation program: each diet line makes its recipe number, family name
 // and type, a master product for every product size the user picks and a new product control version of
 // every size the product has; the ingredient and specification lines that follow fill that version.
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -69,6 +68,11 @@ public:
     void Line(const std::string& line) {
         TCsvFields fields(line);
         std::string kind = fields.Next();
+        if ((kind == "4" || kind == "3") && refusedAt_ > 0) {
+            wizard_.RefuseLine("belongs to the diet of line " + std::to_string(refusedAt_) +
+                               ", which was not read");
+            return;
+        }
         if (SameNoCase(kind.c_str(), "1"))
             DietLine(fields);
         else if (SameNoCase(kind.c_str(), "4"))
@@ -106,6 +110,9 @@ private:
     TUploadWizard& wizard_;
     TStatementPair first_, second_;
     TDiet diet_;
+    // The line of a diet line that was refused: its ingredient and specification lines are refused
+    // too, never booked under the diet before it.  0 while the diet was read.
+    long refusedAt_ = 0;
 };
 
 // A row of a one-column master table (Recipe_No aside) unless it is there.
@@ -129,7 +136,17 @@ void TDietUpload::AddMasterRow(const char* table, const std::string& value, cons
 }
 
 void TDietUpload::DietLine(TCsvFields& fields) {
-    diet_.RecipeNo = std::atoi(fields.Next().c_str());
+    const std::string recipeText = fields.Next();
+    const std::string productText = fields.Next();
+    long recipeNo = 0;
+    double batchSize = 0;
+    refusedAt_ = 0;
+    if (!wizard_.LineWholeNumberField(recipeText, "Recipe No", recipeNo) ||
+        !wizard_.LineNumberField(fields.Next(), "Batch Size", batchSize)) {
+        refusedAt_ = wizard_.LineNumber();
+        return;
+    }
+    diet_.RecipeNo = static_cast<int>(recipeNo);
     TTextBuffer sql("select count(*) from Recipe_No where Recipe_No=");
     sql += SqlNumber(diet_.RecipeNo);
     if (wizard_.Missing(*first_.Statement, sql.GetText())) {
@@ -139,14 +156,14 @@ void TDietUpload::DietLine(TCsvFields& fields) {
         wizard_.Insert(*first_.Statement, sql.GetText(),
                        "Could not insert Product Code Record!  The error returned was:\n %s");
     }
-    diet_.ProductText = fields.Next();
+    diet_.ProductText = productText;
     SplitProductText(diet_.ProductText, diet_.FamilyName, diet_.FamilyType);
     // Both tables report a failure in the same words, as the plant has always seen them.
     AddMasterRow("Family_Name", diet_.FamilyName,
                  "Could not insert Family Name Record!  The error returned was:\n %s");
     AddMasterRow("Family_Type", diet_.FamilyType,
                  "Could not insert Family Name Record!  The error returned was:\n %s");
-    diet_.BatchFactor = std::atof(fields.Next().c_str()) / 1000;
+    diet_.BatchFactor = batchSize / 1000;
     if (AskProductSizes() > 0)
         NewVersions();
 }
@@ -240,13 +257,18 @@ void TDietUpload::NewVersions() {
 
 void TDietUpload::IngredientLine(TCsvFields& fields) {
     std::string code = fields.Next();
-    if (std::atoi(code.c_str()) != diet_.RecipeNo) {
+    const std::string quantityText = fields.Next();
+    long codeNo = 0;
+    double quantity = 0;
+    if (!wizard_.LineWholeNumberField(code, "Product Code", codeNo) ||
+        !wizard_.LineNumberField(quantityText, "Qty", quantity))
+        return;
+    if (codeNo != diet_.RecipeNo) {
         wizard_.Context.Output(wizard_.Parent,
                                " - Master Product Ingredient record has incorrect Product Code (%s).",
                                code.c_str());
         return;
     }
-    double quantity = std::atof(fields.Next().c_str());
     double required = quantity * 10 * diet_.BatchFactor;
     std::string number = fields.Next();
     std::string name = fields.NextText();
@@ -324,8 +346,13 @@ void TDietUpload::IngredientLine(TCsvFields& fields) {
 }
 
 void TDietUpload::SpecLine(TCsvFields& fields) {
-    diet_.RecipeNo = std::atoi(fields.Next().c_str());
-    double value = std::atof(fields.Next().c_str());
+    const std::string recipeText = fields.Next();
+    long recipeNo = 0;
+    double value = 0;
+    if (!wizard_.LineWholeNumberField(recipeText, "Recipe No", recipeNo) ||
+        !wizard_.LineNumberField(fields.Next(), "Value", value))
+        return;
+    diet_.RecipeNo = static_cast<int>(recipeNo);
     std::string constituent = fields.NextText();
     TTextBuffer sql("select count(*) from Master_Product_Spec");
     AppendProduct(sql);

@@ -1,7 +1,6 @@
 // The raw material specification upload: raw material lines make missing raw materials and link them to
 // the default location; specification lines give a raw material one specification per day with an item
 // per constituent, its target value inside a tolerance band.
-#include <cstdlib>
 #include <string>
 
 #include "asciitext.h"
@@ -104,7 +103,9 @@ private:
 };
 
 void TSpecUpload::RawMaterialLine(TCsvFields& fields) {
-    long number = std::atol(fields.Next().c_str());
+    long number = 0;
+    if (!wizard_.LineWholeNumberField(fields.Next(), "Raw Material No", number))
+        return;
     std::string name = fields.NextText();
     if (name.empty() || number == 0)
         return;
@@ -155,11 +156,14 @@ void TSpecUpload::LinkToDefaultLocation(const std::string& name) {
 
 void TSpecUpload::SpecLine(TCsvFields& fields) {
     std::string numberText = fields.Next();
-    long number = std::atol(numberText.c_str());
     fields.Next(); // not used
     std::string valueText = fields.Next();
-    double value = std::atof(valueText.c_str());
     std::string constituent = fields.NextText();
+    long number = 0;
+    double value = 0;
+    if (!wizard_.LineWholeNumberField(numberText, "Raw Material No", number) ||
+        !wizard_.LineNumberField(valueText, "Value", value))
+        return;
     if (SameNoCase(constituent.c_str(), "[VOLUME]"))
         return;
     if (constituent.size() < 2 || !(value > 0))
@@ -266,8 +270,8 @@ double TSpecUpload::Tolerance(const std::string& name, const std::string& consti
     std::string previous;
     if (!wizard_.Lookup(*second_.Statement, sql.GetText(), previous))
         return tolerance_;
-    double tolerance = std::atof(previous.c_str());
-    return tolerance != 0 ? tolerance : tolerance_;
+    double tolerance = 0;
+    return FileNumber(previous, tolerance) && tolerance != 0 ? tolerance : tolerance_;
 }
 
 void TSpecUpload::SetItem(const std::string& name, const std::string& specTime,

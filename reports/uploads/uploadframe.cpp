@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "htmltext.h"
 #include "numbers.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -76,6 +77,24 @@ std::string TCsvFields::NextText() {
     std::string field = Next();
     TrimTextField(field.data());
     return field.c_str();
+}
+
+namespace {
+
+// The field without the LF the last field of a line keeps.
+std::string WithoutLineEnd(const std::string& field) {
+    size_t end = field.find_last_not_of("\r\n");
+    return end == std::string::npos ? std::string() : field.substr(0, end + 1);
+}
+
+} // namespace
+
+bool FileNumber(const std::string& field, double& value) {
+    return TypedNumber(WithoutLineEnd(field).c_str(), value);
+}
+
+bool FileWholeNumber(const std::string& field, long& value) {
+    return TypedWholeNumber(WithoutLineEnd(field).c_str(), value);
 }
 
 int OnInputFileChanged(TFieldDialog* dialog, HWND, int eventKind, WPARAM, LPARAM) {
@@ -153,9 +172,14 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         int result = dialog_->Run(Parent);
         if (result == 0 || result == dialog_->GetId("Cancel"))
             return false;
+        const bool info = Texts.InfoTitle && result == dialog_->GetId("FileInfo");
+        if (info && Texts.InfoBeforeChecks) {
+            ShowInfo();
+            continue;
+        }
         if (mandatory && !mandatory(*this))
             continue;
-        if (Texts.InfoTitle && result == dialog_->GetId("FileInfo")) {
+        if (info) {
             ShowInfo();
             continue;
         }
@@ -194,7 +218,10 @@ void TUploadWizard::ShowInfo() {
 }
 
 void TUploadWizard::WriteLogHead() {
-    Context.WriteHtmlHead(0, "", "", "", Texts.VersionCell);
+    std::string fileRead;
+    if (Texts.FileReadCell)
+        fileRead = "<b>File Read</b><br>" + HtmlEscaped(InputPath.c_str());
+    Context.WriteHtmlHead(0, fileRead.c_str(), "", "", Texts.VersionCell);
     int span = Texts.LogHeadings.size() > 3 ? static_cast<int>(Texts.LogHeadings.size()) : 3;
     std::string open = "<table border=0 width=100%>\n<tr>\n<td colspan='" + std::to_string(span) +
                        "' class='blank'><b>Records that were not found in the database</b></td>\n</tr>\n"
@@ -234,6 +261,35 @@ bool TUploadWizard::NextLine(std::string& line, bool watchProgress) {
                                      "holds a NUL byte and was not read"};
         LogRow(cells);
     }
+}
+
+void TUploadWizard::RefuseLine(const std::string& why) {
+    // A line is counted once, however many of its fields are refused.
+    if (lastBadNumberLine_ == LineNumber())
+        return;
+    lastBadNumberLine_ = LineNumber();
+    ++BadNumberLines;
+    const std::string cells[] = {"Line " + std::to_string(LineNumber()), why};
+    LogRow(cells);
+}
+
+void TUploadWizard::RefuseNumber(const std::string& field, const char* label) {
+    RefuseLine(std::string(label) + " \"" + WithoutLineEnd(field) +
+               "\" is not a number; the line was not read");
+}
+
+bool TUploadWizard::LineNumberField(const std::string& field, const char* label, double& value) {
+    if (FileNumber(field, value))
+        return true;
+    RefuseNumber(field, label);
+    return false;
+}
+
+bool TUploadWizard::LineWholeNumberField(const std::string& field, const char* label, long& value) {
+    if (FileWholeNumber(field, value))
+        return true;
+    RefuseNumber(field, label);
+    return false;
 }
 
 bool TUploadWizard::Run(TSQLStatement& statement, const char* sql) {
@@ -334,12 +390,19 @@ void TUploadWizard::Finish(const char* message, unsigned icon, const char* capti
     input_.Close();
     BufFPutS("</table>\n</body>\n</html>\n", Context.HtmlFile);
     CloseReportFiles(Context);
+    if (!message)
+        return;
     std::string text = message;
     if (RefusedLines > 0)
         text += "\n\n" + std::to_string(RefusedLines) +
                 (RefusedLines == 1 ? " line of the file holds" : " lines of the file hold") +
                 " a NUL byte and " + (RefusedLines == 1 ? "was" : "were") +
                 " not read; each is listed on the log page.";
+    if (BadNumberLines > 0)
+        text += "\n\n" + std::to_string(BadNumberLines) +
+                (BadNumberLines == 1 ? " line of the file was" : " lines of the file were") +
+                " not read for a value that is not a number where a number belongs; each is listed on the "
+                "log page.";
     if (Failed > 0)
         text += "\n\n" + std::to_string(Failed) + (Failed == 1 ? " statement" : " statements") +
                 " failed; each is listed in ERRORLOG.log in the report folder.";

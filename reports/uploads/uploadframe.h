@@ -40,11 +40,20 @@ public:
     std::string Next();
     // The next field without its trailing blanks, tabs and line feeds.
     std::string NextText();
+    // Every field of the line has been taken: a further one is missing, not blank.
+    bool AtEnd() const { return next_ > static_cast<int>(line_.size()); }
 
 private:
     const std::string& line_;
     int next_;
 };
+
+// A number field of a data file: the whole field is one number, blanks, tabs and the line's LF around
+// it allowed.  "1,500", "12abc", "1,5" and a blank field are none: read as their leading part they would
+// store 1 for "1,500" without a word.  On false `value` is left as it was.
+bool FileNumber(const std::string& field, double& value);
+// The same for a whole number that fits a 32-bit integer column.
+bool FileWholeNumber(const std::string& field, long& value);
 
 // The change handler of the file field: "Import" is enabled while "InputFile" holds a name.
 int OnInputFileChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM wParam, LPARAM lParam);
@@ -71,6 +80,8 @@ struct TUploadTexts {
     std::span<const char* const> LogHeadings;
     const char* DialogCaption = nullptr; // the upload dialog's caption when it is not the title
     int ButtonsY = 0;                    // the row of buttons; 0: 30 units above the dialog's foot
+    bool InfoBeforeChecks = false;       // "File Format Info" opens also while a required field is empty
+    bool FileReadCell = false;           // the page head's first cell names the file read
 };
 
 class TUploadWizard {
@@ -106,6 +117,17 @@ public:
     // The lines of the input file refused for a NUL byte.
     int RefusedLines = 0;
 
+    // A number field of the line NextLine gave last (FileNumber's rule).  A field that is not wholly a
+    // number refuses the line: the log page names the line, the field's `label` and its text, and the
+    // closing box counts the line; the caller then leaves the line without writing anything of it.
+    bool LineNumberField(const std::string& field, const char* label, double& value);
+    bool LineWholeNumberField(const std::string& field, const char* label, long& value);
+    // Refuses the line NextLine gave last for a value that is not a number, on it or on the line it
+    // belongs to: a row of the log page gives the line's number and `why`; the closing box counts it.
+    void RefuseLine(const std::string& why);
+    // The lines refused so.
+    int BadNumberLines = 0;
+
     // Runs a statement; a failure other than no data is logged with the statement and counted.
     bool Run(TSQLStatement& statement, const char* sql);
     // Fetches the next row of a statement run with `sql`: false at the end, or when the fetch failed
@@ -128,8 +150,11 @@ public:
     void LogRow(std::span<const std::string> cells);
 
     // Ends the log page, closes the files and shows the closing box (captioned with the title unless
-    // given); when statements failed it says how many and where they are logged.
+    // given); when statements failed it says how many and where they are logged.  No box when `message`
+    // is null.
     void Finish(const char* message, unsigned icon, const char* caption = nullptr);
+    // The log page's path.
+    const char* PagePath() const { return pagePath_; }
 
     // The start time as the rows created by the run carry it.
     std::string StartDate() const;
@@ -151,7 +176,9 @@ private:
         const char* Label;
         int Rule;
     };
+    void RefuseNumber(const std::string& field, const char* label);
     std::vector<TNumberField> numbers_;
+    long lastBadNumberLine_ = 0;
     std::unique_ptr<TParamDialog> dialog_;
     TLineReader input_;
     char* pagePath_ = nullptr;

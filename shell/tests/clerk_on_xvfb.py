@@ -12,6 +12,7 @@ and saves a picture of the whole screen into the screenshot folder.  Exit 77 (sk
                      --shots <screenshot folder> [--keep]
 """
 import argparse
+import glob
 import os
 import shutil
 import signal
@@ -198,14 +199,9 @@ def check(condition, text):
     log(f"ok: {text}")
 
 
-# Storing a receipt and deleting it need the natural keys of the demo model's entities: until the model
-# has them, those two steps are skipped (and said so).
-STORE_AND_DELETE = False
-STORE_AND_DELETE_WAITS_FOR = "the demo model's natural key of Raw_Material_Received"
-
 # Where a clerk clicks, from the window's top-left corner (the same fonts and templates every run).
-RECEIPT_FIELDS = {"Raw_Material_Name": (387, 62), "Location_Name": (387, 84), "Qty_Received": (232, 153),
-                  "Supplier": (387, 244)}
+RECEIPT_FIELDS = {"Raw_Material_Name": (387, 62), "Location_Name": (387, 84), "Received_Time": (300, 127),
+                  "Qty_Received": (232, 161), "Supplier": (387, 252)}
 RECEIPT_TABS = {"Receipt": (33, 34), "Order and Invoice": (117, 34)}
 RUNS_TABS = {"Run": (33, 34), "Planned": (89, 34), "Actual": (144, 34), "Blending": (202, 34)}
 MAXIMISE_BOX = (-33, 13)  # from the top-right corner
@@ -278,21 +274,18 @@ def clerk_morning(screen, plant):
         screen.type(text)
     screen.screenshot("receipt-typed")
     stored = "SELECT Raw_Material_Name, Location_Name, Qty_Received FROM Raw_Material_Received WHERE Supplier = ?"
-    if STORE_AND_DELETE:
-        screen.key("alt+s")
-        rows = []
-        for _ in range(25):
-            rows = plant.query(stored, "CLERK TEST")
-            if rows:
-                break
-            time.sleep(0.2)
-        screen.screenshot("receipt-stored")
-        check(len(rows) == 1 and rows[0][0] == "BARLEY" and rows[0][1] == "SILO 1" and
-              abs(float(rows[0][2]) - 1234.5) < 0.001, f"the receipt is in the database: {rows}")
-        check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts + 1,
-              "one receipt more")
-    else:
-        log(f"skipped: storing the receipt (waits for {STORE_AND_DELETE_WAITS_FOR})")
+    screen.key("alt+s")
+    rows = []
+    for _ in range(25):
+        rows = plant.query(stored, "CLERK TEST")
+        if rows:
+            break
+        time.sleep(0.2)
+    screen.screenshot("receipt-stored")
+    check(len(rows) == 1 and rows[0][0] == "BARLEY" and rows[0][1] == "SILO 1" and
+          abs(float(rows[0][2]) - 1234.5) < 0.001, f"the receipt is in the database: {rows}")
+    check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts + 1, "one receipt more")
+    check(not screen.windows("Error"), "no error box after the store")
 
     # The form's Help without a help file: a box says so; closed, the form is in front again.
     screen.key("alt+h")
@@ -363,23 +356,37 @@ def clerk_morning(screen, plant):
     screen.wait_window(RUNS_FORM, gone=True)
     screen.screenshot("production-runs-closed")
     check(RECEIPT_FORM in screen.stacking(), "the receipt form is still open")
-    # Not yet so on Xvfb: with one form closed, the other can stay under the main window, whose activation
-    # the display follows while the system's own order keeps the form on top.
-    log(f"in front after closing the runs form: {screen.front(RECEIPT_FORM, MAIN_TITLE)}")
-    if STORE_AND_DELETE:
-        screen.key("alt+d")
-        screen.wait_window(RECEIPT_FORM + "", 5)
-        time.sleep(1)
-        screen.screenshot("delete-question")
-        screen.key("alt+y")
-        time.sleep(1.5)
-        screen.screenshot("receipt-deleted")
-        check(plant.query(stored, "CLERK TEST") == [], "the receipt is gone from the database")
-        check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts, "the receipts as before")
-        in_front(screen, RECEIPT_FORM, MAIN_TITLE)
-    else:
-        log(f"skipped: deleting the receipt (waits for {STORE_AND_DELETE_WAITS_FOR})")
-        check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts, "no receipt came or went")
+    # With one form closed, the other stays above the main window on the display too.
+    in_front(screen, RECEIPT_FORM, MAIN_TITLE)
+    # The main window has the activation now (its form closed): the clerk clicks the receipt form's caption.
+    receipt = screen.windows(RECEIPT_FORM)[0]
+    screen.click(receipt, 200, 10)
+    # The form emptied itself for the next receipt after the store: the clerk finds the stored one by its
+    # supplier (the received time the form filled in is cleared, as it is now and not the receipt's), then
+    # Delete asks first (a box captioned like the form), Yes removes it and the form is in front again.
+    screen.click(receipt, *RECEIPT_FIELDS["Received_Time"])
+    screen.key("End", "shift+Home", "BackSpace")
+    screen.click(receipt, *RECEIPT_FIELDS["Supplier"])
+    screen.type("CLERK TEST")
+    screen.key("alt+f")
+    time.sleep(1)
+    screen.screenshot("receipt-found")
+    screen.key("alt+d")
+    deadline = time.time() + 10
+    while len(screen.windows(RECEIPT_FORM)) < 2 and time.time() < deadline:
+        time.sleep(0.2)
+    screen.screenshot("delete-question")
+    check(len(screen.windows(RECEIPT_FORM)) == 2, "Delete asks before it deletes")
+    screen.key("alt+y")
+    for _ in range(25):
+        if not plant.query(stored, "CLERK TEST"):
+            break
+        time.sleep(0.2)
+    screen.screenshot("receipt-deleted")
+    check(plant.query(stored, "CLERK TEST") == [], "the receipt is gone from the database")
+    check(plant.query("SELECT COUNT(*) FROM Raw_Material_Received")[0][0] == receipts, "the receipts as before")
+    check(not screen.windows("Error") and not screen.windows("Deletion failed"), "no error box after the delete")
+    in_front(screen, RECEIPT_FORM, MAIN_TITLE)
 
     # Help > Contents... on the main window, then File > Exit.
     menu(screen, ["alt+h", "c"])
@@ -413,6 +420,9 @@ def main():
             log(f"{tool} is missing (Debian package {package}; ./korvel test installs it)")
             return 1
     os.makedirs(options.shots, exist_ok=True)
+    # Pictures of an earlier run would read as steps of this one.
+    for old in glob.glob(os.path.join(options.shots, "clerk-*.png")):
+        os.remove(old)
     os.environ["WINEPREFIX"] = options.prefix
     os.environ["WINEDEBUG"] = "-all"
     screen = Display(options.shots)

@@ -128,12 +128,16 @@ protected:
     }
     void Receipt(const char* name, const char* location, const char* date, double qty, const char* supplier,
                  const char* batch, const char* container) {
+        // Each receipt at its own time: material, location, date and time find one row of the ledger.
+        char time[16];
+        std::snprintf(time, sizeof time, "08:%02d:00", ++receipts_ % 60);
         ASSERT_NO_FATAL_FAILURE(Insert(
             std::string("INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
-                        "Qty_Received, Supplier, Reference_Number, Internal_Batch_Code, Supplier_Batch_Code, "
-                        "Container_No, Archive) VALUES ('") +
-            name + "', '" + location + "', '" + date + "', " + std::to_string(qty) + ", '" + supplier +
-            "', 'PO-" + batch + "', '" + batch + "', 'S" + batch + "', '" + container + "', 'No')"));
+                        "Received_Time, Qty_Received, Supplier, Reference_Number, Internal_Batch_Code, "
+                        "Supplier_Batch_Code, Container_No, Archive) VALUES ('") +
+            name + "', '" + location + "', '" + date + "', '" + time + "', " + std::to_string(qty) + ", '" +
+            supplier + "', 'PO-" + batch + "', '" + batch + "', 'S" + batch + "', '" + container +
+            "', 'No')"));
     }
     // Enough of everything at the mill, received from suppliers.
     void SupplierStock(double wheat) {
@@ -185,6 +189,7 @@ protected:
     }
 
     ScriptedMessageBoxes boxes_{No};
+    int receipts_ = 0;
     ShellOpenRecorder opened_;
     std::string listHtml_, listCsv_;
 };
@@ -325,8 +330,9 @@ TEST_P(EstimatorWizardTest, StockShortOffersOnlyTheEstimate) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
     ASSERT_NO_FATAL_FAILURE(SupplierStock(6000));
     // 6000 kg of wheat received at the mill, 4000 of it delivered on: 2000 on hand, 2400 needed.
-    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Raw_Material_Invoice (Raw_Material_Name, Location_Name, "
-                                   "Qty_Delivered) VALUES ('Wheat', 'MILL', 4000)"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, "
+                                   "Raw_Material_Name, Location_Name, Qty_Delivered) VALUES ('C1', 'RO1', "
+                                   "'2024-05-01', 'Wheat', 'MILL', 4000)"));
     boxes_.Answer(1);   // below the least order
     boxes_.Answer(1);   // sorry
     boxes_.Answer(Yes); // record the estimate

@@ -37,6 +37,20 @@ TEST(SpecCheckRule, StatusAndCellOfEachCase) {
     }
 }
 
+// The rule of the reports that read a whole specification row: only an all-zero row is CHECK SPEC.
+TEST(SpecCheckRule, WholeSpecificationRowRule) {
+    struct TCase {
+        double Minimum, Maximum, Target, Result;
+        const char* Text;
+    } cases[] = {
+        {0, 0, 0, 15, "CHECK SPEC"},   {0, 0, 5, 3, "FROC"},     {0, 14, 12, 11, "PASSED"},
+        {10, 25, 20, 0, "CHECK DATA"}, {10, 25, 20, 30, "FROC"}, {10, 25, 20, 25, "PASSED"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_STREQ(JudgeAgainstWholeSpec(c.Minimum, c.Maximum, c.Target, c.Result).Text, c.Text)
+            << c.Minimum << ".." << c.Maximum << " target " << c.Target << " result " << c.Result;
+}
+
 class SpecCheckTest : public DemoTablesTest {
 protected:
     void Prepare() override {

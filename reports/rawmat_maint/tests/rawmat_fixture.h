@@ -31,12 +31,4 @@ protected:
             ASSERT_TRUE(Exec(line.substr(0, line.find_last_of(';')))) << direct_.LastError() << "\n" << line;
         }
     }
-
-    // The field-values file a form writes before it starts a report from its RUN button.
-    void WriteFieldValues(const std::string& table, const std::vector<std::string>& lines) {
-        std::string text = "TABLE " + table + "\r\n";
-        for (const std::string& line : lines)
-            text += line + "\r\n";
-        WriteFileBytes(InFolder("~FLDVALS.TMP"), text + "ENDREC\r\n");
-    }
 };

@@ -42,14 +42,22 @@ std::vector<TDemoGoldenCase> GoldenCases() {
          "RawMaterialOrders",
          "RAWMTORD",
          {TDialogScript{{{"Active", "1"}, {"DateFrom", "2026-02-01"}, {"DateTo", "2026-03-31"}}}}},
-        {"RAWREORD_all", "RawMaterialReorder", "RAWREORD", {TDialogScript{}}},
+        // A material's location rows and an order's receipts come in the order the database returns.
+        {"RAWREORD_all", "RawMaterialReorder", "RAWREORD", {TDialogScript{}}, nullptr, true},
         {"RAWREORD_archive",
          "RawMaterialReorder",
          "RAWREORD",
-         {TDialogScript{{{"IncludeArchive", "1"}, {"RawMaterial", "OLD WHEAT"}}}}},
+         {TDialogScript{{{"IncludeArchive", "1"}, {"RawMaterial", "OLD WHEAT"}}}},
+         nullptr,
+         true},
         {"RAWREORD_sample", "RawMaterialReorder", "RAWREORD", {Sample()}},
-        {"RMOWING_all", "TotalRMSOwing", "RMOWING", {TDialogScript{}}},
-        {"RMOWING_current", "TotalRMSOwing", "RMOWING", {TDialogScript{{{"CurrentOnly", "1"}}}}},
+        {"RMOWING_all", "TotalRMSOwing", "RMOWING", {TDialogScript{}}, nullptr, true},
+        {"RMOWING_current",
+         "TotalRMSOwing",
+         "RMOWING",
+         {TDialogScript{{{"CurrentOnly", "1"}}}},
+         nullptr,
+         true},
         {"RMOWING_sample", "TotalRMSOwing", "RMOWING", {Sample()}},
         {"suprawprice_all", "Supplier_Raw_MaterialReport", "suprawprice", {TDialogScript{}}},
         {"suprawprice_recent",
@@ -128,24 +136,24 @@ TEST_P(RawMatDemoPlantTest, ReportsOnTheDemoPlantMatchTheirReviewedPages) {
     // The plant prices a material at the same date from two suppliers; the stock page takes "the latest
     // price", which is then either, as the database returns it.  One supplier per date keeps the page the
     // same on both databases.
-    ASSERT_TRUE(Exec("DELETE FROM Supplier_Raw_Material WHERE Supplier_Name <> (SELECT MIN(s.Supplier_Name) FROM "
-                     "Supplier_Raw_Material s WHERE s.Raw_Material_Name = Supplier_Raw_Material.Raw_Material_Name "
-                     "AND s.Price_Date = Supplier_Raw_Material.Price_Date)"))
+    ASSERT_TRUE(
+        Exec("DELETE FROM Supplier_Raw_Material WHERE Supplier_Name <> (SELECT MIN(s.Supplier_Name) FROM "
+             "Supplier_Raw_Material s WHERE s.Raw_Material_Name = Supplier_Raw_Material.Raw_Material_Name "
+             "AND s.Price_Date = Supplier_Raw_Material.Price_Date)"))
         << direct_.LastError();
-    // The plant writes prices with four decimals into columns of two, which PostgreSQL rounds and SQLite
-    // keeps: rounded here, as PostgreSQL stores them.
-    ASSERT_TRUE(Exec("UPDATE Supplier_Raw_Material SET Purchase_Price = ROUND(Purchase_Price, 2), Price_Per_Unit = "
-                     "ROUND(Price_Per_Unit, 2), Ingred_Price_Unit = ROUND(Ingred_Price_Unit, 2)"))
-        << direct_.LastError();
-    CheckGoldenCases("rawmat_maint",
-                     {
-                         {"TOTSTOCK_demo", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
-                         {"RAWMATLC_demo", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
-                         {"suprawprice_demo",
-                          "Supplier_Raw_MaterialReport",
-                          "suprawprice",
-                          {TDialogScript{{{"MostRecent", "1"}}}}},
-                     });
+    CheckGoldenCases(
+        "rawmat_maint",
+        {
+            {"TOTSTOCK_demo", "RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}}},
+            {"RAWMATLC_demo", "RawMaterialLocation", "RAWMATLC", {TDialogScript{}}},
+            // Location rows and an order's receipts in the order the database returns them.
+            {"RAWREORD_demo", "RawMaterialReorder", "RAWREORD", {TDialogScript{}}, nullptr, true},
+            {"RMOWING_demo", "TotalRMSOwing", "RMOWING", {TDialogScript{}}, nullptr, true},
+            {"suprawprice_demo",
+             "Supplier_Raw_MaterialReport",
+             "suprawprice",
+             {TDialogScript{{{"MostRecent", "1"}}}}},
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RawMatDemoPlantTest, KorvelDatabases(), KorvelDatabaseName);

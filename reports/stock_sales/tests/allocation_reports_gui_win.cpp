@@ -31,6 +31,8 @@ protected:
                       recipe, package, recipe, quantity, warehouse);
         ASSERT_NO_FATAL_FAILURE(Insert(sql));
     }
+    // Each docket line has its own line number: order item and line number find one row.
+    int docketLines_ = 0;
     void Deliver(const char* order, int seq, const char* date, const char* docket, double delivered, double returned) {
         char sql[700];
         std::snprintf(sql, sizeof sql,
@@ -38,7 +40,7 @@ protected:
                       "Product_Size, Package_Size, Recipe_No, Delivered_Date, Invoice_No, Qty_Delivered, Qty_Returned, "
                       "Inv_Seq) VALUES ('C1', '%s', '2024-05-01', %d, 'LAYER', 'FEED', 'PELLET', 25, 101, '%s', '%s', "
                       "%.2f, %.2f, %d)",
-                      order, seq, date, docket, delivered, returned, seq);
+                      order, seq, date, docket, delivered, returned, ++docketLines_);
         ASSERT_NO_FATAL_FAILURE(Insert(sql));
     }
 };

@@ -196,6 +196,26 @@ TEST_P(StockReportTest, AdjustmentCommentsTakeALineOfTheirOwnInBothFiles) {
     EXPECT_EQ(CountOf(csv_, "\r\n"), 1 + 40 + 1);
 }
 
+// A year that is not wholly a whole number is refused by name and the dialog stays open; blanks around
+// one are no fault.
+TEST_P(StockReportTest, AYearThatIsNoWholeNumberIsAskedAgain) {
+    Insert("INSERT INTO Finished_Product_Run_Adjust (Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, "
+           "Prod_Run_No, Adjust_Date, Adjust_Qty, Adjust_By) VALUES (7, 'LAYER', 'FEED', 'PELLET', 25, '3', "
+           "'2024-03-01', 4, 'C LEE')");
+    ShellOpenRecorder opened;
+    RunByName("Finished_Product_Run_AdjustReport", "FINAJUST",
+              {TDialogScript{{{"Year", "20x4"}}}, TDialogScript{{{"Year", "2,024"}}},
+               TDialogScript{{{"Year", "2024.5"}}}, TDialogScript{{{"Year", " 2024 "}}}});
+    std::vector<std::string> texts;
+    for (const auto& box : boxes_.Shown())
+        texts.push_back(box.Text);
+    EXPECT_EQ(texts, std::vector<std::string>(3, "You must enter a number for Year"));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Runs, 1) << "the dialog stays open";
+    EXPECT_EQ(CountOf(html_, "<b>Production Year:</b><br>"), 1);
+    EXPECT_EQ(CountOf(csv_, "\"LAYER\""), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, StockReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 }  // namespace

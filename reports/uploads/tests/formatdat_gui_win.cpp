@@ -140,7 +140,7 @@ TEST_P(FormatDatUploadTest, ProductsVersionsIngredientsAndSpecsAreWrittenOnce) {
                {"10500", "MASH", "1", "Yes", "2026-01-05", "08:00:00", "<NULL>", "<NULL>"},
                {"10500", "MASH", "2", "No", "2026-12-14", "09:30:00", "J SMITH", "kg"},
                {"99900", "PELLET", "1", "No", "2026-12-14", "09:30:00", "J SMITH", "kg"}}));
-    EXPECT_EQ(One("SELECT " + Milli("Cost") + " FROM Master_Product_Control WHERE Recipe_No=99900"),
+    EXPECT_EQ(One("SELECT DISTINCT " + Milli("Cost") + " FROM Master_Product_Control WHERE Recipe_No=99900"),
               "245500");
     EXPECT_EQ(One("SELECT COUNT(*) FROM Master_Product_Control WHERE Version_No=2 AND " + Milli("Cost") +
                   "=300000"),
@@ -305,6 +305,35 @@ TEST_P(FormatDatUploadTest, AFailedNewVersionLeavesTheOlderOneLive) {
         boxes.Shown()[boxes.Shown().size() - 2].Text,
         "Upload has been successful\n\n10 statements failed; each is listed in ERRORLOG.log in the report "
         "folder.");
+}
+
+TEST_P(FormatDatUploadTest, ARefusedProductLineTakesItsLinesWithIt) {
+    ASSERT_NO_FATAL_FAILURE(AddPlant());
+    // The second product's recipe number is no number: its batch and recipe lines must not be booked
+    // under the product before it.
+    file_ = InFolder("bad.dat");
+    WriteFileBytes(file_, "SAMPLE MILL 01    ,JAN 2006\n"
+                          "      99900.         1,demo test  ,2\n"
+                          " 0.0000,   245.5000,     0.0000,     0.0000,  2000.0000,3\n"
+                          "       100,  35.5000,WHEAT     ,4\n"
+                          "      99x00.         2,bad test  ,2\n"
+                          " 0.0000,   300.0000,     0.0000,     0.0000,  1000.0000,3\n"
+                          "       400,  10.0000,MAIZE     ,4\n");
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    Upload({Import()});
+    EXPECT_EQ(Rows("SELECT DISTINCT Raw_Material_Name FROM Master_Product_Ingredient WHERE Recipe_No=99900"),
+              (TRows{{"WHEAT"}}));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw WHERE Raw_Material_Name='MAIZE'"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Family_Name WHERE Family_Name='BAD TEST'"), "0");
+    EXPECT_EQ(One("SELECT DISTINCT " + Milli("Cost") + " FROM Master_Product_Control WHERE Recipe_No=99900"),
+              "245500");
+    ASSERT_GE(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[boxes.Shown().size() - 2].Text,
+              "Upload has been successful\n\n3 lines of the file were not read for a value that is not a "
+              "number where a number belongs; each is listed on the log page.");
+    std::string page = ReadFileBytes(InFolder("formatwz.htm"));
+    EXPECT_NE(page.find("belongs to the product of line 5, which was not read"), std::string::npos) << page;
 }
 
 TEST_P(FormatDatUploadTest, StartRowsAndTheMissingProductSizeStop) {

@@ -1,0 +1,233 @@
+#include "docketrun.h"
+
+#include <memory>
+
+#include "fielddialog.h"
+#include "heapstr.h"
+#include "colours.h"
+#include "numbers.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "sqlstatement.h"
+#include "standardrun.h"
+
+namespace report {
+
+TDocketRun::TDocketRun(HWND parent, const char* title, const char* outputName)
+    : Parent(parent), Context(title, title) {
+    ForgetReportOptions();
+    char* path = nullptr;
+    TakeTempString(&path);
+    Context.SetOutputName(path, outputName);
+    ReleaseTempString(&path);
+}
+
+TDocketRun::~TDocketRun() = default;
+
+bool TDocketRun::ReadOrder(const char* table, bool sayUnreadable) {
+    if (!Context.ReadFieldValues(table, Parent)) {
+        if (sayUnreadable) {
+            AppMessageBox(Parent, "Could not read values from dialog", "No Values", AppBoxIconError);
+            return false;
+        }
+    } else {
+        Header.CustomerNo = Context.GetValue("Cust_No");
+        Header.OrderNo = Context.GetValue("Order_No");
+        OrderDate = Context.GetValue("Order_Date");
+    }
+    if (Header.CustomerNo.empty()) {
+        AppMessageBox(Parent, "Customer must be entered in Edit Screen.", "Warning Message", AppBoxIconError);
+        return false;
+    }
+    return true;
+}
+
+void TDocketRun::AppendOrder(TTextBuffer& sql, const char* custColumn) {
+    sql += " where ";
+    sql += custColumn;
+    sql += "=";
+    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    sql += " and Order_No=";
+    AppendSqlLiteral(sql, Header.OrderNo.c_str());
+    sql += " and Order_Date=";
+    AppendSqlLiteral(sql, OrderDate.c_str());
+}
+
+TRows TDocketRun::Rows(const char* sql) {
+    TRows rows;
+    TSQLStatement& statement = *query_.Statement;
+    int rc = statement.ExecDirect(sql);
+    if (!statement.Succeeded()) {
+        if (rc != 100)
+            LogSqlError(Parent, &statement, sql);
+        statement.CloseCursor();
+        return rows;
+    }
+    int columns = statement.NumResultCols();
+    if (!statement.Succeeded()) {
+        LogSqlError(Parent, &statement, sql);
+        statement.CloseCursor();
+        return rows;
+    }
+    for (;;) {
+        rc = statement.Fetch();
+        if (!IsFetchedRow(rc)) {
+            if (rc != 100)
+                LogSqlError(Parent, &statement, sql);
+            break;
+        }
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int column = 0; column < columns; ++column)
+            if (!ReadColumn(statement, column, row.emplace_back())) {
+                LogSqlError(Parent, &statement, sql);
+                statement.CloseCursor();
+                return TRows();
+            }
+    }
+    statement.CloseCursor();
+    return rows;
+}
+
+std::string TDocketRun::Text(const char* sql) {
+    TRows rows = Rows(sql);
+    return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+}
+
+double NumberOf(const std::string& text) {
+    double value = 0;
+    TypedNumber(text.c_str(), value);
+    return value;
+}
+
+double TDocketRun::Number(const char* sql) {
+    return NumberOf(Text(sql));
+}
+
+bool TDocketRun::Write(const char* sql) {
+    TSQLStatement& statement = *query_.Statement;
+    int rc = statement.ExecDirect(sql);
+    statement.CloseCursor();
+    if (statement.Succeeded() || rc == 100)
+        return true;
+    LogSqlError(Parent, &statement, sql);
+    WriteFailed = true;
+    return false;
+}
+
+void TDocketRun::SayFailedWrites() {
+    if (WriteFailed)
+        AppMessageBox(
+            Parent,
+            "The docket was printed, but some of its updates failed (see the SQL error log): check the "
+            "docket's lines, the order's status and the customer's pallets before printing it again.",
+            "Warning Message", AppBoxIconError);
+}
+
+void TDocketRun::WritePalletsOwing(int owing) {
+    if (Header.CustomerNo == CASH_CUSTOMER)
+        return;
+    TTextBuffer sql("update customer set Pallets_Owing=");
+    sql += SqlNumber(owing);
+    sql += " where Cust_No=";
+    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    Write(sql.GetText());
+}
+
+void TDocketRun::SetNextDocketNo(long next) {
+    TTextBuffer sql("update Docket_No set Next_Docket_No=");
+    sql += SqlNumber(next);
+    sql += " where Table_Name='DOCKET'";
+    Write(sql.GetText());
+}
+
+void InsertDocketNo(TDocketRun& run, long number) {
+    std::string sql = "insert into Docket_No values ('DOCKET'," + std::to_string(number) + ")";
+    run.Write(sql.c_str());
+}
+
+long TDocketRun::AskDocketNumber(const char* caption, const char* status, int height, int buttonsY,
+                                 bool blueLabel, void (*insert)(TDocketRun& run, long number)) {
+    TFieldDialog dialog(caption, status);
+    dialog.SetSize(170, height);
+    dialog.AddField(FieldStatic, 10, 10, 150, 10, "Next Delivery Docket No has not been found.");
+    dialog.AddField(FieldStatic, 10, 20, 150, 10, "Please enter the next available Docket No from");
+    dialog.AddField(FieldStatic, 10, 30, 150, 10, "the tractor feed Printer Paper.");
+    dialog.AddField(FieldStatic, 60, 60, 150, 10, "Next Docket No:", "", "",
+                    blueLabel ? ParseColour("#0000CD") : 0);
+    dialog.AddField(FieldEdit, 60, 70, 50, 12, "", "NextDocNo");
+    const char* notes[] = {"This will set the Docket No in the Seq Number",
+                           "Table as well as set the Docket No in the",
+                           "next Dialog of this program.",
+                           "This program will then increment the Docket",
+                           "No automatically. To change the Docket No you",
+                           "can type over the Docket No in the next Dialog",
+                           "and it will then set the Seq Number Table to",
+                           "use this number from then on."};
+    int y = 100;
+    for (const char* note : notes) {
+        dialog.AddField(FieldStatic, 10, y, 150, 10, note);
+        y += 10;
+    }
+    dialog.AddField(FieldDefaultButton, 10, buttonsY, 70, 14, "&OK", "OK");
+    dialog.AddField(FieldCancelButton, 90, buttonsY, 70, 14, "&Cancel", "Cancel");
+    for (;;) {
+        int result = dialog.Run(Parent);
+        if (result <= 0 || result == dialog.GetId("Cancel"))
+            return 0;
+        // Only a whole number above 0 numbers dockets: a negative one would end this run and every later
+        // one without a word, and a text read as far as it goes would store another number than typed.
+        long number = 0;
+        if (!TypedWholeNumber(dialog.GetText("NextDocNo"), number) || number <= 0) {
+            AppMessageBox(Parent, "Please enter a number.", "Warning Message", AppBoxIconError);
+            continue;
+        }
+        insert(*this, number);
+        return number;
+    }
+}
+
+void TDocketRun::ChooseLocation(const char* caption) {
+    TTextBuffer sql("select location_name from cust_location where Cust_No=");
+    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    TRows locations = Rows(sql.GetText());
+    if (locations.size() == 1)
+        Header.DeliveryLocation = locations[0][0];
+    if (locations.size() <= 1)
+        return;
+    sql += " order by Location_Name";
+    TFieldDialog dialog(caption);
+    dialog.SetSize(130, 100);
+    dialog.AddField(FieldStatic, 10, 10, 110, 10, "Select Customer Location:");
+    dialog.AddField(FieldCombo, 10, 20, 110, 150, "", "Location", sql.GetText());
+    dialog.AddField(FieldCheck, 10, 50, 160, 12, "Sample Report Only", "Sample");
+    dialog.AddField(FieldDefaultButton, 10, 70, 50, 14, "&OK", "OK");
+    dialog.AddField(FieldCancelButton, 70, 70, 50, 14, "&Cancel", "Cancel");
+    for (;;) {
+        int result = dialog.Run(Parent);
+        if (result <= 0 || result == dialog.GetId("Cancel"))
+            return;
+        const char* chosen = dialog.GetText("Location");
+        if (*chosen) {
+            Header.DeliveryLocation = chosen;
+            return;
+        }
+        AppMessageBox(Parent, "Please select a location.", "Warning Message", AppBoxIconError);
+    }
+}
+
+void TDocketRun::ReadCustomer() {
+    TTextBuffer sql("select Name,Address,Phone,Fax,Sales_Tax from customer where Cust_No=");
+    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    TRows rows = Rows(sql.GetText());
+    if (!rows.empty()) {
+        Header.CustomerName = rows[0][0];
+        Header.Address = rows[0][1];
+    }
+}
+
+bool TDocketRun::Pump() {
+    DispatchWaitingMessages();
+    return Context.IsOutputWindowOpen();
+}
+
+} // namespace report

@@ -1,0 +1,80 @@
+// What the three docket wizards share around their own printing loops: the order from the calling
+// record, the docket-number dialog, the delivery location, the customer, the queries and the writes of
+// a run, and the word at its end when some write failed.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "docketlayout.h"
+#include "reportctx.h"
+#include "statementpair.h"
+#include "textbuffer.h"
+
+namespace report {
+
+using TRows = std::vector<std::vector<std::string>>;
+
+// The fixed customer whose docket prints prices (on the older order tables) and whose pallet balance is
+// never written.
+constexpr const char* CASH_CUSTOMER = "A0001";
+
+class TDocketRun;
+// Inserts the first docket number into Docket_No, in the table's column order (Table_Name, Next_Docket_No).
+void InsertDocketNo(TDocketRun& run, long number);
+
+// A figure of a row read as text: 0 for NULL and for a text that is no number.
+double NumberOf(const std::string& text);
+
+class TDocketRun {
+public:
+    TDocketRun(HWND parent, const char* title, const char* outputName);
+    ~TDocketRun();
+    TDocketRun(const TDocketRun&) = delete;
+    TDocketRun& operator=(const TDocketRun&) = delete;
+
+    // Reads Cust_No, Order_No and Order_Date of the calling record of `table`.  False after "Could not
+    // read values from dialog" (only when `sayUnreadable`) or "Customer must be entered in Edit Screen.".
+    bool ReadOrder(const char* table, bool sayUnreadable);
+    // " where Cust_No=... and Order_No=... and Order_Date=..." of the order.
+    void AppendOrder(TTextBuffer& sql, const char* custColumn = "Cust_No");
+
+    // Every row of a query, each column as text; a failure is shown and logged and gives no rows.
+    TRows Rows(const char* sql);
+    // The first column of the first row, "" (or 0) when there is none or the query failed.
+    std::string Text(const char* sql);
+    double Number(const char* sql);
+    // A write on its own in autocommit; a failure is shown and logged and remembered for the end.
+    bool Write(const char* sql);
+    // When a write failed: the box that the docket printed but some updates failed.
+    void SayFailedWrites();
+    // The customer's Pallets_Owing, the balance the docket printed; the cash customer's is never written.
+    void WritePalletsOwing(int owing);
+    // Next_Docket_No of the "DOCKET" row of Docket_No.
+    void SetNextDocketNo(long next);
+
+    // The docket-number dialog until a whole number above 0 is entered (inserted by `insert`, which gets
+    // the number) or it is cancelled (0).
+    long AskDocketNumber(const char* caption, const char* status, int height, int buttonsY, bool blueLabel,
+                         void (*insert)(TDocketRun& run, long number));
+    // The delivery location of the customer: none, its one, or the user's choice among several.
+    void ChooseLocation(const char* caption);
+    // Name and Address of the customer.
+    void ReadCustomer();
+
+    // Pumps the waiting window messages; false once the user closed the progress window.
+    bool Pump();
+
+    HWND Parent;
+    TReportContext Context;
+    TDocketHeader Header;
+    std::string OrderDate;
+    bool WriteFailed = false;
+
+private:
+    TStatementPair query_;
+};
+
+} // namespace report

@@ -1,0 +1,445 @@
+// The finished product stock take wizard: every finished product and package size is shown with the
+// quantity the books hold in the chosen warehouse, and the user gives the quantity counted.  A count
+// adjusts the product's transfer row into that warehouse; a product never put to stock gets an 'S_TAKE'
+// run with its transfer, and is listed on the variance page with a totals row for everything counted.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "colours.h"
+#include "dates.h"
+#include "fielddialog.h"
+#include "heapstr.h"
+#include "numbers.h"
+#include "reportctx.h"
+#include "reportunit.h"
+#include "rptutil.h"
+#include "seams.h"
+#include "sqlstatement.h"
+#include "standardrun.h"
+#include "statementpair.h"
+#include "textbuffer.h"
+
+namespace report {
+
+namespace {
+
+const char* const Title = "Finished Product Stock Take Wizard";
+const char* const VersionStatus = "Version No : 3.01 07/12/2006";
+const char* const TransferSequence = "Master_Product_Transfer";
+const char* const Headings[] = {"Product Name", "Product Size",          "Package Size",
+                                "Qty On Hand",  "Stock take Adjustment", "New Qty On Hand"};
+constexpr int TotalsFlags = 0x202BC;
+
+COLORREF Blue() {
+    return ParseColour("#0000CD");
+}
+
+// One product and package size: the five values that select its stock rows.
+struct TStockItem {
+    std::string RecipeText, FamilyName, FamilyType, ProductSize, Units, PackageText;
+    double RecipeNo = 0, PackageSize = 0;
+};
+
+class TStockTake {
+public:
+    explicit TStockTake(HWND parent) : parent_(parent), context_(Title, Title) {}
+    void Run();
+
+private:
+    bool AskParameters();
+    void WriteHead();
+    void AppendItemMatch(TTextBuffer& sql, const TStockItem& item);
+    // The first column of a lookup's first row as a number (NULL and no row: 0); false (logged) when the
+    // query failed.
+    bool Lookup(const char* sql, double& value);
+    // Shows the product dialog until it is answered: false for Cancel, else `counted` gets the quantity
+    // and `given` whether one was given.
+    bool AskCount(const TStockItem& item, double current, double& counted, bool& given);
+    void Count(const TStockItem& item);
+    bool AddStockTakeRun(const TStockItem& item, double counted);
+    void WriteItemRow(const TStockItem& item, double current, double newQty, double counted);
+    void WriteTotals();
+
+    HWND parent_;
+    TReportContext context_;
+    std::unique_ptr<TStatementPair> lookup_;
+    std::string date_, person_, warehouse_, startTime_;
+    double totalCurrent_ = 0, totalCounted_ = 0;
+    int rows_ = 0;
+    bool stop_ = false;
+};
+
+bool TStockTake::AskParameters() {
+    TFieldDialog dialog(Title, VersionStatus);
+    dialog.SetSize(260, 140);
+    dialog.AddField(FieldStatic, 20, 10, 150, 10, "Select a Stock Take Date:", "", "", Blue());
+    dialog.AddField(FieldDate, 20, 20, 160, 12, "", "StockTakeDate");
+    dialog.AddField(FieldStatic, 20, 40, 150, 10, "Select Person Responsible:", "", "", Blue());
+    dialog.AddField(FieldCombo, 20, 50, 120, 150, "", "Person", "select Name from Person order by Name");
+    dialog.AddField(FieldStatic, 20, 70, 150, 10, "Select Warehouse:", "", "", Blue());
+    dialog.AddField(FieldCombo, 20, 80, 120, 150, "", "Warehouse",
+                    "select Name from Warehouse order by Name");
+    dialog.AddField(FieldDefaultButton, 20, 100, 70, 14, "&Process", "Process");
+    dialog.AddField(FieldCancelButton, 100, 100, 70, 14, "&Cancel", "Cancel");
+    for (;;) {
+        int result = dialog.Run(parent_);
+        if (result <= 0 || result == dialog.GetId("Cancel"))
+            return false;
+        date_ = dialog.GetText("StockTakeDate");
+        person_ = dialog.GetText("Person");
+        warehouse_ = dialog.GetText("Warehouse");
+        const char* missing = date_.empty()        ? "Please select a Stock Take Date"
+                              : person_.empty()    ? "Please select a Person Responsible"
+                              : warehouse_.empty() ? "Please select a Warehouse"
+                                                   : nullptr;
+        if (!missing)
+            return true;
+        AppMessageBox(parent_, missing, "Warning Message", AppBoxIconError);
+    }
+}
+
+void TStockTake::WriteHead() {
+    context_.Output(parent_, "Processing data please stand by...");
+    context_.WriteHtmlHead(0, "Finished Product Stock Take Wizard", "Variance Report", "", VersionStatus);
+    BufFPutS("<table border=0 width='100%'>\n<tr class='heading'>\n", context_.HtmlFile);
+    WriteHeadingCells(context_, Headings);
+    BufFPutS("</tr>\n", context_.HtmlFile);
+    BufFPutS("\n", context_.CsvFile);
+}
+
+void TStockTake::AppendItemMatch(TTextBuffer& sql, const TStockItem& item) {
+    sql += " Recipe_No=";
+    sql += SqlNumber(item.RecipeNo);
+    sql += " and Family_Name=";
+    AppendSqlLiteral(sql, item.FamilyName.c_str());
+    sql += " and Family_Type=";
+    AppendSqlLiteral(sql, item.FamilyType.c_str());
+    sql += " and Product_Size=";
+    AppendSqlLiteral(sql, item.ProductSize.c_str());
+    sql += " and Package_Size=";
+    sql += SqlNumber(item.PackageSize);
+}
+
+bool TStockTake::Lookup(const char* sql, double& value) {
+    TSQLStatement& statement = *lookup_->Statement;
+    value = 0;
+    int rc = statement.ExecDirect(sql);
+    bool ok = statement.Succeeded() || rc == 100;
+    if (ok && rc != 100) {
+        rc = statement.Fetch();
+        std::string text;
+        if (IsFetchedRow(rc))
+            ok = ReadColumn(statement, 0, text) && (text.empty() || TypedNumber(text.c_str(), value));
+        else
+            ok = rc == 100;
+    }
+    if (!ok)
+        LogSqlError(parent_, &statement, sql);
+    statement.CloseCursor();
+    return ok;
+}
+
+bool TStockTake::AskCount(const TStockItem& item, double current, double& counted, bool& given) {
+    const COLORREF black = ParseColour("#000000");
+    TFieldDialog dialog("Finished Product for Stock Take");
+    dialog.SetSize(290, 200);
+    struct {
+        int x, y, cx;
+        const char* text;
+        COLORREF colour;
+    } const statics[] = {
+        {20, 10, 80, "Recipe No", Blue()},
+        {20, 20, 80, item.RecipeText.c_str(), black},
+        {120, 10, 150, "Family Name", Blue()},
+        {120, 20, 150, item.FamilyName.c_str(), black},
+        {20, 40, 80, "Family Type", Blue()},
+        {20, 50, 80, item.FamilyType.c_str(), black},
+        {120, 40, 150, "Product Size", Blue()},
+        {120, 50, 150, item.ProductSize.c_str(), black},
+        {20, 70, 80, "Package Size", Blue()},
+        {20, 80, 80, item.PackageText.c_str(), black},
+        {120, 70, 150, "Current Qty", Blue()},
+        {120, 80, 150, FormatNumber(current, "2"), black},
+        {20, 100, 150, "Units Measured in Stock", Blue()},
+        {20, 110, 150, item.Units.c_str(), Blue()},
+        {20, 130, 160, "Enter Stock Take Qty (Blank will skip this record)", Blue()},
+    };
+    for (const auto& field : statics)
+        dialog.AddField(FieldStatic, field.x, field.y, field.cx, 10, field.text, "", "", field.colour);
+    dialog.AddField(FieldEdit, 20, 140, 60, 12, "", "StockTakeQty");
+    dialog.AddField(FieldCheck, 20, 160, 160, 12, "Tick Here for ZERO Qty", "ZeroQty");
+    dialog.AddField(FieldDefaultButton, 20, 180, 70, 14, "&Update / Skip", "Process");
+    dialog.AddField(FieldCancelButton, 100, 180, 70, 14, "&Cancel", "Cancel");
+    for (;;) {
+        int result = dialog.Run(parent_);
+        if (result <= 0 || result == dialog.GetId("Cancel"))
+            return false;
+        const char* typed = dialog.GetText("StockTakeQty");
+        counted = 0;
+        given = *typed || dialog.GetCheck("ZeroQty");
+        // A count that is not a number is asked again: "1,200" read as far as it goes would book 1.
+        if (!*typed || TypedNumber(typed, counted))
+            return true;
+        AppMessageBox(parent_, "The Stock Take Qty must be a number, for example 1200 or 12.5.",
+                      "Warning Message", AppBoxIconError);
+    }
+}
+
+// A product never put to stock gets its 'S_TAKE' run and the transfer of the count together: a run
+// without its transfer would leave the product uncountable, as every later stock take finds the run.
+bool TStockTake::AddStockTakeRun(const TStockItem& item, double counted) {
+    TReportUnit unit(parent_);
+    TTextBuffer sql(TEMP_STRING_SIZE);
+    sql = "insert into Master_Product_Runs "
+          "(Prod_Run_No,Prod_Date,Recipe_No,Family_Name,Product_Size,Family_Type,"
+          "Package_Size,Time_Produced,Qty_Produced,Next_Seq_No,Archive,Qty_FROC,Qty_Units) values ('S_TAKE',";
+    AppendSqlLiteral(sql, date_.c_str());
+    sql += ",";
+    sql += SqlNumber(item.RecipeNo);
+    for (const std::string* text : {&item.FamilyName, &item.ProductSize, &item.FamilyType}) {
+        sql += ",";
+        AppendSqlLiteral(sql, text->c_str());
+    }
+    sql += ",";
+    sql += SqlNumber(item.PackageSize);
+    sql += ",";
+    AppendSqlLiteral(sql, startTime_.c_str());
+    sql += ",";
+    sql += SqlNumber(counted, 2);
+    sql += ",1,'No',0,";
+    AppendSqlLiteral(sql, item.Units.c_str());
+    sql += ")";
+    unit.Exec(sql.GetText());
+    int number = unit.NextNumber(TransferSequence);
+    sql = "insert into Master_Product_Transfer (Prod_Run_No,Recipe_No,Family_Name,Product_Size,Family_Type,"
+          "Package_Size,Transfer_Date,Next_Seq_Num,Qty_Transfered,Warehouse_Name,Archive) values ('S_TAKE',";
+    sql += SqlNumber(item.RecipeNo);
+    for (const std::string* text : {&item.FamilyName, &item.ProductSize, &item.FamilyType}) {
+        sql += ",";
+        AppendSqlLiteral(sql, text->c_str());
+    }
+    sql += ",";
+    sql += SqlNumber(item.PackageSize);
+    sql += ",";
+    AppendSqlLiteral(sql, date_.c_str());
+    sql += ",";
+    sql += SqlNumber(number);
+    sql += ",";
+    sql += SqlNumber(counted, 2);
+    sql += ",";
+    AppendSqlLiteral(sql, warehouse_.c_str());
+    sql += ",'No')";
+    unit.Exec(sql.GetText());
+    return unit.Commit();
+}
+
+void TStockTake::WriteItemRow(const TStockItem& item, double current, double newQty, double counted) {
+    BufFPutS("<tr>\n", context_.HtmlFile);
+    context_.WriteFirstCell(item.FamilyName.c_str(), "left", 0);
+    context_.WriteNextCell(item.ProductSize.c_str(), "left", 0);
+    context_.WriteNextCell(item.PackageText.c_str(), "left", 0);
+    context_.WriteNextCell(FormatNumber(current, "2"), "right", 0);
+    context_.WriteNextCell(FormatNumber(newQty, "2"), "right", 0);
+    context_.WriteNextCell(FormatNumber(counted, "2"), "right", 0);
+    BufFPutS("</TR>\n", context_.HtmlFile);
+    BufFPutS("\n", context_.CsvFile);
+    ++rows_;
+}
+
+void TStockTake::Count(const TStockItem& item) {
+    TTextBuffer sql(TEMP_STRING_SIZE);
+    double transferred = 0, allocated = 0, reused = 0;
+    sql = "select sum(Qty_Transfered) from Master_Product_Transfer where Warehouse_Name=";
+    AppendSqlLiteral(sql, warehouse_.c_str());
+    sql += " and";
+    AppendItemMatch(sql, item);
+    // A figure that cannot be read is not taken as 0: the item is left for another stock take.
+    if (!Lookup(sql.GetText(), transferred))
+        return;
+    sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where";
+    AppendItemMatch(sql, item);
+    if (!Lookup(sql.GetText(), allocated))
+        return;
+    sql = "select sum(Qty_Used) from Reuse_Production_Run where Reuse_Recipe_No=";
+    sql += SqlNumber(item.RecipeNo);
+    sql += " and Reuse_Family_Name=";
+    AppendSqlLiteral(sql, item.FamilyName.c_str());
+    sql += " and Reuse_Family_Type=";
+    AppendSqlLiteral(sql, item.FamilyType.c_str());
+    sql += " and Reuse_Product_Size=";
+    AppendSqlLiteral(sql, item.ProductSize.c_str());
+    sql += " and Reuse_Package_Size=";
+    sql += SqlNumber(item.PackageSize);
+    if (!Lookup(sql.GetText(), reused))
+        return;
+    double current = transferred - allocated - reused;
+
+    double counted = 0;
+    bool given = false;
+    if (!AskCount(item, current, counted, given)) {
+        stop_ = true;
+        return;
+    }
+    if (!given)
+        return;
+    totalCounted_ += counted;
+    totalCurrent_ += current;
+    double difference = counted - current;
+
+    // The transfer row into the counted warehouse is the one adjusted: the count was of that warehouse.
+    TSQLStatement& statement = *lookup_->Statement;
+    sql = "select Qty_Transfered,Next_Seq_Num from Master_Product_Transfer where Warehouse_Name=";
+    AppendSqlLiteral(sql, warehouse_.c_str());
+    sql += " and";
+    AppendItemMatch(sql, item);
+    int rc = statement.ExecDirect(sql.GetText());
+    bool found = false;
+    double oldQty = 0;
+    std::string sequence;
+    if (!statement.Succeeded() && rc != 100) {
+        LogSqlError(parent_, &statement, sql.GetText());
+        statement.CloseCursor();
+        return;
+    }
+    if (rc != 100 && IsFetchedRow(statement.Fetch())) {
+        found = true;
+        TypedNumber(ColumnString(statement, 0).c_str(), oldQty);
+        sequence = ColumnString(statement, 1);
+    }
+    statement.CloseCursor();
+
+    if (found) {
+        double newQty = oldQty + difference;
+        std::string comment = std::string("STOCKTAKE DATE : ") + IsoToDisplayDate(date_.c_str()) +
+                              " Adjusted Qty Transferred from : " + FormatNumber(oldQty, "2");
+        comment += std::string(" to Stock Take Qty : ") + (counted == 0 ? "0" : FormatNumber(counted, "2"));
+        comment += std::string(" a difference of : ") + FormatNumber(difference, "2");
+        double sequenceNo = 0;
+        TypedNumber(sequence.c_str(), sequenceNo);
+        sql = "update Master_Product_Transfer set Qty_Transfered=";
+        sql += SqlNumber(newQty, 2);
+        sql += ",Comment=";
+        AppendSqlLiteral(sql, comment.c_str());
+        sql += ",Person_Name=";
+        AppendSqlLiteral(sql, person_.c_str());
+        sql += " where Warehouse_Name=";
+        AppendSqlLiteral(sql, warehouse_.c_str());
+        sql += " and";
+        AppendItemMatch(sql, item);
+        sql += " and Next_Seq_Num=";
+        sql += SqlNumber(sequenceNo);
+        rc = statement.ExecDirect(sql.GetText());
+        if (!statement.Succeeded() && rc != 100)
+            LogSqlError(parent_, &statement, sql.GetText());
+        statement.CloseCursor();
+        return;
+    }
+    double runs = 0;
+    sql = "select count(*) from Master_Product_Runs where";
+    AppendItemMatch(sql, item);
+    if (!Lookup(sql.GetText(), runs) || runs != 0)
+        return;
+    if (AddStockTakeRun(item, counted))
+        WriteItemRow(item, current, counted, counted);
+}
+
+void TStockTake::WriteTotals() {
+    BufFPutS("<tr>\n", context_.HtmlFile);
+    context_.WriteFirstCell("Grand Totals", "left", TotalsFlags);
+    context_.WriteNextCell("", "right", TotalsFlags);
+    context_.WriteNextCell("", "right", TotalsFlags);
+    context_.WriteNextCell(FormatNumber(totalCurrent_, "2"), "right", TotalsFlags);
+    std::string adjustment;
+    if (totalCounted_ > totalCurrent_)
+        adjustment = FormatNumber(totalCounted_ - totalCurrent_, "2");
+    else if (totalCurrent_ > totalCounted_)
+        adjustment = FormatNumber(totalCurrent_ - totalCounted_, "2");
+    context_.WriteNextCell(adjustment.c_str(), "right", TotalsFlags);
+    context_.WriteNextCell(FormatNumber(totalCounted_, "2"), "right", TotalsFlags);
+    BufFPutS("</tr>\n", context_.HtmlFile);
+}
+
+std::vector<TStockItem> ReadProducts(HWND parent, TSQLStatement& statement) {
+    std::vector<TStockItem> products;
+    const char* sql =
+        "select Recipe_No,Family_Name,Family_Type,Product_Size,Units from Master_Product WHERE "
+        "Family_Name IS NOT NULL AND (Archive='No' or Archive IS NULL) order by Family_Name,Product_Size";
+    int rc = statement.ExecDirect(sql);
+    if (!statement.Succeeded() && rc != 100)
+        LogSqlError(parent, &statement, sql);
+    while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+        TStockItem item;
+        item.RecipeText = ColumnString(statement, 0);
+        item.FamilyName = ColumnString(statement, 1);
+        item.FamilyType = ColumnString(statement, 2);
+        item.ProductSize = ColumnString(statement, 3);
+        item.Units = ColumnString(statement, 4);
+        if (TypedNumber(item.RecipeText.c_str(), item.RecipeNo))
+            products.push_back(item);
+    }
+    statement.CloseCursor();
+    return products;
+}
+
+std::vector<std::string> ReadPackageSizes(HWND parent, TSQLStatement& statement) {
+    std::vector<std::string> sizes;
+    const char* sql = "select Package_Size from Package_Size order by Package_Size";
+    int rc = statement.ExecDirect(sql);
+    if (!statement.Succeeded() && rc != 100)
+        LogSqlError(parent, &statement, sql);
+    while (statement.Succeeded() && IsFetchedRow(statement.Fetch()))
+        sizes.push_back(ColumnString(statement, 0));
+    statement.CloseCursor();
+    return sizes;
+}
+
+void TStockTake::Run() {
+    char* path = nullptr;
+    TakeTempString(&path);
+    ForgetReportOptions();
+    if (!OpenReportFiles(context_, parent_, "wzStockTake", 'A', path)) {
+        ReleaseTempString(&path);
+        return;
+    }
+    LoadReportingCompany(context_, parent_);
+    TSystemTime started = LocalTimeNow();
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", started.wHour, started.wMinute, started.wSecond);
+    startTime_ = time;
+    if (AskParameters()) {
+        WriteHead();
+        lookup_ = std::make_unique<TStatementPair>();
+        // Products and package sizes are read whole first: the counts write to the tables while the user
+        // works, which a cursor kept open on the same database would hold up.
+        std::vector<TStockItem> products = ReadProducts(parent_, *lookup_->Statement);
+        std::vector<std::string> sizes = ReadPackageSizes(parent_, *lookup_->Statement);
+        for (size_t p = 0; p < products.size() && !stop_; ++p) {
+            for (size_t s = 0; s < sizes.size() && !stop_; ++s) {
+                TStockItem item = products[p];
+                item.PackageText = sizes[s];
+                if (TypedNumber(sizes[s].c_str(), item.PackageSize))
+                    Count(item);
+            }
+        }
+        lookup_.reset();
+    }
+    WriteTotals();
+    BufFPutS("</table>\n</body>\n</html>\n", context_.HtmlFile);
+    CloseReportFiles(context_);
+    if (rows_ > 0)
+        AppShellOpen(parent_, path);
+    ReleaseTempString(&path);
+}
+
+} // namespace
+
+} // namespace report
+
+void FinishedProductStockTakeWizard(HWND parent) {
+    report::TStockTake wizard(parent);
+    wizard.Run();
+}

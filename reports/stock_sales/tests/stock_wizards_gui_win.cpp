@@ -1,0 +1,716 @@
+// The stock wizards end to end on both databases, run by name with scripted dialogs and boxes and
+// checked by the rows they change: putting a production run to stock, the finished product stock take
+// with its variance page, and the stock location list.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chromium.h"
+#include "dispatch.h"
+#include "sqlfault.h"
+#include "stock_fixture.h"
+
+namespace {
+
+bool HasPrefix(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The statements as the wizard sent them, with each run of sequence-number statements (the atomic
+// sequence helper's, which differ between the databases) as one "seqnum".
+std::vector<std::string> Steps(const std::vector<std::string>& sent) {
+    std::vector<std::string> steps;
+    for (const std::string& text : sent) {
+        std::string lower = text;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (lower.find("seqnum") != std::string::npos) {
+            if (steps.empty() || steps.back() != "seqnum")
+                steps.push_back("seqnum");
+        } else {
+            steps.push_back(text);
+        }
+    }
+    return steps;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Update stock control
+
+class UpdateStockControlTest : public StockFixtureTest {
+protected:
+    void Prepare() override {
+        StockFixtureTest::Prepare();
+        ASSERT_NO_FATAL_FAILURE(Plant());
+    }
+    // A run of 800 kg packed on four pallets of every judgement, planned at 800, with 15 kg waste and
+    // 120 kg to be reblended into wheat in silo 1; no default warehouse, but a default location.
+    void Plant() {
+        ExecAll({
+            "INSERT INTO location (Name, Is_Default, Archive) VALUES ('SILO YARD', 'Yes', 'No')",
+            "INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Total_Qty) VALUES (1, 'WHEAT', 1000)",
+            "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand) VALUES "
+            "('WHEAT', "
+            "'SILO 1', 400)",
+            "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+            "Family_Type, "
+            "Product_Size, Package_Size, Created_Date, Created_Time, Stock_Status, QC_Status) VALUES "
+            "('2026-12-10', "
+            "'R77', 12, 'LAYER MASH', 'MASH', '3MM', 25, '2026-12-10', '07:00:00', 'Not Transferred', "
+            "'Completed')",
+        });
+        const char* pallets[][3] = {
+            {"1", "500", "PASSED"}, {"2", "100", "FROC"}, {"3", "80", "FAILED"}, {"4", "120", "REBLEND"}};
+        for (const auto& pallet : pallets) {
+            std::string sql =
+                std::string(
+                    "INSERT INTO Master_Product_Packing (Prod_Run_No, Prod_Date, Pallet_No, Recipe_No, "
+                    "Family_Name, Family_Type, Product_Size, Package_Size, Quality_Status, "
+                    "Pallet_Weight) VALUES ('R77', '2026-12-10', ") +
+                pallet[0] + ", 12, 'LAYER MASH', 'MASH', '3MM', 25, '" + pallet[2] + "', " + pallet[1] + ")";
+            ASSERT_NO_FATAL_FAILURE(Insert(sql));
+        }
+    }
+    // The production record as its form writes it; `changes` replace or add fields.
+    void WriteRecord(const std::map<std::string, std::string>& changes = {}) {
+        std::map<std::string, std::string> fields = {
+            {"Prod_Date", "2026-12-10"},
+            {"Prod_Run_No", "R77"},
+            {"Recipe_No", "12"},
+            {"Family_Name", "LAYER MASH"},
+            {"Family_Type", "MASH"},
+            {"Product_Size", "3MM"},
+            {"Package_Size", "25"},
+            {"Stock_Status", "Not Transferred"},
+            {"QC_Status", "Completed"},
+            {"Qty_Units", "kg"},
+            {"Product_Batch_Code", "B77"},
+            {"Qty_to_Produced", "800.00"},
+            {"Actual_Produced", "800.00"},
+            {"Start_Time", "06:30:00"},
+            {"Qty_Waste", "15.00"},
+            {"Qty_Rework", "100.00"},
+            {"Raw_Material_Name", "WHEAT"},
+            {"Location_Name", "SILO 1"},
+            {"Qty_FROC", ""},
+            {"Qty_Remill", ""},
+        };
+        for (const auto& [name, value] : changes)
+            fields[name] = value;
+        std::vector<std::string> lines;
+        for (const auto& [name, value] : fields)
+            lines.push_back(name + "=" + value);
+        WriteFieldValues("Master_Product_Production", lines);
+    }
+    void RunWizard(std::vector<TDialogScript> answers = {TDialogScript{}}) {
+        RunByName("UpdateStockControlWizard", "wzProdStock", std::move(answers));
+    }
+    // Every row the wizard may write, one text per table.
+    std::vector<std::string> Snapshot() {
+        std::vector<std::string> tables;
+        for (const char* sql :
+             {"SELECT Name, is_default FROM Warehouse ORDER BY Name",
+              "SELECT Prod_Run_No, Prod_Date, Package_Size, Time_Produced, Qty_Produced, Qty_FROC, "
+              "Qty_Remill, Qty_Waste, "
+              "Qty_On_Hold, Qty_Units, Product_Batch_Code FROM Master_Product_Runs ORDER BY Prod_Run_No",
+              "SELECT Prod_Run_No, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name FROM "
+              "Master_Product_Transfer ORDER BY Next_Seq_Num",
+              "SELECT Pallet_No, Next_Seq_Num, Pallet_Weight, Quality_Status FROM Fin_Prod_Trans_Pallets "
+              "ORDER BY Pallet_No",
+              "SELECT Prod_Run_No, Next_Seq_Num, Qty_Transfered, Transfered_to, Comment FROM "
+              "Master_Product_Return",
+              "SELECT TABLENAME, NEXTID FROM SEQNUM ORDER BY TABLENAME",
+              "SELECT Stock_Status FROM Master_Product_Production",
+              "SELECT Raw_Material_Name, Location_Name, Received_Time, Qty_Received, Supplier, Received_By "
+              "FROM "
+              "Raw_Material_Received",
+              "SELECT Qty_On_Hand FROM Raw_Material_Location", "SELECT Total_Qty FROM Raw"}) {
+            std::string text;
+            for (const std::string& line : Lines(sql))
+                text += line + ";";
+            tables.push_back(text);
+        }
+        return tables;
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes_.Shown())
+            texts.push_back(box.Text);
+        return texts;
+    }
+};
+
+TEST_P(UpdateStockControlTest, AFirstRunPostsTheRunInOrderAndASecondChangesNothing) {
+    WriteRecord();
+    StatementRecorder sent;
+    RunWizard();
+    const std::vector<std::string> expected = {
+        "select count(*) from Master_Product_Packing",
+        "select sum(Pallet_Weight) from Master_Product_Packing",
+        "select sum(Pallet_Weight) from Master_Product_Packing", // FROC
+        "select sum(Pallet_Weight) from Master_Product_Packing", // FAILED
+        "select sum(Pallet_Weight) from Master_Product_Packing", // REBLEND
+        "select count(*) from Master_Product_Runs",              // already allocated?
+        "select name from warehouse where is_default = 'Yes'",
+        "select name from location where Is_Default='Yes'",
+        "insert into Warehouse",
+        "select count(*) from Master_Product_Runs",
+        "insert into Master_Product_Runs",
+        "select count(*) from Master_Product_Transfer",
+        "seqnum",
+        "insert into Master_Product_Transfer",
+        "select Pallet_No,Pallet_Weight,Quality_Status from Master_Product_Packing",
+        "select count(*) from Fin_Prod_Trans_Pallets",
+        "insert into Fin_Prod_Trans_Pallets",
+        "select count(*) from Fin_Prod_Trans_Pallets",
+        "insert into Fin_Prod_Trans_Pallets",
+        "select count(*) from Fin_Prod_Trans_Pallets",
+        "insert into Fin_Prod_Trans_Pallets",
+        "select count(*) from Fin_Prod_Trans_Pallets",
+        "insert into Fin_Prod_Trans_Pallets",
+        "select count(*) from Master_Product_Return",
+        "seqnum",
+        "insert into Master_Product_Return",
+        "update Master_Product_Production set Stock_Status='Transferred'",
+        "select count(*) from Raw_Material_Received",
+        "select name from company where report_by='Yes'",
+        "insert into Raw_Material_Received",
+        "update Raw_Material_Location",
+        "update Raw set",
+        "update Master_Product_Production set Stock_Status='Transferred'",
+    };
+    std::vector<std::string> steps = Steps(sent.Sent());
+    ASSERT_EQ(steps.size(), expected.size()) << ::testing::PrintToString(steps);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(HasPrefix(steps[i], expected[i])) << i << ": " << steps[i];
+    EXPECT_NE(steps[2].find("'FROC'"), std::string::npos);
+    EXPECT_NE(steps[4].find("'REBLEND'"), std::string::npos);
+
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Record added successfully"});
+    std::vector<std::string> after = Snapshot();
+    EXPECT_EQ(after[0], "SILO YARD|Yes;");
+    EXPECT_EQ(
+        Lines(
+            "SELECT Prod_Run_No, Time_Produced, Qty_Produced, Qty_FROC, Qty_Remill, Qty_Waste, Qty_On_Hold, "
+            "Qty_Units, Product_Batch_Code, Next_Seq_No, Archive FROM Master_Product_Runs")
+            .size(),
+        1u);
+    EXPECT_EQ(Number("SELECT Qty_Produced FROM Master_Product_Runs"), 800);
+    EXPECT_EQ(Number("SELECT Qty_FROC FROM Master_Product_Runs"), 100);
+    EXPECT_EQ(Number("SELECT Qty_Remill FROM Master_Product_Runs"), 80);
+    EXPECT_EQ(Number("SELECT Qty_Waste FROM Master_Product_Runs"), 15);
+    EXPECT_EQ(One("SELECT Time_Produced FROM Master_Product_Runs"), "06:30:00");
+    EXPECT_EQ(One("SELECT Product_Batch_Code FROM Master_Product_Runs"), "B77");
+    // The transfer is the first of its sequence, into the warehouse made from the default location.
+    EXPECT_EQ(One("SELECT Next_Seq_Num FROM Master_Product_Transfer"), "1");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer"), 800);
+    EXPECT_EQ(One("SELECT Warehouse_Name FROM Master_Product_Transfer"), "SILO YARD");
+    EXPECT_EQ(One("SELECT count(*) FROM Fin_Prod_Trans_Pallets WHERE Next_Seq_Num=1"), "4");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Return WHERE Transfered_to='Waste' AND "
+                     "Next_Seq_Num=1 AND Comment='Created by Stock Control Wizard'"),
+              15);
+    EXPECT_EQ(Lines("SELECT TABLENAME, NEXTID FROM SEQNUM ORDER BY TABLENAME"),
+              (std::vector<std::string>{"Master_Product_Return|2", "Master_Product_Transfer|2"}));
+    EXPECT_EQ(One("SELECT Stock_Status FROM Master_Product_Production"), "Transferred");
+    // The reblend example: 120 to the receipt and the location, the record's 100 of rework to the material.
+    EXPECT_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Receive_Number='R77' AND "
+                     "Supplier='Norvane Feeds' AND Received_By='System'"),
+              120);
+    EXPECT_EQ(Number("SELECT Qty_On_Hand FROM Raw_Material_Location"), 520);
+    EXPECT_EQ(Number("SELECT Total_Qty FROM Raw"), 1100);
+
+    // A second call for the same record stops at the allocation check and at the receipt.
+    WriteRecord();
+    RunWizard();
+    EXPECT_EQ(Snapshot(), after);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Record added successfully",
+                                        "This production item has already been allocated to stock"}));
+}
+
+TEST_P(UpdateStockControlTest, AFailureHalfWayLeavesNothingOfItsUnit) {
+    const std::vector<std::string> before = Snapshot();
+    // Measure the whole run once, then let each of its database calls fail in turn.
+    WriteRecord();
+    SqlFaultArm(1000000, "40001");
+    RunWizard();
+    long calls = SqlFaultCalls();
+    SqlFaultDisarm();
+    const std::vector<std::string> posted = Snapshot();
+    ASSERT_NE(posted, before);
+    // After the first unit, before the reblend's: the run is posted and the material untouched.
+    std::vector<std::string> runOnly = posted;
+    runOnly[7] = before[7];
+    runOnly[8] = before[8];
+    runOnly[9] = before[9];
+    int halfWay = 0;
+    for (long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        ExecAll({"DELETE FROM Warehouse", "DELETE FROM Master_Product_Runs",
+                 "DELETE FROM Master_Product_Transfer", "DELETE FROM Fin_Prod_Trans_Pallets",
+                 "DELETE FROM Master_Product_Return", "DELETE FROM SEQNUM",
+                 "DELETE FROM Raw_Material_Received",
+                 "UPDATE Master_Product_Production SET Stock_Status='Not Transferred'",
+                 "UPDATE Raw_Material_Location SET Qty_On_Hand=400", "UPDATE Raw SET Total_Qty=1000"});
+        WriteRecord();
+        size_t boxesBefore = boxes_.Shown().size();
+        SqlFaultArm(n, "40001");
+        RunWizard();
+        bool fired = SqlFaultFired();
+        SqlFaultDisarm();
+        EXPECT_TRUE(fired);
+        std::vector<std::string> now = Snapshot();
+        bool unchanged = now == before, runPosted = now == runOnly, complete = now == posted;
+        ASSERT_TRUE(unchanged || runPosted || complete) << ::testing::PrintToString(now);
+        std::vector<std::string> texts;
+        for (size_t i = boxesBefore; i < boxes_.Shown().size(); ++i)
+            texts.push_back(boxes_.Shown()[i].Text);
+        bool success = std::find(texts.begin(), texts.end(), "Record added successfully") != texts.end();
+        EXPECT_EQ(success, !unchanged);
+        // A failure inside the posting says what failed and that nothing was written.
+        bool saidNothing = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
+                               return t.find("nothing was written") != std::string::npos;
+                           }) != texts.end();
+        if (saidNothing) {
+            EXPECT_TRUE(unchanged);
+            ++halfWay;
+        }
+    }
+    // Some failures fell between the posting's first write and its last.
+    EXPECT_GT(halfWay, 5);
+}
+
+TEST_P(UpdateStockControlTest, NumbersOfTheRecordAreCheckedBeforeAnyQuery) {
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Recipe_No", "12 OR 1=1"}, {"Package_Size", "25kg"}, {"Qty_Waste", "1,5"}, {"Recipe_No", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+        WriteRecord({{c.field, c.value}});
+        StatementRecorder sent;
+        size_t before = boxes_.Shown().size();
+        RunWizard();
+        EXPECT_TRUE(sent.Sent().empty()) << sent.Sent()[0];
+        ASSERT_EQ(boxes_.Shown().size(), before + 1);
+        EXPECT_NE(boxes_.LastText().find(c.field), std::string::npos) << boxes_.LastText();
+        EXPECT_EQ(boxes_.Shown().back().Caption, "Value Check");
+    }
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+}
+
+TEST_P(UpdateStockControlTest, AFailedCheckEndsTheWizardBeforeAnyWrite) {
+    // The allocation check cannot be made: it is neither "already allocated" nor passed.
+    ASSERT_NO_FATAL_FAILURE(Insert("DROP TABLE Master_Product_Runs"));
+    WriteRecord();
+    const std::vector<std::string> texts = {};
+    RunWizard();
+    ASSERT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_NE(boxes_.LastText().find("Master_Product_Runs"), std::string::npos);
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Transfer"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Warehouse"), "0");
+    EXPECT_EQ(One("SELECT Stock_Status FROM Master_Product_Production"), "Not Transferred");
+}
+
+TEST_P(UpdateStockControlTest, CancelInTheWarehousePromptEndsTheWizard) {
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE location SET Is_Default='No'"));
+    WriteRecord({{"Raw_Material_Name", ""}});
+    TDialogScript cancel;
+    cancel.Press = "Cancel";
+    RunWizard({cancel});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Caption, "Update Stock Control Wizard");
+    EXPECT_EQ(shown_[0].Status, "Version No : 3.04 29/11/2006");
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Transfer"), "0");
+    EXPECT_EQ(One("SELECT Stock_Status FROM Master_Product_Production"), "Not Transferred");
+    // Answered in lower case: the warehouse as typed, the transfer's name in capitals.
+    WriteRecord({{"Raw_Material_Name", ""}});
+    RunWizard({TDialogScript{{{"Warehouse", "cool room"}}, "Process"}});
+    EXPECT_EQ(One("SELECT Name FROM Warehouse WHERE is_default='Yes'"), "cool room");
+    EXPECT_EQ(One("SELECT Warehouse_Name FROM Master_Product_Transfer"), "COOL ROOM");
+}
+
+TEST_P(UpdateStockControlTest, TheChecksAndQuestionsStopBeforeAnythingIsWritten) {
+    struct Case {
+        std::map<std::string, std::string> changes;
+        int answer; // the answer to the one box
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"Prod_Run_No", ""}}, IDOK, "Production Run No not filled in."},
+        {{{"QC_Status", ""}},
+         IDOK,
+         "QC Status must not be blank and must be Completed before stock control wizard will update."},
+        {{{"QC_Status", "Pending"}},
+         IDOK,
+         "QC Status must be Completed before stock control wizard will update."},
+        {{{"QC_Status", "Pending"}, {"Stock_Status", "eSTIMATE"}},
+         IDNO,
+         "The Stock Status of this record is Estimate , have you checked that this product has been made ? "
+         "clicking "
+         "on Yes will continue the wizard and create the stock control records"},
+        {{{"Qty_to_Produced", "1000"}},
+         IDNO,
+         "Warning the Qty Planned was : 1000 while the Qty Produced from the Packing Records is : 800.00 "
+         "This will "
+         "only create stock control for the Packing Record Amount click Yes to continue."},
+        {{{"Prod_Date", "2026-12-11"}},
+         IDOK,
+         "No Pallets have been entered please run the QC Production Data Wizard for this Run No"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteRecord(c.changes);
+        size_t before = boxes_.Shown().size();
+        boxes_.Answer(c.answer);
+        RunWizard();
+        ASSERT_EQ(boxes_.Shown().size(), before + 1) << boxes_.LastText();
+        EXPECT_EQ(boxes_.LastText(), c.text);
+    }
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+    // Estimate answered Yes posts the run whatever its QC status.
+    WriteRecord({{"QC_Status", "Pending"}, {"Stock_Status", "Estimate"}, {"Raw_Material_Name", ""}});
+    boxes_.Answer(IDYES);
+    RunWizard();
+    EXPECT_EQ(boxes_.LastText(), "Record added successfully");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+    // A field-values file of another table: nothing at all.
+    WriteFieldValues("Master_Orders", {"Prod_Run_No=R77"});
+    size_t before = boxes_.Shown().size();
+    RunWizard();
+    EXPECT_EQ(boxes_.Shown().size(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, UpdateStockControlTest, KorvelDatabases(), KorvelDatabaseName);
+
+// ---------------------------------------------------------------------------------------------------
+// Finished product stock take
+
+class FinishedStockTakeTest : public StockFixtureTest {
+protected:
+    void Prepare() override {
+        StockFixtureTest::Prepare();
+        ExecAll({
+            "INSERT INTO Person (Name) VALUES ('ANNA')",
+            "INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')",
+            "INSERT INTO Warehouse (Name, is_default, archive) VALUES ('COOL ROOM', 'No', 'No')",
+            "INSERT INTO Package_Size (Package_Size) VALUES (25)",
+            "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+            "VALUES "
+            "(1, 'BROILER', 'PELLET', '3MM', 'kg', 'No')",
+            "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+            "VALUES "
+            "(2, 'LAYER', 'MASH', '6MM', 'bags', NULL)",
+            "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+            "VALUES "
+            "(3, 'PIG', 'CRUMBLE', '4MM', 'kg', 'No')",
+            "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+            "VALUES "
+            "(4, 'OLD', 'MASH', '1MM', 'kg', 'Yes')",
+            // BROILER: 100 on hand in DESPATCH, and 40 in the cool room that a count of DESPATCH leaves
+            // alone.
+            "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+            "Product_Size, "
+            "Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES ('R1', 1, "
+            "'BROILER', "
+            "'PELLET', '3MM', 25, '2026-11-01', 7, 40, 'COOL ROOM')",
+            "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+            "Product_Size, "
+            "Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES ('R1', 1, "
+            "'BROILER', "
+            "'PELLET', '3MM', 25, '2026-11-01', 8, 100, 'DESPATCH')",
+            // LAYER: 80 transferred, 30 allocated: 50 on hand.
+            "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+            "Product_Size, "
+            "Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES ('R2', 2, "
+            "'LAYER', "
+            "'MASH', '6MM', 25, '2026-11-02', 9, 80, 'DESPATCH')",
+            "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+            "Family_Name, "
+            "Family_Type, Product_Size, Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+            "Qty_to_Allocate) "
+            "VALUES ('C1', 'O1', '2026-11-03', 1, 2, 'LAYER', 'MASH', '6MM', 25, 'R2', '2026-11-03', "
+            "'10:00:00', 30)",
+            "INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('Master_Product_Transfer', 41)",
+        });
+    }
+    TDialogScript Parameters() {
+        return TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "ANNA"}, {"Warehouse", "DESPATCH"}},
+                             "Process"};
+    }
+    static TDialogScript Count(const char* qty, bool zero = false) {
+        TDialogScript script{{{"StockTakeQty", qty}}, "Process"};
+        if (zero)
+            script.Values["ZeroQty"] = "1";
+        return script;
+    }
+    void RunWizard(std::vector<TDialogScript> answers) {
+        RunByName("FinishedProductStockTakeWizard", "wzStockTake", std::move(answers));
+    }
+    ShellOpenRecorder opened_;
+};
+
+TEST_P(FinishedStockTakeTest, CountsAdjustTheCountedWarehouseAndTheTotalsCoverWhatWasCounted) {
+    // BROILER 100 counted 90; LAYER 50 counted 70; PIG skipped.
+    RunWizard({Parameters(), Count("90"), Count("70"), Count("")});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    ASSERT_EQ(shown_.size(), 4u);
+    EXPECT_EQ(shown_[0].Caption, "Finished Product Stock Take Wizard");
+    EXPECT_EQ(shown_[0].Status, "Version No : 3.01 07/12/2006");
+    EXPECT_EQ(shown_[1].Caption, "Finished Product for Stock Take");
+    std::vector<std::string> texts = FieldTexts(shown_[1]);
+    EXPECT_EQ(texts[1], "1");
+    EXPECT_EQ(texts[3], "BROILER");
+    EXPECT_EQ(texts[11], "100.00");
+    EXPECT_EQ(FieldTexts(shown_[2])[11], "50.00");
+    EXPECT_EQ(FieldTexts(shown_[2])[13], "bags");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 90);
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=7"), 40);
+    EXPECT_EQ(One("SELECT Comment FROM Master_Product_Transfer WHERE Next_Seq_Num=7"), "<NULL>");
+    EXPECT_EQ(
+        One("SELECT Comment FROM Master_Product_Transfer WHERE Next_Seq_Num=8"),
+        "STOCKTAKE DATE : 14/12/2026 Adjusted Qty Transferred from : 100.00 to Stock Take Qty : 90.00 a "
+        "difference of : (10.00)");
+    EXPECT_EQ(One("SELECT Person_Name FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), "ANNA");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=9"), 100);
+    // Only adjustments: no page row, so the page is not opened, but its totals are 150 / 10 / 160.
+    EXPECT_TRUE(opened_.Opened().empty());
+    EXPECT_EQ(CountOf(html_, "<tr>\r\n"), 1);
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"\",\"150.00\",\"10.00\",\"160.00\""), std::string::npos)
+        << csv_;
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+}
+
+TEST_P(FinishedStockTakeTest, AProductNeverPutToStockGetsItsRunAndTransferTogether) {
+    // PIG has neither a transfer nor a run: an 'S_TAKE' run and its transfer, numbered from seqnum.
+    RunWizard({Parameters(), Count(""), Count(""), Count("25")});
+    EXPECT_EQ(
+        Lines("SELECT Prod_Run_No, Prod_Date, Recipe_No, Package_Size, Next_Seq_No, Archive, Qty_Units FROM "
+              "Master_Product_Runs"),
+        std::vector<std::string>{"S_TAKE|2026-12-14|3|25|1|No|kg"});
+    EXPECT_EQ(Number("SELECT Qty_Produced FROM Master_Product_Runs"), 25);
+    EXPECT_EQ(
+        Lines("SELECT Prod_Run_No, Transfer_Date, Next_Seq_Num, Warehouse_Name FROM Master_Product_Transfer "
+              "WHERE Recipe_No=3"),
+        std::vector<std::string>{"S_TAKE|2026-12-14|41|DESPATCH"});
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM"), "42");
+    EXPECT_EQ(CountOf(html_, "<tr>\r\n"), 2);
+    EXPECT_NE(csv_.find("\"PIG\",\"4MM\",\"25\",\" \",\"25.00\",\"25.00\""), std::string::npos) << csv_;
+    ASSERT_EQ(opened_.Opened().size(), 1u);
+
+    // The same product counted again has its transfer now: adjusted, no second run.
+    RunWizard({Parameters(), Count(""), Count(""), Count("30")});
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Recipe_No=3"), 30);
+}
+
+TEST_P(FinishedStockTakeTest, ATransferThatCannotBeWrittenTakesItsRunWithIt) {
+    // The number seqnum hands out is taken in another warehouse: the transfer's insert fails.
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, "
+                                   "Family_Name, Family_Type, Product_Size, "
+                                   "Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, "
+                                   "Warehouse_Name) VALUES ('S_TAKE', 3, 'PIG', "
+                                   "'CRUMBLE', '4MM', 25, '2026-01-01', 41, 5, 'COOL ROOM')"));
+    RunWizard({Parameters(), Count(""), Count(""), Count("25")});
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM"), "41");
+    EXPECT_EQ(CountOf(html_, "<tr>\r\n"), 1);
+    EXPECT_TRUE(opened_.Opened().empty());
+}
+
+TEST_P(FinishedStockTakeTest, AQuantityThatIsNotANumberIsAskedAgain) {
+    RunWizard({Parameters(), Count("1,200"), Count("abc"), Count("90"), TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].Text, "The Stock Take Qty must be a number, for example 1200 or 12.5.");
+    ASSERT_GE(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].Runs, 3);
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 90);
+    // Cancel in the second product's dialog ends the walk: LAYER keeps its transfer.
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=9"), 80);
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"\",\"100.00\",\"10.00\",\"90.00\""), std::string::npos)
+        << csv_;
+}
+
+TEST_P(FinishedStockTakeTest, TheTickCountsZeroAndTheParametersMustAllBeGiven) {
+    RunWizard({TDialogScript{{{"Person", "ANNA"}, {"Warehouse", "DESPATCH"}}, "Process"},
+               TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", ""}}, "Process"}, Parameters(),
+               Count("", true), TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].Text, "Please select a Stock Take Date");
+    EXPECT_EQ(boxes_.Shown()[1].Text, "Please select a Person Responsible");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 0);
+    EXPECT_NE(One("SELECT Comment FROM Master_Product_Transfer WHERE Next_Seq_Num=8")
+                  .find("to Stock Take Qty : 0 a"),
+              std::string::npos);
+    // Cancel in the first dialog: the page holds the totals row only and is not opened.
+    RunWizard({TDialogScript{{}, "Cancel"}});
+    EXPECT_EQ(CountOf(html_, "<tr>\r\n"), 1);
+    EXPECT_EQ(html_.find("Variance Report"), std::string::npos);
+    EXPECT_TRUE(opened_.Opened().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);
+
+// The stock take on the demo plant: its variance page against the reviewed golden files, and how it looks.
+class FinishedStockTakeGoldenTest : public DemoReportTest {};
+
+std::vector<TDialogScript> DemoStockTakeAnswers() {
+    return {TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "P KELLY"}, {"Warehouse", "DESPATCH"}},
+                          "Process"},
+            TDialogScript{{{"StockTakeQty", "120"}}, "Process"},
+            TDialogScript{{{"StockTakeQty", ""}}, "Process"},
+            TDialogScript{{{"StockTakeQty", "40.5"}}, "Process"},
+            TDialogScript{{{"StockTakeQty", ""}, {"ZeroQty", "1"}}, "Process"},
+            TDialogScript{{{"StockTakeQty", "1000"}}, "Process"},
+            TDialogScript{{}, "Cancel"}};
+}
+
+TEST_P(FinishedStockTakeGoldenTest, TheVariancePageMatchesItsReviewedPagesAndRenders) {
+    ASSERT_NO_FATAL_FAILURE(BuildDemo());
+    CheckGoldenCases("stock_sales", {{"wzStockTake_count", "FinishedProductStockTakeWizard", "wzStockTake",
+                                      DemoStockTakeAnswers()}});
+    std::string png =
+        ScreenshotPath(std::string("wizard-wzStockTake-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("wzStockTake.htm"), png, &why)) << why;
+    EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeGoldenTest, KorvelDatabases(), KorvelDatabaseName);
+
+// ---------------------------------------------------------------------------------------------------
+// Stock location
+
+class StockLocationTest : public StockFixtureTest {
+protected:
+    void Transfer(const char* run, int seq, int qty, const char* warehouse, int recipe = 5) {
+        char sql[600];
+        std::snprintf(
+            sql, sizeof sql,
+            "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+            "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+            "('%s', %d, 'O''NEIL MASH', 'MASH', '3MM', 25, '2026-11-01', %d, %d, '%s')",
+            run, recipe, seq, qty, warehouse);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
+    void WriteAllocation(const char* recipe = "5") {
+        WriteFieldValues("Master_Order_Qty_Allocated",
+                         {"Cust_No=C1", std::string("Recipe_No=") + recipe, "Family_Name=O'NEIL MASH",
+                          "Family_Type=MASH", "Product_Size=3MM", "Package_Size=25"});
+    }
+    // The lines of the list as shown (after its title row), quantities as numbers, sorted.
+    std::vector<std::string> ListLines() {
+        std::vector<std::string> lines;
+        EXPECT_EQ(shown_.size(), 1u);
+        if (shown_.empty())
+            return lines;
+        std::string joined = shown_[0].Fields[1].Extra;
+        size_t start = 0;
+        bool first = true;
+        while (start <= joined.size()) {
+            size_t end = joined.find(';', start);
+            std::string row =
+                joined.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (first) {
+                EXPECT_EQ(row, "Run No\tQty Transfered\tWarehouse Name");
+            } else {
+                size_t a = row.find('\t'), b = row.find('\t', a + 1);
+                char qty[32];
+                std::snprintf(qty, sizeof qty, "%g", std::atof(row.substr(a + 1, b - a - 1).c_str()));
+                lines.push_back(row.substr(0, a) + "|" + qty + "|" + row.substr(b + 1));
+            }
+            first = false;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    void RunWizard() { RunByName("StockLocationWizard", "wzstockloc", {TDialogScript{{}, "Cancel"}}); }
+};
+
+TEST_P(StockLocationTest, TransfersAreGroupedByRunQuantityAndWarehouse) {
+    Transfer("R1", 1, 100, "DESPATCH");
+    Transfer("R1", 2, 100, "DESPATCH"); // equal quantities of one run and warehouse: one line of 200
+    Transfer("R2", 3, 100, "DESPATCH");
+    Transfer("R2", 4, 50, "DESPATCH"); // different quantities: two lines
+    Transfer("R3", 5, 70, "DESPATCH");
+    Transfer("R3", 6, 70, "COOL ROOM");    // two warehouses: two lines
+    Transfer("R9", 7, 999, "DESPATCH", 6); // another product
+    WriteAllocation();
+    RunWizard();
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"R1|200|DESPATCH", "R2|100|DESPATCH", "R2|50|DESPATCH",
+                                                     "R3|70|COOL ROOM", "R3|70|DESPATCH"}));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].Caption, "Stock Location Wizard");
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    // A product never transferred: the headings alone.
+    WriteAllocation("8");
+    RunWizard();
+    EXPECT_TRUE(ListLines().empty());
+}
+
+TEST_P(StockLocationTest, AMissingRecordOrValueEndsWithItsBox) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* table;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"Recipe_No=5"}, "Master_Orders", "Could not validate temporary variables"},
+        {{"Family_Name=A", "Family_Type=B"}, "Master_Order_Qty_Allocated", "Please Enter a Product Code"},
+        {{"Recipe_No=5", "Family_Type=B"}, "Master_Order_Qty_Allocated", "Please Enter a Family Name"},
+        {{"Recipe_No=5", "Family_Name=A"}, "Master_Order_Qty_Allocated", "Please Enter a Family Type"},
+        {{"Recipe_No=5 or 1=1", "Family_Name=A", "Family_Type=B"},
+         "Master_Order_Qty_Allocated",
+         "The Recipe_No of this record (\"5 or 1=1\") is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFieldValues(c.table, c.lines);
+        size_t before = boxes_.Shown().size();
+        RunWizard();
+        ASSERT_EQ(boxes_.Shown().size(), before + 1);
+        EXPECT_EQ(boxes_.LastText(), c.text);
+        EXPECT_TRUE(shown_.empty());
+    }
+}
+
+TEST_P(StockLocationTest, ADialogThatCannotBeShownEndsTheWizard) {
+    // The calling window is gone before the list could be shown: the dialog cannot be made at all, and
+    // the wizard ends instead of trying it for ever.
+    Transfer("R1", 1, 100, "DESPATCH");
+    HWND gone = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    // The record as the form wrote it, naming the form's window.
+    WriteFileBytes(InFolder("~FLDVALS.TMP"),
+                   "TABLE Master_Order_Qty_Allocated\r\nRecipe_No=5\r\nFamily_Name=O'NEIL MASH\r\n"
+                   "Family_Type=MASH\r\nProduct_Size=3MM\r\nPackage_Size=25\r\nENDREC\r\nHWINDOW " +
+                       std::to_string(reinterpret_cast<uintptr_t>(gone)) + "\r\n");
+    const report::TReportKey* row = report::FindReport(report::ReportTable(), "StockLocationWizard");
+    ASSERT_NE(row, nullptr);
+    ScriptedDialogs dialogs({TDialogScript{{}, "Cancel"}});
+    report::RunReportRow(*row, gone);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, StockLocationTest, KorvelDatabases(), KorvelDatabaseName);
+
+} // namespace

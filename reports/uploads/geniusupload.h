@@ -1,0 +1,69 @@
+// The Genius batching upload's line, the state it keeps from line to line, and the usage posting that
+// books one dosing against its production item.
+#pragma once
+
+#include <string>
+
+#include "statementpair.h"
+#include "uploadframe.h"
+
+namespace report {
+
+// One dosing of the export: one raw material into one batch of a run.
+struct TGeniusLine {
+    std::string RawNoText; // as the file wrote it
+    long RawNo = 0;
+    std::string RawName; // the file's name until the raw material is looked up by its number
+    double Planned = 0, Used = 0;
+    long Batch = 0, Recipe = 0, Version = 0;
+    std::string Family, ProdDate;
+    long Run = 0;                      // the line's own run number, 0 when it has none
+    long EffectiveRun = 0;             // its own, else the run of the lines before
+    std::string Units, NoStockControl; // of the raw material, read for this line
+};
+
+// What a production item is known by besides its run: the current product set-up.
+struct TProductSetUp {
+    std::string FamilyType = "FEED";
+    std::string ProductSize;
+    long PackageSize = 0;
+    std::string CreatedDate, CreatedTime;
+};
+
+// One run of the wizard over the export.
+class TGeniusUpload {
+public:
+    explicit TGeniusUpload(TUploadWizard& wizard) : Wizard(wizard) {}
+
+    // Handles one line; false when the user ended the wizard in a dialog.
+    bool Line(const std::string& text);
+
+    // A row of the log: the line's date, run, recipe, family and version, the raw material cell and the
+    // error text.
+    void ErrorRow(const TGeniusLine& line, const std::string& rawCell, const char* error);
+    // Books one dosing of a booked line (the run set-up done).
+    void PostGeniusUsage(TGeniusLine& line);
+
+    TUploadWizard& Wizard;
+    TStatementPair Pair, Letters;
+    long PreviousRun = 0, PreviousBatch = 0;
+    TProductSetUp SetUp;
+    bool ErrorsWritten = false;
+    std::string DefaultLocation;
+
+private:
+    TSQLStatement& S() { return *Pair.Statement; }
+    bool Read(const std::string& text, TGeniusLine& line, bool& booked);
+    std::string RemoveLetterF(const std::string& text);
+    bool RawMaterial(TGeniusLine& line);
+    // False when the user ended the wizard.
+    bool RunSetUp(TGeniusLine& line, bool& posted);
+    bool AskProductSize(const TGeniusLine& line);
+    // 1 created, 0 not created (logged), -1 the user ended the wizard.
+    int CreateProductionItem(const TGeniusLine& line);
+    bool ExpenseRowExists(const TGeniusLine& line);
+    void StockMovement(const TGeniusLine& line, const std::string& internalCode,
+                       const std::string& supplierCode);
+};
+
+} // namespace report

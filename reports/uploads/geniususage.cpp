@@ -1,0 +1,303 @@
+// The Genius usage posting: one dosing booked against its production item as raw material used per run
+// and per batch, the item's running totals, and for a stock-controlled raw material the stock movement at
+// the default location (a negative receipt and the new quantities on hand).
+#include <string>
+
+#include "asciitext.h"
+#include "geniusupload.h"
+#include "numbers.h"
+#include "rptutil.h"
+#include "seqnum.h"
+#include "sqlstatement.h"
+#include "textbuffer.h"
+
+namespace report {
+
+namespace {
+
+void Where(TTextBuffer& sql, const char* column, const std::string& text, bool first = false) {
+    sql += first ? " where " : " and ";
+    sql += column;
+    sql += "=";
+    AppendSqlLiteral(sql, text.c_str());
+}
+
+void Where(TTextBuffer& sql, const char* column, double number, bool first = false) {
+    sql += first ? " where " : " and ";
+    sql += column;
+    sql += "=";
+    sql += SqlNumber(number);
+}
+
+// A decimal the database gave; 0 for NULL or a failure.
+double ColumnNumber(TSQLStatement& statement, int column) {
+    double value = 0;
+    return TypedNumber(ColumnString(statement, column).c_str(), value) ? value : 0.0;
+}
+
+// The production item's nine columns as values of an insert, each followed by a comma.
+void ItemValues(TTextBuffer& sql, const TGeniusLine& line, const TProductSetUp& setUp) {
+    AppendSqlLiteral(sql, line.ProdDate.c_str());
+    sql += ",";
+    AppendSqlLiteral(sql, std::to_string(line.EffectiveRun).c_str());
+    sql += ",";
+    sql += SqlNumber(line.Recipe);
+    for (const std::string* text : {&line.Family, &setUp.FamilyType, &setUp.ProductSize}) {
+        sql += ",";
+        AppendSqlLiteral(sql, text->c_str());
+    }
+    sql += ",";
+    sql += SqlNumber(setUp.PackageSize);
+    for (const std::string* text : {&setUp.CreatedDate, &setUp.CreatedTime}) {
+        sql += ",";
+        AppendSqlLiteral(sql, text->c_str());
+    }
+    sql += ",";
+}
+
+const char* const ItemColumns = "Prod_Date,prod_run_no,recipe_no,family_name,family_type,product_size,"
+                                "package_size,created_date,created_time,";
+
+// The production item's nine columns as a condition, after a first one.
+void ItemWhere(TTextBuffer& sql, const TGeniusLine& line, const TProductSetUp& setUp) {
+    Where(sql, "Prod_Date", line.ProdDate, true);
+    Where(sql, "prod_run_no", std::to_string(line.EffectiveRun));
+    Where(sql, "recipe_no", line.Recipe);
+    Where(sql, "family_name", line.Family);
+    Where(sql, "family_type", setUp.FamilyType);
+    Where(sql, "product_size", setUp.ProductSize);
+    Where(sql, "package_size", setUp.PackageSize);
+    Where(sql, "created_date", setUp.CreatedDate);
+    Where(sql, "created_time", setUp.CreatedTime);
+}
+
+} // namespace
+
+void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
+    TSQLStatement& s = S();
+    const std::string run = std::to_string(line.EffectiveRun);
+
+    // The production item of the run gives the set-up the usage is booked under.
+    SetUp.CreatedDate.clear();
+    TTextBuffer sql("select Family_Type,Product_Size,Package_Size,Created_Date,Created_Time "
+                    "from Master_Product_Production");
+    Where(sql, "Family_Name", line.Family, true);
+    Where(sql, "prod_date", line.ProdDate);
+    Where(sql, "prod_run_no", run);
+    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText())) {
+        SetUp.FamilyType = ColumnString(s, 0);
+        SetUp.ProductSize = ColumnString(s, 1);
+        SetUp.PackageSize = static_cast<long>(ColumnNumber(s, 2));
+        SetUp.CreatedDate = ColumnString(s, 3);
+        SetUp.CreatedTime = ColumnString(s, 4);
+    }
+    s.CloseCursor();
+
+    sql = "select sum(Qty_Required) from Master_Product_Ingredient";
+    Where(sql, "Family_Name", line.Family, true);
+    Where(sql, "Product_Size", SetUp.ProductSize);
+    Where(sql, "Family_Type", SetUp.FamilyType);
+    Where(sql, "recipe_no", line.Recipe);
+    Where(sql, "Version_No", line.Version);
+    long recipeQty = 0;
+    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
+        recipeQty = static_cast<long>(ColumnNumber(s, 0));
+    s.CloseCursor();
+
+    if (SetUp.CreatedDate.empty()) {
+        // Once per change of run, not once per line.
+        if (line.Run != PreviousRun)
+            ErrorRow(line, "", "No Production Item Record");
+        return;
+    }
+
+    sql = "select count(*) from Raw_Material_Expenses";
+    Where(sql, "Family_Name", line.Family, true);
+    Where(sql, "prod_date", line.ProdDate);
+    Where(sql, "prod_run_no", run);
+    Where(sql, "recipe_no", line.Recipe);
+    Where(sql, "Raw_Material_Name", line.RawName);
+    const long expenses = Wizard.Count(s, sql.GetText());
+    if (expenses < 0)
+        return; // not known whether the usage is booked: nothing is booked twice on a guess
+
+    double receivedQty = 0, receivedCost = 0;
+    std::string internalCode, supplierCode;
+    sql = "select top 1 Qty_Received,Cost_Received,Internal_Batch_Code,Supplier_Batch_Code from "
+          "Raw_Material_Received";
+    Where(sql, "Raw_Material_Name", line.RawName, true);
+    sql += " order by Received_Date desc";
+    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText())) {
+        receivedQty = ColumnNumber(s, 0);
+        receivedCost = ColumnNumber(s, 1);
+        internalCode = ColumnString(s, 2);
+        supplierCode = ColumnString(s, 3);
+    }
+    s.CloseCursor();
+    // A receipt of no quantity has no unit cost: 0 rather than a division by zero.
+    const double unitCost = receivedCost > 0 && receivedQty > 0 ? receivedCost / receivedQty : 0.0;
+    const bool stockControlled = SameNoCase(line.NoStockControl.c_str(), "Yes");
+    if (SameNoCase(line.NoStockControl.c_str(), "No"))
+        internalCode = supplierCode = "Not Used in Stock Control";
+    if (internalCode.size() < 2) {
+        ErrorRow(line, line.RawName, "No Raw Material Received Record");
+        internalCode = supplierCode = "UNKNOWN";
+    }
+
+    if (expenses == 0) {
+        sql = "insert into Raw_Material_Expenses (";
+        sql += ItemColumns;
+        sql +=
+            "Raw_Material_Name,Internal_Batch_Code,Qty_Used,Qty_Planned,Qty_Units,Cost,Supplier_Batch_Code) "
+            "values(";
+        ItemValues(sql, line, SetUp);
+        AppendSqlLiteral(sql, line.RawName.c_str());
+        sql += ",";
+        AppendSqlLiteral(sql, internalCode.c_str());
+        sql += ",";
+        sql += SqlNumber(line.Used, 3);
+        sql += ",";
+        sql += SqlNumber(line.Planned, 2);
+        sql += ",";
+        AppendSqlLiteral(sql, line.Units.c_str());
+        sql += ",";
+        sql += SqlNumber(unitCost, 2);
+        sql += ",";
+        AppendSqlLiteral(sql, supplierCode.c_str());
+        sql += ")";
+        Wizard.Insert(s, sql.GetText());
+    } else {
+        sql = "select count(*) from Raw_Material_batch";
+        Where(sql, "Family_Name", line.Family, true);
+        Where(sql, "prod_date", line.ProdDate);
+        Where(sql, "prod_run_no", run);
+        Where(sql, "recipe_no", line.Recipe);
+        Where(sql, "Raw_Material_Name", line.RawName);
+        Where(sql, "Batch_No", line.Batch);
+        if (!Wizard.Missing(s, sql.GetText()))
+            return; // this batch is booked already
+        sql = "update Raw_Material_Expenses set Qty_Used=Qty_Used+";
+        sql += SqlNumber(line.Used, 3);
+        sql += ",Qty_Planned=Qty_Planned+";
+        sql += SqlNumber(line.Planned, 2);
+        sql += ",Cost=Cost+";
+        sql += SqlNumber(unitCost, 2);
+        ItemWhere(sql, line, SetUp);
+        Where(sql, "Raw_Material_Name", line.RawName);
+        Where(sql, "Internal_Batch_Code", internalCode);
+        Wizard.Insert(s, sql.GetText());
+    }
+
+    sql = "insert into Raw_Material_Batch (";
+    sql += ItemColumns;
+    sql += "Raw_Material_Name,Internal_Batch_Code,Batch_No,Qty_Used,Qty_Units) values(";
+    ItemValues(sql, line, SetUp);
+    AppendSqlLiteral(sql, line.RawName.c_str());
+    sql += ",";
+    AppendSqlLiteral(sql, internalCode.c_str());
+    sql += ",";
+    sql += SqlNumber(line.Batch);
+    sql += ",";
+    sql += SqlNumber(line.Used, 3);
+    sql += ",";
+    AppendSqlLiteral(sql, line.Units.c_str());
+    sql += ")";
+    Wizard.Insert(s, sql.GetText());
+
+    if (line.Batch != PreviousBatch) {
+        // A new batch of the run.  Without a package size the bags cannot be counted: they stay as they
+        // are while the other totals go on.
+        const std::string qty = SqlNumber(recipeQty);
+        sql = "update Master_Product_Production set Qty_to_Produced=Qty_to_Produced+";
+        sql += qty.c_str();
+        sql +=
+            ",Batches_Req=Batches_Req+1,Actual_Batches_Used=Actual_Batches_Used+1,Qty_Batched=Qty_Batched+";
+        sql += qty.c_str();
+        if (SetUp.PackageSize != 0) {
+            const std::string bags = SqlNumber(recipeQty / SetUp.PackageSize);
+            sql += ",Bags_Required=Bags_Required+";
+            sql += bags.c_str();
+            sql += ",Actual_Bags_Used=Actual_Bags_Used+";
+            sql += bags.c_str();
+        }
+        Where(sql, "prod_run_no", run, true);
+        Where(sql, "Prod_Date", line.ProdDate);
+        Where(sql, "Recipe_No", line.Recipe);
+        Where(sql, "Family_Name", line.Family);
+        Where(sql, "Product_Size", SetUp.ProductSize);
+        Where(sql, "Family_Type", SetUp.FamilyType);
+        Wizard.Insert(s, sql.GetText());
+    }
+
+    if (stockControlled)
+        StockMovement(line, internalCode, supplierCode);
+}
+
+void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& internalCode,
+                                  const std::string& supplierCode) {
+    TSQLStatement& s = S();
+    double received = 0, delivered = 0;
+    TTextBuffer sql("select sum(qty_received) from raw_material_received");
+    Where(sql, "raw_material_name", line.RawName, true);
+    Where(sql, "location_name", DefaultLocation);
+    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
+        received = ColumnNumber(s, 0);
+    s.CloseCursor();
+    sql = "select sum(Qty_Delivered) from Raw_Material_Invoice";
+    Where(sql, "Raw_Material_Name", line.RawName, true);
+    Where(sql, "Location_Name", DefaultLocation);
+    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
+        delivered = ColumnNumber(s, 0);
+    s.CloseCursor();
+    const double onHand = received - delivered - line.Used;
+    sql = "update Raw_Material_Location set Qty_on_Hand=";
+    sql += SqlNumber(onHand, 2);
+    Where(sql, "Raw_Material_Name", line.RawName, true);
+    Where(sql, "Location_Name", DefaultLocation);
+    Wizard.Insert(s, sql.GetText());
+
+    const int receipt = NextSequenceNumber("Raw_Material_Received");
+    if (receipt < 1) {
+        ++Wizard.Failed;
+        ErrorRow(line, line.RawName, "No Receipt Number");
+        return;
+    }
+    const std::string receiptText = std::to_string(receipt);
+    sql = "select count(*) from Raw_Material_Received";
+    Where(sql, "Raw_Material_Name", line.RawName, true);
+    Where(sql, "Location_Name", DefaultLocation);
+    Where(sql, "Received_Date", line.ProdDate);
+    Where(sql, "Received_Time", receiptText);
+    if (!Wizard.Missing(s, sql.GetText()))
+        return;
+    sql = "insert into Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,Received_Time,"
+          "Qty_Received,Receive_Number,Reference_Number,Supplier,Archive,Internal_Batch_Code,Container_No,"
+          "Supplier_Batch_Code,Package_Condition,Carrier_Name,Received_By) values(";
+    for (const std::string* text : std::initializer_list<const std::string*>{&line.RawName, &DefaultLocation,
+                                                                             &line.ProdDate, &receiptText}) {
+        AppendSqlLiteral(sql, text->c_str());
+        sql += ",";
+    }
+    sql += SqlNumber(-line.Used, 2);
+    sql += ",'','','PRODUCT ESTIMATOR','No',";
+    for (const std::string* text : {&internalCode, &internalCode, &supplierCode}) {
+        AppendSqlLiteral(sql, text->c_str());
+        sql += ",";
+    }
+    sql += "'Ok','N/A','N/A')";
+    Wizard.Insert(s, sql.GetText());
+
+    sql = "select sum(Qty_on_Hand) from Raw_Material_Location";
+    Where(sql, "Raw_Material_Name", line.RawName, true);
+    double total = 0;
+    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
+        total = ColumnNumber(s, 0);
+    s.CloseCursor();
+    sql = "update Raw set Total_Qty=";
+    sql += SqlNumber(total, 2);
+    Where(sql, "Raw_Material_Name", line.RawName, true);
+    // The total is refreshed again by the next movement; its failure is not reported.
+    s.ExecDirect(sql.GetText());
+}
+
+} // namespace report
