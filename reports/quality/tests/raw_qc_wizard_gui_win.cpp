@@ -37,11 +37,13 @@ protected:
              "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) VALUES "
              "('2026-01-05', '08:00:00', 'FISH MEAL', 'No')",
              "INSERT INTO Raw_Material_Received (Raw_Material_Name, Receive_Number, Supplier, Location_Name, "
-             "Received_Date, Qty_Received) VALUES ('FISH MEAL', 'GRN100', 'SEABOARD', 'SHED 1', "
-             "'2026-12-01', 100)",
+             "Received_Date, Received_Time, Qty_Received) VALUES ('FISH MEAL', 'GRN100', 'SEABOARD', "
+             "'SHED 1', '2026-12-01', '10:00:00', 100)",
              "INSERT INTO Raw_Material_Received (Raw_Material_Name, Receive_Number, Supplier, Location_Name, "
-             "Received_Date, Qty_Received) VALUES ('FISH MEAL', 'ST9', 'STOCKTAKE', 'SHED 1', '2026-12-02', "
-             "5)",
+             "Received_Date, Received_Time, Qty_Received) VALUES ('FISH MEAL', 'ST9', 'STOCKTAKE', "
+             "'SHED 1', '2026-12-02', '10:00:00', 5)",
+             "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) VALUES "
+             "('2026-02-01', '08:00:00', 'MAIZE', 'No')",
              // LUPINS: QC items but no current specification.
              "INSERT INTO Raw_Material_Spec (Spec_Date, Spec_Time, Raw_Material_Name, Archive) VALUES "
              "('2025-01-05', '08:00:00', 'LUPINS', 'Yes')"});
@@ -184,6 +186,7 @@ TEST_P(RawQcWizardTest, SixteenItemsAreEnteredOneAtATime) {
 TEST_P(RawQcWizardTest, WithoutACurrentSpecificationResultsAreTakenOneByOneWithoutAStatus) {
     {
         ScriptedMessageBoxes boxes;
+        boxes.Answer(1);   // the first dialog's result added
         boxes.Answer(Yes); // more results
         RunByName("RawMaterialQCWizard", "wzRawQC",
                   {Sample({{"NewGRN", "G-8"}, {"RawQC", "LUPINS"}, {"QCItem", "MOISTURE"}, {"Result", "11"}}),
@@ -202,9 +205,9 @@ TEST_P(RawQcWizardTest, WithoutACurrentSpecificationResultsAreTakenOneByOneWitho
                       "display other Quality Control Items",
                       "Please select a Quality Control Item", "Record added successfully",
                       "This sample already has a result for that Quality Control Item: nothing was added"}));
-        EXPECT_EQ(Results(1),
-                  (std::vector<std::string>{"MOISTURE|11.00||0.00|0.00|", "ODOUR|3.00||0.00|0.00|musty"}));
-        EXPECT_EQ(SampleStatus(1), "");
+        EXPECT_EQ(Results(1), (std::vector<std::string>{"MOISTURE|11.00|<NULL>|0.00|0.00|",
+                                                        "ODOUR|3.00|<NULL>|0.00|0.00|musty"}));
+        EXPECT_EQ(SampleStatus(1), "<NULL>");
     }
     // Nothing to store from the first dialog: no word of a record added; No ends the wizard.
     ScriptedMessageBoxes boxes;

@@ -41,7 +41,7 @@ TEST_P(QualityGoldenTest, ScheduleAndEnvironmentMatchTheirReviewedPages) {
             {"environment_dates",
              "Environment_ParameterReport",
              "environment",
-             {TDialogScript{{{"DateFrom", "2026-03-01"}, {"DateTo", "2026-08-31"}}}}},
+             {TDialogScript{{{"DateFrom", "2024-03-01"}, {"DateTo", "2024-08-31"}}}}},
             {"environment_sample", "Environment_ParameterReport", "environment", {Sample()}},
         });
     // The schedule as a clerk sees it.
