@@ -66,6 +66,9 @@ void DataCheckingWizard(HWND parent);
 void CreateUserRights(HWND parent);
 extern const TReportDescription Finished_Product_Run_AdjustReport;
 extern const TReportDescription Customer_ComplaintReport;
+extern const TReportDescription Environment_ParameterReport;
+void TestScheduleReport(HWND parent);
+void RawMaterialQCWizard(HWND parent);
 extern const TReportDescription Customer_CorrespondenceReport;
 
 namespace {
@@ -130,12 +133,12 @@ const TReportKey Reports[] = {
     {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
     {"AccountSoftwareImport", AccountSoftwareImport, nullptr},
     {"PrintPurchaseOrderWizard", PrintPurchaseOrderWizard, nullptr},
-    {"TestScheduleReport", nullptr, nullptr},
+    {"TestScheduleReport", TestScheduleReport, nullptr},
     {"RawMaterialMaintenanceWizard", RawMaterialMaintenanceWizard, nullptr},
     {"Parts_OrdersReport", Parts_OrdersReport, nullptr},
-    {"RawMaterialQCWizard", nullptr, nullptr},
+    {"RawMaterialQCWizard", RawMaterialQCWizard, nullptr},
     {"UploadGeniusData", UploadGeniusData, nullptr},
-    {"Environment_ParameterReport", nullptr, nullptr},
+    {"Environment_ParameterReport", nullptr, &Environment_ParameterReport},
     {"RawListProdWizard", RawListProdWizard, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", ChangeQtyPlannedWizard, nullptr},
