@@ -10,10 +10,8 @@
 #include "colours.h"
 #include "fielddialog.h"
 #include "heapstr.h"
-#include "library.h"
 #include "numbers.h"
-#include "pinkeypad.h"
-#include "pinpad.h"
+#include "planning/accesspin.h"
 #include "planning/estimatorstate.h"
 #include "planning/plansql.h"
 #include "rawmat_maint/rawpage.h"
@@ -32,20 +30,6 @@ namespace {
 const char* const Title = "Change Qty Planned Wizard";
 const char* const WarningCaption = "Warning Message";
 constexpr double BatchSize = 2000.0;
-
-// The access PIN, asked again after a wrong one; 1 when it was given, 2 when the keypad was cancelled,
-// 0 when the setting holds no PIN (the user was told which setting to mend).
-int AskAccessPin(HWND parent) {
-    char pin[SECURITY_PIN_MAX + 1] = "";
-    if (!ReadSecurityPin(LibraryIniPath(), pin))
-        return CheckLibrarySecurityPin(parent);
-    int result = 0;
-    do
-        result = CheckSecurityPin(parent, pin);
-    while (result == 0);
-    SecureZeroMemory(pin, sizeof pin);
-    return result;
-}
 
 // The run as the entity form wrote it into the field-values file.
 struct TRunKey {
