@@ -6,6 +6,7 @@
 // Reports with an entry function of their own (names as the design gives them).
 void Master_Product_RunsReport(HWND parent);
 void MasterProductReport(HWND parent);
+void MasterProductWizard(HWND parent);
 void DeleteRenameRunNoWizard(HWND parent);
 void ProductSizeRenamingWizard(HWND parent);
 void ArchiveProductControl(HWND parent);
@@ -123,7 +124,7 @@ const TReportKey Reports[] = {
     {"Supplier_Raw_MaterialReport", Supplier_Raw_MaterialReport, nullptr},
     {"MasterProductExpenseWizard", MasterProductExpenseWizard, nullptr},
     {"DeliveryDocket", DeliveryDocket, nullptr},
-    {"MasterProductWizard", nullptr, nullptr},
+    {"MasterProductWizard", MasterProductWizard, nullptr},
     {"RawMaterialStockTakeWizard", RawMaterialStockTakeWizard, nullptr},
     {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
     {"AccountSoftwareImport", nullptr, nullptr},

@@ -181,6 +181,8 @@ void TMasterProductPage::Ingredients() {
     statement.ExecDirect("UPDATE Raw SET Category_Name = 'UNKNOWN' WHERE Category_Name IS NULL");
     statement.CloseCursor();
 
+    const std::string recipeNo = SqlNumber(key_.RecipeNo);
+    const std::string versionNo = SqlNumber(version_);
     std::string sql =
         "SELECT "
         "mpi.Raw_Material_Name,mpi.Version_No,mpi.Qty_Required,mpi.Qty_Units,mpi.Qty_Per,r.category_name "
@@ -188,9 +190,8 @@ void TMasterProductPage::Ingredients() {
         "left outer join Ingredient_Category as ic on ic.category_name = r.category_name where "
         "mpi.Family_Name = " +
         SqlText(key_.FamilyName) + " and mpi.Family_Type = " + SqlText(key_.FamilyType) +
-        " and mpi.Product_Size = " + SqlText(key_.ProductSize) +
-        " and mpi.Recipe_No = " + SqlNumber(key_.RecipeNo) + " and mpi.Version_No = " + SqlNumber(version_) +
-        " order by ic.display_order, mpi.Raw_Material_Name";
+        " and mpi.Product_Size = " + SqlText(key_.ProductSize) + " and mpi.Recipe_No = " + recipeNo +
+        " and mpi.Version_No = " + versionNo + " order by ic.display_order, mpi.Raw_Material_Name";
     RunLogged(page_.Parent, statement, sql.c_str());
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch()) && out_.IsOutputWindowOpen()) {
         DispatchWaitingMessages();

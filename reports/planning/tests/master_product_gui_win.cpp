@@ -120,7 +120,8 @@ TEST_P(MasterProductReportTest, ARefusedArchivingIsReportedNotCalledDone) {
 class ProductControlWizardsTest : public DemoTablesTest {
 protected:
     void Prepare() override {
-        ExecAll({"INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size) VALUES "
+        ExecAll({"INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')",
+                 "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size) VALUES "
                  "(7, 'LAYER MASH', 'PELLET', '3MM')",
                  "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size) VALUES "
                  "(8, 'O''BRIEN MIX', 'MASH', '2MM')",
@@ -173,6 +174,7 @@ protected:
 // The one version offered (version 1) becomes version 4, dated today, keeping its time and every figure;
 // its ingredients keep their four decimals.
 TEST_P(ProductControlWizardsTest, ACopyIsTheNextVersionWithItsIngredientsWhole) {
+    FixedClock clock(2026, 12, 14, 9, 30);
     ScriptedMessageBoxes boxes;
     RunByName("MasterProductControlCopyWizard", "",
               {TDialogScript{{}, "OK"}, TDialogScript{{{"ProductToCopy", "LAYER MASH"}}, "OK"}});
@@ -461,6 +463,175 @@ TEST_P(RunNoWizardTest, AChangeThatFailsHalfWayIsTakenBackWhole) {
     }
 }
 
+class MasterProductWizardTest : public ProductControlWizardsTest {
+protected:
+    void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(ProductControlWizardsTest::Prepare());
+        ExecAll(
+            {"UPDATE Master_Product SET Archive='No'",
+             "INSERT INTO Family_Name (Family_Name, Certified, Archive) VALUES ('LAYER MASH', 'No', 'No')",
+             "INSERT INTO Family_Name (Family_Name, Certified, Archive) VALUES ('GROWER', 'No', 'No')",
+             "INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('3MM', 'KG', 'No')",
+             "INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('2MM', 'KG', 'No')",
+             "INSERT INTO Units (Units) VALUES ('KG')",
+             // GROWER 3MM exists, and so does LAYER MASH 2MM: only the two changes together reach a
+             // key that is free.
+             "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Archive) VALUES "
+             "(7, 'GROWER', 'PELLET', '3MM', 'Yes')",
+             "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Archive) VALUES "
+             "(7, 'LAYER MASH', 'PELLET', '2MM', 'Yes')",
+             "INSERT INTO Raw_Mat_Prod_Estimate (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+             "Family_Type, "
+             "Product_Size, Package_Size, Created_Date, Created_Time, Raw_Material_Name, "
+             "Internal_Batch_Code, "
+             "Qty_Used) VALUES ('2026-12-01', 'R7', 7, 'LAYER MASH', 'PELLET', '3MM', 25, '2026-01-05', "
+             "'08:15:00', 'WHEAT', 'EST', 1)"});
+    }
+    // Rows of the product in the tables a test looks at.
+    std::vector<std::string> Held(const char* family, const char* size) {
+        std::vector<std::string> counts;
+        for (const char* table : {"Master_Product", "Master_Product_Control", "Master_Product_Ingredient",
+                                  "Expense_List", "Raw_Mat_Prod_Estimate"})
+            counts.push_back(std::string(table) + ":" +
+                             One(std::string("SELECT count(*) FROM ") + table + " WHERE Family_Name='" +
+                                 family + "' AND Product_Size='" + size + "' AND Recipe_No=7"));
+        return counts;
+    }
+    void Process(const std::vector<std::pair<std::string, std::string>>& fields) {
+        TDialogScript pass{{}, "Process"};
+        pass.Values["Family_Name"] = "LAYER MASH";
+        for (const auto& [name, value] : fields)
+            pass.Values[name] = value;
+        RunByName("MasterProductWizard", "wzMasProd", {pass, TDialogScript{{}, "Cancel"}});
+    }
+};
+
+const std::vector<std::string> Whole() {
+    return {"Master_Product:1", "Master_Product_Control:3", "Master_Product_Ingredient:6", "Expense_List:1",
+            "Raw_Mat_Prod_Estimate:1"};
+}
+const std::vector<std::string> None = {"Master_Product:0", "Master_Product_Control:0",
+                                       "Master_Product_Ingredient:0", "Expense_List:0",
+                                       "Raw_Mat_Prod_Estimate:0"};
+
+// A typed name is stored upper-cased and the product moves to it in every table; a family name and a
+// size replaced together are tested as the one key they make.
+TEST_P(MasterProductWizardTest, ARenameMovesTheProductEverywhere) {
+    {
+        ScriptedMessageBoxes boxes;
+        Process({{"NewFamilyName", "layer plus"}});
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        EXPECT_EQ(Held("LAYER PLUS", "3MM"), Whole());
+        EXPECT_EQ(Held("LAYER MASH", "3MM"), None);
+        EXPECT_EQ(One("SELECT Certified || Archive FROM Family_Name WHERE Family_Name='LAYER PLUS'"), "NoNo");
+    }
+    // GROWER 3MM, between the old key and the new one, belongs to another product.
+    ASSERT_TRUE(Exec("UPDATE Master_Product SET Family_Name='LAYER MASH' WHERE Family_Name='LAYER PLUS'"));
+    {
+        ScriptedMessageBoxes boxes;
+        Process({{"NewFamilyName", ""}, {"Replace", "GROWER"}, {"ReplaceProduct_Size", "2MM"}});
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        EXPECT_EQ(
+            One("SELECT count(*) FROM Master_Product WHERE Family_Name='GROWER' AND Product_Size='2MM'"),
+            "1");
+    }
+    ASSERT_TRUE(
+        Exec("INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Archive) "
+             "VALUES (7, 'LAYER MASH', 'PELLET', '3MM', 'No')"));
+    ScriptedMessageBoxes boxes;
+    Process({{"Replace", "GROWER"}, {"ReplaceProduct_Size", "2MM"}});
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.LastText(), "Sorry but the replaced Family Name for this Master Product exists in the "
+                                "system please choose again ");
+}
+
+// A statement refused half-way takes the whole rename back, the typed name included.
+TEST_P(MasterProductWizardTest, ARenameThatFailsHalfWayChangesNothing) {
+    for (const std::string& sql : RefuseWrites(GetParam(), "Raw_Mat_Prod_Estimate", "UPDATE"))
+        ASSERT_TRUE(Exec(sql)) << sql;
+    ScriptedMessageBoxes boxes;
+    Process({{"NewFamilyName", "LAYER PLUS"}, {"NewProduct_Size", "9MM"}, {"NewUnitsofMeasure", "KG"}});
+    ASSERT_GE(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown().front().Caption, "SQL Error");
+    EXPECT_EQ(boxes.LastText(),
+              "The renaming of the master product failed and was taken back: nothing of it was changed.");
+    EXPECT_EQ(Held("LAYER MASH", "3MM"), Whole());
+    EXPECT_EQ(Number("SELECT count(*) FROM Family_Name WHERE Family_Name='LAYER PLUS'"), 0);
+    EXPECT_EQ(Number("SELECT count(*) FROM Product_Size WHERE Product_Size='9MM'"), 0);
+}
+
+// A duplicate takes the latest control version with its ingredients at four decimals; the source stays;
+// a duplicate onto the product's own key is refused.
+TEST_P(MasterProductWizardTest, ADuplicateCopiesTheLatestVersion) {
+    {
+        ScriptedMessageBoxes boxes;
+        Process({{"Duplicate", "1"}});
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.LastText(),
+                  "Please choose a Family Name or a Product Size for the duplicate of the Master Product");
+    }
+    ScriptedMessageBoxes boxes;
+    Process({{"DuplicateProduct_Size", "1"}, {"NewProduct_Size", "5mm"}, {"NewUnitsofMeasure", "KG"}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(Held("LAYER MASH", "3MM"), Whole());
+    EXPECT_EQ(Held("LAYER MASH", "5MM"),
+              (std::vector<std::string>{"Master_Product:1", "Master_Product_Control:1",
+                                        "Master_Product_Ingredient:2", "Expense_List:1",
+                                        "Raw_Mat_Prod_Estimate:0"}));
+    EXPECT_EQ(
+        Lines("SELECT Version_No || ' ' || Qty_Per || ' ' || Qty_Required FROM Master_Product_Ingredient "
+              "WHERE Product_Size='5MM' ORDER BY Raw_Material_Name"),
+        (std::vector<std::string>{"3 0.1234 300.5678", "3 0.1234 300.5678"}));
+}
+
+// A product used in production is not deleted; one that is not goes after a Yes, its expenses stay.
+TEST_P(MasterProductWizardTest, DeleteAsksAndRefusesAProductInProduction) {
+    ASSERT_TRUE(
+        Exec("INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+             "Family_Type, Product_Size, Package_Size, Created_Date, Created_Time, Version_No) VALUES "
+             "('2026-12-01', 'R7', 7, 'LAYER MASH', 'PELLET', '3MM', 25, '2026-01-05', '08:15:00', 2)"));
+    {
+        ScriptedMessageBoxes boxes;
+        Process({{"DelRecord", "1"}});
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.LastText(), "This Master Product has been used in Production and cannot be deleted");
+    }
+    ASSERT_TRUE(Exec("DELETE FROM Master_Product_Production"));
+    {
+        ScriptedMessageBoxes boxes(7 /* IDNO */);
+        Process({{"DelRecord", "1"}});
+        EXPECT_EQ(boxes.LastText(), "Wizard Program has been Terminated");
+        EXPECT_EQ(Held("LAYER MASH", "3MM"), Whole());
+    }
+    ScriptedMessageBoxes boxes(6 /* IDYES */);
+    Process({{"DelRecord", "1"}});
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(Held("LAYER MASH", "3MM"),
+              (std::vector<std::string>{"Master_Product:0", "Master_Product_Control:0",
+                                        "Master_Product_Ingredient:0", "Expense_List:1",
+                                        "Raw_Mat_Prod_Estimate:1"}));
+}
+
+// The QC items go to the product's other sizes; an item a size has keeps its values there.
+TEST_P(MasterProductWizardTest, QcSpecificationsAreCopiedToTheOtherSizes) {
+    ExecAll({"INSERT INTO Product_QC_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, Item_Name, "
+             "Min_Value, "
+             "Water) VALUES (7, 'LAYER MASH', 'PELLET', '3MM', 'FINES', 1, 2.5)",
+             "INSERT INTO Product_QC_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, Item_Name, "
+             "Min_Value) "
+             "VALUES (7, 'LAYER MASH', 'PELLET', '3MM', 'DURABILITY', 90)",
+             "INSERT INTO Product_QC_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, Item_Name, "
+             "Min_Value) "
+             "VALUES (7, 'LAYER MASH', 'PELLET', '2MM', 'FINES', 7)"});
+    ScriptedMessageBoxes boxes;
+    Process({{"CopyQCSpec", "1"}});
+    EXPECT_EQ(boxes.LastText(), "Product QC Spec Records have been copied to other Product sizes");
+    EXPECT_EQ(Lines("SELECT Item_Name || ' ' || CAST(Min_Value AS INTEGER) FROM Product_QC_Spec WHERE "
+                    "Product_Size='2MM' ORDER BY 1"),
+              (std::vector<std::string>{"DURABILITY 90", "FINES 7"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, MasterProductWizardTest, KorvelDatabases(), KorvelDatabaseName);
 INSTANTIATE_TEST_SUITE_P(Db, RunNoWizardTest, KorvelDatabases(), KorvelDatabaseName);
 INSTANTIATE_TEST_SUITE_P(Db, MasterProductReportTest, KorvelDatabases(), KorvelDatabaseName);
 INSTANTIATE_TEST_SUITE_P(Db, ProductControlWizardsTest, KorvelDatabases(), KorvelDatabaseName);
