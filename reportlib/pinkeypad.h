@@ -17,9 +17,4 @@ int CheckSecurityPin(HWND owner, const char* expectedPin);
 // PIN the user is told which setting to mend, and the result is 0.  Callers go on only with 1.
 int CheckLibrarySecurityPin(HWND owner);
 
-// The access PIN of the wizards that change data in bulk: the system's keypad, asked again after a wrong
-// PIN.  1 when it was given, 2 when the keypad was cancelled, 0 when the setting holds no PIN (the user
-// was told which setting to mend).
-int AskAccessPin(HWND owner);
-
 }  // namespace report

@@ -76,16 +76,4 @@ int CheckLibrarySecurityPin(HWND owner) {
     return result;
 }
 
-int AskAccessPin(HWND owner) {
-    char pin[SECURITY_PIN_MAX + 1] = "";
-    if (!ReadSecurityPin(LibraryIniPath(), pin))
-        return CheckLibrarySecurityPin(owner);
-    int result = 0;
-    do
-        result = CheckSecurityPin(owner, pin);
-    while (result == 0);
-    SecureZeroMemory(pin, sizeof pin);
-    return result;
-}
-
 }  // namespace report

@@ -5,6 +5,13 @@
 
 // Reports with an entry function of their own (names as the design gives them).
 void Master_Product_RunsReport(HWND parent);
+void MasterProductReport(HWND parent);
+void MasterProductWizard(HWND parent);
+void DeleteRenameRunNoWizard(HWND parent);
+void ProductSizeRenamingWizard(HWND parent);
+void ArchiveProductControl(HWND parent);
+void MasterProductControlCopyWizard(HWND parent);
+void MasterProductExpenseWizard(HWND parent);
 void MasterProductStockReport(HWND parent);
 void Fin_Prod_Trans_PalletsReport(HWND parent);
 void NIRDataEntryWizard(HWND parent);
@@ -90,7 +97,7 @@ const TReportKey Reports[] = {
     {"ReOrderParts", ReOrderParts, nullptr},
     {"MaintenanceCheckList", MaintenanceCheckList, nullptr},
     {"DataCheckingWizard", DataCheckingWizard, nullptr},
-    {"ProductSizeRenamingWizard", nullptr, nullptr},
+    {"ProductSizeRenamingWizard", ProductSizeRenamingWizard, nullptr},
     {"AddMasterOrderItemProgramme", AddMasterOrderItemProgramme, nullptr},
     {"CombineProductsForMasterProgramme", CombineProductsForMasterProgramme, nullptr},
     {"MasterProductType", MasterProductType, nullptr},
@@ -102,10 +109,10 @@ const TReportKey Reports[] = {
     {"MasterProductEstimateWizard", MasterProductEstimateWizard, nullptr},
     {"UploadFormatData", UploadFormatData, nullptr},
     {"MasterProductStockReport", MasterProductStockReport, nullptr},
-    {"ArchiveProductControl", nullptr, nullptr},
+    {"ArchiveProductControl", ArchiveProductControl, nullptr},
     {"DeliveryDocket2", DeliveryDocket2, nullptr},
     {"Master_Product_RunsReport", Master_Product_RunsReport, nullptr},
-    {"MasterProductControlCopyWizard", nullptr, nullptr},
+    {"MasterProductControlCopyWizard", MasterProductControlCopyWizard, nullptr},
     {"Finished_Product_Run_AdjustReport", nullptr, &Finished_Product_Run_AdjustReport},
     {"FinishedProductStockAllocated", FinishedProductStockAllocated, nullptr},
     {"StockLocationWizard", StockLocationWizard, nullptr},
@@ -120,15 +127,15 @@ const TReportKey Reports[] = {
     {"UploadRawSpecWizard", UploadRawSpecWizard, nullptr},
     {"ViewDocWizard", ViewDocWizard, nullptr},
     {"NIRDataEntryWizard", NIRDataEntryWizard, nullptr},
-    {"MasterProductReport", nullptr, nullptr},
+    {"MasterProductReport", MasterProductReport, nullptr},
     {"UpdateStockControlWizard", UpdateStockControlWizard, nullptr},
     {"LabResultReport", LabResultReport, nullptr},
     {"NIR_ProdReport", NIR_ProdReport, nullptr},
     {"QCProductionWizard", QCProductionWizard, nullptr},
     {"Supplier_Raw_MaterialReport", Supplier_Raw_MaterialReport, nullptr},
-    {"MasterProductExpenseWizard", nullptr, nullptr},
+    {"MasterProductExpenseWizard", MasterProductExpenseWizard, nullptr},
     {"DeliveryDocket", DeliveryDocket, nullptr},
-    {"MasterProductWizard", nullptr, nullptr},
+    {"MasterProductWizard", MasterProductWizard, nullptr},
     {"RawMaterialStockTakeWizard", RawMaterialStockTakeWizard, nullptr},
     {"FinishedProductStockTakeWizard", FinishedProductStockTakeWizard, nullptr},
     {"AccountSoftwareImport", AccountSoftwareImport, nullptr},
@@ -142,7 +149,7 @@ const TReportKey Reports[] = {
     {"RawListProdWizard", RawListProdWizard, nullptr},
     {"Fin_Prod_Trans_PalletsReport", Fin_Prod_Trans_PalletsReport, nullptr},
     {"ChangeQtyPlannedWizard", ChangeQtyPlannedWizard, nullptr},
-    {"DeleteRenameRunNoWizard", nullptr, nullptr},
+    {"DeleteRenameRunNoWizard", DeleteRenameRunNoWizard, nullptr},
     {"Customer_CorrespondenceReport", nullptr, &Customer_CorrespondenceReport},
     {"Customer_ComplaintReport", nullptr, &Customer_ComplaintReport},
 };

@@ -60,16 +60,15 @@ TEST(ReportTable, WholeNamesInAnyCaseFindTheirRow) {
 TEST(ReportTable, ReportsNotBuiltAnswerUnderConstruction) {
     ScriptedMessageBoxes boxes;
     HWND parent = reinterpret_cast<HWND>(0x1234);
-    // The placeholder's own row, and the first row of a report not built yet (reports arrive one by one).
-    const TReportKey* notBuilt = nullptr;
+    // Every name of the table has its report now; a row without one (as a new name starts) answers like the
+    // placeholder's own row.
     for (const TReportKey& row : ReportTable())
-        if (!notBuilt && !row.Entry && !row.Standard)
-            notBuilt = &row;
-    ASSERT_NE(notBuilt, nullptr);
+        EXPECT_TRUE(row.Entry || row.Standard) << row.Key;
+    const TReportKey notBuilt{"NotBuiltYet", nullptr, nullptr};
     const TReportKey* placeholder = FindReport(ReportTable(), "UnderConstruction");
     ASSERT_NE(placeholder, nullptr);
     RunReportRow(*placeholder, parent);
-    RunReportRow(*notBuilt, parent);
+    RunReportRow(notBuilt, parent);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     for (const TRecordedMessageBox& box : boxes.Shown()) {
         EXPECT_EQ(box.Text, "Program is under Construction");

@@ -10,7 +10,6 @@
 #include "colours.h"
 #include "fielddialog.h"
 #include "heapstr.h"
-#include "library.h"
 #include "numbers.h"
 #include "pinkeypad.h"
 #include "planning/estimatorstate.h"

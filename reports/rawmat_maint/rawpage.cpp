@@ -49,6 +49,10 @@ int TRawPage::Check(const char* field) {
     return dialog_ ? dialog_->GetCheck(field) : 0;
 }
 
+const char* TRawPage::Cell(const char* field, int column) {
+    return dialog_ ? dialog_->GetCell(field, column) : "";
+}
+
 void TRawPage::Html(const char* markup) {
     BufFPutS(markup, Context.HtmlFile);
 }

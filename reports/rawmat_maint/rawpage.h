@@ -36,6 +36,8 @@ public:
              bool (*acceptable)(TRawPage& page) = nullptr);
     const char* Text(const char* field);
     int Check(const char* field);
+    // The column-th tab-separated part of the chosen row of a list.
+    const char* Cell(const char* field, int column);
 
     // Markup written as it stands to the page; a line end to the CSV file.
     void Html(const char* markup);

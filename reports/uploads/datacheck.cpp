@@ -272,7 +272,7 @@ void TDataCheck::CheckOrders() {
 void DataCheckingWizard(HWND parent) {
     TReportContext page(Title, Title);
     // The PIN comes first: without it the last check's page is not even emptied.
-    if (AskAccessPin(parent) != 1)
+    if (CheckLibrarySecurityPin(parent) != 1)
         return;
     char* path = nullptr;
     TakeTempString(&path);

@@ -190,7 +190,7 @@ bool ConfirmEveryUser(HWND parent, const TRights& rights, size_t users) {
 
 void CreateUserRights(HWND parent) {
     // Nothing is read or shown before the PIN is given.
-    if (AskAccessPin(parent) != 1)
+    if (CheckLibrarySecurityPin(parent) != 1)
         return;
     TFieldDialog dialog(Title, StatusText);
     BuildDialog(dialog);
