@@ -3,12 +3,17 @@
 // dialogs and checked by the rows they write, also when a write is refused half-way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "chromium.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "sqlfault.h"
 
 namespace {
 
@@ -117,7 +122,162 @@ TEST_P(MasterProductReportTest, ARefusedArchivingIsReportedNotCalledDone) {
     EXPECT_EQ(One("SELECT count(*) FROM master_product_control WHERE Archive='Yes'"), before);
 }
 
-class ProductControlWizardsTest : public DemoTablesTest {
+// Every table a rename or deletion of a master product, a product size or a run writes to.
+const char* const ChangedTables[] = {"Family_Name",
+                                     "Product_Size",
+                                     "Master_Product",
+                                     "Master_Product_Spec",
+                                     "Master_Product_Control",
+                                     "Master_Product_Ingredient",
+                                     "Expense_List",
+                                     "Product_QC_Spec",
+                                     "Master_Order_Items",
+                                     "Master_Product_Runs",
+                                     "Master_Product_Return",
+                                     "Finished_Product_Run_Adjust",
+                                     "Reuse_Production_Run",
+                                     "Master_Product_Transfer",
+                                     "Master_Order_Qty_Allocated",
+                                     "Delivery_Docket",
+                                     "Master_Product_Packing",
+                                     "Production_Expenses",
+                                     "Raw_Material_Expenses",
+                                     "NIR_Result",
+                                     "Lab_Result",
+                                     "Master_Product_Production",
+                                     "Master_Product_Programme",
+                                     "Raw_Material_Batch",
+                                     "Raw_Mat_Prod_Estimate",
+                                     "Prod_Est_Expense",
+                                     "Fin_Prod_Trans_Pallets",
+                                     "Customer_Complaint",
+                                     "Production_QC",
+                                     "QC_Results",
+                                     "MP_Raw_Material_History",
+                                     "Invoice",
+                                     "Product_Control"};
+
+// A change run once with every ODBC call of it failing in turn.
+struct TFaultWalk {
+    std::function<void()> run;   // runs the wizard with its answers
+    std::function<void()> shown; // runs it as far as its dialog, then cancels
+    std::string failure;         // the wizard's own box for a change taken back
+    std::string success;         // its box for a change made, "" when it shows none
+    int answer = 1;              // what every message box is answered
+};
+
+class WizardTablesTest : public DemoTablesTest {
+protected:
+    // Every row of every changed table, sorted: a change that moved rows around compares equal.
+    std::vector<std::string> Snapshot() {
+        std::vector<std::string> all;
+        for (const char* table : ChangedTables) {
+            std::vector<std::string> lines = Lines(std::string("SELECT * FROM ") + table);
+            std::sort(lines.begin(), lines.end());
+            for (const std::string& line : lines)
+                all.push_back(std::string(table) + ":" + line);
+        }
+        return all;
+    }
+    // Fails the 1st, 2nd, ... ODBC call after the wizard's dialog is up, until it runs without reaching
+    // the armed call.  Each time the fault fired, the tables are either as they were, with the failure
+    // told and no success, or the change is complete (the failed call was one the wizard rightly passes
+    // over, such as asking an update for result columns, or a clash count that failed and was asked
+    // again).  A complete change is put back before the next call.  Returns how many calls were walked.
+    long Walk(const TFaultWalk& walk) {
+        const std::vector<std::string> before = Snapshot();
+        for (const char* table : ChangedTables)
+            EXPECT_TRUE(Exec(std::string("CREATE TABLE keep_") + table + " AS SELECT * FROM " + table))
+                << direct_.LastError();
+        auto restore = [&] {
+            for (const char* table : ChangedTables)
+                EXPECT_TRUE(Exec(std::string("DELETE FROM ") + table) &&
+                            Exec(std::string("INSERT INTO ") + table + " SELECT * FROM keep_" + table))
+                    << direct_.LastError();
+        };
+        std::vector<std::string> changed;
+        {
+            ScriptedMessageBoxes boxes(walk.answer);
+            walk.run();
+            for (const auto& box : boxes.Shown())
+                EXPECT_TRUE(box.Caption != "SQL Error" && box.Text != walk.failure) << box.Text;
+            if (!walk.success.empty()) {
+                EXPECT_EQ(boxes.LastText(), walk.success);
+            }
+            changed = Snapshot();
+        }
+        EXPECT_NE(changed, before);
+        restore();
+        EXPECT_EQ(Snapshot(), before);
+        if (HasFailure())
+            return 0;
+        // Opening the report files and filling the dialog's lists are reads the change does not rest
+        // on: the walk starts after them, with the first call a press of the button makes.
+        long opening = 0;
+        {
+            ScriptedMessageBoxes boxes(walk.answer);
+            SqlFaultArm(1000000, "08S01");
+            walk.shown();
+            opening = SqlFaultCalls();
+            SqlFaultDisarm();
+            EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+            EXPECT_EQ(Snapshot(), before);
+        }
+        long n = opening + 1, passedOver = 0;
+        for (; n < opening + 3000; ++n) {
+            SCOPED_TRACE("call " + std::to_string(n));
+            ScriptedMessageBoxes boxes(walk.answer);
+            SqlFaultArm(n, "08S01");
+            walk.run();
+            const bool fired = SqlFaultFired();
+            const std::string call = SqlFaultCall();
+            SqlFaultDisarm();
+            SCOPED_TRACE(call);
+            const std::vector<std::string> now = Snapshot();
+            if (!fired) {
+                EXPECT_EQ(now, changed);
+                break;
+            }
+            if (now == changed) {
+                // Only a read before the change (a dialog's list) may fail and leave the change to go
+                // through; a write or the commit may never fail unnoticed.
+                EXPECT_EQ(call.find("SQL_COMMIT"), std::string::npos);
+                for (const auto& box : boxes.Shown()) {
+                    std::string text = box.Text;
+                    std::transform(text.begin(), text.end(), text.begin(),
+                                   [](unsigned char c) { return char(std::tolower(c)); });
+                    for (const char* write : {"query: \"update", "query: \"insert", "query: \"delete"})
+                        EXPECT_EQ(text.find(write), std::string::npos) << box.Text;
+                }
+                ++passedOver;
+                restore();
+                if (HasFailure())
+                    break;
+                continue;
+            }
+            EXPECT_EQ(now, before);
+            bool told = false;
+            for (const auto& box : boxes.Shown()) {
+                told = told || box.Caption == "SQL Error" || box.Text == walk.failure;
+                if (!walk.success.empty()) {
+                    EXPECT_NE(box.Text, walk.success);
+                }
+            }
+            EXPECT_TRUE(told) << boxes.LastText();
+            if (HasFailure())
+                break;
+        }
+        std::printf("%ld calls walked after %ld of the opening, %ld failed calls passed over\n",
+                    n - 1 - opening, opening, passedOver);
+        // The tables go back as they were, for the next walk on them.
+        restore();
+        for (const char* table : ChangedTables)
+            EXPECT_TRUE(Exec(std::string("DROP TABLE keep_") + table)) << direct_.LastError();
+        return n - 1 - opening;
+    }
+};
+
+class ProductControlWizardsTest : public WizardTablesTest {
 protected:
     void Prepare() override {
         ExecAll({"INSERT INTO Company (REPORT_BY, NAME) VALUES ('Yes', 'Norvane Feeds')",
@@ -337,6 +497,22 @@ TEST_P(ProductControlWizardsTest, ASizeRenameIsWholeOrNotAtAll) {
     EXPECT_NE(html_.find("Every change was taken back"), std::string::npos);
 }
 
+// A size rename failing at any ODBC call is taken back whole and told, never shown as done.
+TEST_P(ProductControlWizardsTest, ASizeRenameFailingAtAnyCallChangesNothing) {
+    ExecAll({"INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('3MM', 'KG', 'No')",
+             "INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('2MM', 'KG', 'No')"});
+    ShellOpenRecorder opened;
+    TFaultWalk walk;
+    auto run = [&](const char* press) {
+        RunByName("ProductSizeRenamingWizard", "PRSIZERN",
+                  {TDialogScript{{{"ProductSize", "3MM"}, {"NewProductSize", "5MM"}}, press}});
+    };
+    walk.run = [&] { run("Process"); };
+    walk.shown = [&] { run("Cancel"); };
+    walk.failure = "There was an error while updating some of the tables. Nothing was renamed.";
+    EXPECT_GT(Walk(walk), 40);
+}
+
 // The keypad pressed digit by digit, then Ok; then the action dialog's answers.
 std::vector<TDialogScript> PinThen(std::vector<TDialogScript> answers) {
     std::vector<TDialogScript> presses;
@@ -347,7 +523,7 @@ std::vector<TDialogScript> PinThen(std::vector<TDialogScript> answers) {
     return presses;
 }
 
-class RunNoWizardTest : public DemoTablesTest {
+class RunNoWizardTest : public WizardTablesTest {
 protected:
     void Prepare() override {
         for (const char* run : {"'2026-12-01', 'R7'", "'2026-12-02', 'R8'"}) {
@@ -463,6 +639,27 @@ TEST_P(RunNoWizardTest, AChangeThatFailsHalfWayIsTakenBackWhole) {
     }
 }
 
+// A rename or a deletion of a run failing at any ODBC call is taken back whole and told.
+TEST_P(RunNoWizardTest, AChangeFailingAtAnyCallChangesNothing) {
+    struct Case {
+        const char* what;
+        TDialogScript action;
+    } cases[] = {{"rename", TDialogScript{{{"NewRunNo", "R9"}}, "Rename"}},
+                 {"delete", TDialogScript{{{"NewRunNo", ""}}, "Delete"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFaultWalk walk;
+        walk.run = [&] { RunByName("DeleteRenameRunNoWizard", "", PinThen({c.action})); };
+        walk.shown = [&] {
+            RunByName("DeleteRenameRunNoWizard", "", PinThen({TDialogScript{c.action.Values, "Cancel"}}));
+        };
+        walk.failure = "The production run R7 was not changed: nothing was deleted or renamed.";
+        walk.success = "Changes completed";
+        walk.answer = 6 /* IDYES */;
+        EXPECT_GT(Walk(walk), 19);
+    }
+}
+
 class MasterProductWizardTest : public ProductControlWizardsTest {
 protected:
     void Prepare() override {
@@ -497,8 +694,9 @@ protected:
                                  family + "' AND Product_Size='" + size + "' AND Recipe_No=7"));
         return counts;
     }
-    void Process(const std::vector<std::pair<std::string, std::string>>& fields) {
-        TDialogScript pass{{}, "Process"};
+    void Process(const std::vector<std::pair<std::string, std::string>>& fields,
+                 const char* press = "Process") {
+        TDialogScript pass{{}, press};
         pass.Values["Family_Name"] = "LAYER MASH";
         for (const auto& [name, value] : fields)
             pass.Values[name] = value;
@@ -582,6 +780,32 @@ TEST_P(MasterProductWizardTest, ADuplicateCopiesTheLatestVersion) {
         Lines("SELECT Version_No || ' ' || Qty_Per || ' ' || Qty_Required FROM Master_Product_Ingredient "
               "WHERE Product_Size='5MM' ORDER BY Raw_Material_Name"),
         (std::vector<std::string>{"3 0.1234 300.5678", "3 0.1234 300.5678"}));
+}
+
+// A rename (to a typed family name and size) or a deletion failing at any ODBC call is taken back
+// whole and told.
+TEST_P(MasterProductWizardTest, ARenameOrDeleteFailingAtAnyCallChangesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> fields;
+        const char* failure;
+    } cases[] = {
+        {"rename",
+         {{"NewFamilyName", "LAYER PLUS"}, {"NewProduct_Size", "9MM"}, {"NewUnitsofMeasure", "KG"}},
+         "The renaming of the master product failed and was taken back: nothing of it was changed."},
+        {"delete",
+         {{"DelRecord", "1"}},
+         "The deletion of the master product failed and was taken back: nothing of it was changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFaultWalk walk;
+        walk.run = [&] { Process(c.fields); };
+        walk.shown = [&] { Process(c.fields, "Cancel"); };
+        walk.failure = c.failure;
+        walk.answer = 6 /* IDYES */;
+        EXPECT_GT(Walk(walk), 10);
+    }
 }
 
 // A product used in production is not deleted; one that is not goes after a Yes, its expenses stay.
