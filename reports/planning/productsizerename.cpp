@@ -96,13 +96,14 @@ bool Acceptable(HWND parent, TFieldDialog& dialog) {
         AppMessageBox(parent, text, caption, AppBoxIconError);
         return false;
     }
-    // A count that cannot be read is taken for a clash.
+    // A count that cannot be read stops the rename like a clash, but its failure was shown: the size is
+    // not said to exist when nobody knows.
     double count = 1;
     {
         TReportUnit unit(parent);
         if (!unit.Number(("select count(*) from product_size where Product_Size=" + SqlText(newSize)).c_str(),
                          count))
-            count = 1;
+            return false;
     }
     if (count == 0)
         return true;

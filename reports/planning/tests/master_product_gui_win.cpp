@@ -164,6 +164,7 @@ struct TFaultWalk {
     std::string failure;         // the wizard's own box for a change taken back
     std::string success;         // its box for a change made, "" when it shows none
     int answer = 1;              // what every message box is answered
+    std::string untrue;          // a box that a failure must never bring up, "" for none
 };
 
 class WizardTablesTest : public DemoTablesTest {
@@ -233,6 +234,10 @@ protected:
             const std::string call = SqlFaultCall();
             SqlFaultDisarm();
             SCOPED_TRACE(call);
+            if (!walk.untrue.empty()) {
+                for (const auto& box : boxes.Shown())
+                    EXPECT_NE(box.Text, walk.untrue);
+            }
             const std::vector<std::string> now = Snapshot();
             if (!fired) {
                 EXPECT_EQ(now, changed);
@@ -510,6 +515,8 @@ TEST_P(ProductControlWizardsTest, ASizeRenameFailingAtAnyCallChangesNothing) {
     walk.run = [&] { run("Process"); };
     walk.shown = [&] { run("Cancel"); };
     walk.failure = "There was an error while updating some of the tables. Nothing was renamed.";
+    // 5MM is free: a clash count that failed is told as a failure, not as a clash.
+    walk.untrue = "The chosen New Product Size already exists.";
     EXPECT_GT(Walk(walk), 40);
 }
 
