@@ -560,6 +560,10 @@ private:
                 // locks, and its writers serialise on the database.
                 if (dialect_ == TSqlDialect::Postgres)
                     out += " FOR UPDATE";
+                // What stood on either side must not run together where the clause was ("/" and "*/"
+                // would open a comment).
+                if (end < to && toks_[end].kind != TokKind::Space && !IsPunct(end, ';') && !IsPunct(end, ')'))
+                    out += ' ';
                 k = end;
                 continue;
             }

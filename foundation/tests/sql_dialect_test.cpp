@@ -210,6 +210,7 @@ TEST(SqlDialect, MarkersKeepTheirPlaceInTextsTheFuzzerFound) {
         "SELECT a FROM t WHERE b = ? FOR UPDATE OF a SELECT TOP(?) c FROM u",
         "SELECT TOP(?))(;?)",
         "SELECT TOP (?) a FROM t) WHERE b IN (SELECT c FROM u; SELECT ?)",
+        "/FOR UPDATE OF P*/Sit? UF*/P",
     };
     for (const char* text : texts)
         for (TSqlDialect dialect : {TSqlDialect::Sqlite, TSqlDialect::Postgres})
