@@ -8,6 +8,7 @@
 
 #include "fuzz_seams.h"
 #include "heapstr.h"
+#include "paths.h"
 #include "reportctx.h"
 #include "reportctx_platform.h"
 #include "webtext.h"
@@ -37,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = "/tmp/korvel-fieldvalues-fuzz-" + std::to_string(getpid());
     static const bool made = mkdir(folder.c_str(), 0700) == 0 || true;
     (void)made;
-    std::FILE* file = std::fopen((folder + "/~FLDVALS.TMP").c_str(), "wb");
+    // Where the context looks for it (the folder and name joined the program's way).
+    static const std::string path = AbsolutePath("~FLDVALS.TMP", folder.c_str());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return 0;
     std::fwrite(data + 1, 1, size - 1, file);
