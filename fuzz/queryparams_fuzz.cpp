@@ -1,7 +1,8 @@
 // The parameter block of a VIEW command and the values typed into it, down to the where clause they
 // make.  The input is "block NUL clause NUL value NUL value ...".  The property: no typed value changes
 // the clause's shape.  The clause made with the typed values and the one made with a plain value must
-// be the same text once the contents of their literals and comments are set aside.
+// be the same text once the contents of their literals are set aside.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,33 +14,16 @@
 
 namespace {
 
-// The text with the inside of every literal, quoted name and comment left out, as SQL Server reads it.
+// The text with the inside of every literal and quoted name left out, as SQL Server reads it (comments,
+// nested ones included, are the scanner's to tell apart: a value never goes into one).
 std::string Shape(const std::string& sql) {
     std::string out;
-    auto spans = SqlQuotedSpans(TSqlDialect::SqlServer, sql.data(), sql.size());
-    size_t span = 0;
-    for (size_t i = 0; i < sql.size();) {
-        if (span < spans.size() && i == spans[span].first) {
-            out += sql[i];
-            out += "<q>";
-            i = spans[span++].second;
-            continue;
-        }
-        if (sql.compare(i, 2, "--") == 0) {
-            size_t end = sql.find('\n', i);
-            out += "<c>";
-            i = end == std::string::npos ? sql.size() : end;
-            continue;
-        }
-        if (sql.compare(i, 2, "/*") == 0) {
-            size_t end = sql.find("*/", i + 2);
-            out += "<c>";
-            i = end == std::string::npos ? sql.size() : end + 2;
-            continue;
-        }
-        out += sql[i++];
+    size_t from = 0;
+    for (auto span : SqlQuotedSpans(TSqlDialect::SqlServer, sql.data(), sql.size())) {
+        out += sql.substr(from, span.first + 1 - from) + "<q>";
+        from = span.second;
     }
-    return out;
+    return out + sql.substr(std::min(from, sql.size()));
 }
 
 } // namespace
