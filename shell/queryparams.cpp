@@ -134,6 +134,12 @@ std::string korvel::SubstituteParameters(const char* clause, const TQueryParamet
         }
         if (c != '$') {
             out += c;
+            // A reference never reaches back into a literal or quoted name that ends here.
+            size_t closing = spanAt;
+            while (closing < quoted.size() && quoted[closing].second <= i)
+                ++closing;
+            if (closing < quoted.size() && quoted[closing].second == i + 1)
+                word = out.size();
             continue;
         }
         while (sqlAt < inSql.size() && inSql[sqlAt] < i)

@@ -60,6 +60,8 @@ TEST(QueryParameters, ValuesEnterTheClauseAsQuotedLiterals) {
         // A reference in a comment or a quoted name stays as written: a value could end either.
         {"A = name$ -- name$", "A = 'O''Brien'' OR ''1''=''1' -- name$"},
         {"SELECT [name$] FROM t", "SELECT [name$] FROM t"},
+        // A reference begins after a quoted name that ends where it stands.
+        {"\"$\"$\"", "\"$\"'2026-03-05'\""},
     };
     TQueryParameterList list;
     ParseParameterBlock("from=From~x,1;name=Name", &list);
