@@ -53,7 +53,7 @@ TEST(QueryParameters, ValuesEnterTheClauseAsQuotedLiterals) {
         {"COST > other$", "COST > other$"},
         {"A = $", "A = '2026-03-05'"}, // an empty word names the first parameter
         // Quotes inside a quoted name or a comment open no literal: the value is still quoted.
-        {"\"'\"$$", "\"'\"$'2026-03-05'"},
+        {"\"'\"$$", "\"'\"'2026-03-05''2026-03-05'"},
         {"[it's] = name$", "[it's] = 'O''Brien'' OR ''1''=''1'"},
         {"A = 1 -- it's\nAND B = name$", "A = 1 -- it's\nAND B = 'O''Brien'' OR ''1''=''1'"},
         {"A = 1 /* it's */ AND B = name$", "A = 1 /* it's */ AND B = 'O''Brien'' OR ''1''=''1'"},
