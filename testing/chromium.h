@@ -10,9 +10,6 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
 // The same at the given window size (a popup page at the size its opener asks for).
 bool RenderPageToPng(const std::string& page, const std::string& png, int width, int height,
                      std::string* why);
-// The page's document after its scripts ran, as chromium serialises it, into *dom.  False, with the
-// reason, when chromium is missing or wrote nothing.
-bool DumpPageDom(const std::string& page, std::string* dom, std::string* why);
 // A page shows something when its picture is clearly larger than the picture of an empty page: a blank
 // white picture compresses to almost nothing.  False, with the reason, when it looks blank.
 bool PngShowsMoreThanABlankPage(const std::string& png, std::string* why);

@@ -107,51 +107,6 @@ bool RenderPageToPng(const std::string& page, const std::string& png, int width,
     return true;
 }
 
-bool DumpPageDom(const std::string& page, std::string* dom, std::string* why) {
-    dom->clear();
-    if (GetFileAttributesA("Z:\\usr\\bin\\chromium") == INVALID_FILE_ATTRIBUTES) {
-        *why = "chromium is not installed (`./korvel test` installs Debian's chromium)";
-        return false;
-    }
-    std::string out = page + ".dom";
-    DeleteFileA(out.c_str());
-    std::string profile = MakeTestDir("chromium-profile");
-    // A shell takes chromium's output into the file: the standard output of a Linux program started from
-    // Wine does not reach the test.
-    std::string command =
-        "/bin/sh -c \"/usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-quic"
-        " --no-first-run --disable-background-networking --disable-component-update"
-        " --disable-sync --user-data-dir=" +
-        UnixFileName(profile) + " --dump-dom file://" + FileUrlPath(UnixFileName(page)) + " > " +
-        UnixFileName(page) + ".dom 2>/dev/null\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        *why = "chromium could not be started: error " + std::to_string(GetLastError());
-        return false;
-    }
-    WaitForSingleObject(process.hProcess, 60000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // As with the picture: wait until the shell has written the whole document.
-    long last = -1;
-    for (int i = 0; i < 900; ++i) {
-        long size = FileSize(out);
-        if (size > 0 && size == last && FileText(out).find("</html>") != std::string::npos)
-            break;
-        last = size;
-        Sleep(100);
-    }
-    *dom = FileText(out);
-    if (dom->empty()) {
-        *why = "chromium wrote no document for " + page;
-        return false;
-    }
-    return true;
-}
-
 bool PngShowsMoreThanABlankPage(const std::string& png, std::string* why) {
     std::string blankPage = MakeTestDir("blank-page") + "\\blank.htm";
     std::ofstream(WindowsToUnixPath(blankPage)) << "<html><body></body></html>\n";
