@@ -1,6 +1,7 @@
 #include "dialoghost_win.h"
 
 #include "foundationglobals_win.h"
+#include "programicon_win.h"
 
 namespace korvel {
 
@@ -49,6 +50,7 @@ INT_PTR TDialogHost::Attach(TDialogHost* host, HWND dialog, LPARAM param, bool o
     host->window_ = dialog;
     host->ownedByWindow_ = ownedByWindow;
     SetPropA(dialog, HostProperty, host);
+    GiveProgramIcon(dialog);
     return host->OnInitDialog(ownedByWindow ? param : 0);
 }
 

@@ -228,15 +228,16 @@ private:
                              "FROM",  "WHERE",  "INTO",  "ON",     "JOIN",      "INNER",  "LEFT",
                              "RIGHT", "FULL",   "CROSS", "IS",     "NOT",       "COLLATE"});
     }
-    // The ";" at this bracket level that ends the statement holding token k, or `end`.
+    // The ";" at this bracket level that ends the statement holding token k, or `end`.  A ")" that closes
+    // no bracket leaves the level unknown: the statement is taken to run to `end`.
     size_t StatementEnd(size_t k, size_t end) const {
         int depth = 0;
         for (; k < end; ++k) {
             if (IsPunct(k, '('))
                 ++depth;
-            else if (IsPunct(k, ')'))
-                --depth;
-            else if (depth <= 0 && IsPunct(k, ';'))
+            else if (IsPunct(k, ')') && --depth < 0)
+                return end;
+            else if (depth == 0 && IsPunct(k, ';'))
                 return k;
         }
         return k;
@@ -271,7 +272,17 @@ private:
             args.push_back({from, close});
         return args;
     }
-    std::string Trimmed(size_t from, size_t to) { return std::string(Trim(Range(from, to), " \t\r\n")); }
+    // An argument translated and trimmed.  A line comment at its end keeps the line break that ends it:
+    // trimmed away, the comment would take in the rest of the line, markers and all.
+    std::string Trimmed(size_t from, size_t to) {
+        std::string text(Trim(Range(from, to), " \t\r\n"));
+        size_t last = to;
+        while (last > from && toks_[last - 1].kind == TokKind::Space)
+            --last;
+        if (last > from && toks_[last - 1].kind == TokKind::Comment && s_[toks_[last - 1].begin] == '-')
+            text += '\n';
+        return text;
+    }
     // A bracketed identifier has no meaning in PostgreSQL: it becomes a quoted name.  A plain name is
     // written in lower case, as the unquoted names of the schema are folded; quoted, it may still be a
     // word PostgreSQL reserves ([User], [Order]), which is why SQL Server text brackets it.
@@ -482,10 +493,12 @@ private:
                     } else if (number) {
                         limit = Text(v);
                         limitSelectAt = selectAt;
+                        limitAt = std::string::npos;
                         k = v + 1;
                     } else if (close < to) {
                         limit = Trimmed(v + 1, close);
                         limitSelectAt = selectAt;
+                        limitAt = std::string::npos;
                         k = close + 1;
                     } else {
                         ++k;
@@ -523,25 +536,34 @@ private:
                 size_t end = n + 1;
                 size_t of = Next(end, to);
                 if (IsWord(of, "OF")) {
-                    // The column list: names, dots and commas.
+                    // The column list: names joined by dots and commas.  Two names in a row end it, so
+                    // the words of a statement that follows without a ";" stay that statement's.
                     end = of + 1;
-                    for (;;) {
-                        size_t m = Next(end, to);
-                        if (m < to && (toks_[m].kind == TokKind::Word || toks_[m].kind == TokKind::Ident ||
-                                       IsPunct(m, ',') || IsPunct(m, '.'))) {
+                    bool wantName = true;
+                    for (size_t m = Next(end, to); m < to; m = Next(m + 1, to)) {
+                        bool name = toks_[m].kind == TokKind::Word || toks_[m].kind == TokKind::Ident;
+                        bool joint = IsPunct(m, ',') || IsPunct(m, '.');
+                        if (wantName ? !name : !joint)
+                            break;
+                        if (name)
                             end = m + 1;
-                            continue;
-                        }
-                        break;
+                        wantName = !wantName;
                     }
                 }
                 while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back())))
                     out.pop_back();
-                limitAt = out.size();
+                // The LIMIT of a TOP met before goes ahead of the locking clause; one met later goes by
+                // its own statement.
+                if (!limit.empty() && limitAt == std::string::npos)
+                    limitAt = out.size();
                 // PostgreSQL locks the rows read (its OF names tables, not columns); SQLite has no row
                 // locks, and its writers serialise on the database.
                 if (dialect_ == TSqlDialect::Postgres)
                     out += " FOR UPDATE";
+                // What stood on either side must not run together where the clause was ("/" and "*/"
+                // would open a comment).
+                if (end < to && toks_[end].kind != TokKind::Space && !IsPunct(end, ';') && !IsPunct(end, ')'))
+                    out += ' ';
                 k = end;
                 continue;
             }

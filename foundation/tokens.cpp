@@ -56,7 +56,9 @@ void TrimBlanks(char* text) {
         return;
     // Done in place, so a text of any length is trimmed whole; only the blank counts, a tab stays.
     std::string_view kept = Trim(text, " ");
-    std::memmove(text, kept.data(), kept.size());
+    // An empty or all-blank text trims to a view without a data pointer, which memmove may not take.
+    if (!kept.empty())
+        std::memmove(text, kept.data(), kept.size());
     text[kept.size()] = '\0';
 }
 

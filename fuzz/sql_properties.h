@@ -84,7 +84,7 @@ inline std::string Tagged(const std::string& sql) {
 // Texts whose literals or comments the translator and the checker would read apart are not judged: a
 // USE (rewritten whole), nested block comments (the translator does not nest them).
 inline std::string Check(TSqlDialect dialect, const std::string& sql) {
-    size_t first = sql.find_first_not_of(" \t\r\n");
+    size_t first = sql.find_first_not_of(" \t\r\n\v\f"); // the blanks the translator skips
     if (first != std::string::npos && sql.size() - first >= 3 &&
         std::toupper(static_cast<unsigned char>(sql[first])) == 'U' &&
         std::toupper(static_cast<unsigned char>(sql[first + 1])) == 'S' &&

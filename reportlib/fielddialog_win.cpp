@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "sqlstatement.h"
 #include "standardrun.h"  // IsFetchedRow
 #include "windowpieces.h"
+#include "workarea_win.h"
 
 namespace report {
 
@@ -205,6 +207,8 @@ protected:
     INT_PTR OnInitDialog(LPARAM) override {
         dialog_->Window = Window();
         dialog_->FillControls(Window());
+        // A wide dialog (the estimator's) is laid out to fit a small desktop and opens over its owner.
+        FitToWorkArea(Window(), GetWindow(Window(), GW_OWNER));
         if (shownHook)
             PostMessageA(Window(), FIELD_DIALOG_SCRIPT_MESSAGE, 0, 0);
         return TRUE;
@@ -337,7 +341,14 @@ int TFieldDialog::CallHandler(TDialogField* field, HWND window, int eventKind, W
 HGLOBAL TFieldDialog::BuildTemplate(uint16_t* templateSize) {
     HGLOBAL handle = nullptr;
     uint16_t& size = *templateSize;
-    CreateDlgTemplate(&handle, &size, DIALOG_STYLE, X, Y, Width, Height, "", "", Caption, DIALOG_FONT_POINTS,
+    // A control placed past the dialog's right edge would be cut off: the dialog is widened to hold it.
+    int width = Width;
+    for (TDialogField* field = FirstField; field; field = static_cast<TDialogField*>(field->Next)) {
+        int right =
+            field->X + (ShapeOf(*field).Picker ? 65 : field->Cx) + (field->Type == FieldFile ? 62 : 0);
+        width = std::max(width, right + 5);
+    }
+    CreateDlgTemplate(&handle, &size, DIALOG_STYLE, X, Y, width, Height, "", "", Caption, DIALOG_FONT_POINTS,
                       DIALOG_FONT);
     if (!handle)
         return nullptr;

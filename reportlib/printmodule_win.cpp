@@ -4,6 +4,8 @@
 
 #include <commdlg.h>
 
+#include "programicon_win.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -78,6 +80,7 @@ TPrintJob* JobOfBox(HWND box) {
 INT_PTR CALLBACK PrintingBoxProc(HWND box, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
         SetWindowTextA(box, "Printing...");
+        GiveProgramIcon(box);
         EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_GRAYED);
         return TRUE;
     }
@@ -450,7 +453,7 @@ int OpenPrintJob(HWND owner, const char* documentName, int view, int withDialog)
             windowClass.hInstance = instance;
             windowClass.hIcon = LoadIconA(instance, "outputwindow");
             if (!windowClass.hIcon)
-                windowClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+                windowClass.hIcon = ProgramIcon(false);
             windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
             windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
             windowClass.lpszClassName = OUTPUT_CLASS;

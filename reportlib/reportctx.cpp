@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "heapstr.h"
+#include "pagefiles.h"
 #include "paths.h"
 #include "reportctx_platform.h"
 
@@ -137,6 +138,7 @@ void TReportContext::MakeOutputPaths(char* pathBuffer) {
     ReportFolder(folder, TEMP_STRING_SIZE);
     AssignString(&OutputDirectory, folder);
     CreateReportFolder(folder);
+    EnsurePageFiles(folder);
     if (OutputName && *OutputName) {
         std::snprintf(pathBuffer, TEMP_STRING_SIZE, "%s.htm", AbsolutePath(OutputName, OutputDirectory));
     } else {

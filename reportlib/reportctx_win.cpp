@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "colours.h"
+#include "programicon_win.h"
 #include "heapstr.h"
 #include "library.h"
 #include "reportctx.h"
@@ -129,6 +130,7 @@ int RegisterOutputWindowClass(HINSTANCE module) {
     static WNDCLASSA windowClass = {0, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     windowClass.hInstance = module;
     windowClass.lpfnWndProc = OutputWindowProc;
+    windowClass.hIcon = ProgramIcon(false);
     windowClass.lpszMenuName = "";
     windowClass.lpszClassName = "OutputWindow";
     LibraryModule = module;

@@ -2,6 +2,7 @@
 
 #include "appglobals_win.h"
 #include "connection.h"
+#include "programicon_win.h"
 #include "shelldialogs_res.h"
 #include "windowpieces.h"
 
@@ -59,6 +60,7 @@ void OnConnect(HWND dialog) {
 INT_PTR CALLBACK DatabaseConnectionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        GiveProgramIcon(dialog);
         OnInit(dialog);
         return 0;
     case WM_COMMAND:

@@ -146,9 +146,10 @@ int SaveTemplate(const WizardTemplate* t) {
     WriteQuoted(f, "Name", t->Name);
     WriteQuoted(f, "InputFilename", t->InputFileName);
     WriteQuoted(f, "OutputTable", t->OutputTable);
-    // A blank would be trimmed away unquoted, and a double quote alone would open a quoted text: both
-    // are written in quotes. A TAB or any other character is written as it is.
-    if (t->Separator == ' ' || t->Separator == '"')
+    // A blank would be trimmed away unquoted, a double quote alone would open a quoted text, and a CR
+    // (which a quoted value in a file can hold) would be taken for the line's end: these are written in
+    // quotes. A TAB or any other character is written as it is.
+    if (t->Separator == ' ' || t->Separator == '"' || t->Separator == '\r')
         std::fprintf(f, "FieldSeperator=\"%c\"\n", t->Separator);
     else if (t->Separator == '\0')
         std::fprintf(f, "FieldSeperator=\n");

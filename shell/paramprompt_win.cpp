@@ -74,7 +74,7 @@ INT_PTR TGetParametersDlg::OnOK(HWND window, UINT message, WPARAM wParam, LPARAM
             continue;
         char text[VALUE_LIMIT + 1] = "";
         GetDlgItemTextA(window, id, text, sizeof text);
-        DupString(&p->Value, p->Kind() == PARAM_TYPE_DATE ? TypedDateToIso(text).c_str() : text);
+        p->SetValue(p->Kind() == PARAM_TYPE_DATE ? TypedDateToIso(text).c_str() : text);
     }
     return TBaseDlg::OnOK(window, message, wParam, lParam);
 }

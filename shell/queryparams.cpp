@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "asciitext.h"
 #include "dates.h"
 #include "heapstr.h"
 #include "seams.h"
+#include "sqlscan.h"
 
 TQueryParameter::TQueryParameter() {
     Name = EmptyString;
@@ -39,6 +41,13 @@ std::string TQueryParameter::Default() const {
         return text;
     }
     return tilde + 1;
+}
+
+void TQueryParameter::SetValue(const char* text) {
+    // The "prompt~default" text the block gave is the dialog's to free when the typed value replaces it.
+    char* old = Value;
+    DupString(&Value, text);
+    FreeString(&old);
 }
 
 TQueryParameterList::~TQueryParameterList() {
@@ -103,24 +112,47 @@ void AppendDoubled(std::string& out, const char* value) {
 } // namespace
 
 std::string korvel::SubstituteParameters(const char* clause, const TQueryParameterList& list) {
+    // Where each "$" stands as the database reads the clause: a reference in the SQL itself gets its value
+    // as a quoted literal, one inside the author's literal gets it with its quotes doubled, and one inside
+    // a quoted name or a comment is left as written (a value there could end the name or the comment).
+    size_t length = std::strlen(clause);
+    std::string scanned(clause, length);
+    for (char& c : scanned)
+        c = c == '$' ? '?' : c == '?' ? ' ' : c;
+    std::vector<size_t> inSql = SqlMarkerOffsets(TSqlDialect::SqlServer, scanned.data(), length);
+    std::vector<std::pair<size_t, size_t>> quoted = SqlQuotedSpans(TSqlDialect::SqlServer, clause, length);
+    size_t sqlAt = 0, spanAt = 0;
+
     std::string out;
-    size_t word = 0;       // where the current word starts in `out`
-    bool inLiteral = false; // inside the author's quotes ('' inside a literal toggles twice)
-    for (const char* c = clause; *c; ++c) {
-        if (StartsWord(*c)) {
-            if (*c == '\'')
-                inLiteral = !inLiteral;
-            out += *c;
+    size_t word = 0; // where the current word starts in `out`
+    for (size_t i = 0; i < length; ++i) {
+        char c = clause[i];
+        if (StartsWord(c)) {
+            out += c;
             word = out.size();
             continue;
         }
-        if (*c != '$') {
-            out += *c;
+        if (c != '$') {
+            out += c;
+            // A reference never reaches back into a literal or quoted name that ends here.
+            size_t closing = spanAt;
+            while (closing < quoted.size() && quoted[closing].second <= i)
+                ++closing;
+            if (closing < quoted.size() && quoted[closing].second == i + 1)
+                word = out.size();
             continue;
         }
+        while (sqlAt < inSql.size() && inSql[sqlAt] < i)
+            ++sqlAt;
+        while (spanAt < quoted.size() && quoted[spanAt].second <= i)
+            ++spanAt;
+        bool sql = sqlAt < inSql.size() && inSql[sqlAt] == i;
+        bool literal = !sql && spanAt < quoted.size() && quoted[spanAt].first < i &&
+                       clause[quoted[spanAt].first] == '\'';
         std::string current = out.substr(word);
         const TQueryParameter* found = nullptr;
-        for (TQueryParameter* p = list.First; p; p = static_cast<TQueryParameter*>(p->Next))
+        for (TQueryParameter* p = list.First; p && (sql || literal);
+             p = static_cast<TQueryParameter*>(p->Next))
             if (SameNoCase(p->Name, current.c_str(), current.size())) {
                 found = p;
                 break;
@@ -129,10 +161,10 @@ std::string korvel::SubstituteParameters(const char* clause, const TQueryParamet
             out += '$';
         } else {
             out.erase(word);
-            if (!inLiteral)
+            if (sql)
                 out += '\'';
             AppendDoubled(out, found->Value);
-            if (!inLiteral)
+            if (sql)
                 out += '\'';
         }
         word = out.size();

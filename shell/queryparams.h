@@ -24,11 +24,14 @@ struct TQueryParameter : TListLink {
     ~TQueryParameter();
     TQueryParameter(const TQueryParameter&) = delete;
     TQueryParameter& operator=(const TQueryParameter&) = delete;
-    int Kind() const { return static_cast<int>(Type); }
+    // The type as a whole number; a number no int holds (as a block may write: 1e99, nan) is no type.
+    int Kind() const { return Type > -1e9 && Type < 1e9 ? static_cast<int>(Type) : -1; }
     // The text before the first "~", and the default after it ("" without one; today as dd/mm/yyyy for
     // "curdate()" in any case).
     std::string Prompt() const;
     std::string Default() const;
+    // Replaces the value (the text it held is freed).
+    void SetValue(const char* text);
 };
 
 // The entries in order; freed with the list.

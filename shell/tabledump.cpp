@@ -13,6 +13,7 @@
 #include "appglobals.h"
 #include "asciitext.h"
 #include "datamodel.h"
+#include "dumpfields.h"
 #include "linereader.h"
 #include "dbrecord_batch.h"
 #include "recordsql.h"
@@ -55,93 +56,6 @@ struct TFileCloser {
 };
 using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return fields;
-        start = tab + 1;
-    }
-}
-
-// A dump names its table on its first line; a dump of this kind adds this after a TAB: its values are
-// escaped, so each comes back byte for byte.  A file without it (a dump made before, or one made by hand)
-// is read as such files always were.
-constexpr char DUMP_ESCAPED_MARK[] = "ESCAPED";
-
-// A value as an escaped dump carries it: NULL as \N; a backslash, TAB, LF and CR of a text as \\, \t, \n
-// and \r, so that a row stays one line and an empty text, a NULL and quotes come back as they were.
-void EscapeTail(std::string& line, size_t at) {
-    size_t first = line.find_first_of("\\\t\r\n", at);
-    if (first == std::string::npos)
-        return;
-    std::string tail;
-    tail.reserve((line.size() - first) * 2);
-    for (size_t k = first; k < line.size(); ++k) {
-        switch (line[k]) {
-        case '\\':
-            tail += "\\\\";
-            break;
-        case '\t':
-            tail += "\\t";
-            break;
-        case '\r':
-            tail += "\\r";
-            break;
-        case '\n':
-            tail += "\\n";
-            break;
-        default:
-            tail += line[k];
-        }
-    }
-    line.resize(first);
-    line += tail;
-}
-
-// The value of an escaped field into `out`; false for NULL.
-bool UnescapeField(std::string_view field, std::string& out) {
-    out.clear();
-    if (field == "\\N")
-        return false;
-    for (size_t k = 0; k < field.size(); ++k) {
-        char c = field[k];
-        if (c == '\\' && k + 1 < field.size()) {
-            char next = field[++k];
-            c = next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-        }
-        out += c;
-    }
-    return true;
-}
-
-// A pair of surrounding double quotes comes off a field of a file that is not escaped, as hand-made files
-// carry them.  A lone quote at one end is data (a dumped text such as 12" pipe) and stays.
-void StripFieldQuotes(std::string& v) {
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
-        v = v.substr(1, v.size() - 2);
-}
-std::string_view StripFieldQuotes(std::string_view v) {
-    return v.size() >= 2 && v.front() == '"' && v.back() == '"' ? v.substr(1, v.size() - 2) : v;
-}
-
-// The TAB-separated fields of a line, as views into it.
-void SplitFields(const std::string& line, std::vector<std::string_view>& fields) {
-    fields.clear();
-    std::string_view rest(line);
-    for (;;) {
-        size_t tab = rest.find('\t');
-        fields.push_back(rest.substr(0, tab));
-        if (tab == std::string_view::npos)
-            return;
-        rest.remove_prefix(tab + 1);
-    }
-}
-
-// The dumped columns: the first attribute always, later ones when stored.
 std::vector<TAttribute*> DumpColumns(TEntity* entity) {
     std::vector<TAttribute*> columns;
     for (int i = 0; i < entity->attributecount; ++i)

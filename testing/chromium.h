@@ -7,6 +7,9 @@
 // Renders the page (a Windows path) into the PNG (a Windows path) at 1000 x 800 pixels.  False, with the
 // reason in *why, when chromium is missing or wrote no picture.
 bool RenderPageToPng(const std::string& page, const std::string& png, std::string* why);
+// The same at the given window size (a popup page at the size its opener asks for).
+bool RenderPageToPng(const std::string& page, const std::string& png, int width, int height,
+                     std::string* why);
 // A page shows something when its picture is clearly larger than the picture of an empty page: a blank
 // white picture compresses to almost nothing.  False, with the reason, when it looks blank.
 bool PngShowsMoreThanABlankPage(const std::string& png, std::string* why);

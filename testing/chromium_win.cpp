@@ -10,6 +10,10 @@
 #include "test_env.h"
 
 namespace {
+std::string FileText(const std::string& windowsPath) {
+    std::ifstream in(WindowsToUnixPath(windowsPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 long FileSize(const std::string& windowsPath) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(windowsPath.c_str(), GetFileExInfoStandard, &data))
@@ -53,6 +57,11 @@ std::string UnixFileName(const std::string& windowsPath) {
 }  // namespace
 
 bool RenderPageToPng(const std::string& page, const std::string& png, std::string* why) {
+    return RenderPageToPng(page, png, 1000, 800, why);
+}
+
+bool RenderPageToPng(const std::string& page, const std::string& png, int width, int height,
+                     std::string* why) {
     const char* chromium = "/usr/bin/chromium";
     if (GetFileAttributesA("Z:\\usr\\bin\\chromium") == INVALID_FILE_ATTRIBUTES) {
         *why = "chromium is not installed (`./korvel test` installs Debian's chromium)";
@@ -67,9 +76,10 @@ bool RenderPageToPng(const std::string& page, const std::string& png, std::strin
     std::string command = std::string(chromium) +
                           " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
                           " --disable-background-networking --disable-component-update --disable-sync"
-                          " --hide-scrollbars --window-size=1000,800 --user-data-dir=" +
-                          UnixFileName(profile) + " --screenshot=" + UnixFileName(png) + " file://" +
-                          FileUrlPath(UnixFileName(page));
+                          " --hide-scrollbars --window-size=" +
+                          std::to_string(width) + "," + std::to_string(height) +
+                          " --user-data-dir=" + UnixFileName(profile) + " --screenshot=" + UnixFileName(png) +
+                          " file://" + FileUrlPath(UnixFileName(page));
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "doctable.h"
+#include "programicon_win.h"
 #include "doctext.h"
 #include "document.h"
 #include "viewerwindows.h"
@@ -96,7 +97,11 @@ LRESULT ItemWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool
 
 // A class left behind by an earlier load of the library (classes of a DLL outlive its unloading) points
 // at code that is gone: it is replaced, not taken as registered.
-bool Register(const WNDCLASSA& description) {
+bool Register(const WNDCLASSA& given) {
+    // The viewer's windows carry the program's icon, not the system's default.
+    WNDCLASSA description = given;
+    if (!description.hIcon)
+        description.hIcon = ProgramIcon(false);
     if (RegisterClassA(&description))
         return true;
     if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS)

@@ -47,6 +47,10 @@ struct TDemoStockKind {
     double recipeWeight;
 };
 
+// The plant's Company rows as the data set writes them, the reporting company first (columns not named
+// are NULL).  A database made from the scripts alone takes them too, so its pages carry the plant's heading.
+const std::vector<std::vector<std::pair<std::string, std::string>>>& DemoCompanyRows();
+
 class TDemoPlant {
 public:
     TDemoPlant(TSQLConnection* connection, std::vector<TDemoTable> tables, const TDemoOptions& options);

@@ -40,6 +40,28 @@ const char* const CustCategories[] = {"AQUACULTURE", "POULTRY", "PIGGERY", "RETA
 
 } // namespace
 
+// The reporting company fills every field a page heading or a printed docket reads.
+const std::vector<std::vector<std::pair<std::string, std::string>>>& DemoCompanyRows() {
+    static const std::vector<std::vector<std::pair<std::string, std::string>>> rows = {
+        {{"REPORT_BY", "Yes"},
+         {"NAME", "KORVEL FEEDS PTY LTD"},
+         {"CONTACT", "Plant Manager"},
+         {"ADDRESS", "12 Mill Road"},
+         {"SUBURB", "Bundaberg"},
+         {"STATE", "QLD"},
+         {"POSTCODE", "4670"},
+         {"PHONE", "07 4150 0000"},
+         {"FAX", "07 4150 0001"},
+         {"EMAIL", "sales@korvel-feeds.example"},
+         {"SALES_TAX", "10"},
+         {"ABN", "12 345 678 901"},
+         {"ACN", "345 678 901"},
+         {"WEB_SITE", "www.korvel-feeds.example"}},
+        {{"REPORT_BY", "No"}, {"NAME", "KORVEL FEEDS EXPORT"}, {"STATE", "QLD"}},
+    };
+    return rows;
+}
+
 void TDemoPlant::Reference() {
     for (const char* u : Units)
         Put("Units", {{"Units", u}});
@@ -111,21 +133,8 @@ void TDemoPlant::Reference() {
         Put("Cust_Category", {{"Customer_Category", c}});
     Put("System_Options", {{"Raw_Material_Surcharge", "1.02"}});
 
-    Put("Company", {{"REPORT_BY", "Yes"},
-                    {"NAME", "KORVEL FEEDS PTY LTD"},
-                    {"CONTACT", "Plant Manager"},
-                    {"ADDRESS", "12 Mill Road"},
-                    {"SUBURB", "Bundaberg"},
-                    {"STATE", "QLD"},
-                    {"POSTCODE", "4670"},
-                    {"PHONE", "07 4150 0000"},
-                    {"FAX", "07 4150 0001"},
-                    {"EMAIL", "sales@korvel-feeds.example"},
-                    {"SALES_TAX", "10"},
-                    {"ABN", "12 345 678 901"},
-                    {"ACN", "345 678 901"},
-                    {"WEB_SITE", "www.korvel-feeds.example"}});
-    Put("Company", {{"REPORT_BY", "No"}, {"NAME", "KORVEL FEEDS EXPORT"}, {"STATE", "QLD"}});
+    for (const auto& row : DemoCompanyRows())
+        Put("Company", std::vector<std::pair<std::string, std::string>>(row.begin(), row.end()));
 
     struct TUser {
         const char* id;

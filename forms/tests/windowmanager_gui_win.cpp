@@ -262,6 +262,13 @@ TEST_F(WindowManagerTest, AnEntityFormLivesInTheTableAndGoesWithItsWindowOnce) {
     GetWindowTextA(window, title, sizeof title);
     EXPECT_STREQ(title, "Customer");
     HWND owned = Open(New(), window);
+    // Both carry the program's icon, never the system's default one.
+    for (HWND top : {window, owned}) {
+        auto icon = reinterpret_cast<HICON>(SendMessageA(top, WM_GETICON, ICON_BIG, 0));
+        if (!icon)
+            icon = reinterpret_cast<HICON>(GetClassLongPtrA(top, GCLP_HICON));
+        EXPECT_NE(icon, nullptr);
+    }
     // Cancel closes the form; the form closes what it opened and deletes its record and itself.
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     PumpWaiting();

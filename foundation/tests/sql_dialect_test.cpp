@@ -199,6 +199,31 @@ TEST(SqlDialect, MarkersAndLiteralsSurviveEveryForm) {
         }
 }
 
+// Texts the fuzzer found where a marker was lost into a comment or changed places with another.
+TEST(SqlDialect, MarkersKeepTheirPlaceInTextsTheFuzzerFound) {
+    const char* const texts[] = {
+        "Month(--\n)?",
+        "SELECT ISNULL(a --x\n, b -- y\n) FROM t WHERE c = ?",
+        "SELECT DATEADD(day, ? --n\n, d), DATEDIFF(day, d --\n, ?) FROM t WHERE e = ?",
+        "FOR UPDATE?SELECT TOP(?)",
+        "SELECT a FROM t FOR UPDATE SELECT TOP (?) b FROM u",
+        "SELECT a FROM t WHERE b = ? FOR UPDATE OF a SELECT TOP(?) c FROM u",
+        "SELECT TOP(?))(;?)",
+        "SELECT TOP (?) a FROM t) WHERE b IN (SELECT c FROM u; SELECT ?)",
+        "/FOR UPDATE OF P*/Sit? UF*/P",
+    };
+    for (const char* text : texts)
+        for (TSqlDialect dialect : {TSqlDialect::Sqlite, TSqlDialect::Postgres})
+            EXPECT_EQ(sqlproperties::Check(dialect, text), "");
+    std::string out;
+    ASSERT_TRUE(TranslateSql(TSqlDialect::Postgres, "SELECT Month(--\n) FROM t WHERE a = ?", &out));
+    EXPECT_EQ(out, "SELECT CAST(EXTRACT(month FROM CAST(--\n AS timestamp)) AS INTEGER) FROM t WHERE a = ?");
+    // The OF list of a locking clause ends where the next statement's words begin.
+    ASSERT_TRUE(TranslateSql(TSqlDialect::Sqlite,
+                             "SELECT a FROM t WHERE b = ? FOR UPDATE OF a SELECT c FROM u", &out));
+    EXPECT_EQ(out, "SELECT a FROM t WHERE b = ? SELECT c FROM u");
+}
+
 TEST(SqlDialect, OnlyAWholeWaitForDelayIsAWait) {
     const struct {
         const char* sql;

@@ -64,6 +64,9 @@ TEST(TemplateLines, ReadingEntriesUpToTheClosingTag) {
                    "Open=\"runs to the end \n"
                    "Two=\"a\"b\"\n"
                    "Eq=a=b\n"
+                   ",\n"
+                   "Name=\n"
+                   "<>\n"
                    "< WizardField \n"
                    "<Field>trailing\n"
                    "</WF>\n"
@@ -73,7 +76,8 @@ TEST(TemplateLines, ReadingEntriesUpToTheClosingTag) {
         {1, "Name", "bare text"},  {1, "Sep", ""}, // a lone blank written without quotes
         {1, "Tab", "\t"},          {1, "Open", "runs to the end "},
         {1, "Two", "a"},           {1, "Eq", "a=b"},
-        {1, "WizardField", ""}, // no ">": the rest of the line
+        {1, "Name", ""},           {1, "", ""}, // nothing left once trimmed
+        {1, "WizardField", ""},                 // no ">": the rest of the line
         {1, "Field", ""},          {0, "", ""},
     };
     EXPECT_EQ(ReadAll(t.File()), expected);

@@ -150,6 +150,18 @@ void DemoReportTest::CreateDemoTables() {
     }
 }
 
+void DemoReportTest::AddDemoCompany() {
+    for (const auto& row : DemoCompanyRows()) {
+        std::string columns, values;
+        for (const auto& [column, value] : row) {
+            columns += (columns.empty() ? "" : ", ") + column;
+            values += (values.empty() ? "'" : ", '") + value + "'";
+        }
+        ASSERT_TRUE(direct_.Exec("INSERT INTO Company (" + columns + ") VALUES (" + values + ")"))
+            << direct_.LastError();
+    }
+}
+
 std::vector<std::vector<std::string>> DemoReportTest::Rows(const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
     EXPECT_TRUE(direct_.Query(sql, &rows)) << direct_.LastError() << "\n" << sql;

@@ -36,6 +36,9 @@ protected:
     // Creates the plant's tables from its scripts without the generated data (a fixture of the test's
     // own rows then fills what it needs); a failure stops the test.
     void CreateDemoTables();
+    // The plant's own Company rows (DemoCompanyRows), for a test that made only the tables: its pages then
+    // carry the plant's heading, as on the demo plant.
+    void AddDemoCompany();
     bool Exec(const std::string& sql) { return direct_.Exec(sql); }
     // Runs the statements in order; the first that fails stops the test with its error and text.
     void ExecAll(std::span<const char* const> statements);

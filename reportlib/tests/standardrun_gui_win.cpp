@@ -19,6 +19,7 @@
 #include "seam_recorders.h"
 #include "sqlstatement.h"
 #include "library.h"
+#include "pagefiles.h"
 #include "standardrun.h"
 
 using namespace report;
@@ -162,6 +163,69 @@ TEST_P(StandardRunTest, ThePageRendersInABrowser) {
     std::string why;
     ASSERT_TRUE(RenderPageToPng(InFolder("FIXSTOCK.htm"), png, &why)) << why;
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
+}
+
+// The page links to the plant's picture and the calculator beside it: a run puts the library's own copies
+// there when they are missing and keeps a picture the plant put there itself.
+TEST_P(StandardRunTest, ThePictureAndCalculatorThePageLinksAreBesideIt) {
+    MakeFixtureTable(direct_);
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    DeleteFileA(InFolder("sitad.jpg").c_str());
+    DeleteFileA(InFolder("calculator.htm").c_str());
+    Run(FixtureReport, {TDialogScript{}});
+    ASSERT_NE(html_.find("src='sitad.jpg'"), std::string::npos);
+    ASSERT_NE(html_.find("window.open('calculator.htm'"), std::string::npos);
+    std::string picture = ReadFileBytes(InFolder("sitad.jpg"));
+    ASSERT_EQ(picture.size(), SITAD_JPG_SIZE);
+    EXPECT_EQ(picture.substr(0, 3), "\xFF\xD8\xFF"); // a JPEG, as its name says
+    std::string calculator = ReadFileBytes(InFolder("calculator.htm"));
+    EXPECT_EQ(calculator, std::string(reinterpret_cast<const char*>(CALCULATOR_HTM), CALCULATOR_HTM_SIZE));
+    // Nothing it needs comes from the network.
+    EXPECT_EQ(calculator.find("http"), std::string::npos);
+
+    std::string png = ScreenshotPath(std::string("report-heading-") + TestDbKindName(GetParam()) + ".png");
+    std::string why;
+    ASSERT_TRUE(RenderPageToPng(InFolder("FIXSTOCK.htm"), png, &why)) << why;
+
+    WriteFileBytes(InFolder("sitad.jpg"), "the plant's own picture");
+    Run(FixtureReport, {TDialogScript{}});
+    EXPECT_EQ(ReadFileBytes(InFolder("sitad.jpg")), "the plant's own picture");
+}
+
+// The calculator works in a browser without a network: keys pressed in a copy of it give the sums a desk
+// calculator gives, and it fits the popup window the heading opens (350 x 200).
+TEST(PageCalculator, WorksOfflineInABrowser) {
+    struct TSum {
+        const char* Keys;
+        const char* Shown;
+    } sums[] = {
+        {"12+3=", "15"},     {"7*6-2=", "40"},   {"1/3=", "0.333333333333"},
+        {"0.1+0.2=", "0.3"}, {"200+10%", "220"}, {"9/0=", "Error"},
+        {"5N*2=", "-10"},    {"123BB4=", "14"},  {"8C2+2=", "4"},
+    };
+    std::string folder = MakeTestDir("calculator");
+    std::string page(reinterpret_cast<const char*>(CALCULATOR_HTM), CALCULATOR_HTM_SIZE);
+    std::string script = "<script>var results = [];\n";
+    for (const TSum& sum : sums)
+        script +=
+            "press('C'); '" + std::string(sum.Keys) +
+            "'.split('').forEach(press); results.push(document.getElementById('display').textContent);\n";
+    script += "document.getElementById('display').setAttribute('data-results', results.join('|'));\n"
+              "press('C'); '1234.5*2'.split('').forEach(press);</script>\n</body>";
+    std::string test = page;
+    test.replace(test.rfind("</body>"), 7, script);
+    std::string testPage = folder + "\\calculator-test.htm";
+    WriteFileBytes(testPage, test);
+    std::string dom, why;
+    ASSERT_TRUE(DumpPageDom(testPage, &dom, &why)) << why;
+    std::string expected;
+    for (const TSum& sum : sums)
+        expected += std::string(expected.empty() ? "" : "|") + sum.Shown;
+    EXPECT_NE(dom.find("data-results=\"" + expected + "\""), std::string::npos) << dom;
+
+    std::string png = ScreenshotPath("report-calculator.png");
+    ASSERT_TRUE(RenderPageToPng(testPage, png, 350, 200, &why)) << why;
 }
 
 // --- Variants and failures ---------------------------------------------------------------------------------

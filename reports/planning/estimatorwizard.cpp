@@ -328,6 +328,9 @@ TNext TEstimatorWizard::CheckChoices() {
 bool TEstimatorWizard::OpenPages() {
     if (!OpenReportFiles(page_, parent_, "mpprodest", 'S', pagePath_.data()))
         return false;
+    // The company block names the plant, as on every other page (one warning when none is set up).
+    if (LoadReportingCompany(page_, parent_))
+        LoadReportingCompany(list_, parent_);
     page_.WriteHtmlHead(0, "", "", "", VersionCell);
     page_.Output(parent_, "%s", "Processing please stand by...");
     if (OpenReportFiles(list_, parent_, "rawprodlist", 'S', listPath_.data())) {

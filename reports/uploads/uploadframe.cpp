@@ -277,6 +277,8 @@ void TUploadWizard::WriteLogHead() {
     std::string fileRead;
     if (Texts.FileReadCell)
         fileRead = "<b>File Read</b><br>" + HtmlEscaped(InputPath.c_str());
+    // The company block names the plant, as on every other page.
+    LoadReportingCompany(Context, Parent);
     Context.WriteHtmlHead(0, fileRead.c_str(), "", "", Texts.VersionCell);
     int span = Texts.LogHeadings.size() > 3 ? static_cast<int>(Texts.LogHeadings.size()) : 3;
     std::string open = "<table border=0 width=100%>\n<tr>\n<td colspan='" + std::to_string(span) +

@@ -16,8 +16,9 @@ TEST(ImportTemplate, SavedAndLoadedAgainIsTheSameTemplate) {
     struct TCase {
         char Separator;
         int RemoveQuotes;
-    } cases[] = {{'\t', 0}, {' ', 1},  {',', 1}, {'~', 0}, {';', 1},
-                 {'"', 1},  {'\'', 0}, {'=', 1}, {'<', 0}, {'\0', 1}};
+    } cases[] = {
+        {'\t', 0}, {' ', 1}, {',', 1}, {'~', 0},  {';', 1}, {'"', 1},
+        {'\'', 0}, {'=', 1}, {'<', 0}, {'\0', 1}, {'\r', 0}}; // as a file's FieldSeperator="<CR>... gives it
     for (const TCase& c : cases) {
         WizardTemplate t;
         t.Name = "Daily \"stock\" import";
@@ -34,7 +35,8 @@ TEST(ImportTemplate, SavedAndLoadedAgainIsTheSameTemplate) {
         ASSERT_EQ(SaveTemplate(&t), 1);
         WizardTemplate back;
         ASSERT_EQ(LoadTemplate(&back, t.FilePath.c_str()), 1);
-        EXPECT_TRUE(back == t) << "separator " << int(c.Separator) << ": " << back.Name << " / " << int(back.Separator);
+        EXPECT_TRUE(back == t) << "separator " << int(c.Separator) << ": " << back.Name << " / "
+                               << int(back.Separator);
     }
     // A fixed value without a value is not kept.
     WizardTemplate t;

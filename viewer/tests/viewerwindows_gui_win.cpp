@@ -4,10 +4,12 @@
 #include <string>
 
 #include "capture.h"
+#include "dialog_layout.h"
 #include "test_env.h"
 #include "docfixture_win.h"
 #include "doctable.h"
 #include "doctext.h"
+#include "programicon_win.h"
 #include "viewerclasses.h"
 #include "viewerwindows.h"
 
@@ -49,6 +51,20 @@ TEST_F(ViewerWindowsTest, SixClassesAreRegisteredOnceWithTheirProcedures) {
     EXPECT_EQ(info.lpfnWndProc, PrintPreviewWndProc);
 }
 
+// The viewer's top-level windows (view window, print preview, log window) carry the program's icon.
+TEST_F(ViewerWindowsTest, TheTopLevelWindowsCarryTheProgramsIcon) {
+    ASSERT_NE(ProgramIcon(false), nullptr) << "the module has no APPICON";
+    WNDCLASSA info{};
+    for (const char* name : {"RL_ReportViewWindow", "RL_PrintPreview", "DocOutputWindow"}) {
+        ASSERT_TRUE(GetClassInfoA(Module(), name, &info)) << name;
+        EXPECT_EQ(info.hIcon, ProgramIcon(false)) << name;
+    }
+    TReportDocument doc("Logging");
+    doc.LogLine(nullptr, "%s", "A line");
+    ASSERT_TRUE(IsWindow(doc.logWindow));
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(doc.logWindow, GCLP_HICON)), ProgramIcon(false));
+}
+
 TEST(ReportDllViewerClasses, LoadingTheLibraryRegistersTheViewersClasses) {
     if (EnvValue("KORVEL_BUILD_DIR").empty())
         GTEST_SKIP() << "KORVEL_BUILD_DIR is not set (run through ./korvel test)";
@@ -67,6 +83,10 @@ TEST(ReportDllViewerClasses, LoadingTheLibraryRegistersTheViewersClasses) {
         EXPECT_NE(FindResourceA(dll, MAKEINTRESOURCEA(bitmap), reinterpret_cast<LPCSTR>(RT_BITMAP)), nullptr)
             << bitmap;
     EXPECT_NE(FindResourceA(dll, "OUTPUTRECORDS", reinterpret_cast<LPCSTR>(RT_DIALOG)), nullptr);
+    // Its windows carry the program's icon also where the program holding the library has none.
+    EXPECT_NE(FindResourceA(dll, "APPICON", reinterpret_cast<LPCSTR>(RT_GROUP_ICON)), nullptr);
+    ASSERT_TRUE(GetClassInfoA(dll, "RL_ReportViewWindow", &info));
+    EXPECT_NE(info.hIcon, nullptr);
     FreeLibrary(dll);
     // Classes a library registered outlive its unloading: loading it again must still succeed.
     HMODULE again =
@@ -184,4 +204,13 @@ TEST_F(ViewerWindowsTest, TheLogWindowShowsEveryLineAndComesBackAfterItWasClosed
     EXPECT_TRUE(doc.PumpMessages());
 }
 
+} // namespace
+
+namespace {
+// The library's own dialog resources: nothing clipped or covered; pictures as dialog-<name>.png.
+TEST(ViewerDialogResources, NoControlIsCoveredOrOutsideItsDialog) {
+    int checked = 0;
+    EXPECT_EQ(CheckDialogResources(GetModuleHandleA(nullptr), "dialog-", &checked), "");
+    EXPECT_GE(checked, 1);
+}
 } // namespace

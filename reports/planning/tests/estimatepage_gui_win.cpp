@@ -166,6 +166,7 @@ protected:
         ASSERT_NE(context.HtmlFile, nullptr) << path;
         context.CsvFile = BufFOpen(context.OutputPathWith(".csv"), "w");
         ASSERT_NE(context.CsvFile, nullptr);
+        LoadReportingCompany(context, nullptr);
         context.WriteHtmlHead(0, "", "", "", "<b> Version No :</b><br> 3.25 02/05/2007");
     }
 

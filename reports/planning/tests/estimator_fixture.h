@@ -23,6 +23,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         ASSERT_TRUE(Exec("DELETE FROM report_options"));
         ASSERT_TRUE(Exec("INSERT INTO report_options (add_title, Company_Details, Zeros) VALUES ('No', 'No', 'No')"))
             << direct_.LastError();

@@ -37,6 +37,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(CreateDemoTables());
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         for (const char* sql : {
                  "INSERT INTO seqnum (tablename, nextid) VALUES ('PRODUCTION ITEM RUN NO', 57)",
                  "INSERT INTO Family_Name (Family_Name, Certified) VALUES ('LAYER MASH', 'Yes')",

@@ -34,6 +34,7 @@ TDialogScript Process(const char* file, bool orders, bool customers) {
 class AccountImportTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         ASSERT_NO_FATAL_FAILURE(ExecAll({
             "INSERT INTO Location (Name, Is_Default, Archive, loc_no) VALUES ('MILL', 'Yes', 'No', '1'), "
             "('SILO 2', "

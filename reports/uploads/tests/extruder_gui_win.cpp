@@ -17,6 +17,7 @@ const char* const Log =
 class ExtruderUploadTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         file_ = InFolder("extruder.csv");
         WriteFileBytes(file_, Log);
     }

@@ -23,6 +23,7 @@ const TFileValue Values[] = {
 class FileNumbersTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         ASSERT_NO_FATAL_FAILURE(ExecAll({
             "INSERT INTO Units (Units) VALUES ('kg')",
             "INSERT INTO Location (Name, Is_Default, Archive) VALUES ('MAIN STORE', 'Yes', 'No')",

@@ -75,6 +75,7 @@ std::string Milli(const char* column) {
 class FormatDatUploadTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         file_ = UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\samples\\format.dat";
     }
     void AddPlant() { ExecAll(PlantRows); }

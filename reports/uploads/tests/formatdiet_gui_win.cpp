@@ -9,6 +9,7 @@ namespace {
 class FormatDietUploadTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         for (const char* size : {"CRUMB", "MASH", "PELLET"})
             ASSERT_TRUE(
                 Exec(std::string("INSERT INTO Product_Size (Product_Size, Units, Archive) VALUES ('") + size +

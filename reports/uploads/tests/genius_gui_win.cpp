@@ -61,7 +61,10 @@ std::string Milli(const char* column) {
 
 class GeniusUploadTest : public DemoTablesTest {
 protected:
-    void Prepare() override { ExecAll(PlantRows); }
+    void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
+        ExecAll(PlantRows);
+    }
     static std::string Sample() {
         return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\uploads\\tests\\samples\\genius.csv";
     }

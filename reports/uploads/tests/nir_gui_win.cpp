@@ -10,6 +10,7 @@ using TRows = std::vector<std::vector<std::string>>;
 class NirUploadTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         // Receipt 1001 is wheat (twice), 1002 barley, 1003 a material the plant no longer has.
         ASSERT_NO_FATAL_FAILURE(ExecAll({
             "INSERT INTO Staff (Name, Archive) VALUES ('J SMITH', 'No')",

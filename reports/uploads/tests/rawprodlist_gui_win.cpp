@@ -37,6 +37,7 @@ report::TRawListRow Row(const char* name, const char* batch, double required, do
 class RawListUploadTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         // Run 58 has its production row (its dates win over the list's); run 59 has none.
         ASSERT_NO_FATAL_FAILURE(ExecAll({
             "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "

@@ -13,6 +13,7 @@ using TRows = std::vector<std::vector<std::string>>;
 class RawSpecUploadTest : public DemoTablesTest {
 protected:
     void Prepare() override {
+        ASSERT_NO_FATAL_FAILURE(AddDemoCompany());
         // Barley is known with an older specification: its moisture had a tolerance of 0.8, its ash none.
         ASSERT_NO_FATAL_FAILURE(ExecAll({
             "INSERT INTO Units (Units) VALUES ('kg')",

@@ -13,6 +13,7 @@ using TRows = std::vector<std::vector<std::string>>;
 
 class ScadaUploadTest : public DemoTablesTest {
 protected:
+    void Prepare() override { ASSERT_NO_FATAL_FAILURE(AddDemoCompany()); }
     // Runs the wizard with its dialog answered by `press`; the boxes it showed.
     std::vector<std::string> Upload(const char* press) {
         ScriptedMessageBoxes boxes;
