@@ -552,6 +552,14 @@ private:
                 }
                 while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back())))
                     out.pop_back();
+                // A "--" comment just before the clause ends at its line break: keep one, or the clause
+                // and whatever follows it would become part of the comment.
+                size_t before = k;
+                while (before > from && toks_[before - 1].kind == TokKind::Space)
+                    --before;
+                if (before > from && toks_[before - 1].kind == TokKind::Comment &&
+                    s_[toks_[before - 1].begin] == '-')
+                    out += '\n';
                 // The LIMIT of a TOP met before goes ahead of the locking clause; one met later goes by
                 // its own statement.
                 if (!limit.empty() && limitAt == std::string::npos)

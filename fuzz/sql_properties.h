@@ -84,7 +84,15 @@ inline std::string Tagged(const std::string& sql) {
 // Texts whose literals or comments the translator and the checker would read apart are not judged: a
 // USE (rewritten whole), nested block comments (the translator does not nest them).
 inline std::string Check(TSqlDialect dialect, const std::string& sql) {
-    size_t first = sql.find_first_not_of(" \t\r\n\v\f"); // the blanks the translator skips
+    // The blanks and comments the translator skips before the first word.
+    const char* const blanks = " \t\r\n\v\f";
+    size_t first = sql.find_first_not_of(blanks);
+    while (first != std::string::npos &&
+           (sql.compare(first, 2, "--") == 0 || sql.compare(first, 2, "/*") == 0)) {
+        bool line = sql[first] == '-';
+        size_t end = line ? sql.find('\n', first) : sql.find("*/", first + 2);
+        first = end == std::string::npos ? end : sql.find_first_not_of(blanks, end + (line ? 1 : 2));
+    }
     if (first != std::string::npos && sql.size() - first >= 3 &&
         std::toupper(static_cast<unsigned char>(sql[first])) == 'U' &&
         std::toupper(static_cast<unsigned char>(sql[first + 1])) == 'S' &&

@@ -211,6 +211,8 @@ TEST(SqlDialect, MarkersKeepTheirPlaceInTextsTheFuzzerFound) {
         "SELECT TOP(?))(;?)",
         "SELECT TOP (?) a FROM t) WHERE b IN (SELECT c FROM u; SELECT ?)",
         "/FOR UPDATE OF P*/Sit? UF*/P",
+        "SELECT a FROM t -- x\n\nFOR UPDATE OF t WHERE b = ?",
+        "-- x\nFOR UPDATE =?",
     };
     for (const char* text : texts)
         for (TSqlDialect dialect : {TSqlDialect::Sqlite, TSqlDialect::Postgres})
@@ -222,6 +224,11 @@ TEST(SqlDialect, MarkersKeepTheirPlaceInTextsTheFuzzerFound) {
     ASSERT_TRUE(TranslateSql(TSqlDialect::Sqlite,
                              "SELECT a FROM t WHERE b = ? FOR UPDATE OF a SELECT c FROM u", &out));
     EXPECT_EQ(out, "SELECT a FROM t WHERE b = ? SELECT c FROM u");
+    // A line comment before the clause still ends at a line break.
+    ASSERT_TRUE(TranslateSql(TSqlDialect::Postgres, "SELECT a FROM t -- x\n\nFOR UPDATE", &out));
+    EXPECT_EQ(out, "SELECT a FROM t -- x\n FOR UPDATE");
+    ASSERT_TRUE(TranslateSql(TSqlDialect::Sqlite, "SELECT a FROM t -- x\nFOR UPDATE WHERE b = ?", &out));
+    EXPECT_EQ(out, "SELECT a FROM t -- x\n WHERE b = ?");
 }
 
 TEST(SqlDialect, OnlyAWholeWaitForDelayIsAWait) {
