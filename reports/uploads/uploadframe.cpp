@@ -1,7 +1,6 @@
 #include "uploadframe.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "htmltext.h"
 #include "numbers.h"
