@@ -18,25 +18,31 @@ void ResetTemplate(WizardTemplate* t) {
 
 namespace {
 
-constexpr int LINE_SIZE = 8192;
+// One line of the file without its end, however long it is: a template saved with a long value (a
+// long path or fixed value) must load back as it was saved.  A NUL ends the line's text, as it always did.
+bool ReadLine(std::FILE* f, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::getc(f)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (c == EOF && line.empty())
+        return false;
+    line.resize(std::strlen(line.c_str()));
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return true;
+}
 
 // One entry of the file: an opening tag (key = its name, no value), a key=value line, or the end of a
 // block or the file (false).  Like the foundation's template-line reader, except that a quoted value runs
-// to the last quote of the line, so a value holding a quote reads back whole.
-// `raw` (when given) gets the value's text exactly as the line has it after the "=".
+// to the last quote of the line, so a value holding a quote reads back whole, and a line may be of any
+// length.  `raw` (when given) gets the value's text exactly as the line has it after the "=".
 bool ReadEntry(std::FILE* f, std::string* key, std::string* value, std::string* raw = nullptr) {
-    char line[LINE_SIZE];
+    std::string buffer;
     for (;;) {
-        if (!std::fgets(line, sizeof line, f))
+        if (!ReadLine(f, buffer))
             return false;
-        size_t n = std::strlen(line);
-        if (n && line[n - 1] != '\n') { // a longer line: the rest is passed over
-            int c;
-            while ((c = std::fgetc(f)) != EOF && c != '\n') {
-            }
-        }
-        while (n && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-            line[--n] = '\0';
+        char* line = buffer.data();
         if (line[0] == '<') {
             if (line[1] == '/')
                 return false;

@@ -18,6 +18,7 @@
 #include "sqlstatement.h"
 #include "statementpair.h"
 #include "textbuffer.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
@@ -58,13 +59,6 @@ const TParamField OwnFields[] = {
     {FieldCheck, 20, 90, 160, 12, "Tick Here to upload FACT Customers", "FACTC", ""},
 };
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // Values carried from line to line, and from file to file, for the whole wizard run.
 struct TCarried {
     std::string PreviousOrder;
@@ -72,14 +66,6 @@ struct TCarried {
     long Receipts = 0;    // receipts inserted: each gets its own Received_Time
     long OrderLines = 0;  // order lines created
     bool Problem = false; // a receipt without a test result was listed
-};
-
-// One purchase-order line, its values as the statements use them.
-struct TPoLine {
-    std::string Order, Account, Supplier, OrderDate, RawName, Units, LocNo, Batch, ReceivedDate, Grn;
-    std::string RawNoText;
-    long RawNo = 0;
-    double Qty = 0, QtyRec = 0, Price = 0, CostRec = 0;
 };
 
 class TAccountImport {
@@ -93,9 +79,6 @@ public:
 
 private:
     TSQLStatement& S() { return *pair_.Statement; }
-    bool ReadPoLine(const std::string& line, TPoLine& po);
-    bool Amount(const std::string& field, const char* label, double& value);
-    bool Date(const std::string& field, const char* label, std::string& iso);
     // The raw material's name by its number; false (line passed over) when it has none and cannot get one.
     bool RawMaterial(const TPoLine& po, std::string& name);
     bool LocationName(const TPoLine& po, std::string& location);
@@ -144,23 +127,11 @@ void TAccountImport::EnsureDefaultLocation() {
 }
 
 void TAccountImport::Customer(const std::string& line) {
-    std::vector<std::string> field(9);
-    TCsvFields fields(line);
-    bool complete = true;
-    for (size_t i = 0; i < field.size(); ++i) {
-        complete = complete && !fields.AtEnd();
-        field[i] = fields.NextText();
-    }
-    // A line without a customer number, or cut short, would make a customer of nothing.
-    if (field[0].empty() || !complete) {
-        wizard_.SkipLine(field[0].empty() ? "customer line without a customer number; not read"
-                                          : "customer line with fewer than 9 fields; not read");
+    TCustomerLine customer;
+    if (!wizard_.Accept(ReadCustomerLine(line, customer)))
         return;
-    }
-    const std::string name = Upper(field[1]);
-    const std::string address = field[2] + " " + field[3] + " " + field[4] + " " + field[5];
     TTextBuffer sql("select count(*) from customer where Cust_no=");
-    AppendSqlLiteral(sql, field[0].c_str());
+    AppendSqlLiteral(sql, customer.Number.c_str());
     long count = wizard_.Count(S(), sql.GetText());
     if (count < 0)
         return; // logged; neither an insert nor an update on a guess
@@ -169,87 +140,29 @@ void TAccountImport::Customer(const std::string& line) {
             "insert into Customer (Cust_no,Name,Address,Phone,Account_No,Account_Name,Feed_Manager,Archive) "
             "values(";
         for (const std::string* value : std::initializer_list<const std::string*>{
-                 &field[0], &name, &address, &field[7], &field[0], &name, &field[6]}) {
+                 &customer.Number, &customer.Name, &customer.Address, &customer.Phone, &customer.Number,
+                 &customer.Name, &customer.FeedManager}) {
             AppendSqlLiteral(sql, value->c_str());
             sql += ",";
         }
         sql += "'No')";
     } else {
         sql = "update Customer set Name=";
-        AppendSqlLiteral(sql, name.c_str());
+        AppendSqlLiteral(sql, customer.Name.c_str());
         sql += ",Address=";
-        AppendSqlLiteral(sql, address.c_str());
+        AppendSqlLiteral(sql, customer.Address.c_str());
         sql += ",Phone=";
-        AppendSqlLiteral(sql, field[7].c_str());
+        AppendSqlLiteral(sql, customer.Phone.c_str());
         sql += ",Account_No=";
-        AppendSqlLiteral(sql, field[0].c_str());
+        AppendSqlLiteral(sql, customer.Number.c_str());
         sql += ",Account_Name=";
-        AppendSqlLiteral(sql, name.c_str());
+        AppendSqlLiteral(sql, customer.Name.c_str());
         sql += ",Feed_Manager=";
-        AppendSqlLiteral(sql, field[6].c_str());
+        AppendSqlLiteral(sql, customer.FeedManager.c_str());
         sql += ",Archive='No' where Cust_no=";
-        AppendSqlLiteral(sql, field[0].c_str());
+        AppendSqlLiteral(sql, customer.Number.c_str());
     }
     wizard_.Insert(S(), sql.GetText());
-}
-
-// An amount of the export: blank for none, thousands grouped, a dollar sign allowed.
-bool TAccountImport::Amount(const std::string& field, const char* label, double& value) {
-    std::string plain;
-    for (char c : field)
-        if (c != '$')
-            plain += c;
-    if (FileDisplayedNumber(plain, value))
-        return true;
-    wizard_.RefuseLine(std::string(label) + " \"" + field + "\" is not a number; the line was not read");
-    return false;
-}
-
-bool TAccountImport::Date(const std::string& field, const char* label, std::string& iso) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    ParseDateByPicture(field.c_str(), "DD/MM/YYYY", year, month, day, hour, minute, second);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31) {
-        wizard_.SkipLine(std::string(label) + " \"" + field + "\" is not a date; the line was not read");
-        return false;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", year, month, day);
-    iso = text;
-    return true;
-}
-
-bool TAccountImport::ReadPoLine(const std::string& line, TPoLine& po) {
-    std::vector<std::string> field(37);
-    TCsvFields fields(line);
-    for (std::string& value : field)
-        value = fields.NextText();
-    po.Order = field[0];
-    if (po.Order.empty())
-        return false;
-    po.Account = field[1];
-    po.Supplier = field[2];
-    po.RawNoText = field[10];
-    po.RawName = Upper(field[11]);
-    po.Units = field[13];
-    po.LocNo = field[15];
-    po.Batch = field[26];
-    po.Grn = field[28];
-    wizard_.Context.Output(wizard_.Parent, "Processing Order No : %s", po.Order.c_str());
-    // A line without a goods-received number or an inventory number is no receipt of a raw material.
-    if (po.Grn.empty() || !FileWholeNumber(po.RawNoText, po.RawNo) || po.RawNo == 0)
-        return false;
-    double price1 = 0, price2 = 0;
-    if (!Amount(field[18], "Quantity Ordered", po.Qty) ||
-        !Amount(field[31], "Quantity Received", po.QtyRec) || !Amount(field[33], "Price", price1) ||
-        !Amount(field[34], "Price", price2) || !Amount(field[35], "Cost Received", po.CostRec))
-        return false;
-    po.Price = price1 + price2;
-    if (!Date(field[7], "Order Date", po.OrderDate) ||
-        !Date(field[27], "Goods Received Date", po.ReceivedDate))
-        return false;
-    if (SameNoCase(po.Units.c_str(), "KILO"))
-        po.Units = "kg";
-    return true;
 }
 
 bool TAccountImport::RawMaterial(const TPoLine& po, std::string& name) {
@@ -389,7 +302,10 @@ void TAccountImport::QualityCheck(const TPoLine& po, const std::string& name, co
 
 void TAccountImport::PurchaseOrder(const std::string& line) {
     TPoLine po;
-    if (!ReadPoLine(line, po))
+    const TLineVerdict verdict = ReadPoLine(line, po);
+    if (!po.Order.empty())
+        wizard_.Context.Output(wizard_.Parent, "Processing Order No : %s", po.Order.c_str());
+    if (!wizard_.Accept(verdict))
         return;
     std::string name, location;
     if (!RawMaterial(po, name) || !LocationName(po, location))

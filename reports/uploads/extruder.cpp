@@ -1,6 +1,5 @@
 // The extruder upload: the controller's log, one reading per line (date, time and fifteen readings),
 // each reading not stored yet becoming one Extruder_Performance row.
-#include <cstdio>
 #include <string>
 
 #include "rptutil.h"
@@ -8,6 +7,7 @@
 #include "sqlstatement.h"
 #include "statementpair.h"
 #include "textbuffer.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
@@ -38,36 +38,6 @@ const TUploadTexts Texts = {"Upload Extruder Data",
                             "Upload Extruder Data",
                             LogHeadings};
 
-constexpr int Readings = 15;
-
-// One reading of the log: the operating date and time as stored, and the fifteen numbers.
-struct TReading {
-    std::string Date, Time;
-    long Values[Readings] = {};
-};
-
-// False when a reading present on the line is not a number (the wizard has refused the line); readings
-// missing at the end of the line are 0.
-bool ReadLine(TUploadWizard& wizard, const std::string& text, TReading& reading) {
-    std::string line = text;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    TCsvFields fields(line);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    ParseDateByPicture(fields.Next().c_str(), "DD-MM-YY", year, month, day, hour, minute, second);
-    char date[32];
-    std::snprintf(date, sizeof date, "%d-%02d-%02d", year, month, day);
-    reading.Date = date;
-    reading.Time = fields.Next() + ":00";
-    for (long& value : reading.Values) {
-        if (fields.AtEnd())
-            break;
-        if (!wizard.LineWholeNumberField(fields.Next(), "Reading", value))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void UploadExtruderData(HWND parent) {
@@ -82,10 +52,8 @@ void UploadExtruderData(HWND parent) {
             description = false;
             continue;
         }
-        if (line.find_first_not_of(" \t\r\n") == std::string::npos)
-            continue; // an empty line (such as a line end after the last reading) holds no reading
-        TReading reading;
-        if (!ReadLine(wizard, line, reading))
+        TExtruderReading reading;
+        if (!wizard.Accept(ReadExtruderLine(line, reading)))
             continue;
         TTextBuffer count("select count(*) from Extruder_Performance where Operating_Date=");
         AppendSqlLiteral(count, reading.Date.c_str());

@@ -12,6 +12,7 @@
 #include "standardrun.h"
 #include "statementpair.h"
 #include "textbuffer.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
@@ -86,22 +87,6 @@ public:
 private:
     TTextBuffer text_;
 };
-
-// The comma-separated fields of a line from its second character on (the first is the formulation
-// program's own).
-TCsvFields LineFields(const std::string& line) {
-    return TCsvFields(line, 1);
-}
-
-// The kind of a line is the first of the digits 2 to 5 among its last two characters (the digit before
-// the line end, or the last two of a last line without one); 0 for a line to skip.
-int LineKind(const std::string& line) {
-    std::string tail = line.size() > 2 ? line.substr(line.size() - 2) : line;
-    for (char kind : {'2', '3', '4', '5'})
-        if (tail.find(kind) != std::string::npos)
-            return kind - '0';
-    return 0;
-}
 
 bool CheckMandatory(TUploadWizard& wizard) {
     const char* missing = nullptr;
@@ -178,7 +163,7 @@ void TFormatDatUpload::Run() {
     ReadDialog();
     std::string line;
     while (wizard_.NextLine(line)) {
-        const int kind = LineKind(line);
+        const int kind = DatLineKind(line);
         if (kind > 2 && product_.RefusedAt > 0) {
             wizard_.RefuseLine("belongs to the product of line " + std::to_string(product_.RefusedAt) +
                                ", which was not read");
@@ -303,32 +288,23 @@ void TFormatDatUpload::ForEachSize(const std::function<void()>& each) {
 
 void TFormatDatUpload::ProductLine(const std::string& line) {
     TSQLStatement& s = *first_.Statement;
-    std::string field(line.size() + 1, '\0');
-    const int capacity = static_cast<int>(field.size());
-    int at = SplitAtPoint(field.data(), line.c_str(), 1, capacity);
-    const std::string recipeText = field.c_str();
-    at = SplitCsvField(field.data(), line.c_str(), at + 1, capacity);
-    std::string versionText = field.c_str();
-    long recipeNo = 0, versionNo = 0;
+    TDatProduct read;
     product_.RefusedAt = 0;
-    if (!wizard_.LineWholeNumberField(recipeText, "Recipe No", recipeNo) ||
-        !wizard_.LineWholeNumberField(versionText, "Version No", versionNo)) {
+    if (!wizard_.Accept(ReadDatProductLine(line, read))) {
         product_.RefusedAt = wizard_.LineNumber();
         return;
     }
-    product_.RecipeNo = recipeNo;
-    product_.VersionNo = static_cast<int>(versionNo);
+    product_.RecipeNo = read.RecipeNo;
+    product_.VersionNo = static_cast<int>(read.VersionNo);
     if (Missing(s, TSql("select count(*) from Recipe_No where Recipe_No=").Number(product_.RecipeNo)))
         Insert(
             s,
             TSql("insert into Recipe_No (Recipe_No,Archive) values(").Number(product_.RecipeNo).Add(",'No')"),
             "Could not insert Product Code Record!  The error returned was:\n %s");
-    std::string name = TCsvFields(line, at + 1).NextText();
-    for (char& c : name)
-        c = AsciiUpper(c);
+    const std::string& name = read.FamilyName;
     product_.FamilyName = name;
     wizard_.Context.Output(wizard_.Parent, "Found Product: %s Version No %s", name.c_str(),
-                           versionText.c_str());
+                           read.VersionText.c_str());
 
     if (Missing(s, TSql("select count(*) from Family_Name where Family_Name=").Literal(name)))
         Insert(s,
@@ -422,35 +398,27 @@ void TFormatDatUpload::AddControlVersion() {
 }
 
 void TFormatDatUpload::BatchLine(const std::string& line) {
-    TCsvFields fields = LineFields(line);
-    fields.Next();
-    const std::string costText = fields.Next();
-    fields.Next();
-    fields.Next();
-    double costValue = 0, batchSize = 0;
-    if (!wizard_.LineNumberField(costText, "Cost", costValue) ||
-        !wizard_.LineNumberField(fields.Next(), "Batch Size", batchSize)) {
+    TDatBatch batch;
+    if (!wizard_.Accept(ReadDatBatchLine(line, batch))) {
         // Without its batch size the product's quantities cannot be worked out.
         product_.RefusedAt = wizard_.LineNumber();
         return;
     }
     TSql cost("update Master_Product_Control set Cost=");
-    cost.Number(costValue, 2);
+    cost.Number(batch.Cost, 2);
     Unchecked(*first_.Statement, ProductKey(cost).Add(" and Version_No = ").Number(product_.VersionNo));
-    product_.BatchFactor = batchSize / 1000;
+    product_.BatchFactor = batch.BatchSize / 1000;
 }
 
 void TFormatDatUpload::RecipeLine(const std::string& line) {
-    TCsvFields fields = LineFields(line);
-    const std::string numberText = fields.Next();
-    const std::string qtyText = fields.Next();
-    long number = 0;
-    double qtyPer = 0;
-    if (!wizard_.LineWholeNumberField(numberText, "Raw Material No", number) ||
-        !wizard_.LineNumberField(qtyText, "Qty", qtyPer))
+    TDatIngredient ingredient;
+    if (!wizard_.Accept(ReadDatRecipeLine(line, ingredient)))
         return;
+    const long number = ingredient.RawNo;
+    const std::string& numberText = ingredient.RawNoText;
+    const double qtyPer = ingredient.QtyPer;
     const double qtyRequired = qtyPer * 10 * product_.BatchFactor;
-    std::string name = fields.NextText();
+    std::string name = ingredient.RawName;
 
     TSQLStatement& s = *first_.Statement;
     const char* rawFailure = "Could not insert Raw Material record!  The error returned was:\n %s";
@@ -538,22 +506,11 @@ void TFormatDatUpload::AddIngredient(const std::string& rawName, double qtyPer, 
 }
 
 void TFormatDatUpload::SpecLine(const std::string& line) {
-    TCsvFields fields = LineFields(line);
     // Every value of the line is read before any is written, so a line with a bad value leaves nothing.
-    struct TPair {
-        std::string Constituent;
-        double Value = 0;
-    } pairs[3];
-    for (TPair& pair : pairs) {
-        pair.Constituent = fields.NextText();
-        if (fields.AtEnd())
-            break; // a line of fewer pairs ends early
-        std::string value = fields.Next();
-        if (pair.Constituent.size() < 2)
-            continue;
-        if (!wizard_.LineNumberField(value, "Spec Value", pair.Value))
-            return;
-    }
+    TDatSpec spec;
+    if (!wizard_.Accept(ReadDatSpecLine(line, spec)))
+        return;
+    const TDatSpec::TPair* pairs = spec.Pairs;
     for (int at = 0; at < 3; ++at) {
         std::string constituent = pairs[at].Constituent;
         const double value = pairs[at].Value;

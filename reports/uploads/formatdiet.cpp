@@ -11,6 +11,7 @@
 #include "standardrun.h"
 #include "statementpair.h"
 #include "textbuffer.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
@@ -46,39 +47,29 @@ struct TDiet {
     std::string ProductSize; // the product size last read from the database
 };
 
-// The part before the first blank is the family name, the part after it the family type; without a
-// blank both are the whole text; a leading blank leaves the name whole and the type without it.
-void SplitProductText(const std::string& text, std::string& name, std::string& type) {
-    size_t blank = text.find(' ');
-    if (blank == std::string::npos) {
-        name = type = text;
-    } else if (blank == 0) {
-        name = text;
-        type = text.substr(1);
-    } else {
-        name = text.substr(0, blank);
-        type = text.substr(blank + 1);
-    }
-}
-
 class TDietUpload {
 public:
     explicit TDietUpload(TUploadWizard& wizard) : wizard_(wizard) {}
 
     void Line(const std::string& line) {
-        TCsvFields fields(line);
-        std::string kind = fields.Next();
-        if ((kind == "4" || kind == "3") && refusedAt_ > 0) {
+        TDietLine diet;
+        const TLineVerdict verdict = ReadDietLine(line, diet);
+        if ((diet.Kind == "4" || diet.Kind == "3") && refusedAt_ > 0) {
             wizard_.RefuseLine("belongs to the diet of line " + std::to_string(refusedAt_) +
                                ", which was not read");
             return;
         }
-        if (SameNoCase(kind.c_str(), "1"))
-            DietLine(fields);
-        else if (SameNoCase(kind.c_str(), "4"))
-            IngredientLine(fields);
-        else if (SameNoCase(kind.c_str(), "3"))
-            SpecLine(fields);
+        if (diet.Kind == "1") {
+            DietLine(diet, verdict);
+            return;
+        }
+        // A line of another kind is passed over.
+        if (!wizard_.Accept(verdict))
+            return;
+        if (diet.Kind == "4")
+            IngredientLine(diet);
+        else
+            SpecLine(diet);
     }
 
 private:
@@ -100,12 +91,12 @@ private:
         sql += SqlNumber(diet_.RecipeNo);
     }
 
-    void DietLine(TCsvFields& fields);
+    void DietLine(const TDietLine& line, const TLineVerdict& verdict);
     void AddMasterRow(const char* table, const std::string& value, const char* failureText);
     int AskProductSizes();
     void NewVersions();
-    void IngredientLine(TCsvFields& fields);
-    void SpecLine(TCsvFields& fields);
+    void IngredientLine(const TDietLine& line);
+    void SpecLine(const TDietLine& line);
 
     TUploadWizard& wizard_;
     TStatementPair first_, second_;
@@ -135,18 +126,13 @@ void TDietUpload::AddMasterRow(const char* table, const std::string& value, cons
     wizard_.Insert(*first_.Statement, sql.GetText(), failureText);
 }
 
-void TDietUpload::DietLine(TCsvFields& fields) {
-    const std::string recipeText = fields.Next();
-    const std::string productText = fields.Next();
-    long recipeNo = 0;
-    double batchSize = 0;
+void TDietUpload::DietLine(const TDietLine& line, const TLineVerdict& verdict) {
     refusedAt_ = 0;
-    if (!wizard_.LineWholeNumberField(recipeText, "Recipe No", recipeNo) ||
-        !wizard_.LineNumberField(fields.Next(), "Batch Size", batchSize)) {
+    if (!wizard_.Accept(verdict)) {
         refusedAt_ = wizard_.LineNumber();
         return;
     }
-    diet_.RecipeNo = static_cast<int>(recipeNo);
+    diet_.RecipeNo = static_cast<int>(line.RecipeNo);
     TTextBuffer sql("select count(*) from Recipe_No where Recipe_No=");
     sql += SqlNumber(diet_.RecipeNo);
     if (wizard_.Missing(*first_.Statement, sql.GetText())) {
@@ -156,14 +142,15 @@ void TDietUpload::DietLine(TCsvFields& fields) {
         wizard_.Insert(*first_.Statement, sql.GetText(),
                        "Could not insert Product Code Record!  The error returned was:\n %s");
     }
-    diet_.ProductText = productText;
-    SplitProductText(diet_.ProductText, diet_.FamilyName, diet_.FamilyType);
+    diet_.ProductText = line.ProductText;
+    diet_.FamilyName = line.FamilyName;
+    diet_.FamilyType = line.FamilyType;
     // Both tables report a failure in the same words, as the plant has always seen them.
     AddMasterRow("Family_Name", diet_.FamilyName,
                  "Could not insert Family Name Record!  The error returned was:\n %s");
     AddMasterRow("Family_Type", diet_.FamilyType,
                  "Could not insert Family Name Record!  The error returned was:\n %s");
-    diet_.BatchFactor = batchSize / 1000;
+    diet_.BatchFactor = line.BatchSize / 1000;
     if (AskProductSizes() > 0)
         NewVersions();
 }
@@ -255,23 +242,17 @@ void TDietUpload::NewVersions() {
     rows.CloseCursor();
 }
 
-void TDietUpload::IngredientLine(TCsvFields& fields) {
-    std::string code = fields.Next();
-    const std::string quantityText = fields.Next();
-    long codeNo = 0;
-    double quantity = 0;
-    if (!wizard_.LineWholeNumberField(code, "Product Code", codeNo) ||
-        !wizard_.LineNumberField(quantityText, "Qty", quantity))
-        return;
-    if (codeNo != diet_.RecipeNo) {
+void TDietUpload::IngredientLine(const TDietLine& line) {
+    if (line.RecipeNo != diet_.RecipeNo) {
         wizard_.Context.Output(wizard_.Parent,
                                " - Master Product Ingredient record has incorrect Product Code (%s).",
-                               code.c_str());
+                               line.RecipeText.c_str());
         return;
     }
+    const double quantity = line.Quantity;
     double required = quantity * 10 * diet_.BatchFactor;
-    std::string number = fields.Next();
-    std::string name = fields.NextText();
+    const std::string& number = line.RawNoText;
+    const std::string& name = line.RawName;
 
     // The number goes in as the file wrote it, quoted; the database reads it as the number column.
     TTextBuffer sql("select count(*) from raw where raw_material_Name=");
@@ -328,7 +309,7 @@ void TDietUpload::IngredientLine(TCsvFields& fields) {
             "insert into Master_Product_Ingredient (Family_Name,Family_Type,Product_Size,Recipe_No,"
             "Created_Date,Created_Time,Raw_Material_Name,Qty_Required,Qty_Per,Version_No) values (");
         AppendProductValues(insert, diet_.ProductSize);
-        for (const std::string* text : {&date, &time, &name}) {
+        for (const std::string* text : std::initializer_list<const std::string*>{&date, &time, &name}) {
             insert += ",";
             AppendSqlLiteral(insert, text->c_str());
         }
@@ -345,15 +326,10 @@ void TDietUpload::IngredientLine(TCsvFields& fields) {
     rows.CloseCursor();
 }
 
-void TDietUpload::SpecLine(TCsvFields& fields) {
-    const std::string recipeText = fields.Next();
-    long recipeNo = 0;
-    double value = 0;
-    if (!wizard_.LineWholeNumberField(recipeText, "Recipe No", recipeNo) ||
-        !wizard_.LineNumberField(fields.Next(), "Value", value))
-        return;
-    diet_.RecipeNo = static_cast<int>(recipeNo);
-    std::string constituent = fields.NextText();
+void TDietUpload::SpecLine(const TDietLine& line) {
+    diet_.RecipeNo = static_cast<int>(line.RecipeNo);
+    const std::string& constituent = line.Constituent;
+    const double value = line.Value;
     TTextBuffer sql("select count(*) from Master_Product_Spec");
     AppendProduct(sql);
     sql += " and Product_Size=";

@@ -54,12 +54,6 @@ const TUploadTexts Texts = MakeTexts();
 const char* const BoxCaption = "Genius Data Import Wizard";
 const COLORREF Black = RGB(0, 0, 0);
 
-std::string Trimmed(const std::string& field) {
-    std::string text = field;
-    TrimTextField(text.data());
-    return text.c_str();
-}
-
 // A number as the dialogs and the log show it; values stored go in as numbers or as std::to_string.
 std::string Plain(double value) {
     return FormatNumber(value, "");
@@ -111,33 +105,6 @@ std::string TGeniusUpload::RemoveLetterF(const std::string& text) {
     std::string result;
     Wizard.Lookup(*Letters.Statement, sql.GetText(), result);
     return result.substr(0, 127);
-}
-
-// The line's fields; false when a number it needs is not wholly a number (the line is refused).
-bool TGeniusUpload::Read(const std::string& text, TGeniusLine& line, bool& booked) {
-    std::vector<std::string> field(24);
-    TCsvFields fields(text);
-    for (std::string& value : field)
-        value = fields.Next();
-    line.RawNoText = Trimmed(field[1]);
-    line.RawName = Trimmed(field[3]);
-    line.Family = Trimmed(field[9]);
-    line.ProdDate = field[12].substr(0, 10);
-    std::string flag = Trimmed(field[23]);
-    booked = SameNoCase(flag.c_str(), "FALSE") || SameNoCase(flag.c_str(), "0");
-    if (!Wizard.LineWholeNumberField(field[1], "Raw Material No", line.RawNo) ||
-        !Wizard.LineWholeNumberField(field[6], "Batch No", line.Batch))
-        return false;
-    // A line without a run number of its own belongs to the run of the lines before it.
-    if (!Trimmed(field[16]).empty() && !Wizard.LineWholeNumberField(field[16], "Run No", line.Run))
-        return false;
-    line.EffectiveRun = line.Run > 0 ? line.Run : PreviousRun;
-    if (!booked)
-        return true;
-    return Wizard.LineNumberField(field[4], "Qty Planned", line.Planned) &&
-           Wizard.LineNumberField(field[5], "Qty Used", line.Used) &&
-           Wizard.LineWholeNumberField(field[7], "Recipe No", line.Recipe) &&
-           Wizard.LineWholeNumberField(RemoveLetterF(field[8]), "Version No", line.Version);
 }
 
 // Makes sure the raw material of the line exists and is linked to the default location; false when it
@@ -419,14 +386,13 @@ bool TGeniusUpload::RunSetUp(TGeniusLine& line, bool& posted) {
 }
 
 bool TGeniusUpload::Line(const std::string& text) {
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return true; // an empty line (such as a line end after the last one) holds no dosing
     TGeniusLine line;
-    bool booked = false;
-    if (!Read(text, line, booked))
+    // The version's letter F is taken out as the database does it.
+    auto version = [this](const std::string& field) { return RemoveLetterF(field); };
+    if (!Wizard.Accept(ReadGeniusLine(text, PreviousRun, version, line)))
         return true;
     bool carryOn = true;
-    if (RawMaterial(line) && booked) {
+    if (RawMaterial(line) && line.Booked) {
         bool posted = false;
         carryOn = RunSetUp(line, posted);
         if (carryOn && posted)
@@ -480,7 +446,7 @@ void UploadGeniusData(HWND parent) {
     std::string line;
     while (wizard.NextLine(line)) {
         // The export's header: the line after it is taken in its place, as data.
-        if (SameNoCase(Trimmed(TCsvFields(line).Next()).c_str(), "USER") && !wizard.NextLine(line))
+        if (IsGeniusHeading(line) && !wizard.NextLine(line))
             break;
         if (!upload.Line(line))
             break;

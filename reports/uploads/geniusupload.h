@@ -5,22 +5,10 @@
 #include <string>
 
 #include "statementpair.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
-
-// One dosing of the export: one raw material into one batch of a run.
-struct TGeniusLine {
-    std::string RawNoText; // as the file wrote it
-    long RawNo = 0;
-    std::string RawName; // the file's name until the raw material is looked up by its number
-    double Planned = 0, Used = 0;
-    long Batch = 0, Recipe = 0, Version = 0;
-    std::string Family, ProdDate;
-    long Run = 0;                      // the line's own run number, 0 when it has none
-    long EffectiveRun = 0;             // its own, else the run of the lines before
-    std::string Units, NoStockControl; // of the raw material, read for this line
-};
 
 // What a production item is known by besides its run: the current product set-up.
 struct TProductSetUp {
@@ -53,7 +41,6 @@ public:
 
 private:
     TSQLStatement& S() { return *Pair.Statement; }
-    bool Read(const std::string& text, TGeniusLine& line, bool& booked);
     std::string RemoveLetterF(const std::string& text);
     bool RawMaterial(TGeniusLine& line);
     // False when the user ended the wizard.

@@ -12,6 +12,7 @@
 #include "sqlstatement.h"
 #include "statementpair.h"
 #include "textbuffer.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
@@ -63,16 +64,6 @@ bool PersonChosen(TUploadWizard& wizard) {
     return false;
 }
 
-// One line of the export, its values as the statements use them.
-struct TNirLine {
-    std::string SampleDate; // "yyyy-mm-dd"
-    std::string SupplierName, SupplierCode;
-    std::string RawName, Constituent, InTolerance, SampleIdNo;
-    bool RawSample = false;
-    long Grn = 0, SampleId = 0, RawNo = 0;
-    double Result = 0;
-};
-
 class TNirUpload {
 public:
     explicit TNirUpload(TUploadWizard& wizard) : wizard_(wizard), person_(wizard.Text("Person")) {}
@@ -80,7 +71,6 @@ public:
 
 private:
     TSQLStatement& S() { return *pair_.Statement; }
-    bool Read(const std::string& line, TNirLine& nir);
     bool FindRawMaterial(const TNirLine& nir, std::string& name, bool& create);
     bool Stored(const TNirLine& nir, const std::string& rawName);
     void AddSupplier(const TNirLine& nir);
@@ -92,42 +82,6 @@ private:
     TStatementPair pair_;
     std::string person_;
 };
-
-bool TNirUpload::Read(const std::string& line, TNirLine& nir) {
-    std::vector<std::string> field(22);
-    TCsvFields fields(line);
-    for (std::string& value : field)
-        value = fields.Next();
-    std::string date = field[4].substr(0, 10);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    ParseDateByPicture(date.c_str(), "DD/MM/YYYY", year, month, day, hour, minute, second);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", year, month, day);
-    nir.SampleDate = text;
-    nir.SupplierName = field[6];
-    nir.SupplierCode = field[7];
-    auto trimmed = [&](int at) {
-        std::string value = field[at];
-        TrimTextField(value.data());
-        return std::string(value.c_str());
-    };
-    nir.RawSample = SameNoCase(trimmed(10).c_str(), "Raw Material");
-    nir.RawName = trimmed(11);
-    nir.Constituent = trimmed(14);
-    nir.InTolerance = field[16];
-    std::string idNo(field[21].size() + 1, '\0');
-    RemoveBlanks(idNo.data(), field[21].c_str());
-    nir.SampleIdNo = idNo.c_str();
-    // The numbers a line needs: its sample id always; for a raw material sample also the goods-received
-    // number, the raw material number and the result it stores.
-    if (!wizard_.LineWholeNumberField(field[9], "Sample Id", nir.SampleId))
-        return false;
-    if (!nir.RawSample)
-        return true;
-    return wizard_.LineWholeNumberField(field[5], "Goods Received No", nir.Grn) &&
-           wizard_.LineWholeNumberField(field[12], "Raw Material No", nir.RawNo) &&
-           wizard_.LineNumberField(field[15], "Result", nir.Result);
-}
 
 // The raw material a sample belongs to: through its goods-received number, else its raw material number;
 // when neither knows it, the name a new raw material would get (`create`).  Reads only.
@@ -253,10 +207,8 @@ void TNirUpload::StoreResult(const TNirLine& nir, const std::string& rawName) {
 }
 
 void TNirUpload::Line(const std::string& line) {
-    if (line.find_first_not_of(" \t\r\n") == std::string::npos)
-        return; // an empty line (such as a line end after the last one) holds no result
     TNirLine nir;
-    if (!Read(line, nir))
+    if (!wizard_.Accept(ReadNirLine(line, nir)))
         return;
     // The raw material is worked out anew for each line: a line whose material cannot be found is
     // listed, never stored under the material of the line before.

@@ -13,6 +13,7 @@
 #include "sqlstatement.h"
 #include "statementpair.h"
 #include "textbuffer.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
@@ -21,28 +22,6 @@ namespace {
 
 const char* const Title = "Upload Raw Materials for Production Data";
 const char* const LogHeadings[] = {"Line", "Problem"};
-
-// The list's columns, from 0.
-enum : int {
-    ColRun = 0,
-    ColProdDate = 1,
-    ColFamily = 2,
-    ColSize = 3,
-    ColCreateDate = 4,
-    ColCreateTime = 5,
-    ColPackage = 6,
-    ColType = 7,
-    ColRecipe = 8,
-    ColRawName = 10,
-    ColInternalBatch = 13,
-    ColSupplierBatch = 14,
-    ColContainer = 15,
-    ColQtyRequired = 17,
-    ColCost = 18,
-    ColUnits = 19,
-    ColMark = 20,
-    Columns = 21,
-};
 
 TUploadTexts MakeTexts(const char* initialFile) {
     TUploadTexts texts = {Title,
@@ -65,12 +44,6 @@ TUploadTexts MakeTexts(const char* initialFile) {
     return texts;
 }
 
-bool Marked(const std::string& field) {
-    std::string mark(field.size() + 1, '\0');
-    RemoveBlanks(mark.data(), field.c_str());
-    return SameNoCase(mark.c_str(), "y");
-}
-
 class TRawListUpload {
 public:
     explicit TRawListUpload(TUploadWizard& wizard) : wizard_(wizard) {}
@@ -78,49 +51,19 @@ public:
 
 private:
     TSQLStatement& S() { return *pair_.Statement; }
-    // A figure of the list; false (the line refused and logged) when it is not one.
-    bool Figure(const std::string& field, const char* label, double& value) {
-        if (FileDisplayedNumber(field, value))
-            return true;
-        wizard_.RefuseLine(std::string(label) + " \"" + field + "\" is not a number; the line was not read");
-        return false;
-    }
-    // A whole figure: also refused when it has a fraction or does not fit the column.
-    bool WholeFigure(const std::string& field, const char* label, long& value) {
-        double read = 0;
-        if (!Figure(field, label, read))
-            return false;
-        if (read != static_cast<double>(static_cast<long>(read)) || read > 2147483647.0 ||
-            read < -2147483648.0) {
-            wizard_.RefuseLine(std::string(label) + " \"" + field +
-                               "\" is not a whole number; the line was not read");
-            return false;
-        }
-        value = static_cast<long>(read);
-        return true;
-    }
 
     TUploadWizard& wizard_;
     TStatementPair pair_;
 };
 
 void TRawListUpload::Line(const std::string& line) {
-    std::vector<std::string> field(Columns);
-    TCsvFields fields(line);
-    for (std::string& value : field)
-        value = fields.NextText();
-    if (!Marked(field[ColMark]))
+    TRawListLine item;
+    if (!wizard_.Accept(ReadRawListLine(line, item)))
         return;
-    long run = 0, package = 0, recipe = 0;
-    double qty = 0, cost = 0;
-    if (!WholeFigure(field[ColRun], "Run No", run) ||
-        !WholeFigure(field[ColPackage], "Package Size", package) ||
-        !WholeFigure(field[ColRecipe], "Recipe No", recipe) ||
-        !Figure(field[ColQtyRequired], "Qty Required", qty) || !Figure(field[ColCost], "Cost", cost))
-        return;
+    const long run = item.Run, package = item.Package, recipe = item.Recipe;
     // The run number column is text: the number goes in as a quoted literal.
     const std::string runText = std::to_string(run);
-    std::string prodDate = field[ColProdDate], createdDate = field[ColCreateDate];
+    std::string prodDate = item.ProdDate, createdDate = item.CreatedDate;
     TTextBuffer sql("select prod_date,created_date from Master_Product_Production where prod_run_no=");
     AppendSqlLiteral(sql, runText.c_str());
     if (wizard_.Run(S(), sql.GetText()) && wizard_.FetchRow(S(), sql.GetText())) {
@@ -130,23 +73,23 @@ void TRawListUpload::Line(const std::string& line) {
     S().CloseCursor();
 
     sql = "select count(*) from Raw_Material_Expenses where Family_Name=";
-    AppendSqlLiteral(sql, field[ColFamily].c_str());
+    AppendSqlLiteral(sql, item.Family.c_str());
     sql += " and Recipe_No=";
     sql += SqlNumber(recipe);
     sql += " and Family_Type=";
-    AppendSqlLiteral(sql, field[ColType].c_str());
+    AppendSqlLiteral(sql, item.Type.c_str());
     sql += " and Product_Size=";
-    AppendSqlLiteral(sql, field[ColSize].c_str());
+    AppendSqlLiteral(sql, item.Size.c_str());
     sql += " and prod_run_no=";
     AppendSqlLiteral(sql, runText.c_str());
     sql += " and Package_Size=";
     sql += SqlNumber(package);
     sql += " and Created_Time=";
-    AppendSqlLiteral(sql, field[ColCreateTime].c_str());
+    AppendSqlLiteral(sql, item.CreatedTime.c_str());
     sql += " and Raw_Material_Name=";
-    AppendSqlLiteral(sql, field[ColRawName].c_str());
+    AppendSqlLiteral(sql, item.RawName.c_str());
     sql += " and Internal_Batch_Code=";
-    AppendSqlLiteral(sql, field[ColInternalBatch].c_str());
+    AppendSqlLiteral(sql, item.InternalBatch.c_str());
     // A count that fails is logged and taken as a match: nothing is recorded twice on a guess.
     if (!wizard_.Missing(S(), sql.GetText()))
         return;
@@ -160,27 +103,27 @@ void TRawListUpload::Line(const std::string& line) {
     AppendSqlLiteral(sql, runText.c_str());
     sql += ",";
     sql += SqlNumber(recipe);
-    for (int column : {ColFamily, ColType, ColSize}) {
+    for (const std::string* text : {&item.Family, &item.Type, &item.Size}) {
         sql += ",";
-        AppendSqlLiteral(sql, field[column].c_str());
+        AppendSqlLiteral(sql, text->c_str());
     }
     sql += ",";
     sql += SqlNumber(package);
     sql += ",";
     AppendSqlLiteral(sql, createdDate.c_str());
-    for (int column : {ColCreateTime, ColRawName, ColInternalBatch}) {
+    for (const std::string* text : {&item.CreatedTime, &item.RawName, &item.InternalBatch}) {
         sql += ",";
-        AppendSqlLiteral(sql, field[column].c_str());
+        AppendSqlLiteral(sql, text->c_str());
     }
     sql += ",";
-    sql += SqlNumber(qty, 3);
+    sql += SqlNumber(item.Qty, 3);
     sql += ",";
-    AppendSqlLiteral(sql, field[ColUnits].c_str());
+    AppendSqlLiteral(sql, item.Units.c_str());
     sql += ",";
-    sql += SqlNumber(cost, 2);
-    for (int column : {ColSupplierBatch, ColContainer}) {
+    sql += SqlNumber(item.Cost, 2);
+    for (const std::string* text : {&item.SupplierBatch, &item.Container}) {
         sql += ",";
-        AppendSqlLiteral(sql, field[column].c_str());
+        AppendSqlLiteral(sql, text->c_str());
     }
     sql += ")";
     wizard_.Insert(S(), sql.GetText());

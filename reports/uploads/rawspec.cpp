@@ -9,6 +9,7 @@
 #include "sqlstatement.h"
 #include "statementpair.h"
 #include "textbuffer.h"
+#include "uploadformats.h"
 #include "uploadframe.h"
 
 namespace report {
@@ -69,15 +70,13 @@ public:
           previousTolerance_(wizard.Check("PrevTolerance") != 0) {}
 
     void Line(const std::string& line) {
-        if (line.empty())
+        TRawSpecLine spec;
+        if (!wizard_.Accept(ReadRawSpecLine(line, spec)))
             return;
-        // The kind is the first character; field A stands between it and the first comma.
-        TCsvFields fields(line, 1);
-        fields.Next();
-        if (line[0] == '1')
-            RawMaterialLine(fields);
-        else if (line[0] == '3')
-            SpecLine(fields);
+        if (spec.Kind == '1')
+            RawMaterialLine(spec);
+        else
+            SpecLine(spec);
     }
 
 private:
@@ -87,9 +86,9 @@ private:
         AppendSqlLiteral(sql, name.c_str());
     }
 
-    void RawMaterialLine(TCsvFields& fields);
+    void RawMaterialLine(const TRawSpecLine& spec);
     void LinkToDefaultLocation(const std::string& name);
-    void SpecLine(TCsvFields& fields);
+    void SpecLine(const TRawSpecLine& spec);
     bool SpecOfTheDay(const std::string& name, std::string& specTime);
     double Tolerance(const std::string& name, const std::string& constituent);
     void SetItem(const std::string& name, const std::string& specTime, const std::string& constituent,
@@ -102,13 +101,9 @@ private:
     bool previousTolerance_;
 };
 
-void TSpecUpload::RawMaterialLine(TCsvFields& fields) {
-    long number = 0;
-    if (!wizard_.LineWholeNumberField(fields.Next(), "Raw Material No", number))
-        return;
-    std::string name = fields.NextText();
-    if (name.empty() || number == 0)
-        return;
+void TSpecUpload::RawMaterialLine(const TRawSpecLine& spec) {
+    const long number = spec.RawNo;
+    const std::string& name = spec.RawName;
     TTextBuffer sql("select count(*) from raw where Raw_Material_No=");
     sql += SqlNumber(number);
     if (wizard_.Missing(First(), sql.GetText())) {
@@ -154,27 +149,17 @@ void TSpecUpload::LinkToDefaultLocation(const std::string& name) {
                    "Could not insert Raw Material Location record!  The error returned was:\n %s");
 }
 
-void TSpecUpload::SpecLine(TCsvFields& fields) {
-    std::string numberText = fields.Next();
-    fields.Next(); // not used
-    std::string valueText = fields.Next();
-    std::string constituent = fields.NextText();
-    long number = 0;
-    double value = 0;
-    if (!wizard_.LineWholeNumberField(numberText, "Raw Material No", number) ||
-        !wizard_.LineNumberField(valueText, "Value", value))
-        return;
-    if (SameNoCase(constituent.c_str(), "[VOLUME]"))
-        return;
-    if (constituent.size() < 2 || !(value > 0))
-        return;
+void TSpecUpload::SpecLine(const TRawSpecLine& spec) {
+    const long number = spec.RawNo;
+    const double value = spec.Value;
+    const std::string& constituent = spec.Constituent;
     // A line must name its own raw material: one whose number is unknown is listed on the log page
     // and left, never booked against the material of an earlier line.
     TTextBuffer sql("select raw_material_Name from raw where raw_material_No=");
     sql += SqlNumber(number);
     std::string name;
     if (!wizard_.Lookup(First(), sql.GetText(), name)) {
-        const std::string cells[] = {numberText, constituent, valueText};
+        const std::string cells[] = {spec.RawNoText, constituent, spec.ValueText};
         wizard_.LogRow(cells);
         return;
     }

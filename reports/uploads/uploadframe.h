@@ -17,49 +17,11 @@
 #include "fielddialog.h"
 #include "paramdialog.h"
 #include "reportctx.h"
+#include "uploadfields.h"
 
 class TSQLStatement;
 
 namespace report {
-
-// Copies the comma-separated field that begins at `start` into `field` (at most capacity - 1
-// characters) and returns the index of the delimiting comma, or of the line's terminating zero.  A
-// double quote outside quotes opens a quoted part (what was copied before it is dropped), one inside
-// closes it; inside quotes "" stands for one quote and the delimiter is copied.  Asked for beyond the
-// end of the line, the field is empty.
-int SplitCsvField(char* field, const char* line, int start, int capacity = TEMP_STRING_SIZE);
-// The same with the point as delimiter.
-int SplitAtPoint(char* field, const char* line, int start, int capacity = TEMP_STRING_SIZE);
-// Removes trailing blanks, tabs and line feeds.
-void TrimTextField(char* field);
-// The fields of one line, taken one after the other with SplitCsvField from `start` on.
-class TCsvFields {
-public:
-    explicit TCsvFields(const std::string& line, int start = 0) : line_(line), next_(start) {}
-    // The next field as it stands; empty past the end of the line.
-    std::string Next();
-    // The next field without its trailing blanks, tabs and line feeds.
-    std::string NextText();
-    // Every field of the line has been taken: a further one is missing, not blank.
-    bool AtEnd() const { return next_ > static_cast<int>(line_.size()); }
-
-private:
-    const std::string& line_;
-    int next_;
-};
-
-// A number field of a data file: the whole field is one number, blanks, tabs and the line's LF around
-// it allowed.  "1,500", "12abc", "1,5" and a blank field are none: read as their leading part they would
-// store 1 for "1,500" without a word.  On false `value` is left as it was.
-bool FileNumber(const std::string& field, double& value);
-// The same for a whole number that fits a 32-bit integer column.
-bool FileWholeNumber(const std::string& field, long& value);
-
-// A number as the report pages and their CSV files print it (FormatNumber): thousands grouped by commas
-// ("1,234.50"), a negative in parentheses ("(12.00)"), and a blank for 0 where the plant prints no zeros.
-// Anything else, a comma out of its place ("1,5", "12,34") among it, is no number: "1,234.50" is never
-// read as 1.  On false `value` is left as it was.
-bool FileDisplayedNumber(const std::string& field, double& value);
 
 // The change handler of the file field: "Import" is enabled while "InputFile" holds a name.
 int OnInputFileChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM wParam, LPARAM lParam);
@@ -128,11 +90,10 @@ public:
     // The lines of the input file refused for a NUL byte.
     int RefusedLines = 0;
 
-    // A number field of the line NextLine gave last (FileNumber's rule).  A field that is not wholly a
-    // number refuses the line: the log page names the line, the field's `label` and its text, and the
-    // closing box counts the line; the caller then leaves the line without writing anything of it.
-    bool LineNumberField(const std::string& field, const char* label, double& value);
-    bool LineWholeNumberField(const std::string& field, const char* label, long& value);
+    // What a reader made of the line NextLine gave last: true when it was read; a refused or skipped line
+    // goes to the log page with its number and its reason and the closing box counts it; a passed line
+    // leaves no trace.
+    bool Accept(const TLineVerdict& verdict);
     // Refuses the line NextLine gave last for a value that is not a number, on it or on the line it
     // belongs to: a row of the log page gives the line's number and `why`; the closing box counts it.
     void RefuseLine(const std::string& why);
@@ -194,7 +155,6 @@ private:
         const char* Label;
         int Rule;
     };
-    void RefuseNumber(const std::string& field, const char* label);
     std::vector<TNumberField> numbers_;
     long lastBadNumberLine_ = 0;
     bool finished_ = false;

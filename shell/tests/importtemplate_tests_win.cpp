@@ -49,6 +49,32 @@ TEST(ImportTemplate, SavedAndLoadedAgainIsTheSameTemplate) {
     EXPECT_TRUE(back.FixedValues.empty());
 }
 
+// A line of the file is read whole however long it is: a template with a long path or fixed value once
+// lost everything past 8,191 characters of its line when it was loaded again.
+TEST(ImportTemplate, LongLinesLoadBackAsSaved) {
+    std::string dir = MakeTestDir("tpl");
+    for (size_t length : {8180u, 8190u, 8191u, 8192u, 8193u, 20000u}) {
+        SCOPED_TRACE(length);
+        WizardTemplate t;
+        t.FilePath = dir + "\\Long.tpl";
+        // The line is `length` characters with its key, its quotes and its CR.
+        const std::string name = "Name=\"\"\r";
+        t.Name = std::string(length - name.size(), 'n');
+        t.InputFileName = "c:\\data\\" + std::string(length, 'p') + ".csv";
+        t.OutputTable = "Raw Material";
+        t.Fields = {{std::string(length, 'f'), "Material No"}, {"Desc", std::string(length / 2, 'm')}};
+        t.FixedValues = {{"Supplier", std::string(length, 'v') + "\"end\""}, {"Grade", "A"}};
+        ASSERT_EQ(SaveTemplate(&t), 1);
+        WizardTemplate back;
+        ASSERT_EQ(LoadTemplate(&back, t.FilePath.c_str()), 1);
+        EXPECT_EQ(back.Name.size(), t.Name.size());
+        EXPECT_EQ(back.InputFileName.size(), t.InputFileName.size());
+        ASSERT_EQ(back.FixedValues.size(), 2u);
+        EXPECT_EQ(back.FixedValues[0].Value.size(), t.FixedValues[0].Value.size());
+        EXPECT_TRUE(back == t);
+    }
+}
+
 TEST(ImportTemplate, HandWrittenFilesLoadInAnyOrder) {
     std::string path = MakeTestDir("tpl") + "\\hand.tpl";
     WriteText(path, "<WizardTemplate>\r\n"
