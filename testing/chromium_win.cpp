@@ -10,10 +10,6 @@
 #include "test_env.h"
 
 namespace {
-std::string FileText(const std::string& windowsPath) {
-    std::ifstream in(WindowsToUnixPath(windowsPath), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 long FileSize(const std::string& windowsPath) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(windowsPath.c_str(), GetFileExInfoStandard, &data))

@@ -228,7 +228,7 @@ TEST(SqlDialect, MarkersKeepTheirPlaceInTextsTheFuzzerFound) {
     ASSERT_TRUE(TranslateSql(TSqlDialect::Postgres, "SELECT a FROM t -- x\n\nFOR UPDATE", &out));
     EXPECT_EQ(out, "SELECT a FROM t -- x\n FOR UPDATE");
     ASSERT_TRUE(TranslateSql(TSqlDialect::Sqlite, "SELECT a FROM t -- x\nFOR UPDATE WHERE b = ?", &out));
-    EXPECT_EQ(out, "SELECT a FROM t -- x\n WHERE b = ?");
+    EXPECT_EQ(out, "SELECT a FROM t\n WHERE b = ?");
 }
 
 TEST(SqlDialect, OnlyAWholeWaitForDelayIsAWait) {

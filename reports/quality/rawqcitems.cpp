@@ -249,7 +249,7 @@ TRawQcItemsEnd EnterOneByOne(HWND parent, TRawQcSample& sample, const std::vecto
             if (text.empty() && !d.GetCheck("ResultZero"))
                 break; // skipped
             if (text.empty())
-                text = "0";
+                text.assign(1, '0');
             double result = d.GetDouble("ResultValue");
             ReadRange(parent, work, sample.Material, item);
             int answer = 0;
