@@ -8,11 +8,11 @@
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size [rounds]]]
 // Without an argument it uses a SQLite file in the current folder.
-// The SQLite driver reads a whole result at execute unless its lazy fetch is on, so by default the first
-// 50 rows cost as much as the table, through the list and the plain statement alike; measure the list's
-// own behaviour with "DRIVER={SQLite3};Database=reclist_bench.db;StepAPI=1;JournalMode=WAL;" (the
-// PostgreSQL driver's counterpart is "UseDeclareFetch=1;Fetch=100;").  Lazy fetch is not the default
-// anywhere: without WAL a list's open cursor would lock out every other connection's writes.
+// The program connects with the drivers' lazy fetch (testing/lazyfetch.h), as the demo plant's data source
+// and the entity form's benchmark do: without it both drivers read a query's whole result at execute, so
+// the first 50 rows would cost as much as the table, through the list and the plain statement alike (the
+// list itself fetches one row ahead).  A connection string that names the setting keeps it: give
+// "StepAPI=0;" (SQLite) or "UseDeclareFetch=0;" (PostgreSQL) to measure the drivers' eager reading.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +32,7 @@
 #include "dbrecord.h"
 #include "dmdfile.h"
 #include "heapstr.h"
+#include "lazyfetch.h"
 #include "modeltext.h"
 #include "reclist.h"
 #include "sqlstatement.h"
@@ -206,7 +207,8 @@ double ReadAllPlain(const char* table, int* rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=reclist_bench.db;";
+    std::string connection =
+        WithLazyFetch(argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=reclist_bench.db;");
     std::string dmd, error;
     if (!ModelTextToDmd(ModelText, "bench", &dmd, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

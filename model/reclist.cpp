@@ -96,7 +96,7 @@ TDBRecList::TDBRecList(const char* entityName)
 
 TDBRecList::~TDBRecList() {
     FreeBlock(root_);
-    std::free(root_);
+    korvel::GiveRowBlock(root_);
     root_ = nullptr;
     FreePair();
 }

@@ -13,12 +13,14 @@ class TSQLStatement;
 
 constexpr int ROW_BLOCK_CELLS = 32;
 
+// The pointers come first, so that an entry takes 24 bytes, not 32: a list of a million rows keeps a
+// million entries, and every byte of them is memory touched for the first time while the rows arrive.
 struct TRowEntry {
-    int32_t cacheSlot; // slot of RecListCache holding this entry, or -1 when evicted
     TDBRecord* record; // while loaded: the row's record (owned)
-    int32_t keyCount;  // while evicted: number of kept key values
     char** keyValues;  // while evicted: the entity's key values at eviction, in attribute order (owned,
                        // one block with the texts behind the array: freed as a whole)
+    int32_t cacheSlot; // slot of RecListCache holding this entry, or -1 when evicted
+    int32_t keyCount;  // while evicted: number of kept key values
 };
 
 struct TRowBlock {
@@ -42,7 +44,8 @@ extern uint64_t RecListCacheClock;
 
 // Allocates RecListCache with RecListCacheSize free slots (at least one).
 void AllocateRecListCache();
-// Frees RecListCache and the buffers of the temporary-buffer pool; at program end only.
+// Frees RecListCache, the row store's spare memory and the buffers of the temporary-buffer pool; at
+// program end only.
 void ReleaseGlobalBuffers();
 
 class TDBRecList : public TDBObject {
@@ -124,6 +127,11 @@ private:
     // The factory makes plain TDBRecords for the entity, so the loader may fill them directly.
     int32_t plainRows_;
 };
+
+namespace korvel {
+// Gives an emptied block of a row store back (kept for the next list, or freed).
+void GiveRowBlock(TRowBlock* block);
+} // namespace korvel
 
 struct TErrorTableEntry;
 // The record-list error table.

@@ -118,7 +118,10 @@ void FreeRetired() {
 
 // The kept key values of evicted rows: one block per row, taken from chunks of a pool with a free list
 // per block size, so that evicting a row costs no heap allocation once the pool has grown to the number
-// of rows evicted at once.  When the last block comes back the chunks go too.
+// of rows evicted at once.  When the last block comes back the chunks are handed out again from the
+// first, and up to SpareKeyChunks of them stay for the next list: the heap gives freed memory back to
+// the system, and memory taken afresh costs a page fault per 4 KB written, more than the copying itself
+// (a list reading 100,000 rows spent a sixth of its time so).
 constexpr size_t KeyBlockStep = 16; // block sizes: 16, 32, ... 256 bytes with the header
 constexpr size_t KeyBlockSizes = 16;
 constexpr size_t KeyChunkBytes = 64 * 1024;
@@ -130,8 +133,10 @@ struct TFreeKeyBlock {
     TFreeKeyBlock* next;
 };
 TFreeKeyBlock* freeKeyBlocks[KeyBlockSizes];
+constexpr size_t SpareKeyChunks = 64; // 4 MB: the keys of about 130,000 evicted rows
 std::vector<char*> keyChunks;
-size_t keyChunkUsed = KeyChunkBytes; // bytes of the last chunk handed out
+size_t keyChunksCut = 0; // chunks blocks have been cut from since the pool was last empty
+size_t keyChunkUsed = 0; // bytes handed out of the last of them
 long liveKeyBlocks = 0;
 
 void* NewMemory(size_t bytes) {
@@ -141,6 +146,18 @@ void* NewMemory(size_t bytes) {
         std::abort();
     }
     return p;
+}
+
+// Every block is back: the chunks are cut again from the first, and those past `keep` go.
+void RestartKeyPool(size_t keep) {
+    for (size_t i = keep; i < keyChunks.size(); ++i)
+        std::free(keyChunks[i]);
+    if (keyChunks.size() > keep)
+        keyChunks.resize(keep);
+    keyChunksCut = 0;
+    keyChunkUsed = 0;
+    for (TFreeKeyBlock*& list : freeKeyBlocks)
+        list = nullptr;
 }
 
 void* TakeKeyBlock(size_t bytes) {
@@ -156,11 +173,13 @@ void* TakeKeyBlock(size_t bytes) {
         header->sizeClass = static_cast<unsigned char>(sizeClass);
     } else {
         size_t size = (sizeClass + 1) * KeyBlockStep;
-        if (keyChunkUsed + size > KeyChunkBytes) {
-            keyChunks.push_back(static_cast<char*>(NewMemory(KeyChunkBytes)));
+        if (keyChunksCut == 0 || keyChunkUsed + size > KeyChunkBytes) {
+            if (keyChunksCut == keyChunks.size())
+                keyChunks.push_back(static_cast<char*>(NewMemory(KeyChunkBytes)));
+            ++keyChunksCut;
             keyChunkUsed = 0;
         }
-        header = reinterpret_cast<TKeyBlockHeader*>(keyChunks.back() + keyChunkUsed);
+        header = reinterpret_cast<TKeyBlockHeader*>(keyChunks[keyChunksCut - 1] + keyChunkUsed);
         keyChunkUsed += size;
         header->sizeClass = static_cast<unsigned char>(sizeClass);
     }
@@ -179,18 +198,39 @@ void GiveKeyBlock(void* block) {
         free->next = freeKeyBlocks[header->sizeClass];
         freeKeyBlocks[header->sizeClass] = free;
     }
-    if (--liveKeyBlocks == 0) {
-        for (char* chunk : keyChunks)
-            std::free(chunk);
-        keyChunks.clear();
-        keyChunkUsed = KeyChunkBytes;
-        for (TFreeKeyBlock*& list : freeKeyBlocks)
-            list = nullptr;
-    }
+    if (--liveKeyBlocks == 0)
+        RestartKeyPool(SpareKeyChunks);
+}
+
+// Row blocks of lists that went, kept for the next (see SpareKeyChunks): up to SpareRowBlocks of them,
+// about 3 MB, the row store of a list of 100,000 rows.
+constexpr size_t SpareRowBlocks = 4096;
+std::vector<TRowBlock*> spareRowBlocks;
+
+void GiveBlock(TRowBlock* block) {
+    if (spareRowBlocks.size() < SpareRowBlocks)
+        spareRowBlocks.push_back(block);
+    else
+        std::free(block);
+}
+
+void FreeSpareMemory() {
+    if (liveKeyBlocks == 0) // else a list still holds keys in the chunks
+        RestartKeyPool(0);
+    for (TRowBlock* block : spareRowBlocks)
+        std::free(block);
+    std::vector<TRowBlock*>().swap(spareRowBlocks);
 }
 
 TRowBlock* NewBlock(int span) {
-    auto* block = static_cast<TRowBlock*>(std::calloc(1, sizeof(TRowBlock)));
+    TRowBlock* block;
+    if (!spareRowBlocks.empty()) {
+        block = spareRowBlocks.back();
+        spareRowBlocks.pop_back();
+        std::memset(block, 0, sizeof(TRowBlock));
+    } else {
+        block = static_cast<TRowBlock*>(std::calloc(1, sizeof(TRowBlock)));
+    }
     if (!block) {
         FatalError("Out of memory", "");
         std::abort();
@@ -208,7 +248,7 @@ void DropLastRow(TRowBlock* block) {
     TRowBlock* child = block->cells[childIndex].child;
     DropLastRow(child);
     if (child->rowCount == 0) {
-        std::free(child);
+        GiveBlock(child);
         block->cells[childIndex].child = nullptr;
     }
 }
@@ -230,6 +270,7 @@ void AllocateRecListCache() {
 
 void ReleaseGlobalBuffers() {
     FreeRetired();
+    FreeSpareMemory();
     std::free(RecListCache);
     RecListCache = nullptr;
     cacheSlotCount = 0;
@@ -257,6 +298,10 @@ TDBRecord* TDBRecList::ReuseRetiredRecord() {
 
 TRowBlock* NewRowBlock() {
     return NewBlock(1);
+}
+
+void korvel::GiveRowBlock(TRowBlock* block) {
+    GiveBlock(block);
 }
 
 // Spans are powers of 32 (1, 32, 1024 ...): the cell of a position is found by shifts and masks, not by
@@ -307,7 +352,7 @@ void TDBRecList::DropLastSlot() {
     if (root_->span > 1 && root_->rowCount <= root_->span) {
         TRowBlock* old = root_;
         root_ = old->cells[0].child;
-        std::free(old);
+        GiveBlock(old);
     }
 }
 
@@ -403,7 +448,7 @@ void TDBRecList::FreeBlock(TRowBlock* block) {
     } else if (block->rowCount > 0) {
         for (int i = 0; i <= (block->rowCount - 1) / block->span; ++i) {
             FreeBlock(block->cells[i].child);
-            std::free(block->cells[i].child);
+            GiveBlock(block->cells[i].child);
             block->cells[i].child = nullptr;
         }
     }

@@ -85,8 +85,11 @@ bool IsYes(const char* text) {
            (text[2] == 'S' || text[2] == 's') && text[3] == '\0';
 }
 
+// The flag bits that give a cell a class or "nowrap" (CellClasses).
+constexpr int CellClassMask = 0x3FFFC00;
+
 void PutCellAttributes(TPageBytes& out, int flags) {
-    if (!(flags & 0x3FFFC00))
+    if (!(flags & CellClassMask))
         return;
     for (const TCellClass& cellClass : CellClasses)
         if (flags & cellClass.Bit)
@@ -110,6 +113,20 @@ void PutAlign(TPageBytes& out, const char* align) {
         out.PutLiteral("right");
     else
         out.PutHtmlEscaped(align);
+}
+
+// The opening tag of a cell without class or attributes in one of the three alignments every report uses,
+// written as one literal (most cells of a page are such); false for any other alignment.
+bool PutCommonOpening(TPageBytes& out, const char* align) {
+    if (SameText(align, "center"))
+        out.PutLiteral("<td align='center'>");
+    else if (SameText(align, "left"))
+        out.PutLiteral("<td align='left'>");
+    else if (SameText(align, "right"))
+        out.PutLiteral("<td align='right'>");
+    else
+        return false;
+    return true;
 }
 
 void PutStyleBlock(std::string& page, const int (&order)[15]) {
@@ -290,15 +307,17 @@ void TReportContext::WriteCellText(const char* text, bool escape, const char* al
     if (!HtmlFile)
         return;
     cell.Start(HtmlFile);
-    cell.PutLiteral("<td align='");
-    PutAlign(cell, align ? align : "left");
-    cell.PutLiteral("'");
-    PutCellAttributes(cell, flags);
-    if (attributes) {
-        cell.PutLiteral(" ");
-        cell.PutText(attributes);
+    if (attributes || (flags & CellClassMask) || !PutCommonOpening(cell, align ? align : "left")) {
+        cell.PutLiteral("<td align='");
+        PutAlign(cell, align ? align : "left");
+        cell.PutLiteral("'");
+        PutCellAttributes(cell, flags);
+        if (attributes) {
+            cell.PutLiteral(" ");
+            cell.PutText(attributes);
+        }
+        cell.PutLiteral(">");
     }
-    cell.PutLiteral(">");
     const bool bold = (flags & CellBoldMask) != 0;
     if (bold)
         cell.PutLiteral("<b>");

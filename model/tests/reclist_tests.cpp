@@ -467,4 +467,30 @@ TEST_F(RowStore, EvictedRowsKeepTheirKeysWhateverTheirLength) {
     }
 }
 
+TEST_F(RowStore, ListsAfterTheFirstTakeItsMemoryAgainAndKeepTheirOwnKeys) {
+    // Each list spans several chunks of kept keys and many row blocks; the next one is cut from the memory
+    // the first gave back, with keys of other lengths, so a block handed out twice would show as a key of
+    // the other list.
+    UseRowCache(1);
+    const int rows = 5000;
+    for (int round = 0; round < 3; ++round) {
+        auto order = [&](int i) {
+            return std::string(1 + (i + round * 7) % 40, static_cast<char>('A' + round));
+        };
+        TDBRecList list("ORDER_LINE");
+        for (int i = 0; i < rows; ++i) {
+            TDBRecord* r = CreateDBRecord("ORDER_LINE");
+            r->SetOldValue("ORDER_NO", order(i).c_str());
+            r->SetOldValue("LINE_NO", std::to_string(i).c_str());
+            list.InsertRow(-1, r);
+        }
+        for (int i = 0; i + 1 < rows; ++i) {
+            TRowEntry* entry = list.EntryAt(i);
+            ASSERT_EQ(entry->keyCount, 2) << round << " " << i;
+            ASSERT_EQ(entry->keyValues[0], order(i)) << round << " " << i;
+            ASSERT_EQ(entry->keyValues[1], std::to_string(i)) << round << " " << i;
+        }
+    }
+}
+
 } // namespace
