@@ -108,7 +108,7 @@ private:
             long before = run.Lines();
             // Between groups only: a record operation of another window must not join the import's
             // transaction.
-            if (before % IMPORT_GROUP_LINES == 0) {
+            if (before % run.GroupLines() == 0) {
                 run.EndGroup(&log);
                 for (const std::string& line : log)
                     Add(line);
