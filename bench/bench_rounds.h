@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "bench_time_limit.h"
 
 // Rounds of every benchmark unless its command line says otherwise.
 constexpr int BenchDefaultRounds = 7;
@@ -28,6 +31,8 @@ inline std::vector<double> BestOfInterleavedRounds(int rounds, const std::vector
     std::vector<double> best(contenders.size(), 1e300);
     for (int round = 0; round < rounds; ++round)
         for (size_t i = 0; i < contenders.size(); ++i) {
+            BenchDoing("timing round " + std::to_string(round + 1) + " of " + std::to_string(rounds) + ": " +
+                       contenders[i].Name);
             double t = contenders[i].Run();
             if (t < best[i])
                 best[i] = t;

@@ -3,6 +3,10 @@
 // psql \copy ... FROM) and the import run over a 1,000,000-line CSV file (sqlite3 .import --csv, psql
 // \copy ... CSV).  Each prints the tool's time, ours and the ratio, each the best of interleaved rounds
 // (bench_rounds.h).  The tools are the native ones, started from here; ours runs under Wine through ODBC.
+// Beside the tools stands the limit of the path we must take, the same driver through plain ODBC: a
+// statement loop reading the table (SQLFetch, SQLGetData) for the dump, and one prepared INSERT with array
+// parameters (SQL_ATTR_PARAMSET_SIZE) in one transaction for the load; the import is set against our load
+// of the same rows, and says whether its template lets new lines go many to a statement.
 //   ./korvel bench data_transfer_bench    (SQLite and PostgreSQL)
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds
 //   [import rows [import rounds]]]]   (the import file is cut from the dump, so import rows <= rows; the
@@ -19,12 +23,16 @@
 #include <string>
 #include <vector>
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include "bench_rounds.h"
 #include "datamodel.h"
 #include "dmdfile.h"
 #include "foundationglobals.h"
 #include "importrun.h"
 #include "seams.h"
+#include "sqlencoding.h"
 #include "sqlstatement.h"
 #include "tabledump.h"
 
@@ -164,9 +172,150 @@ void WriteToolFiles(long importRows) {
     }
 }
 
+// The limit of the path we must take: the same driver through ODBC with nothing of ours around it.  A
+// connection of its own, made with the program's connection string.
+struct TPlainOdbc {
+    SQLHENV env = nullptr;
+    SQLHDBC dbc = nullptr;
+
+    bool Connect(const std::string& connection) {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        std::u16string w;
+        AnsiToSqlWide(connection, &w);
+        SQLWCHAR out[1024];
+        SQLSMALLINT length = 0;
+        SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(w.data()),
+                                         static_cast<SQLSMALLINT>(w.size()), out, 1024, &length,
+                                         SQL_DRIVER_NOPROMPT);
+        return SQL_SUCCEEDED(rc);
+    }
+    ~TPlainOdbc() {
+        if (dbc) {
+            SQLDisconnect(dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        }
+        if (env)
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+    static void Complain(SQLSMALLINT kind, SQLHANDLE handle, const char* what) {
+        SQLWCHAR state[6], text[512];
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        std::string message;
+        if (SQL_SUCCEEDED(SQLGetDiagRecW(kind, handle, 1, state, &native, text, 512, &length)))
+            SqlWideToAnsi(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(length), &message);
+        std::printf("plain ODBC %s failed: %s\n", what, message.c_str());
+    }
+};
+
+// The dump's limit: the table's columns read row by row as bytes (SQLFetch, SQLGetData), as a plain
+// statement loop does, and nothing written.  Returns the rows read.
+long PlainReadLoop(TPlainOdbc& odbc, const std::vector<std::string>& columns) {
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < columns.size(); ++i)
+        sql += (i ? "," : "") + columns[i];
+    sql += std::string(" FROM ") + Table;
+    std::u16string w;
+    AnsiToSqlWide(sql, &w);
+    SQLHSTMT st = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, odbc.dbc, &st);
+    if (!SQL_SUCCEEDED(SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(w.data()), static_cast<SQLINTEGER>(w.size()))))
+        TPlainOdbc::Complain(SQL_HANDLE_STMT, st, "read");
+    long rows = 0;
+    long long check = 0;
+    char value[8192];
+    SQLUSMALLINT n = static_cast<SQLUSMALLINT>(columns.size());
+    while (SQL_SUCCEEDED(SQLFetch(st))) {
+        for (SQLUSMALLINT c = 1; c <= n; ++c) {
+            SQLLEN indicator = 0;
+            SQLGetData(st, c, SQL_C_CHAR, value, sizeof value, &indicator);
+            check += indicator;
+        }
+        ++rows;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return check > 0 ? rows : 0;
+}
+
+// The load's limit: the TAB file's rows inserted by one prepared INSERT with its parameters bound as
+// arrays of ARRAY_ROWS rows (SQL_ATTR_PARAMSET_SIZE), in one transaction; the file read with a plain
+// line loop, "\N" a NULL.  No key test, no conversion by the model's rules.  Returns the rows inserted.
+constexpr SQLULEN ARRAY_ROWS = 1000;
+constexpr SQLLEN ARRAY_WIDTH = 64;
+
+long PlainArrayInsertLoop(TPlainOdbc& odbc, const std::vector<std::string>& columns,
+                          const std::vector<SQLSMALLINT>& types, const char* file) {
+    std::string sql = std::string("INSERT INTO ") + Table + " (";
+    for (size_t i = 0; i < columns.size(); ++i)
+        sql += (i ? "," : "") + columns[i];
+    sql += ") VALUES (";
+    for (size_t i = 0; i < columns.size(); ++i)
+        sql += i ? ",?" : "?";
+    sql += ")";
+    std::u16string w;
+    AnsiToSqlWide(sql, &w);
+    SQLSetConnectAttrW(odbc.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    SQLHSTMT st = nullptr;
+    SQLAllocHandle(SQL_HANDLE_STMT, odbc.dbc, &st);
+    size_t n = columns.size();
+    std::vector<char> values(n * ARRAY_ROWS * ARRAY_WIDTH);
+    std::vector<SQLLEN> lengths(n * ARRAY_ROWS);
+    SQLULEN done = 0;
+    SQLSetStmtAttrW(st, SQL_ATTR_PARAM_BIND_TYPE, SQL_PARAM_BIND_BY_COLUMN, 0);
+    SQLSetStmtAttrW(st, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(ARRAY_ROWS), 0);
+    SQLSetStmtAttrW(st, SQL_ATTR_PARAMS_PROCESSED_PTR, &done, 0);
+    if (!SQL_SUCCEEDED(SQLPrepareW(st, reinterpret_cast<SQLWCHAR*>(w.data()), static_cast<SQLINTEGER>(w.size()))))
+        TPlainOdbc::Complain(SQL_HANDLE_STMT, st, "prepare");
+    for (size_t c = 0; c < n; ++c)
+        SQLBindParameter(st, static_cast<SQLUSMALLINT>(c + 1), SQL_PARAM_INPUT, SQL_C_CHAR, types[c], 60,
+                         types[c] == SQL_DECIMAL ? 4 : 0, &values[c * ARRAY_ROWS * ARRAY_WIDTH], ARRAY_WIDTH,
+                         &lengths[c * ARRAY_ROWS]);
+    long inserted = 0;
+    SQLULEN filled = 0;
+    auto run = [&](SQLULEN rows) {
+        SQLSetStmtAttrW(st, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
+        if (!SQL_SUCCEEDED(SQLExecute(st)))
+            TPlainOdbc::Complain(SQL_HANDLE_STMT, st, "array insert");
+        inserted += static_cast<long>(done);
+    };
+    std::FILE* in = std::fopen(file, "rb");
+    char line[8192];
+    while (in && std::fgets(line, sizeof line, in)) {
+        char* at = line;
+        for (size_t c = 0; c < n; ++c) {
+            char* end = at + std::strcspn(at, "\t\r\n");
+            SQLLEN length = end - at;
+            SQLLEN& indicator = lengths[c * ARRAY_ROWS + filled];
+            if (length == 2 && at[0] == '\\' && at[1] == 'N') {
+                indicator = SQL_NULL_DATA;
+            } else {
+                length = length < ARRAY_WIDTH ? length : ARRAY_WIDTH - 1;
+                std::memcpy(&values[(c * ARRAY_ROWS + filled) * ARRAY_WIDTH], at, static_cast<size_t>(length));
+                indicator = length;
+            }
+            at = *end == '\t' ? end + 1 : end;
+        }
+        if (++filled == ARRAY_ROWS) {
+            run(filled);
+            filled = 0;
+        }
+    }
+    if (filled)
+        run(filled);
+    if (in)
+        std::fclose(in);
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    SQLEndTran(SQL_HANDLE_DBC, odbc.dbc, SQL_COMMIT);
+    SQLSetConnectAttrW(odbc.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    return inserted;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("data_transfer_bench", 3600);
     TBench b;
     b.connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=data_transfer_bench.db;";
     long rows = argc > 2 ? std::atol(argv[2]) : 1000000;
@@ -200,6 +349,7 @@ int main(int argc, char** argv) {
     if (!b.pg && b.sqliteFile.find('/') != 0)
         b.sqliteFile = Here() + "/" + b.sqliteFile;
 
+    BenchDoing("making the table of " + std::to_string(rows) + " rows");
     b.Exec(std::string("DROP TABLE IF EXISTS ") + Table);
     b.Exec(std::string("CREATE TABLE ") + Table +
            " (Recipe_No int NOT NULL, Family_Name varchar(60) NOT NULL, Family_Type varchar(60) NOT NULL, "
@@ -218,6 +368,19 @@ int main(int argc, char** argv) {
                "WHERE n < " + std::to_string(rows) + ") SELECT " + values + " FROM s");
     std::printf("%s: %ld rows of %s\n", b.pg ? "PostgreSQL" : "SQLite", b.Count(), Table);
 
+    // The plain ODBC loops: the table's columns in the dump's order, with their SQL types.
+    TPlainOdbc plain;
+    if (!plain.Connect(b.connection)) {
+        std::printf("cannot connect the plain ODBC loop\n");
+        return 1;
+    }
+    const std::vector<std::string> columns = {"Recipe_No", "Family_Name", "Family_Type", "Product_Size",
+                                              "Version_No", "Created_Date", "Created_Time", "Raw_Material_Name",
+                                              "Qty_Required", "Qty_Per", "Qty_Units", "Archive"};
+    const std::vector<SQLSMALLINT> types = {SQL_INTEGER, SQL_VARCHAR, SQL_VARCHAR, SQL_VARCHAR,
+                                            SQL_SMALLINT, SQL_TYPE_DATE, SQL_VARCHAR, SQL_VARCHAR,
+                                            SQL_DECIMAL, SQL_DECIMAL, SQL_VARCHAR, SQL_VARCHAR};
+
     // The dump.
     std::vector<double> dump = BestOfInterleavedRounds(
         rounds, {{"tool", [&] {
@@ -232,9 +395,19 @@ int main(int argc, char** argv) {
                       if (n != rows)
                           std::printf("dumped %ld rows\n", n);
                       return s;
+                  }},
+                 {"plain read loop", [&] {
+                      auto t = std::chrono::steady_clock::now();
+                      long n = PlainReadLoop(plain, columns);
+                      double s = BenchSeconds(t);
+                      if (n != rows)
+                          std::printf("the plain loop read %ld rows\n", n);
+                      return s;
                   }}});
     PrintBenchRatio("Dump of the table", b.pg ? "psql \\copy TO" : "sqlite3 .dump", dump[0], "DumpTable", dump[1],
                     rounds);
+    PrintBenchRatio("Dump of the table, against the driver's plain read loop (SQLFetch, SQLGetData)",
+                    "plain read loop", dump[2], "DumpTable", dump[1], rounds);
     WriteToolFiles(importRows);
 
     // The load into the emptied table.
@@ -254,9 +427,20 @@ int main(int argc, char** argv) {
                       if (n != rows)
                           std::printf("loaded %ld rows\n", n);
                       return s;
+                  }},
+                 {"plain array insert loop", [&] {
+                      b.Exec(std::string("DELETE FROM ") + Table);
+                      auto t = std::chrono::steady_clock::now();
+                      long n = PlainArrayInsertLoop(plain, columns, types, "base.tsv");
+                      double s = BenchSeconds(t);
+                      if (n != rows)
+                          std::printf("the plain loop inserted %ld rows\n", n);
+                      return s;
                   }}});
     PrintBenchRatio("Load of the table", b.pg ? "psql \\copy FROM" : "sqlite3 .import (tabs)", load[0], "LoadTable",
                     load[1], rounds);
+    PrintBenchRatio("Load of the table, against a plain loop of bound array inserts in one transaction",
+                    "plain array insert loop", load[2], "LoadTable", load[1], rounds);
 
     if (importRounds <= 0) {
         SqlEnvironment = nullptr;
@@ -271,6 +455,7 @@ int main(int argc, char** argv) {
     TEntity* entity = DataModel.FindEntity(Table);
     for (int i = 0; i < entity->attributecount; ++i)
         t.Fields.push_back({entity->attributes[i].name, entity->attributes[i].label});
+    bool many = false;
     std::vector<double> import = BestOfInterleavedRounds(
         importRounds, {{"tool", [&] {
                       b.Exec(std::string("DELETE FROM ") + Table);
@@ -286,6 +471,7 @@ int main(int argc, char** argv) {
                       std::string message;
                       if (!run.Start(&message))
                           std::printf("%s\n", message.c_str());
+                      many = run.InsertsManyAtOnce();
                       std::vector<std::string> log;
                       while (run.Step(&log))
                           if (log.size() > 5)
@@ -296,9 +482,14 @@ int main(int argc, char** argv) {
                                       log.empty() ? "" : log[0].c_str());
                       return s;
                   }}});
-    std::printf("(the import: %ld lines)\n", importRows);
+    std::printf("(the import: %ld lines; its template %s)\n", importRows,
+                many ? "needs no per-line record logic: new lines go many to a statement"
+                     : "needs the record layer on every line, measured on its own");
     PrintBenchRatio("Import of a CSV file", b.pg ? "psql \\copy FROM (csv)" : "sqlite3 .import (csv)", import[0],
                     "the import run", import[1], importRounds);
+    if (importRows == rows)
+        PrintBenchRatio("Import of a CSV file, against the load of the same rows", "LoadTable", load[1],
+                        "the import run", import[1], importRounds);
     SqlEnvironment = nullptr;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_time_limit.h"
 #include "demobuild.h"
 #include "foundationglobals.h"
 #include "sqlconnection.h"
@@ -61,6 +62,7 @@ bool Build(const std::string& connection, int scale, int commitEvery, TDemoBuild
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("demo_build_bench", 3600);
     std::string base = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=demo_build_bench.db;";
     int scale = argc > 2 ? std::atoi(argv[2]) : 100;
     TDemoBuild bulk, baseline;

@@ -155,6 +155,7 @@ double FirstRows(TDatabase* db) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("entityform_bench", 1800);
     std::string base = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=entityform_bench.db;";
     long big = argc > 2 ? std::atol(argv[2]) : 1000000;
     int rounds = argc > 3 ? std::atoi(argv[3]) : BenchDefaultRounds;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_time_limit.h"
 #include "modeltext.h"
 #include "records_schema.h"
 #include "sqlconnection.h"
@@ -399,6 +400,7 @@ std::vector<int> ParseList(const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("load_bench", 1800);
     // As a test it runs under the test launcher, which starts again a program that never reached main.
     LeaveStartMark();
     if (argc < 2) {

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_time_limit.h"
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "dmdfile.h"
@@ -376,6 +377,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("load_worker", 600 + (argc > 5 ? std::atol(argv[5]) : 0));
     if (argc != 9) {
         std::fprintf(stderr, "usage: load_worker <model> <connection> <worker> <seed> <seconds> <lock 0|1> "
                              "<start event> <output>\n");

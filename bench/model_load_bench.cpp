@@ -106,6 +106,7 @@ double LoadModel(const char* path, bool* ok) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("model_load_bench", 600);
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : BenchDefaultRounds;
     int expressions = 0;
     std::string text = GenerateModel(&expressions);

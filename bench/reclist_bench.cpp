@@ -207,6 +207,7 @@ double ReadAllPlain(const char* table, int* rows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("reclist_bench", 1800);
     std::string connection =
         WithLazyFetch(argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=reclist_bench.db;");
     std::string dmd, error;

@@ -175,6 +175,7 @@ bool GrowAdjustments(long rows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("report_run_bench", 1800);
     std::string base = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=report_run_bench.db;";
     int rounds = argc > 2 ? std::atoi(argv[2]) : BenchDefaultRounds;
     if (rounds < 1)

@@ -87,6 +87,7 @@ long long LayerFetch(TSQLConnection* conn, double* seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartBenchTimeLimit("sql_fetch_bench", 1200);
     std::string connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=sql_fetch_bench.db;";
     TSQLEnvironment env;
     TSQLConnection conn(&env);

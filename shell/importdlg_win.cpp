@@ -15,6 +15,9 @@ namespace {
 
 constexpr UINT WM_START_IMPORT = WM_USER;
 constexpr long PROGRESS_EVERY_LINES = 100;
+// Lines between two looks at the waiting messages (a Cancel, a repaint): a group of new lines may be
+// thousands long, and the button must answer within a blink.
+constexpr long PUMP_EVERY_LINES = 64;
 constexpr int PROGRESS_LINE = 1;
 
 class TImportProcessDlg : public TDialogHost {
@@ -104,21 +107,26 @@ private:
         bool gone = false;
         gone_ = &gone;
         std::vector<std::string> log;
+        auto storeGroup = [&] {
+            run.EndGroup(&log);
+            for (const std::string& line : log)
+                Add(line);
+            log.clear();
+        };
         for (;;) {
             long before = run.Lines();
-            // Between groups only: a record operation of another window must not join the import's
-            // transaction.
-            if (before % IMPORT_GROUP_LINES == 0) {
-                run.EndGroup(&log);
-                for (const std::string& line : log)
-                    Add(line);
-                log.clear();
+            if (before % run.GroupLines() == 0)
+                storeGroup();
+            // A group's transaction opens and ends inside EndGroup, so a record operation of another
+            // window run here joins none; the lines read meanwhile only wait in memory.
+            if (before % PUMP_EVERY_LINES == 0)
                 DispatchWaitingMessages();
-            }
             if (gone)
-                return; // what was stored stays; the run's destructor closes the file
-            if (cancel_)
+                return; // the run's destructor stores the lines read and closes the file
+            if (cancel_) {
+                storeGroup(); // the lines read are stored: the counts below are theirs
                 break;
+            }
             // At the end of the file the step stores the last group: its messages come too.
             bool more = run.Step(&log);
             for (const std::string& line : log)

@@ -223,7 +223,7 @@ bool TImportRun::Step(std::vector<std::string>* log) {
     ++lineNumber_;
     ++lines_;
     group_.emplace_back(lineNumber_, line);
-    if (static_cast<long>(group_.size()) >= IMPORT_GROUP_LINES)
+    if (static_cast<long>(group_.size()) >= GroupLines())
         EndGroup(log);
     return true;
 }

@@ -7,7 +7,7 @@
 // The run is a loop of Step() calls so that the processing dialog can pump messages between lines and
 // stop at a Cancel without being destroyed under the loop.
 //
-// Lines are stored in groups of IMPORT_GROUP_LINES, each group one transaction: one connection for all
+// Lines are stored in groups (GroupLines()), each group one transaction: one connection for all
 // its record operations and one commit, where a line on its own would open a connection for each
 // operation and commit each row.  Step reads a line into the group; the group is stored when it is full
 // or ended, so no messages are ever pumped while its transaction is open (another window's record
@@ -35,6 +35,10 @@ namespace korvel {
 // Lines per transaction of the import; the processing dialog pumps messages between groups.  A commit
 // costs a write to disk, and a group of new lines takes a few tens of milliseconds.
 constexpr long IMPORT_GROUP_LINES = 512;
+// Lines per transaction when new lines go many to a statement (no record logic per line): a line then
+// costs a few microseconds, and a group's fixed costs (its statements prepared, its key test, the commit's
+// write to disk) would outweigh the lines of a small one.  A group still takes well under a second.
+constexpr long IMPORT_PLAIN_GROUP_LINES = 4096;
 
 // A field's text as its attribute stores it: dates, times and timestamps read by the attribute's picture
 // into ISO form, texts cut to the column's length, numbers without "$", ",", "%", "(" and ")" (a leading
@@ -66,10 +70,15 @@ public:
     // transaction.  The counts and messages of its lines then go to the totals and to `log` (may be null).
     void EndGroup(std::vector<std::string>* log);
 
+    // Lines per group of this run: IMPORT_PLAIN_GROUP_LINES where new lines go many to a statement, else
+    // IMPORT_GROUP_LINES.  Messages may be pumped only between groups.
+    long GroupLines() const { return plain_ ? IMPORT_PLAIN_GROUP_LINES : IMPORT_GROUP_LINES; }
     long Lines() const { return lines_; }
     long Inserted() const { return inserted_; }
     long Updated() const { return updated_; }
     long Refused() const { return refused_; }
+    // Whether the template's new lines are inserted many to a statement (no record logic per line).
+    bool InsertsManyAtOnce() const { return plain_; }
 
 private:
     // A value converted for its attribute, set on the record once the whole line has converted.
