@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "basedlg.h"
@@ -67,6 +68,48 @@ const char* ViewColumns(TRelationship* relationship, TEntity* entity) {
     return FindOrderBy(entity->findorder[0] ? entity->findorder : entity->findcolumns);
 }
 
+// Seven pixels a character is the width a column gets for its heading's letters; the header's font and
+// the padding around its text can take more, and a heading cut to "A..." no longer says what the column
+// holds.  A column whose heading does not fit is widened to it, as far as the list view has room to the
+// right of its columns, in column order.  Columns of no width stay hidden.
+void FitHeadings(HWND listView) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(listView, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    if (columns <= 0)
+        return;
+    RECT client{};
+    GetClientRect(listView, &client);
+    int room = client.right - client.left;
+    for (int i = 0; i < columns; ++i)
+        room -= static_cast<int>(SendMessageA(listView, LVM_GETCOLUMNWIDTH, i, 0));
+    HDC dc = GetDC(header);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(header, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+    // The header leaves three edges of room on each side of its text.
+    const int padding = 6 * GetSystemMetrics(SM_CXEDGE);
+    for (int i = 0; i < columns && room > 0; ++i) {
+        const int width = static_cast<int>(SendMessageA(listView, LVM_GETCOLUMNWIDTH, i, 0));
+        if (width <= 0)
+            continue;
+        char text[256] = "";
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = text;
+        column.cchTextMax = sizeof text;
+        SendMessageA(listView, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+        SIZE extent{0, 0};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+        const int wider = std::min(room, static_cast<int>(extent.cx) + padding - width);
+        if (wider > 0) {
+            SendMessageA(listView, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(width + wider, 0));
+            room -= wider;
+        }
+    }
+    if (previous)
+        SelectObject(dc, previous);
+    ReleaseDC(header, dc);
+}
+
 } // namespace
 
 // -- TRecListBox ----------------------------------------------------------------------------------------
@@ -91,6 +134,7 @@ TRecListBox::TRecListBox(HWND listView, TEntity* entity, const char* columnSpeci
         lv.iSubItem = n;
         SendMessageA(listView, LVM_INSERTCOLUMNA, n++, reinterpret_cast<LPARAM>(&lv));
     }
+    FitHeadings(listView);
     SharedRowText().clear();
     TRecListBoxRegistry::Register(listView, this);
 }
@@ -159,7 +203,8 @@ void TRecListBox::FetchAndCount() {
     {
         THourglass wait;
         for (int n = recordList_->GetRowCount();
-             (firstRows_ <= 0 || n < firstRows_) && recordList_->HasMoreRows() && recordList_->GetRow(n); n++) {
+             (firstRows_ <= 0 || n < firstRows_) && recordList_->HasMoreRows() && recordList_->GetRow(n);
+             n++) {
         }
     }
     SetItemCount(listView_, recordList_->GetRowCount());

@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -234,5 +235,63 @@ bool korvel::TypedWholeNumber(const char* text, long& value) {
         number < -2147483648.0)
         return false;
     value = static_cast<long>(number);
+    return true;
+}
+
+bool korvel::FixedScaleNumberText(const char* text, size_t length, int scale, std::string* out) {
+    if (!text || !out || scale < 0 || scale > 38)
+        return false;
+    size_t i = 0;
+    bool negative = false;
+    if (i < length && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::string whole, fraction;
+    while (i < length && text[i] >= '0' && text[i] <= '9')
+        whole += text[i++];
+    if (i < length && text[i] == '.') {
+        ++i;
+        while (i < length && text[i] >= '0' && text[i] <= '9')
+            fraction += text[i++];
+    }
+    if (whole.empty() && fraction.empty())
+        return false;
+    if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+        // A driver's floating-point form ("1.5e+20"): read as a number, written out in full.
+        std::string all(text, length);
+        double value = 0;
+        if (!TypedNumber(all.c_str(), value) || !std::isfinite(value))
+            return false;
+        char printed[512];
+        std::snprintf(printed, sizeof printed, "%.*f", scale, value);
+        if (!FixedScaleNumberText(printed, std::strlen(printed), scale, out))
+            *out = printed; // already in the form, but not the text that came
+        return true;
+    }
+    if (i != length)
+        return false;
+    // Round at the last kept decimal, halves away from zero, carrying into the whole part.
+    std::string digits = whole + fraction.substr(0, std::min(fraction.size(), static_cast<size_t>(scale)));
+    digits.append(static_cast<size_t>(scale) - (digits.size() - whole.size()), '0');
+    if (fraction.size() > static_cast<size_t>(scale) && fraction[scale] >= '5') {
+        size_t k = digits.size();
+        while (k > 0 && digits[k - 1] == '9')
+            digits[--k] = '0';
+        if (k == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[k - 1];
+    }
+    std::string intPart = digits.substr(0, digits.size() - scale);
+    const size_t firstDigit = intPart.find_first_not_of('0');
+    intPart = firstDigit == std::string::npos ? "0" : intPart.substr(firstDigit);
+    std::string result;
+    if (negative && digits.find_first_not_of('0') != std::string::npos)
+        result += '-';
+    result += intPart;
+    if (scale > 0)
+        result += "." + digits.substr(digits.size() - scale);
+    if (result.size() == length && result.compare(0, length, text, length) == 0)
+        return false;
+    *out = result;
     return true;
 }

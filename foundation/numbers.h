@@ -2,6 +2,9 @@
 // whole number) and typed money texts taken back to plain numbers.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 // Prints `value` by `picture`; negatives are shown in parentheses.  Halves round away from zero.  The
 // result is shared and overwritten by the next call.
 const char* FormatNumber(double value, const char* picture);
@@ -33,6 +36,14 @@ namespace korvel {
 bool TypedNumber(const char* text, double& value);
 // The same for a whole number that fits a 32-bit integer column ("12.0" counts as 12).
 bool TypedWholeNumber(const char* text, long& value);
+
+// A NUMERIC or DECIMAL value as a database hands it out, written with exactly `scale` decimals the way
+// SQL Server writes such a column ("25" and "25.0" of a column of scale 2 become "25.00", "10.125" becomes
+// "10.13", halves rounding away from zero; scale 0 gives a whole number).  Drivers differ here: SQLite
+// keeps such a column as a plain number and gives "25".  The digits are worked on as text, so a value
+// wider than a double keeps every digit.  Returns false, leaving `out` alone, when the text already has
+// that form or is not a plain decimal number (empty, or anything a person would have to read).
+bool FixedScaleNumberText(const char* text, size_t length, int scale, std::string* out);
 
 } // namespace korvel
 

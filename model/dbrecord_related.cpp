@@ -199,7 +199,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                         break;
                     statement_->Execute();
                     if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
-                        SetStatusWithName(107, CascadeDetail(rel->name, StatementMessage(statement_)).c_str());
+                        SetStatusWithName(107,
+                                          CascadeDetail(rel->name, StatementMessage(statement_)).c_str());
                         break;
                     }
                     TRecordTransaction::NoteWrite();
@@ -581,7 +582,11 @@ void TDBRecord::RereadDerived() {
                 break;
             }
             values_[derived[k]].Clear();
-            values_[derived[k]].SetOld(text.Buffer());
+            std::string scaled;
+            const char* value = text.Buffer();
+            if (FetchedValueText(entity_->attributes[derived[k]], value, std::strlen(value), &scaled))
+                value = scaled.c_str();
+            values_[derived[k]].SetOld(value);
         }
     } else if (fetched != 100) {
         SetStatusWithName(102, statement_->GetErrorMessage());

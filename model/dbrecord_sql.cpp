@@ -341,7 +341,11 @@ void TDBRecord::Read() {
                         break;
                     }
                     values_[i].Clear();
-                    values_[i].SetOld(text.Buffer());
+                    std::string scaled;
+                    const char* value = text.Buffer();
+                    if (FetchedValueText(entity_->attributes[i], value, std::strlen(value), &scaled))
+                        value = scaled.c_str();
+                    values_[i].SetOld(value);
                 }
             } else if (rc == 100) {
                 SetStatus(105);
@@ -436,7 +440,11 @@ void TDBRecord::Navigate(int direction) {
             }
             if (a.type == SqlTypeDate && std::strlen(text.Buffer()) > 10)
                 text.Buffer()[10] = '\0';
-            values_[i].SetOld(text.Buffer());
+            std::string scaled;
+            if (FetchedValueText(a, text.Buffer(), std::strlen(text.Buffer()), &scaled))
+                values_[i].SetOld(scaled.c_str());
+            else
+                values_[i].SetOld(text.Buffer());
         }
     } else if (rc == 100) {
         SetStatus(105);

@@ -222,7 +222,10 @@ void TDBRecList::LoadRow() {
                     n = k;
                     break;
                 }
-            record->LoadOldValue(i, text, n);
+            if (FetchedValueText(entity_->attributes[i], text, n, &scaled_))
+                record->LoadOldValue(i, scaled_.data(), scaled_.size());
+            else
+                record->LoadOldValue(i, text, n);
         }
         if (column > 0)
             record->SetStatus(0);
@@ -237,7 +240,10 @@ void TDBRecList::LoadRow() {
                 failed = true;
                 break;
             }
-            record->SetOldValue(i, text.Buffer());
+            if (FetchedValueText(entity_->attributes[i], text.Buffer(), std::strlen(text.Buffer()), &scaled_))
+                record->SetOldValue(i, scaled_.c_str());
+            else
+                record->SetOldValue(i, text.Buffer());
         }
     }
     if (failed) {
@@ -335,8 +341,16 @@ void TDBRecList::SelectRelated(const char* relationshipName, TDBRecord* record) 
         if (*condition)
             sql.Add("(").Add(condition).Add(")");
     }
-    if (*rel->orderby)
+    if (*rel->orderby) {
         sql.Add(" ORDER BY ").Add(rel->orderby);
+    } else if (statement_->GetConnection()->GetDialect() != TSqlDialect::SqlServer && keyColumnCount_ > 0) {
+        // SQL Server hands the rows of a table out in the order of its primary key (the clustered index)
+        // when a query names none; PostgreSQL hands them out as they lie, which an update changes (1, 3,
+        // 2 after row 2 was changed), and SQLite as they were inserted.  The key order keeps a list the
+        // same on every database.
+        sql.Add(" ORDER BY ");
+        AddKeyColumns(sql, entity_, ",");
+    }
     AddLockClause(sql, entity_, lockForUpdate_);
 
     TWaitCursor wait;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dbobject.h"
 
@@ -126,6 +127,8 @@ private:
     int32_t borrowed_; // the pair's connection belongs to the record operation under way
     // The factory makes plain TDBRecords for the entity, so the loader may fill them directly.
     int32_t plainRows_;
+    // A fetched number rewritten to its column's scale (kept, so that the loader allocates once).
+    std::string scaled_;
 };
 
 namespace korvel {

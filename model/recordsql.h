@@ -7,6 +7,8 @@
 
 #include "datamodel.h"
 #include "dbrecord.h"
+#include "numbers.h"
+#include "sqltypenames.h"
 #include "sqltext.h"
 
 class TSQLStatement;
@@ -74,6 +76,16 @@ int BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyVal
 // is bound as it stands.
 int ExecuteQuery(TSQLStatement& statement, const char* sql, const std::vector<TKeyValue>& values,
                  bool ownConnection);
+
+// A value fetched from the attribute's column as the record keeps it: a NUMERIC or DECIMAL value with the
+// declared scale of the column, so that a list or a form shows the same text on every database (SQLite
+// gives "25" where PostgreSQL and SQL Server give "25.00").  True when `out` holds the text to keep in
+// place of the fetched one.
+inline bool FetchedValueText(const TAttribute& attribute, const char* text, size_t length, std::string* out) {
+    if (attribute.type != SqlTypeNumeric && attribute.type != SqlTypeDecimal)
+        return false;
+    return FixedScaleNumberText(text, length, attribute.scale, out);
+}
 
 // Statuses that mean a statement failed at the database.
 inline bool IsDatabaseFailure(int status) {

@@ -17,6 +17,36 @@ void RenderElement(TDocItem* item, HDC dc, const RECT* clip, BOOL measureOnly, B
     else
         static_cast<TDocTable*>(item)->Render(dc, clip, measureOnly, box, scale);
 }
+
+// The next element after `node` that the layout lays out (a text or a table), or null.
+TDocListNode<TDocItem*>* NextElement(TDocListNode<TDocItem*>* node) {
+    for (node = node->GetNext(); node; node = node->GetNext()) {
+        const TDocItem* item = node->Value();
+        if (item && (item->Kind() == DocKindText || item->Kind() == DocKindTable))
+            return node;
+    }
+    return nullptr;
+}
+
+// A heading: a rich text of one or two lines, which a reader looks for on the sheet of what follows it.
+bool IsHeading(const TDocItem* item) {
+    if (item->Kind() != DocKindText)
+        return false;
+    const auto* text = static_cast<const TDocText*>(item);
+    return text->ElementType() == DocTextRich && text->LaidOutLines() > 0 && text->LaidOutLines() <= 2;
+}
+
+// The room a sheet must have left below where the element of `node` starts for it to begin there, from
+// the sizes the last layout found: a text is moved to the next sheet whole, a table once its first body
+// row does not fit, and a heading goes with the beginning of what follows it.
+int NeededHeight(TDocListNode<TDocItem*>* node, HDC dc, int scale) {
+    TDocItem* item = node->Value();
+    if (item->Kind() == DocKindTable)
+        return static_cast<TDocTable*>(item)->LeadHeight(dc, scale);
+    const int height = static_cast<TDocText*>(item)->GetHeight();
+    TDocListNode<TDocItem*>* next = IsHeading(item) ? NextElement(node) : nullptr;
+    return next ? height + NeededHeight(next, dc, scale) : height;
+}
 } // namespace
 
 HWND PreviewWindow() {
@@ -132,9 +162,14 @@ void TReportDocument::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* b
             box->right = body.right + (screen ? horizontalScroll : 0);
             if (item->Kind() == DocKindText) {
                 // A text that will not fit below what is on the sheet starts the next one; at the top of
-                // a sheet it is drawn from there, however tall.
+                // a sheet it is drawn from there, however tall.  A heading whose next element would begin
+                // the next sheet goes there with it, rather than stand alone at the foot of this one, when
+                // the two fit on a sheet together.
                 const int height = static_cast<TDocText*>(item)->GetHeight();
-                if (sheetBottom < box->top + height && box->top > sheetTop) {
+                const int kept = NeededHeight(element, dc, scale);
+                const bool keepWithNext =
+                    kept > height && sheetBottom < box->top + kept && sheetTop + kept <= sheetBottom;
+                if ((sheetBottom < box->top + height || keepWithNext) && box->top > sheetTop) {
                     PageBreak(dc, scale, measureOnly);
                     box->top = sheetTop;
                 }

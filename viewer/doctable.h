@@ -137,6 +137,10 @@ public:
     // body row that does not fit starts a new sheet, which repeats the heading rows; a row taller than a
     // whole sheet is cut at the bottom of the body.
     virtual int Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int scale);
+    // How far below its top the table reaches before its first body row has ended, from the heights the
+    // last Render remembered (nothing is measured): the room a sheet must have left for the table to begin
+    // on it rather than on the next one.
+    int LeadHeight(HDC dc, int scale);
 
     int cellPadding = 20;
     int cellSpacing = 20;

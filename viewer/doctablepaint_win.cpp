@@ -182,3 +182,19 @@ int TDocTable::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int
     box->bottom = r.top;
     return 0;
 }
+
+int TDocTable::LeadHeight(HDC dc, int scale) {
+    TReportDocument* doc = DocumentOf(this);
+    if (!doc)
+        return 0;
+    const TDocStyle* style = GetStyle();
+    int height = doc->ReferenceCaps(dc, LOGPIXELSY) * (style ? style->spaceBefore : 0) / 72;
+    headingRows_.Each([&](TDocRow* row) {
+        if (row)
+            height += row->GetHeight(dc, scale, FALSE) + cellPadding + cellSpacing;
+    });
+    for (auto* node = bodyRows_.Head(); node; node = node->GetNext())
+        if (TDocRow* row = node->Value())
+            return height + row->GetHeight(dc, scale, FALSE);
+    return height;
+}

@@ -48,6 +48,8 @@ public:
     // The laid-out height of the last Render (the paged layout reads it to see whether the element fits).
     void SetHeight(int value) { laidOutHeight_ = value; }
     int GetHeight() const { return laidOutHeight_; }
+    // Rich text: the lines with something on them that the last Render laid out (0 for lines and charts).
+    int LaidOutLines() const { return laidOutLines_; }
     int ElementType() const { return type_; }
     TDocChart* Chart() const { return chart_; }
     // Width stored for a laid-out line (lines from 31 on share the last entry): the widest line so far.
@@ -75,6 +77,7 @@ private:
     TDocChart* chart_ = nullptr;
     std::string text_;
     int laidOutHeight_ = 0;
+    int laidOutLines_ = 0;
 };
 
 // The rich text as HTML for a page: its bold, italic and underline tags and line breaks (<br> and line

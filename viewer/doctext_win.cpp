@@ -72,7 +72,7 @@ TDocText::~TDocText() {
 }
 
 void TDocText::Init(int type, const char* text) {
-    laidOutHeight_ = width_ = height_ = 0;
+    laidOutHeight_ = laidOutLines_ = width_ = height_ = 0;
     std::fill(std::begin(lineWidths_), std::end(lineWidths_), 0);
     kind_ = DocKindText;
     type_ = type;
@@ -200,7 +200,9 @@ public:
             }
         }
         widest_ = std::max(widest_, x_ - left_);
+        CountLine();
         y_ += lineHeight_;
+        element_.laidOutLines_ = lines_;
         rect_->right = widest_ * 100 / scale_;
         rect_->bottom = y_ * 100 / scale_;
         StoreLineWidth();
@@ -247,6 +249,11 @@ private:
     }
 
     bool Fits(int width) const { return (x_ + width) * 100 / scale_ <= rect_->right; }
+
+    void CountLine() {
+        if (lineHeight_ > 0)
+            ++lines_;
+    }
 
     void StoreLineWidth() { element_.lineWidths_[line_ < 31 ? line_ : 31] = widest_ * 100 / scale_; }
 
@@ -306,6 +313,7 @@ private:
     void Wrap(int wordHeight) {
         widest_ = std::max(widest_, x_ - left_);
         lineHeight_ = std::max(lineHeight_, wordHeight);
+        CountLine();
         y_ += lineHeight_;
         if (measure_)
             StoreLineWidth();
@@ -320,6 +328,7 @@ private:
         StoreLineWidth();
         ++line_;
         x_ = LineStartX(line_);
+        CountLine();
         y_ += lineHeight_;
         lineHeight_ = 0;
     }
@@ -377,6 +386,7 @@ private:
     int widest_ = 0;
     int lineHeight_ = 0;
     int line_ = 0;
+    int lines_ = 0;
     int bold_ = 0, italic_ = 0, underline_ = 0;
     int movedUp_ = 0;
 };
@@ -390,6 +400,7 @@ int TDocText::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* rect, int
     const int pointPixels = doc->PixelsPerPoint(dc);
     int y = rect->top * scale / 100 + style->spaceBefore * pointPixels * scale / 100;
     int movedUp = 0;
+    laidOutLines_ = 0;
     switch (type_) {
     case DocTextRich: {
         TRichTextLayout layout(*this, dc, *doc, *style, clip, measureOnly, rect, scale, y);

@@ -668,8 +668,10 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     Exec("INSERT INTO Company VALUES ('Yes', 'Feeds & <Co>', '', '1 Mill Road', '', '', '', '555 0100', '', "
          "'', '', "
          "'', '', '')");
-    Exec("UPDATE ORDERS SET NOTE = 'say \"hi\"' WHERE ORDER_NO = 2");
+    // Row 2 changed last: PostgreSQL then keeps it after row 3, and a list whose query names no order
+    // still comes in key order.  Its amount is a whole number, which SQLite gives back as "25".
     Exec("UPDATE ORDERS SET NOTE = 'tab\there' WHERE ORDER_NO = 3"); // a TAB inside a value
+    Exec("UPDATE ORDERS SET NOTE = 'say \"hi\"', AMOUNT = 25 WHERE ORDER_NO = 2");
     FixedClock clock(2026, 12, 14);
     ShellOpenRecorder opened;
     // The orders of one customer, whose list has a column it does not show.
@@ -733,7 +735,10 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     EXPECT_EQ(opened.Opened().size(), 4u);
 
     std::string csv = FileText(folder + "\\orders.csv");
-    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "\"Order\",\"Amount\",\"Paid\"\r\n");
+    EXPECT_EQ(csv, "\"Order\",\"Amount\",\"Paid\"\r\n"
+                   "\"1\",\"10.50\",\"Y\"\r\n"
+                   "\"2\",\"25.00\",\"N\"\r\n"
+                   "\"3\",\"30.50\",\"Y\"\r\n");
     EXPECT_EQ(csv.find("hi"), std::string::npos);
     std::string all = FileText(folder + "\\all.csv");
     EXPECT_NE(all.find(",\"say \"\"hi\"\"\","), std::string::npos) << all << messages[1];

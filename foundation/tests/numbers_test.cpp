@@ -1,6 +1,9 @@
 // Number pictures and the money-text strippers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "heapstr.h"
 #include "numbers.h"
 
@@ -146,5 +149,40 @@ TEST(Numbers, TypedNumberTakesOnlyAWholeNumber) {
         long n = -7;
         EXPECT_EQ(TypedWholeNumber(c.Text, n), c.Whole) << c.Text;
         EXPECT_EQ(n, c.Whole ? c.Value : -7) << c.Text;
+    }
+}
+
+// A fetched NUMERIC or DECIMAL value written with its column's scale, as SQL Server hands it out; text that
+// already has that form, or is no plain number, is left alone.
+TEST(Numbers, FixedScaleTextsOfFetchedNumbers) {
+    const struct {
+        const char* Text;
+        int Scale;
+        const char* Result; // null: left as it is
+    } cases[] = {
+        {"25", 2, "25.00"},
+        {"25.5", 2, "25.50"},
+        {"25.50", 2, nullptr},
+        {"10.125", 2, "10.13"},
+        {"-10.125", 2, "-10.13"},
+        {"9.995", 2, "10.00"},
+        {"-0.001", 2, "0.00"},
+        {".5", 2, "0.50"},
+        {"007.1", 1, "7.1"},
+        {"12.6", 0, "13"},
+        {"12", 0, nullptr},
+        {"30.900000000000002", 2, "30.90"},
+        {"12345678901234567890.125", 2, "12345678901234567890.13"},
+        {"1.5e+3", 2, "1500.00"},
+        {"", 2, nullptr},
+        {"abc", 2, nullptr},
+        {"12 kg", 2, nullptr},
+        {"-", 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string out = "untouched";
+        EXPECT_EQ(FixedScaleNumberText(c.Text, std::strlen(c.Text), c.Scale, &out), c.Result != nullptr)
+            << c.Text;
+        EXPECT_EQ(out, c.Result ? c.Result : "untouched") << c.Text;
     }
 }

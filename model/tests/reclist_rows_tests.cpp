@@ -13,6 +13,7 @@
 #include "expr_db_support.h"
 #include "reclist.h"
 #include "recordfactory.h"
+#include "recordsql.h"
 
 namespace {
 
@@ -43,10 +44,19 @@ TEST_P(ListRows, EveryRowThroughASmallCacheIsAsRead) {
                               &expected))
         << direct_.LastError();
     ASSERT_EQ(expected.size(), 40u);
+    // A list keeps a NUMERIC value with its column's scale, whatever text the driver gives ("1.5").
+    TEntity* entity = DataModel.FindEntity("ORDERLINE");
+    ASSERT_NE(entity, nullptr);
     for (auto& row : expected)
-        for (std::string& value : row)
+        for (size_t c = 0; c < row.size(); ++c) {
+            std::string& value = row[c];
+            std::string scaled;
             if (value == "<NULL>")
                 value.clear();
+            else if (FetchedValueText(*entity->FindAttribute(Columns[c]), value.data(), value.size(),
+                                      &scaled))
+                value = scaled;
+        }
 
     UseRowCache(3);
     TDBRecList list("ORDERLINE");

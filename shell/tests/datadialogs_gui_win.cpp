@@ -338,8 +338,32 @@ TEST_P(DataDialogs, ViewCommandAsksThenListsTheRecordsTheValueSelects) {
             numbers.push_back(text);
         }
         EXPECT_EQ(numbers, c.numbers) << c.typed;
-        if (c.numbers.size() == 2)
+        if (c.numbers.size() == 2) {
+            // Every heading fits its column: the list has room to the right of its columns.
+            HWND list = GetDlgItem(view, IDC_LIST_VIEW);
+            HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+            HDC dc = GetDC(header);
+            HGDIOBJ old =
+                SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(header, WM_GETFONT, 0, 0)));
+            const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+            EXPECT_EQ(columns, 5);
+            for (int i = 0; i < columns; ++i) {
+                char heading[64] = "";
+                LVCOLUMNA column{};
+                column.mask = LVCF_TEXT;
+                column.pszText = heading;
+                column.cchTextMax = sizeof heading;
+                SendMessageA(list, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+                SIZE extent{};
+                GetTextExtentPoint32A(dc, heading, lstrlenA(heading), &extent);
+                EXPECT_GE(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0),
+                          extent.cx + 6 * GetSystemMetrics(SM_CXEDGE))
+                    << heading;
+            }
+            SelectObject(dc, old);
+            ReleaseDC(header, dc);
             SaveWindowPng(view, ScreenshotPath("shell-view-command.png"));
+        }
         DestroyWindow(view);
     }
 

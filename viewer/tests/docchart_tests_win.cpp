@@ -195,6 +195,92 @@ TEST_F(DocChartTest, ScalesFromAnyDataAndStaysInItsRectangle) {
     }
 }
 
+// The bars as drawn, read back from the metafile: the series of a slot share it, each one bar width
+// further left than the series drawn before it and as much narrower on the right, so that the first drawn
+// series stands rightmost and every one keeps a strip of its own; all stand on the zero line at their
+// value's height.
+TEST_F(DocChartTest, BarsTakeTheirPlacesInEachSlotByTheBarCountdown) {
+    const struct {
+        const char* what;
+        std::vector<int> types;
+        std::vector<std::vector<double>> values;
+    } cases[] = {
+        {"one bar series", {DocChartBar}, {{10, 20, 30}}},
+        {"two bar series",
+         {DocChartBar, DocChartBar},
+         {{120, 95, 140, 80, 110, 130}, {100, 105, 120, 95, 90, 125}}},
+        {"bars around a line", {DocChartBar, DocChartLine, DocChartBar}, {{4, 8}, {5, 6}, {8, 2}}},
+        {"three bar series",
+         {DocChartBar, DocChartBar, DocChartBar},
+         {{1, 2, 3, 4}, {4, 3, 2, 1}, {2, 2, 2, 2}}},
+    };
+    const RECT rect{10, 20, 710, 420};
+    const auto X = [](int points) { return 96 * points / 72; };
+    for (const auto& c : cases) {
+        element->Init(DocTextChart, "");
+        chart = element->Chart();
+        size_t count = 0;
+        double largest = 0;
+        for (size_t k = 0; k < c.types.size(); ++k) {
+            Series(c.types[k], c.values[k], ("series " + std::to_string(k)).c_str());
+            count = std::max(count, c.values[k].size());
+            for (double v : c.values[k])
+                largest = std::max(largest, v);
+        }
+        Categories(static_cast<int>(count));
+        TMetafileRecorder recorder;
+        RECT area = rect;
+        chart->Draw(recorder.dc(), &area, TRUE);
+        chart->Draw(recorder.dc(), &area, FALSE);
+
+        // The geometry worked out afresh from the chart's rectangle and its measured bands.
+        const int plotLeft = rect.left, plotTop = rect.top;
+        const int plotBottom = rect.bottom - chart->legendBand - chart->labelBand;
+        const int n = static_cast<int>(count);
+        const int w = (rect.right - plotLeft) - X(60);
+        const int slotGap = std::max(2, w / n / 10);
+        const int barWidth = (w / n) * 2 / 10;
+        const int xStep = (w + slotGap) / n;
+        const int x0 = plotLeft + X(30) + slotGap;
+        const int zeroY = plotTop + (plotBottom - plotTop - X(30));
+        const double valueScale = ((plotBottom - plotTop) - X(60)) / largest;
+        const int bars = chart->CountBarSeries();
+        std::vector<TDrawnFill> expected;
+        int countdown = bars;
+        for (size_t k = 0; k < c.types.size(); ++k) {
+            if (c.types[k] != DocChartBar)
+                continue;
+            for (int i = 0; i < static_cast<int>(c.values[k].size()); ++i) {
+                const RECT bar{x0 + i * xStep + (countdown - 1) * barWidth,
+                               zeroY - static_cast<int>(c.values[k][i] * valueScale),
+                               x0 + (i + 1) * xStep - slotGap - (bars - countdown) * barWidth, zeroY};
+                expected.push_back(TDrawnFill{bar, chart->GetColour(static_cast<int>(k))});
+            }
+            --countdown;
+        }
+
+        std::vector<TDrawnFill> drawn;
+        for (const TDrawnFill& fill : recorder.Fills()) {
+            bool barColour = false;
+            for (size_t k = 0; k < c.types.size(); ++k)
+                barColour = barColour || (c.types[k] == DocChartBar && fill.colour == chart->GetColour(k));
+            // The legend's swatches lie below the plot; the line's point marks are no bar colour.
+            if (barColour && fill.rect.bottom <= plotBottom)
+                drawn.push_back(fill);
+        }
+        ASSERT_EQ(drawn.size(), expected.size()) << c.what;
+        for (size_t j = 0; j < drawn.size(); ++j) {
+            const RECT& a = drawn[j].rect;
+            const RECT& e = expected[j].rect;
+            EXPECT_TRUE(a.left == e.left && a.top == e.top && a.right == e.right && a.bottom == e.bottom)
+                << c.what << ", bar " << j << ": drawn (" << a.left << "," << a.top << ")-(" << a.right << ","
+                << a.bottom << "), expected (" << e.left << "," << e.top << ")-(" << e.right << ","
+                << e.bottom << ")";
+            EXPECT_EQ(drawn[j].colour, expected[j].colour) << c.what << ", bar " << j;
+        }
+    }
+}
+
 TEST_F(DocChartTest, NothingToScaleDrawsAnEmptyChart) {
     const struct {
         const char* what;

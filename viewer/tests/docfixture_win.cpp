@@ -15,9 +15,12 @@ TMetafileRecorder::~TMetafileRecorder() {
 namespace {
 struct TReadState {
     std::vector<TDrawnText>* texts;
+    std::vector<TDrawnFill>* fills;
     int* lines;
     std::map<DWORD, LOGFONTW> fonts;
     LOGFONTW current{};
+    std::map<DWORD, COLORREF> brushes;
+    COLORREF brush = RGB(255, 255, 255); // the white stock brush a DC starts with
 };
 
 int CALLBACK ReadRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
@@ -28,11 +31,37 @@ int CALLBACK ReadRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
         state->fonts[font->ihFont] = font->elfw.elfLogFont;
         break;
     }
+    case EMR_CREATEBRUSHINDIRECT: {
+        auto* brush = reinterpret_cast<const EMRCREATEBRUSHINDIRECT*>(record);
+        if (brush->lb.lbStyle == BS_SOLID)
+            state->brushes[brush->ihBrush] = brush->lb.lbColor;
+        break;
+    }
+    case EMR_DELETEOBJECT: {
+        auto* removed = reinterpret_cast<const EMRDELETEOBJECT*>(record);
+        state->brushes.erase(removed->ihObject);
+        state->fonts.erase(removed->ihObject);
+        break;
+    }
     case EMR_SELECTOBJECT: {
         auto* select = reinterpret_cast<const EMRSELECTOBJECT*>(record);
         auto found = state->fonts.find(select->ihObject);
         if (found != state->fonts.end())
             state->current = found->second;
+        auto brush = state->brushes.find(select->ihObject);
+        if (brush != state->brushes.end())
+            state->brush = brush->second;
+        if (select->ihObject == (ENHMETA_STOCK_OBJECT | WHITE_BRUSH))
+            state->brush = RGB(255, 255, 255);
+        break;
+    }
+    case EMR_BITBLT: {
+        // A pattern fill (what FillRect records) has no source bitmap.
+        auto* blt = reinterpret_cast<const EMRBITBLT*>(record);
+        if (blt->dwRop == PATCOPY && blt->cbBmiSrc == 0)
+            state->fills->push_back(
+                TDrawnFill{RECT{blt->xDest, blt->yDest, blt->xDest + blt->cxDest, blt->yDest + blt->cyDest},
+                           state->brush});
         break;
     }
     case EMR_EXTTEXTOUTW: {
@@ -72,7 +101,7 @@ void TMetafileRecorder::Finish() {
         return;
     finished_ = true;
     HENHMETAFILE metafile = CloseEnhMetaFile(dc_);
-    TReadState state{&texts_, &lines_, {}, {}};
+    TReadState state{&texts_, &fills_, &lines_, {}, {}, {}};
     EnumEnhMetaFile(nullptr, metafile, ReadRecord, &state, nullptr);
     DeleteEnhMetaFile(metafile);
 }
@@ -80,6 +109,11 @@ void TMetafileRecorder::Finish() {
 const std::vector<TDrawnText>& TMetafileRecorder::Texts() {
     Finish();
     return texts_;
+}
+
+const std::vector<TDrawnFill>& TMetafileRecorder::Fills() {
+    Finish();
+    return fills_;
 }
 
 int TMetafileRecorder::Lines() {

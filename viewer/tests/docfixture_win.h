@@ -19,6 +19,12 @@ struct TDrawnText {
     bool underline;
 };
 
+// A rectangle filled with a solid brush (FillRect and PatBlt), in device units, and its colour.
+struct TDrawnFill {
+    RECT rect;
+    COLORREF colour;
+};
+
 // An enhanced-metafile DC (reference: the screen, 96 pixels per inch under wine) whose records are read
 // back when the recording ends.
 class TMetafileRecorder {
@@ -29,6 +35,8 @@ public:
     // Ends the recording (once) and reads the texts, counting line and fill records on the way.
     const std::vector<TDrawnText>& Texts();
     int Lines();
+    // The rectangles filled with a solid brush, in drawing order.
+    const std::vector<TDrawnFill>& Fills();
     std::string AllText();
 
 private:
@@ -36,6 +44,7 @@ private:
     HDC dc_;
     bool finished_ = false;
     std::vector<TDrawnText> texts_;
+    std::vector<TDrawnFill> fills_;
     int lines_ = 0;
 };
 

@@ -2,9 +2,11 @@
 // and tables, heading rows repeated on every sheet, rows taller than a sheet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "docchart.h"
 #include "docfixture_win.h"
 #include "doctable.h"
 #include "doctext.h"
@@ -207,6 +209,96 @@ TEST_F(DocTablePagingTest, HeadingRowsRepeatAtTheTopOfEverySheet) {
         }
     }
     EXPECT_EQ(next, 70);
+}
+
+// A heading (a text of one or two lines) whose next element begins the next sheet goes there with it,
+// when the two fit on a sheet together; a longer text, or a heading before something taller than a
+// sheet, keeps to the rule that only moves a text that does not fit.
+TEST_F(DocTablePagingTest, AHeadingGoesToTheNextSheetWithWhatFollowsIt) {
+    const int perSheet = (960 - 96) / LineHeight();
+    const auto table = [this](TDocPage* page) {
+        TDocTable* t = TableWithHeading(page);
+        t->AddRow(Row("first row", 1));
+    };
+    const auto chart = [](TDocPage* page) {
+        auto* element = new TDocText("");
+        element->Init(DocTextChart, "");
+        element->SetSize(600, 300);
+        page->AddBody(element);
+        element->Chart()->AddCategory("Jan");
+        auto* series = new TDocChartSeries(DocChartBar);
+        series->AddValue(5);
+        element->Chart()->AddSeries(series);
+    };
+    const struct {
+        const char* what;
+        int linesLeft;                 // room left under the filler, in lines
+        std::vector<std::string> lead; // the texts before the follower (the first one is looked for)
+        std::function<void(TDocPage*)> follower;
+        const char* followerText;
+        int leadSheet, followerSheet;
+    } cases[] = {
+        {"a heading before a text",
+         3,
+         {"Heading"},
+         [](TDocPage* p) { p->AddBody(Lines("body", 5)); },
+         "body 0",
+         1,
+         1},
+        {"a heading before a table", 3, {"Heading"}, table, "Item", 1, 1},
+        {"a heading before a chart", 3, {"Heading"}, chart, "Jan", 1, 1},
+        {"a heading and a subheading before a table", 4, {"Heading", "Subheading"}, table, "Item", 1, 1},
+        {"a heading before a text that fits",
+         8,
+         {"Heading"},
+         [](TDocPage* p) { p->AddBody(Lines("body", 5)); },
+         "body 0",
+         0,
+         0},
+        {"three lines are no heading",
+         5,
+         {"Heading<br>more<br>more"},
+         [](TDocPage* p) { p->AddBody(Lines("body", 5)); },
+         "body 0",
+         0,
+         1},
+        {"a heading before a text taller than a sheet",
+         3,
+         {"Heading"},
+         [perSheet](TDocPage* p) { p->AddBody(Lines("body", perSheet + 5)); },
+         "body 0",
+         0,
+         1},
+    };
+    for (const auto& c : cases) {
+        TReportDocument d("Headings");
+        SetUpLetterDocument(d);
+        TDocPage* page = d.AddPage(new TDocPage("page"));
+        page->AddBody(Lines("filler", perSheet - c.linesLeft));
+        for (const std::string& text : c.lead)
+            page->AddBody(new TDocText("%s", text.c_str()));
+        c.follower(page);
+        const int sheets = SheetCount(d, d.printerDC);
+        int leadSheet = -1, followerSheet = -1;
+        for (int sheet = 0; sheet < sheets; ++sheet) {
+            TMetafileRecorder recorder;
+            RenderSheet(d, recorder.dc(), sheet);
+            for (const TDrawnText& text : recorder.Texts()) {
+                if (leadSheet < 0 && text.text == c.lead.back().substr(0, c.lead.back().find('<')))
+                    leadSheet = sheet;
+                if (followerSheet < 0 && text.text == c.followerText)
+                    followerSheet = sheet;
+            }
+        }
+        EXPECT_EQ(leadSheet, c.leadSheet) << c.what;
+        EXPECT_EQ(followerSheet, c.followerSheet) << c.what;
+        if (c.lead.size() > 1) {
+            TMetafileRecorder recorder;
+            RenderSheet(d, recorder.dc(), c.leadSheet);
+            EXPECT_NE(recorder.AllText().find(c.lead.front() + "|"), std::string::npos)
+                << c.what << ": the first heading goes along";
+        }
+    }
 }
 
 TEST_F(DocTablePagingTest, ARowTallerThanASheetIsCutAtTheBodysBottom) {
