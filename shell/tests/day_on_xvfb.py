@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""A day at the plant, through korvel's own windows on an X display.
+
+korvel.exe runs in its own process on Xvfb (the X11 wine prefix of the clerk's test) on the demo plant (scale 1)
+with the login on, and the day's people work it through real key presses and clicks (xdotool).  The program's
+clock (and report.dll's) is read from a file that this script walks through one working day
+(KORVEL_CLOCK_FILE, foundation/clockfile.h).  After each step the tables the step touches are compared with a
+snapshot taken before it: the rows it must write are there and nothing else changed.  A picture of the screen
+is saved at each window as build/screenshots/day-NN-<step>.png.  Exit 77 (skipped) without Xvfb.
+
+    day_on_xvfb.py --build <x86_64 build folder> --demo <demo source folder> --prefix <wine prefix>
+                   --shots <screenshot folder> --dmdtool <host dmdtool> [--keep]
+"""
+import argparse
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import time
+from decimal import Decimal
+
+from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, Plant, check, clear_screenshots, log, menu,
+                       missing_tools, prepare_prefix, run)
+
+DAY = "2026-12-14"
+LOGIN_TITLE = "User Authentication"
+RAW_FORM = "Raw"
+RECEIPT_FORM = "Raw Material Received"
+
+
+class DayPlant(Plant):
+    """The demo plant's run folder with the login on and the clock in a file."""
+
+    def __init__(self, build, demo, folder, dmdtool):
+        super().__init__(build, demo, folder)
+        self.dmdtool = dmdtool
+        self.clock = os.path.join(folder, "clock.txt")
+        self.movements = []  # the day's stock movements: (kind, item, location, quantity)
+
+    def prepare(self):
+        super().prepare()
+        # The demo model with the login on: the day's people log in as themselves.
+        text = os.path.join(self.folder, "korvel.txt")
+        with open(os.path.join(self.demo, "korvel.txt")) as source, open(text, "w") as model:
+            model.write(source.read().rstrip("\n") + "\noption ODBC_LOGIN\nvalue = Yes\n")
+        result = run([self.dmdtool, text, os.path.join(self.folder, "korvel.dmd")])
+        if result.returncode:
+            raise Failure(f"dmdtool failed:\n{result.stdout}")
+        self.set_clock("06:30")
+
+    def set_clock(self, hhmm):
+        with open(self.clock, "w") as clock:
+            clock.write(f"{DAY} {hhmm}:00\n")
+        log(f"the clock: {DAY} {hhmm}")
+
+    def start_desk(self):
+        env = dict(os.environ, KORVEL_CLOCK_FILE="Z:" + self.clock)
+        self.start(env)
+
+    def decimal(self, sql, *values):
+        rows = self.query(sql, *values)
+        return Decimal(str(rows[0][0] if rows and rows[0][0] is not None else 0)).quantize(Decimal("0.01"))
+
+    def snapshot(self, tables):
+        """Every row of the tables, as sets of tuples (texts, so that the two snapshots compare exactly)."""
+        taken = {}
+        for table in tables:
+            rows = self.query(f"SELECT * FROM {table}")
+            taken[table] = sorted(tuple("" if v is None else str(v) for v in row) for row in rows)
+        return taken
+
+
+def changes(before, after):
+    """Per table, the rows that came and the rows that went."""
+    out = {}
+    for table in before:
+        old, new = set(before[table]), set(after[table])
+        if old != new:
+            out[table] = (sorted(new - old), sorted(old - new))
+    return out
+
+
+def check_changes(before, after, expected):
+    """The tables changed exactly as expected: {table: (rows added, rows removed)}, counts only."""
+    found = changes(before, after)
+    summary = {table: (len(added), len(removed)) for table, (added, removed) in found.items()}
+    check(summary == expected, f"the step changed {summary} (expected {expected})")
+    return found
+
+
+def login(screen, user, password):
+    dialog = screen.wait_window(LOGIN_TITLE, 90)
+    time.sleep(1)
+    screen.screenshot(f"login-{user.lower()}")
+    screen.click(dialog, 250, 70)  # the user name's field
+    screen.key("ctrl+a", "BackSpace")
+    screen.type(user)
+    screen.key("Tab")
+    screen.type(password)
+    screen.key("Return")
+    screen.wait_window(LOGIN_TITLE, gone=True)
+
+
+# Where a clerk clicks, from the window's top-left corner (the same fonts and templates every run).
+RAW_FIELDS = {"Raw_Material_Name": (387, 37)}
+RAW_RECEIPTS_BUTTON = (122, 298)
+RECEIPT_FIELDS = {"Location_Name": (387, 84), "Qty_Received": (232, 161), "Supplier": (387, 252)}
+CANCEL_BUTTON = (466, -21)  # a form's Cancel, from the bottom-left corner
+
+
+BLACK = (0, 0, 0)
+
+
+def location_list_area(screen, form):
+    """The rows of the raw material form's location list, on the screen."""
+    x, y, _, _ = screen.geometry(form)
+    return (x + 20, y + 340, 500, 60)
+
+
+def columns(plant, table):
+    with sqlite3.connect(plant.db, timeout=10) as connection:
+        return [d[0] for d in connection.execute(f"SELECT * FROM {table} LIMIT 0").description]
+
+
+def menu_close(screen, window):
+    """A list or form closed with Escape, as a clerk leaves it."""
+    screen.xdotool("windowactivate", str(window))
+    screen.key("Escape")
+    time.sleep(0.8)
+
+
+def step1_receipt(screen, plant):
+    """07:00 the clerk logs in, finds a raw material on its form and records a delivery through its list of
+    receipts."""
+    plant.set_clock("07:00")
+    plant.start_desk()
+    login(screen, "STORES", "STORES1")
+    screen.wait_window(MAIN_TITLE, 60)
+    time.sleep(3)  # the splash window closes itself after 2 s
+    screen.screenshot("main-window")
+
+    material, location, qty, supplier = "BARLEY", "SILO 1", Decimal("2500.00"), "GRAINCORP"
+    tables = ("Raw", "Raw_Material_Location", "Raw_Material_Received")
+    ledger_before = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
+                                  material)
+    before = plant.snapshot(tables)
+
+    menu(screen, ["alt+r", "r"])
+    form = screen.wait_window(RAW_FORM)
+    screen.screenshot("raw-form")
+    screen.click(form, *RAW_FIELDS["Raw_Material_Name"])
+    screen.type(material)
+    screen.key("alt+f")
+    time.sleep(1.5)
+    screen.screenshot("raw-found")
+    # BARLEY and BARLEY - 1 match: the first row, BARLEY, is clicked and taken with OK.
+    found = screen.wait_window("Found: Raw list")
+    screen.click(found, 60, 45)
+    screen.key("Return")
+    screen.wait_window("Found: Raw list", gone=True)
+    time.sleep(1)
+    screen.screenshot("raw-barley")
+    shown = screen.count_colour(screen.screenshot("raw-barley-locations"), location_list_area(screen, form), BLACK)
+    check(shown > 40, f"the form shows {material}'s location row ({shown} text pixels)")
+    screen.click(form, *RAW_RECEIPTS_BUTTON)
+    receipts = screen.wait_window("View Raw Material Received list")
+    time.sleep(1)
+    screen.screenshot("raw-receipts")
+    screen.key("alt+a")
+    time.sleep(1.5)
+    forms = screen.windows(RECEIPT_FORM)
+    check(len(forms) == 1, "Add opens the receipt form")
+    receipt = forms[0]
+    screen.screenshot("receipt-add")
+    # The form holds the material (the list's link) and the clock's date and time; the location has the focus.
+    screen.type(location)
+    screen.click(receipt, *RECEIPT_FIELDS["Qty_Received"])
+    screen.type(str(qty))
+    screen.click(receipt, *RECEIPT_FIELDS["Supplier"])
+    screen.type(supplier)
+    screen.screenshot("receipt-typed")
+    screen.key("alt+s")
+    stored = "SELECT COUNT(*) FROM Raw_Material_Received WHERE Supplier = ? AND Received_Date = ?"
+    for _ in range(25):
+        if plant.query(stored, supplier, DAY)[0][0]:
+            break
+        time.sleep(0.2)
+    screen.screenshot("receipt-stored")
+    check(not screen.windows("Error"), "no error box after the store")
+    screen.click(receipt, CANCEL_BUTTON[0], screen.geometry(receipt)[3] + CANCEL_BUTTON[1])
+    screen.wait_window(RECEIPT_FORM, gone=True)
+    time.sleep(1)
+    screen.screenshot("raw-receipts-after")
+
+    found = check_changes(before, plant.snapshot(tables), {"Raw_Material_Received": (1, 0)})
+    row = dict(zip(columns(plant, "Raw_Material_Received"), found["Raw_Material_Received"][0][0]))
+    check((row["Raw_Material_Name"], row["Location_Name"], row["Received_Date"], row["Received_Time"],
+           Decimal(row["Qty_Received"]), row["Supplier"], row["Received_By"]) ==
+          (material, location, DAY, "07:00:00", qty, supplier, "B WILSON"),
+          f"the receipt holds what was typed, the clock's date and time and the clerk's name: {row}")
+    ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
+                           material)
+    check(ledger == ledger_before + qty, f"{material}'s stock by its receipts rose by the delivery: {ledger}")
+    plant.movements.append(("receipt", material, location, qty))
+    menu_close(screen, receipts)
+    menu_close(screen, form)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--demo", required=True)
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--shots", required=True)
+    parser.add_argument("--dmdtool", required=True)
+    parser.add_argument("--keep", action="store_true", help="leave the display and the program running")
+    options = parser.parse_args()
+    if not shutil.which("Xvfb"):
+        log("Xvfb is not installed: skipped")
+        return SKIPPED
+    missing = missing_tools()
+    if missing:
+        log(missing)
+        return 1
+    clear_screenshots(options.shots, "day")
+    os.environ["WINEPREFIX"] = options.prefix
+    os.environ["WINEDEBUG"] = "-all"
+    screen = Display(options.shots, "day")
+    plant = DayPlant(options.build, options.demo, os.path.join(options.build, "day-run"), options.dmdtool)
+    os.environ["KORVEL_BROWSER_LOG"] = os.path.join(plant.folder, "browser.log")
+    os.environ["KORVEL_BROWSER_OPTIONS"] = (f"--user-data-dir={plant.folder}/chromium --no-first-run "
+                                            "--no-default-browser-check --disable-gpu --window-position=40,40 "
+                                            "--window-size=1000,800")
+    status = 0
+    try:
+        screen.start()
+        prepare_prefix(options.prefix)
+        plant.prepare()
+        step1_receipt(screen, plant)
+    except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
+        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
+        try:
+            screen.screenshot("failure")
+        except Exception:  # the picture of a failure is a help, not a must
+            pass
+        status = 1
+    finally:
+        if not options.keep:
+            plant.stop()
+            run(["wineserver", "-k"])
+            screen.stop()
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
