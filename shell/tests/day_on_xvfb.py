@@ -12,7 +12,9 @@ is saved at each window as build/screenshots/day-NN-<step>.png.  Exit 77 (skippe
                    --shots <screenshot folder> --dmdtool <host dmdtool> [--keep]
 """
 import argparse
+import html
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -20,10 +22,14 @@ import sys
 import time
 from decimal import Decimal
 
-from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, Plant, check, clear_screenshots, log, menu,
+from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, Plant, check, clear_screenshots, close_browser, log,
+                       menu,
                        missing_tools, prepare_prefix, run)
 
-DAY = "2026-12-14"
+# The walked day is today: the date pickers of the wizards start at the system's date, which the clock file does
+# not reach (it is Wine's own).
+DAY = time.strftime("%Y-%m-%d")
+DAY_SHOWN = time.strftime("%d/%m/%Y")
 LOGIN_TITLE = "User Authentication"
 RAW_FORM = "Raw"
 RECEIPT_FORM = "Raw Material Received"
@@ -52,7 +58,19 @@ class DayPlant(Plant):
     def set_clock(self, hhmm):
         with open(self.clock, "w") as clock:
             clock.write(f"{DAY} {hhmm}:00\n")
+        self.now = hhmm
         log(f"the clock: {DAY} {hhmm}")
+
+    def walk_clock(self, screen, hhmm):
+        """The hours pass with someone at the desk: the clock moves half an hour at a time, each followed by a
+        key press (Shift, which no window takes as input), so the idle time-out sees the desk in use."""
+        def minutes(text):
+            return int(text[:2]) * 60 + int(text[3:])
+        at, to = minutes(self.now), minutes(hhmm)
+        while at < to:
+            at = min(at + 30, to)
+            self.set_clock(f"{at // 60:02d}:{at % 60:02d}")
+            screen.key("shift")
 
     def start_desk(self):
         env = dict(os.environ, KORVEL_CLOCK_FILE="Z:" + self.clock)
@@ -89,8 +107,15 @@ def check_changes(before, after, expected):
     return found
 
 
-def login(screen, user, password):
-    dialog = screen.wait_window(LOGIN_TITLE, 90)
+def page_text(page):
+    """A page's text as a reader sees it: tags dropped, entities read, blanks run together."""
+    with open(page, errors="replace") as source:
+        text = re.sub(r"<[^>]+>", " ", source.read())
+    return re.sub(r"\s+", " ", html.unescape(text.replace("&nbsp;", " ")))
+
+
+def login(screen, user, password, seconds=90):
+    dialog = screen.wait_window(LOGIN_TITLE, seconds)
     time.sleep(1)
     screen.screenshot(f"login-{user.lower()}")
     screen.click(dialog, 250, 70)  # the user name's field
@@ -106,6 +131,8 @@ def login(screen, user, password):
 RAW_FIELDS = {"Raw_Material_Name": (387, 37)}
 RAW_RECEIPTS_BUTTON = (122, 298)
 RECEIPT_FIELDS = {"Location_Name": (387, 84), "Qty_Received": (232, 161), "Supplier": (387, 252)}
+STOCK_TAKE_FIELDS = {"StockTakeDate": (47, 63), "Person": (100, 111), "Location": (100, 160),
+                     "Raw_Material_Name": (180, 209)}
 CANCEL_BUTTON = (466, -21)  # a form's Cancel, from the bottom-left corner
 
 
@@ -207,6 +234,146 @@ def step1_receipt(screen, plant):
     menu_close(screen, form)
 
 
+def browser_pages():
+    try:
+        with open(os.environ["KORVEL_BROWSER_LOG"]) as opened:
+            return opened.read().split()
+    except FileNotFoundError:
+        return []
+
+
+def render_page(screen, page, name):
+    """The page as the manager reads it, drawn by headless chromium into the screenshot folder."""
+    png = os.path.join(screen.shots, f"day-page-{name}.png")
+    profile = os.path.join(os.path.dirname(page), "chromium-render")
+    result = run(["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                  "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                  "--disable-sync", "--hide-scrollbars", "--window-size=1280,1400", f"--user-data-dir={profile}",
+                  f"--screenshot={png}", "file://" + page], timeout=120)
+    check(os.path.exists(png), f"the page {os.path.basename(page)} is drawn as {png} ({result.returncode})")
+    return png
+
+
+def run_report(screen, plant, keys, name, answers=("Return",)):
+    """A report from the Reports menu: its dialog answered, its page opened in the browser; the page's path."""
+    before = len(browser_pages())
+    menu(screen, keys)
+    time.sleep(2)
+    screen.screenshot(f"{name}-dialog")
+    screen.key(*answers)
+    deadline = time.time() + 90
+    while len(browser_pages()) == before and time.time() < deadline:
+        time.sleep(0.5)
+    pages = browser_pages()
+    check(len(pages) == before + 1, f"{name}: a page opened in the browser: {pages[before:]}")
+    page = pages[-1][len("file://"):]
+    for _ in range(60):
+        if screen.xdotool("search", "--onlyvisible", "--name", "Chromium$"):
+            break
+        time.sleep(0.5)
+    time.sleep(3)  # the page is drawn
+    screen.screenshot(f"{name}-page")
+    close_browser(plant)
+    time.sleep(1)
+    return page
+
+
+def step7_manager(screen, plant):
+    """16:00 the manager reads the day's reports."""
+    plant.walk_clock(screen, "16:00")
+    pages = {}
+    for keys, name in ((["alt+e", "s"], "mpstock"), (["alt+e", "c"], "sales-by-customer"),
+                       (["alt+e", "t"], "totstock"), (["alt+e", "r"], "raw-received")):
+        pages[name] = run_report(screen, plant, keys, name)
+        render_page(screen, pages[name], name)
+        check(f"{DAY_SHOWN} 16:00" in page_text(pages[name]), f"{name}: the page is dated by the walked clock")
+    received = page_text(pages["raw-received"])
+    check(f"BARLEY GRAINCORP {DAY_SHOWN} 2,500.00" in received, "the raw material received page lists the delivery")
+    ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
+                           "BARLEY")
+    stock = page_text(pages["totstock"])
+    check(f"BARLEY kg" in stock and f"{ledger:,.2f}" in stock.split("BARLEY kg", 1)[1].split("BARLEY - 1")[0],
+          f"the stock page shows BARLEY's stock by its receipts, {ledger:,.2f}")
+    return pages
+
+
+def step8_night(screen, plant):
+    """17:00 the clerk leaves the desk; the session times out; the night clerk logs in, counts one raw
+    material and ends korvel."""
+    plant.walk_clock(screen, "17:00")
+    screen.screenshot("desk-left")
+    # Nobody at the desk: an hour and more goes by without a key or a click (Login_Time_Out is 60 minutes).
+    plant.set_clock("18:05")
+    login(screen, "ADMIN", "ADMIN1", seconds=40)
+    screen.screenshot("night-clerk")
+    material, location = "BARLEY", "SILO 1"
+    tables = ("Raw", "Raw_Material_Location", "Raw_Material_Received", "Raw_Material_Order", "seqnum", "Carrier")
+    before = plant.snapshot(tables)
+    ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
+                           material)
+    counted = ledger - Decimal("40.00")
+    pages = len(browser_pages())
+    menu(screen, ["alt+r", "t"])
+    wizard = screen.wait_window("Raw Material Stock Take Wizard")
+    time.sleep(1)
+    screen.click(wizard, *STOCK_TAKE_FIELDS["StockTakeDate"])  # ticked: today
+    for field, text in (("Person", "A NGUYEN"), ("Location", location), ("Raw_Material_Name", material)):
+        # The click drops the list down, the typed name picks its row, a second click closes it.
+        screen.click(wizard, *STOCK_TAKE_FIELDS[field])
+        screen.type(text)
+        screen.click(wizard, *STOCK_TAKE_FIELDS[field])
+    screen.screenshot("stock-take-dialog")
+    screen.key("alt+p")
+    screen.wait_window("Raw Material for Stock Take")
+    time.sleep(1)
+    screen.type(str(counted))  # the count's field has the focus
+    screen.screenshot("stock-take-count")
+    screen.key("alt+u")
+    deadline = time.time() + 60
+    while len(browser_pages()) == pages and time.time() < deadline:
+        time.sleep(0.5)
+    check(len(browser_pages()) == pages + 1, f"the stock take's page opened: {browser_pages()[pages:]}")
+    page = browser_pages()[-1][len("file://"):]
+    time.sleep(3)
+    screen.screenshot("stock-take-page")
+    close_browser(plant)
+    render_page(screen, page, "stock-take")
+    found = check_changes(before, plant.snapshot(tables),
+                          {"Raw_Material_Received": (1, 0), "Raw_Material_Order": (1, 0), "seqnum": (1, 1)})
+    row = dict(zip(columns(plant, "Raw_Material_Received"), found["Raw_Material_Received"][0][0]))
+    check((row["Raw_Material_Name"], row["Location_Name"], row["Received_Date"], row["Received_Time"],
+           Decimal(row["Qty_Received"]), row["Supplier"], row["Received_By"]) ==
+          (material, location, DAY, "18:05:00", counted - ledger, "STOCKTAKE", "A NGUYEN"),
+          f"the count is booked as the difference, at the walked clock's time, by the night clerk: {row}")
+    order = dict(zip(columns(plant, "Raw_Material_Order"), found["Raw_Material_Order"][0][0]))
+    check(order["Order_No"] == row["Reference_Number"] and order["Status"] == "Completed" and
+          Decimal(order["Qty_Ordered"]) == counted - ledger,
+          f"the count's pseudo order is completed under the same reference: {order}")
+    (_, new), (_, old) = found["seqnum"][0][0], found["seqnum"][1][0]
+    check(int(new) == int(old) + 1, f"the order numbers moved on by one ({old} to {new})")
+    plant.movements.append(("stock take", material, location, counted - ledger))
+
+    menu(screen, ["alt+f", "x"])
+    try:
+        status = plant.program.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("korvel did not end after File, Exit")
+    screen.screenshot("ended")
+    check(status == 0, f"korvel ended with status {status}")
+
+
+def reconcile(plant, opening):
+    """Every stock figure the day touched follows from the opening figure and the day's movements."""
+    for material, start in opening.items():
+        moved = sum((q for _, item, _, q in plant.movements if item == material), Decimal("0.00"))
+        ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
+                               material)
+        check(ledger == start + moved, f"{material}: {start} at the start and {moved} moved make {ledger}")
+        today = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ? AND "
+                              "Received_Date = ?", material, DAY)
+        check(today == moved, f"{material}: the day's receipts and counts add up to what moved ({today})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -237,7 +404,12 @@ def main():
         screen.start()
         prepare_prefix(options.prefix)
         plant.prepare()
+        opening = {"BARLEY": plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
+                                           "Raw_Material_Name = 'BARLEY'")}
         step1_receipt(screen, plant)
+        step7_manager(screen, plant)
+        step8_night(screen, plant)
+        reconcile(plant, opening)
     except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
         log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
         try:
