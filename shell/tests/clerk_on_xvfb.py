@@ -11,15 +11,12 @@ and saves a picture of the whole screen into the screenshot folder.  Exit 77 (sk
     clerk_on_xvfb.py --build <x86_64 build folder> --demo <demo source folder> --prefix <wine prefix>
                      --shots <screenshot folder> [--keep]
 """
-import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, Plant, check, clear_screenshots, close_browser, log,
-                       menu, missing_tools, prepare_prefix, run)
+from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, menu, run_scenario
 
 RECEIPT_FORM = "Raw Material Received"
 RUNS_FORM = "Master Product Production"
@@ -209,48 +206,8 @@ def clerk_morning(screen, plant):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--demo", required=True)
-    parser.add_argument("--prefix", required=True)
-    parser.add_argument("--shots", required=True)
-    parser.add_argument("--keep", action="store_true", help="leave the display and the program running")
-    options = parser.parse_args()
-    if not shutil.which("Xvfb"):
-        log("Xvfb is not installed: skipped")
-        return SKIPPED
-    missing = missing_tools()
-    if missing:
-        log(missing)
-        return 1
-    clear_screenshots(options.shots, "clerk")
-    os.environ["WINEPREFIX"] = options.prefix
-    os.environ["WINEDEBUG"] = "-all"
-    screen = Display(options.shots)
-    plant = Plant(options.build, options.demo, os.path.join(options.build, "clerk-run"))
-    os.environ["KORVEL_BROWSER_LOG"] = os.path.join(plant.folder, "browser.log")
-    os.environ["KORVEL_BROWSER_OPTIONS"] = (f"--user-data-dir={plant.folder}/chromium --no-first-run "
-                                            "--no-default-browser-check --disable-gpu --window-position=40,40 "
-                                            "--window-size=1000,800")
-    status = 0
-    try:
-        screen.start()
-        prepare_prefix(options.prefix)
-        plant.prepare()
-        clerk_morning(screen, plant)
-    except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
-        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
-        try:
-            screen.screenshot("failure")
-        except Exception:  # the picture of a failure is a help, not a must
-            pass
-        status = 1
-    finally:
-        if not options.keep:
-            plant.stop()
-            run(["wineserver", "-k"])
-            screen.stop()
-    return status
+    return run_scenario("clerk", lambda options: Plant(options.build, options.demo,
+                                                       os.path.join(options.build, "clerk-run")), clerk_morning)
 
 
 if __name__ == "__main__":

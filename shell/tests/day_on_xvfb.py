@@ -11,20 +11,16 @@ is saved at each window as build/screenshots/day-NN-<step>.png.  Exit 77 (skippe
     day_on_xvfb.py --build <x86_64 build folder> --demo <demo source folder> --prefix <wine prefix>
                    --shots <screenshot folder> --dmdtool <host dmdtool> [--keep]
 """
-import argparse
 import html
 import os
 import re
-import shutil
 import sqlite3
 import subprocess
 import sys
 import time
 from decimal import Decimal
 
-from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, Plant, check, clear_screenshots, close_browser, log,
-                       menu,
-                       missing_tools, prepare_prefix, run)
+from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, log, menu, run, run_scenario
 
 # The walked day is today: the date pickers of the wizards start at the system's date, which the clock file does
 # not reach (it is Wine's own).
@@ -374,55 +370,19 @@ def reconcile(plant, opening):
         check(today == moved, f"{material}: the day's receipts and counts add up to what moved ({today})")
 
 
+def the_day(screen, plant):
+    opening = {"BARLEY": plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
+                                       "Raw_Material_Name = 'BARLEY'")}
+    step1_receipt(screen, plant)
+    step7_manager(screen, plant)
+    step8_night(screen, plant)
+    reconcile(plant, opening)
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--demo", required=True)
-    parser.add_argument("--prefix", required=True)
-    parser.add_argument("--shots", required=True)
-    parser.add_argument("--dmdtool", required=True)
-    parser.add_argument("--keep", action="store_true", help="leave the display and the program running")
-    options = parser.parse_args()
-    if not shutil.which("Xvfb"):
-        log("Xvfb is not installed: skipped")
-        return SKIPPED
-    missing = missing_tools()
-    if missing:
-        log(missing)
-        return 1
-    clear_screenshots(options.shots, "day")
-    os.environ["WINEPREFIX"] = options.prefix
-    os.environ["WINEDEBUG"] = "-all"
-    screen = Display(options.shots, "day")
-    plant = DayPlant(options.build, options.demo, os.path.join(options.build, "day-run"), options.dmdtool)
-    os.environ["KORVEL_BROWSER_LOG"] = os.path.join(plant.folder, "browser.log")
-    os.environ["KORVEL_BROWSER_OPTIONS"] = (f"--user-data-dir={plant.folder}/chromium --no-first-run "
-                                            "--no-default-browser-check --disable-gpu --window-position=40,40 "
-                                            "--window-size=1000,800")
-    status = 0
-    try:
-        screen.start()
-        prepare_prefix(options.prefix)
-        plant.prepare()
-        opening = {"BARLEY": plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
-                                           "Raw_Material_Name = 'BARLEY'")}
-        step1_receipt(screen, plant)
-        step7_manager(screen, plant)
-        step8_night(screen, plant)
-        reconcile(plant, opening)
-    except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
-        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
-        try:
-            screen.screenshot("failure")
-        except Exception:  # the picture of a failure is a help, not a must
-            pass
-        status = 1
-    finally:
-        if not options.keep:
-            plant.stop()
-            run(["wineserver", "-k"])
-            screen.stop()
-    return status
+    return run_scenario("day", lambda options: DayPlant(options.build, options.demo,
+                                                        os.path.join(options.build, "day-run"), options.dmdtool),
+                        the_day, ("--dmdtool",))
 
 
 if __name__ == "__main__":

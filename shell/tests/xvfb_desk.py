@@ -1,6 +1,7 @@
 """What the scenario tests on Xvfb share: the X display and what a clerk does on it (key presses and clicks
 through xdotool, pictures of the screen), the run folder of the demo plant with korvel.exe, the X11 wine
 prefix, and the checks.  shell/tests/clerk_on_xvfb.py and shell/tests/day_on_xvfb.py use it."""
+import argparse
 import glob
 import os
 import shutil
@@ -242,3 +243,48 @@ def missing_tools():
         if not shutil.which(tool):
             return f"{tool} is missing (Debian package {package}; ./korvel test installs it)"
     return None
+
+
+def run_scenario(name, make_plant, work, extra_arguments=()):
+    """The scenario's command line, display, prefix and run folder; `work(screen, plant)` does the day's work.
+    Every failure ends the same way: said, pictured, cleaned up.  Returns the exit status."""
+    parser = argparse.ArgumentParser()
+    for argument in ("--build", "--demo", "--prefix", "--shots", *extra_arguments):
+        parser.add_argument(argument, required=True)
+    parser.add_argument("--keep", action="store_true", help="leave the display and the program running")
+    options = parser.parse_args()
+    if not shutil.which("Xvfb"):
+        log("Xvfb is not installed: skipped")
+        return SKIPPED
+    missing = missing_tools()
+    if missing:
+        log(missing)
+        return 1
+    clear_screenshots(options.shots, name)
+    os.environ["WINEPREFIX"] = options.prefix
+    os.environ["WINEDEBUG"] = "-all"
+    screen = Display(options.shots, name)
+    plant = make_plant(options)
+    os.environ["KORVEL_BROWSER_LOG"] = os.path.join(plant.folder, "browser.log")
+    os.environ["KORVEL_BROWSER_OPTIONS"] = (f"--user-data-dir={plant.folder}/chromium --no-first-run "
+                                            "--no-default-browser-check --disable-gpu --window-position=40,40 "
+                                            "--window-size=1000,800")
+    status = 0
+    try:
+        screen.start()
+        prepare_prefix(options.prefix)
+        plant.prepare()
+        work(screen, plant)
+    except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
+        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
+        try:
+            screen.screenshot("failure")
+        except Exception:  # the picture of a failure is a help, not a must
+            pass
+        status = 1
+    finally:
+        if not options.keep:
+            plant.stop()
+            run(["wineserver", "-k"])
+            screen.stop()
+    return status
