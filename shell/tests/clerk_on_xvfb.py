@@ -12,11 +12,10 @@ and saves a picture of the whole screen into the screenshot folder.  Exit 77 (sk
                      --shots <screenshot folder> [--keep]
 """
 import os
-import subprocess
 import sys
 import time
 
-from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, menu, run_scenario
+from xvfb_desk import MAIN_TITLE, Plant, check, close_browser, exit_korvel, menu, run_scenario
 
 RECEIPT_FORM = "Raw Material Received"
 RUNS_FORM = "Master Product Production"
@@ -196,13 +195,7 @@ def clerk_morning(screen, plant):
     screen.screenshot("no-help-file")
     screen.key("Return")
     screen.wait_window("Help", gone=True)
-    menu(screen, ["alt+f", "x"])
-    try:
-        status = plant.program.wait(30)
-    except subprocess.TimeoutExpired:
-        raise Failure("korvel did not end after File, Exit")
-    screen.screenshot("ended")
-    check(status == 0, f"korvel ended with status {status}")
+    exit_korvel(screen, plant)
 
 
 def main():

@@ -15,12 +15,11 @@ import html
 import os
 import re
 import sqlite3
-import subprocess
 import sys
 import time
 from decimal import Decimal
 
-from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, log, menu, run, run_scenario
+from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, exit_korvel, log, menu, run, run_scenario
 
 # The walked day is today: the date pickers of the wizards start at the system's date, which the clock file does
 # not reach (it is Wine's own).
@@ -349,13 +348,7 @@ def step8_night(screen, plant):
     check(int(new) == int(old) + 1, f"the order numbers moved on by one ({old} to {new})")
     plant.movements.append(("stock take", material, location, counted - ledger))
 
-    menu(screen, ["alt+f", "x"])
-    try:
-        status = plant.program.wait(30)
-    except subprocess.TimeoutExpired:
-        raise Failure("korvel did not end after File, Exit")
-    screen.screenshot("ended")
-    check(status == 0, f"korvel ended with status {status}")
+    exit_korvel(screen, plant)
 
 
 def reconcile(plant, opening):

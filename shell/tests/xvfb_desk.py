@@ -197,6 +197,17 @@ def menu(screen, keys):
         screen.key(key)
 
 
+def exit_korvel(screen, plant):
+    """File, Exit: the program ends by itself, with status 0."""
+    menu(screen, ["alt+f", "x"])
+    try:
+        status = plant.program.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("korvel did not end after File, Exit")
+    screen.screenshot("ended")
+    check(status == 0, f"korvel ended with status {status}")
+
+
 def close_browser(plant):
     """Ends the browser the page opened in: the processes of the run's own chromium profile."""
     profile = os.path.join(plant.folder, "chromium")
