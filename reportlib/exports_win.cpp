@@ -1,6 +1,7 @@
 // The report library's entry points: korvel binds InitLibrary and RunReport by name at run time.
 #include <windows.h>
 
+#include "clockfile.h"
 #include "dispatch.h"
 #include "library.h"
 #include "reportwin.h"
@@ -11,8 +12,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) 
     // Window classes a library registers outlive its unloading, and their procedures point at code that is
     // gone: a load replaces the progress window's class left by an earlier one instead of failing on it.
     // Later notifications find the class registered, which refuses nothing.
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         UnregisterClassA("OutputWindow", module);
+        // The library keeps a clock of its own: a scenario run that walks korvel's walks this one too.
+        UseClockFileFromEnvironment();
+    }
     if (!report::RegisterOutputWindowClass(module) && reason == DLL_PROCESS_ATTACH)
         return FALSE;
     return RegisterViewerClasses(module);

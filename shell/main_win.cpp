@@ -1,11 +1,13 @@
 // Program entry.  Without a display (KORVEL_SCREENSHOT names a picture file) the program answers its own
 // message boxes with their first button, saves a picture of the main window once it is up, and closes.
+// With KORVEL_CLOCK_FILE its clock is read from that file (foundation/clockfile.h).
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "capture.h"
+#include "clockfile.h"
 #include "launchers.h"
 #include "seams.h"
 #include "startup.h"
@@ -38,6 +40,8 @@ int AnswerBox(void*, const char* text, const char* caption, unsigned type) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    // A scenario run walks the clock through a day from outside (report.dll reads the same file).
+    UseClockFileFromEnvironment();
     const char* shot = std::getenv("KORVEL_SCREENSHOT");
     if (shot && *shot) {
         SetAppMessageBox(AnswerBox);

@@ -1,0 +1,301 @@
+"""What the scenario tests on Xvfb share: the X display and what a clerk does on it (key presses and clicks
+through xdotool, pictures of the screen), the run folder of the demo plant with korvel.exe, the X11 wine
+prefix, and the checks.  shell/tests/clerk_on_xvfb.py and shell/tests/day_on_xvfb.py use it."""
+import argparse
+import glob
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import time
+
+SKIPPED = 77
+MAIN_TITLE = "Korvel Feed Plant"
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, check=False, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          **kwargs)
+
+
+class Display:
+    """The X server and what a clerk does on it."""
+
+    def __init__(self, shots, prefix="clerk"):
+        self.shots = shots
+        self.prefix = prefix
+        self.number = None
+        self.server = None
+        self.step = 0
+
+    def start(self, width=1280, height=1024):
+        for n in range(150, 200):
+            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+                self.number = n
+                break
+        if self.number is None:
+            raise Failure("no free X display number")
+        self.server = subprocess.Popen(["Xvfb", f":{self.number}", "-screen", "0", f"{width}x{height}x24",
+                                        "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.environ["DISPLAY"] = f":{self.number}"
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{self.number}"):
+                return
+            time.sleep(0.1)
+        raise Failure("Xvfb did not start")
+
+    def stop(self):
+        if self.server:
+            self.server.terminate()
+            self.server.wait(10)
+
+    def xdotool(self, *words):
+        # Its complaints about windows that went meanwhile go to stderr, apart from what it answers.
+        result = subprocess.run(["xdotool", *words], check=False, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+        return result.stdout.strip()
+
+    def windows(self, title):
+        """The visible X windows whose title is exactly this, in no particular order."""
+        out = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$")
+        return [int(w) for w in out.split() if w.isdigit()]
+
+    def wait_window(self, title, seconds=30, gone=False):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            found = self.windows(title)
+            if found and not gone:
+                return found[0]
+            if not found and gone:
+                return None
+            time.sleep(0.2)
+        raise Failure(f"the window \"{title}\" {'stayed' if gone else 'did not appear'} within {seconds} s")
+
+    def stacking(self):
+        """Visible top-level windows' titles, the top one first."""
+        out = run(["xwininfo", "-root", "-children"]).stdout
+        titles = []
+        for line in out.splitlines():
+            line = line.strip()
+            if not line.startswith("0x") or '"' not in line:
+                continue
+            window = int(line.split()[0], 16)
+            title = line.split('"')[1]
+            attributes = run(["xwininfo", "-id", hex(window)]).stdout
+            if "Map State: IsViewable" in attributes:
+                titles.append(title)
+        return titles
+
+    def front(self, *titles):
+        """The one of these titles that is highest on the screen."""
+        for title in self.stacking():
+            if title in titles:
+                return title
+        return None
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "60", *keys)
+        time.sleep(0.4)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", text)
+        time.sleep(0.3)
+
+    def click(self, window, x, y):
+        self.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", "1")
+        time.sleep(0.5)
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", str(window))
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self, name):
+        self.step += 1
+        path = os.path.join(self.shots, f"{self.prefix}-{self.step:02d}-{name}.png")
+        time.sleep(0.5)  # let the X server finish drawing
+        result = run(["import", "-display", os.environ["DISPLAY"], "-window", "root", path])
+        if result.returncode:
+            raise Failure(f"import failed: {result.stdout}")
+        log(f"screenshot {path}")
+        return path
+
+    def count_colour(self, picture, area, colour):
+        """How many pixels of the colour (r, g, b) the area (x, y, width, height) of the picture holds."""
+        x, y, w, h = area
+        raw = subprocess.run(["/usr/bin/convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "rgb:-"],
+                             check=True, stdout=subprocess.PIPE).stdout
+        wanted = bytes(colour)
+        return sum(1 for i in range(0, len(raw), 3) if raw[i:i + 3] == wanted)
+
+
+class Plant:
+    """The run folder: the program, its library, the model, the scripts and the database."""
+
+    def __init__(self, build, demo, folder):
+        self.build = build
+        self.demo = demo
+        self.folder = folder
+        self.db = os.path.join(folder, "korvel.db")
+        self.program = None
+
+    def prepare(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        for name in ("korvel.sql", "utables.sql", "menu.ini", "korvel.ini"):
+            shutil.copy(os.path.join(self.demo, name), self.folder)
+        for path in ("shell/korvel.exe", "reportlib/report.dll", "demo/korvel.dmd"):
+            shutil.copy(os.path.join(self.build, path), self.folder)
+        result = run(["wine", os.path.join(self.build, "demo/demodata.exe"), "--scale", "1", "--scripts",
+                      "Z:" + self.folder, "--logs", "Z:" + self.folder, f"DRIVER={{SQLite3}};Database={self.db}"])
+        if result.returncode:
+            raise Failure(f"demodata failed:\n{result.stdout}")
+        # Pages open in the browser as `./korvel run` sets the prefix up.
+        result = run([os.path.join(self.demo, "korvel-browser.sh"), "--register"])
+        if result.returncode:
+            raise Failure(f"korvel-browser.sh --register failed:\n{result.stdout}")
+
+    def query(self, sql, *values):
+        with sqlite3.connect(self.db, timeout=10) as connection:
+            return connection.execute(sql, values).fetchall()
+
+    def start(self, env=None):
+        self.program = subprocess.Popen(["wine", "korvel.exe"], cwd=self.folder, stdout=open(
+            os.path.join(self.folder, "korvel-stdout.log"), "w"), stderr=subprocess.STDOUT, env=env)
+
+    def stop(self):
+        if self.program and self.program.poll() is None:
+            self.program.terminate()
+            try:
+                self.program.wait(10)
+            except subprocess.TimeoutExpired:
+                self.program.kill()
+
+
+def check(condition, text):
+    if not condition:
+        raise Failure(text)
+    log(f"ok: {text}")
+
+
+def menu(screen, keys):
+    """A menu command of the main window: its caption is clicked first, so the keys reach its menu bar."""
+    main = screen.windows(MAIN_TITLE)[0]
+    x, y, width, _ = screen.geometry(main)
+    screen.xdotool("mousemove", str(x + width - 120), str(y + 10), "click", "1")
+    time.sleep(0.5)
+    for key in keys:
+        screen.key(key)
+
+
+def exit_korvel(screen, plant):
+    """File, Exit: the program ends by itself, with status 0."""
+    menu(screen, ["alt+f", "x"])
+    try:
+        status = plant.program.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("korvel did not end after File, Exit")
+    screen.screenshot("ended")
+    check(status == 0, f"korvel ended with status {status}")
+
+
+def close_browser(plant):
+    """Ends the browser the page opened in: the processes of the run's own chromium profile."""
+    profile = os.path.join(plant.folder, "chromium")
+    out = run(["pgrep", "-f", f"user-data-dir={profile}"]).stdout.split()
+    for pid in out:
+        try:
+            os.kill(int(pid), signal.SIGTERM)
+        except (ProcessLookupError, ValueError):
+            pass
+
+
+def prepare_prefix(prefix):
+    if not os.path.exists(os.path.join(prefix, "system.reg")):
+        log(f"making the X11 wine prefix {prefix}")
+        run(["wineboot", "-i"])
+        run(["wineserver", "-w"])
+        for key, name, value in ((r"HKCU\Software\Wine\WineDbg", "ShowCrashDialog", None),
+                                 (r"HKCU\Software\Wine\X11 Driver", "Managed", "N"),
+                                 (r"HKCU\Software\Wine\Drivers", "Graphics", "x11")):
+            if value is None:
+                run(["wine", "reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", "0", "/f"])
+            else:
+                run(["wine", "reg", "add", key, "/v", name, "/d", value, "/f"])
+        run(["wineserver", "-w"])
+    marlett = os.path.join(prefix, "drive_c/windows/Fonts/marlett.ttf")
+    if os.path.exists("/usr/share/wine/fonts/marlett.ttf") and not os.path.exists(marlett):
+        shutil.copy("/usr/share/wine/fonts/marlett.ttf", marlett)
+
+
+
+
+def clear_screenshots(shots, prefix):
+    """Pictures of an earlier run would read as steps of this one."""
+    os.makedirs(shots, exist_ok=True)
+    for old in glob.glob(os.path.join(shots, f"{prefix}-*.png")):
+        os.remove(old)
+
+
+def missing_tools():
+    """The first tool the scenarios need that is not installed, said as the Debian package to install; None when
+    all are there."""
+    for tool, package in (("xdotool", "xdotool"), ("/usr/bin/convert", "imagemagick"), ("import", "imagemagick"),
+                          ("xwininfo", "x11-utils")):
+        if not shutil.which(tool):
+            return f"{tool} is missing (Debian package {package}; ./korvel test installs it)"
+    return None
+
+
+def run_scenario(name, make_plant, work, extra_arguments=()):
+    """The scenario's command line, display, prefix and run folder; `work(screen, plant)` does the day's work.
+    Every failure ends the same way: said, pictured, cleaned up.  Returns the exit status."""
+    parser = argparse.ArgumentParser()
+    for argument in ("--build", "--demo", "--prefix", "--shots", *extra_arguments):
+        parser.add_argument(argument, required=True)
+    parser.add_argument("--keep", action="store_true", help="leave the display and the program running")
+    options = parser.parse_args()
+    if not shutil.which("Xvfb"):
+        log("Xvfb is not installed: skipped")
+        return SKIPPED
+    missing = missing_tools()
+    if missing:
+        log(missing)
+        return 1
+    clear_screenshots(options.shots, name)
+    os.environ["WINEPREFIX"] = options.prefix
+    os.environ["WINEDEBUG"] = "-all"
+    screen = Display(options.shots, name)
+    plant = make_plant(options)
+    os.environ["KORVEL_BROWSER_LOG"] = os.path.join(plant.folder, "browser.log")
+    os.environ["KORVEL_BROWSER_OPTIONS"] = (f"--user-data-dir={plant.folder}/chromium --no-first-run "
+                                            "--no-default-browser-check --disable-gpu --window-position=40,40 "
+                                            "--window-size=1000,800")
+    status = 0
+    try:
+        screen.start()
+        prepare_prefix(options.prefix)
+        plant.prepare()
+        work(screen, plant)
+    except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
+        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
+        try:
+            screen.screenshot("failure")
+        except Exception:  # the picture of a failure is a help, not a must
+            pass
+        status = 1
+    finally:
+        if not options.keep:
+            plant.stop()
+            run(["wineserver", "-k"])
+            screen.stop()
+    return status
