@@ -70,9 +70,12 @@ std::vector<DWORD> IconPicture(HICON icon) {
 // The pictures the icon controls of a dialog show, in the template's order.
 std::vector<std::vector<DWORD>> IconsShown(HWND dialog) {
     std::vector<std::vector<DWORD>> shown;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char kind[16] = "";
+        GetClassNameA(child, kind, sizeof kind);
+        if (lstrcmpiA(kind, "Static") == 0 && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
             shown.push_back(IconPicture(reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0))));
+    }
     return shown;
 }
 
@@ -384,14 +387,14 @@ TEST_F(StartupTest, TheConnectionDialogIsTheSecondChanceAndItsSettingsAreSavedPr
                                                      IconPicture(LoadIconA(program, "SQLNOTRUNNING"))};
         const std::vector<DWORD> appIcon = IconPicture(LoadIconA(program, "APPICON"));
         const std::vector<std::vector<DWORD>> shown = IconsShown(dialog);
-        ASSERT_EQ(shown.size(), own.size());
+        EXPECT_EQ(shown.size(), own.size());
         auto differing = [](const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
             size_t n = 0;
             for (size_t p = 0; p < a.size() && p < b.size(); ++p)
                 n += a[p] != b[p];
             return n;
         };
-        for (size_t i = 0; i < own.size(); ++i) {
+        for (size_t i = 0; i < own.size() && shown.size() == own.size(); ++i) {
             // Each shows its own picture (the control may draw it a shade differently), far from the others'.
             const size_t mine = differing(shown[i], own[i]);
             EXPECT_LT(mine, differing(shown[i], own[(i + 1) % own.size()])) << i;
