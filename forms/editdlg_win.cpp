@@ -245,8 +245,13 @@ INT_PTR TEditDlg::OnCtlColorStatic(HWND, UINT, WPARAM wParam, LPARAM lParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
     HWND control = reinterpret_cast<HWND>(lParam);
     HBRUSH brush = DialogCtlColor(dc, control);
+    if (!brush && Filled(entity_->bkcolour))
+        brush = NamedBrush(entity_->bkcolour);
+    // On a tab page the controls stand on the tab's body, as the page does.
     if (!brush)
-        brush = Filled(entity_->bkcolour) ? NamedBrush(entity_->bkcolour) : GetSysColorBrush(COLOR_BTNFACE);
+        brush = TabBodyBrush(control, dc);
+    if (!brush)
+        brush = GetSysColorBrush(COLOR_BTNFACE);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     int id = GetDlgCtrlID(control);
@@ -307,8 +312,11 @@ INT_PTR TEditDlg::OnCtlColorEdit(HWND, UINT, WPARAM wParam, LPARAM lParam) {
     return reinterpret_cast<INT_PTR>(brush);
 }
 
-INT_PTR TEditDlg::GetBackgroundBrush(HWND, UINT, WPARAM, LPARAM) {
-    return reinterpret_cast<INT_PTR>(NamedBrush(entity_->bkcolour));
+INT_PTR TEditDlg::GetBackgroundBrush(HWND window, UINT, WPARAM wParam, LPARAM) {
+    HBRUSH brush = NamedBrush(entity_->bkcolour);
+    if (!brush)
+        brush = TabBodyBrush(window, reinterpret_cast<HDC>(wParam));
+    return reinterpret_cast<INT_PTR>(brush);
 }
 
 void TEditDlg::SetStoreState(HWND window, int state) {

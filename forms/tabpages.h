@@ -23,6 +23,11 @@ struct TTabPages {
     DLGPROC pageProcs[MAX_FORM_PAGES] = {};
     TBaseDlg* pageObjects[MAX_FORM_PAGES] = {};
     int32_t pageCount = 0;
+    // The tab control's body as it draws itself under the page rectangle, and a brush of it: the pages and
+    // their controls are painted with it, so a page smaller than the body is no patch on it, whatever the
+    // theme draws there.  Made when first asked for (BodyBrushFor).
+    HBITMAP bodyPicture = nullptr;
+    HBRUSH bodyBrush = nullptr;
 
     // All fields empty but the tab control and the page count (at most MAX_FORM_PAGES).  The container
     // knows itself live until it is destroyed (TabPagesOf).
@@ -58,6 +63,10 @@ struct TTabPages {
 private:
     HWND PageWindow(int page);
 };
+
+// The brush that paints a page window, or a control on one, as the tab's body under it (its origin set on
+// `dc` to match where the window lies); null when the window is not on a page of a live container.
+HBRUSH TabBodyBrush(HWND window, HDC dc);
 
 // The container a window belongs to: the window's user data when it holds a live container (the form
 // window, its tab control and its pages carry it), else null.

@@ -36,6 +36,10 @@ TTabPages::TTabPages(HWND tab, int count)
 
 TTabPages::~TTabPages() {
     LiveContainers().erase(this);
+    if (bodyBrush)
+        DeleteObject(bodyBrush);
+    if (bodyPicture)
+        DeleteObject(bodyPicture);
     for (HGLOBAL page : pageTemplates)
         if (page)
             GlobalUnlock(page);
@@ -222,6 +226,68 @@ void PlacePageWindow(HWND page) {
     SetWindowPos(page, HWND_TOP, pages->pageRect.left, pages->pageRect.top, 0, 0,
                  SWP_NOSIZE | SWP_NOACTIVATE);
     AttachTabPages(page, pages);
+}
+
+namespace {
+
+// The tab control draws its body into a bitmap (WM_PRINTCLIENT, with the theme's pane where a theme is on):
+// what lies under the page rectangle becomes a pattern brush whose origin is the page's top-left corner.
+void MakeBodyBrush(TTabPages* pages) {
+    const RECT& place = pages->pageRect;
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    if (width <= 0 || height <= 0)
+        return;
+    RECT tab;
+    GetClientRect(pages->tabControl, &tab);
+    POINT corner{0, 0};
+    MapWindowPoints(pages->tabControl, pages->formWindow, &corner, 1);
+    HDC screen = GetDC(pages->tabControl);
+    HDC whole = CreateCompatibleDC(screen);
+    HBITMAP drawn = CreateCompatibleBitmap(screen, std::max(1L, tab.right), std::max(1L, tab.bottom));
+    HDC part = CreateCompatibleDC(screen);
+    HBITMAP body = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(pages->tabControl, screen);
+    if (drawn && body) {
+        HGDIOBJ oldWhole = SelectObject(whole, drawn);
+        FillRect(whole, &tab, GetSysColorBrush(COLOR_BTNFACE));
+        SendMessageA(pages->tabControl, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(whole),
+                     PRF_CLIENT | PRF_ERASEBKGND);
+        HGDIOBJ oldPart = SelectObject(part, body);
+        BitBlt(part, 0, 0, width, height, whole, place.left - corner.x, place.top - corner.y, SRCCOPY);
+        SelectObject(part, oldPart);
+        SelectObject(whole, oldWhole);
+        pages->bodyPicture = body;
+        pages->bodyBrush = CreatePatternBrush(body);
+        body = nullptr;
+    }
+    if (body)
+        DeleteObject(body);
+    if (drawn)
+        DeleteObject(drawn);
+    DeleteDC(part);
+    DeleteDC(whole);
+}
+
+} // namespace
+
+HBRUSH TabBodyBrush(HWND window, HDC dc) {
+    HWND page = window;
+    TTabPages* pages = TabPagesOf(page);
+    if (!pages || page == pages->formWindow || page == pages->tabControl) {
+        page = GetParent(window);
+        pages = TabPagesOf(page);
+    }
+    if (!pages || page == pages->formWindow || page == pages->tabControl)
+        return nullptr;
+    if (!pages->bodyBrush)
+        MakeBodyBrush(pages);
+    if (!pages->bodyBrush)
+        return nullptr;
+    // The pattern starts at the page's corner: a control further in starts that much into it.
+    POINT at{0, 0};
+    MapWindowPoints(window, page, &at, 1);
+    SetBrushOrgEx(dc, -at.x, -at.y, nullptr);
+    return pages->bodyBrush;
 }
 
 const DLGTEMPLATE* LoadDialogResource(const char* name) {

@@ -65,6 +65,15 @@ OPENFILENAMEA* NewOpenFileName(HWND owner, const char* filter, DWORD flags, char
 
 // The main window's status bar: a hidden child with a size grip and two parts, the first 200 pixels wide.
 HWND CreateStatusBar(HWND parent, int id);
+namespace korvel {
+// Shows the text in the status bar's field of that number.  The first field is 200 pixels wide, or as wide
+// as its text (drawn in the bar's font) needs, up to two thirds of the bar: "Connected to:
+// <server>-<database>" is read whole as long as the window leaves room for it.  The last field takes the rest
+// of the bar.
+void SetStatusBarPart(HWND bar, int part, const char* text);
+// How wide a text is in the window's font (the system's GUI font when it has none), in pixels.
+int TextWidthInWindowFont(HWND window, const char* text);
+} // namespace korvel
 
 // A bitmap by name: the program's resource, else the file (".bmp" added when the name has no "."), else
 // that file in the "images" folder; null when none loads.

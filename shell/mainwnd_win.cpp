@@ -375,7 +375,7 @@ void SetStatusPartText(int part, const char* format, ...) {
     va_end(args);
     if (!StatusBarWindow)
         return;
-    SendMessageA(StatusBarWindow, SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text));
+    SetStatusBarPart(StatusBarWindow, part, text);
     UpdateWindow(StatusBarWindow);
 }
 
@@ -449,8 +449,15 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED && SplashBitmap)
             InvalidateRect(window, nullptr, TRUE);
-        if (StatusBarWindow)
+        if (StatusBarWindow) {
             SendMessageA(StatusBarWindow, WM_SIZE, wParam, lParam);
+            // The connection part was fitted to its text within the old width.
+            char text[256] = "";
+            if (LOWORD(SendMessageA(StatusBarWindow, SB_GETTEXTLENGTHA, 0, 0)) < sizeof text) {
+                SendMessageA(StatusBarWindow, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+                SetStatusBarPart(StatusBarWindow, 0, text);
+            }
+        }
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {

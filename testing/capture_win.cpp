@@ -81,3 +81,15 @@ int DarkClientPixels(HWND window, const RECT& area) {
     ReleaseDC(window, dc);
     return count;
 }
+
+std::vector<COLORREF> ClientColours(HWND window, const std::vector<POINT>& points) {
+    std::vector<COLORREF> colours;
+    if (!IsWindow(window))
+        return colours;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(window);
+    for (const POINT& at : points)
+        colours.push_back(GetPixel(dc, at.x, at.y));
+    ReleaseDC(window, dc);
+    return colours;
+}

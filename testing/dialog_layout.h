@@ -10,6 +10,11 @@
 
 // What is wrong with the made dialog's layout, one line per fault ("<control> and <control> overlap").
 std::vector<std::string> DialogLayoutFaults(HWND dialog);
+// The text of a static control as it draws it in its rectangle with its font: the whole text when it fits
+// (wrapped onto as many lines as the control is high), the shortened text when the control's style asks
+// for an ellipsis.  `fits` says whether what is drawn lies inside the rectangle (a text cut off at the
+// side or below does not).
+std::string StaticTextAsShown(HWND control, bool* fits);
 // Makes each dialog resource of the module with an inert procedure, checks its layout and saves its
 // picture as <prefix><name>.png in the screenshots folder; the faults, one line each, named by dialog.
 std::string CheckDialogResources(HMODULE module, const std::string& picturePrefix, int* checked);

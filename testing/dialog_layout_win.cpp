@@ -1,5 +1,6 @@
 #include "dialog_layout.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "capture.h"
@@ -49,6 +50,55 @@ bool IsFrame(HWND control) {
 }
 
 } // namespace
+
+std::string StaticTextAsShown(HWND control, bool* fits) {
+    const int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<size_t>(length) + 8, '\0'); // DT_MODIFYSTRING adds up to four characters
+    GetWindowTextA(control, text.data(), length + 1);
+    RECT area;
+    GetClientRect(control, &area);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    UINT format = DT_NOCLIP | DT_EXPANDTABS;
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    const LONG ellipsis = style & SS_ELLIPSISMASK;
+    if (ellipsis)
+        format |= DT_SINGLELINE | DT_MODIFYSTRING |
+                  (ellipsis == SS_PATHELLIPSIS  ? DT_PATH_ELLIPSIS
+                   : ellipsis == SS_ENDELLIPSIS ? DT_END_ELLIPSIS
+                                                : DT_WORD_ELLIPSIS);
+    else
+        format |= DT_WORDBREAK;
+    HDC screen = GetDC(control);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, area.right + 1, area.bottom + 1);
+    ReleaseDC(control, screen);
+    HGDIOBJ oldCanvas = SelectObject(dc, canvas);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    RECT drawn = area;
+    if (ellipsis) {
+        // Drawn once (off the screen) to learn the shortened text, which is then measured.
+        DrawTextA(dc, text.data(), -1, &drawn, format);
+        text.resize(std::strlen(text.c_str()));
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        drawn = {0, 0, extent.cx, metrics.tmHeight};
+    } else {
+        DrawTextA(dc, text.data(), -1, &drawn, format | DT_CALCRECT);
+        text.resize(std::strlen(text.c_str()));
+    }
+    SelectObject(dc, old);
+    SelectObject(dc, oldCanvas);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    if (fits)
+        *fits = drawn.right - drawn.left <= area.right - area.left &&
+                drawn.bottom - drawn.top <= area.bottom - area.top;
+    return text;
+}
 
 std::vector<std::string> DialogLayoutFaults(HWND dialog) {
     RECT client;

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "document.h"
 #include "viewer_res.h"
 #include "viewerwindows.h"
@@ -12,6 +14,8 @@ namespace {
 
 HWND rebar = nullptr;
 HWND toolbar = nullptr;
+// The light grey around the toolbar's pictures (res/make_bitmaps.py), left out where they are drawn.
+constexpr COLORREF PICTURE_BACKGROUND = RGB(192, 192, 192);
 
 TReportDocument* DocumentOfWindow(HWND window) {
     return DocumentOf(reinterpret_cast<TDocItem*>(GetWindowLongPtrA(window, GWLP_USERDATA)));
@@ -27,6 +31,12 @@ int ZoomOf(HWND window, const TReportDocument* doc) {
     ReleaseDC(window, dc);
     return zoom;
 }
+
+// The sheet lies this far in from the window's left edge and below the toolbar, on the workspace colour,
+// and casts a shadow of SHADOW pixels to the right and below: it reads as paper, its text clear of the
+// window's edge.
+constexpr int SHEET_MARGIN = 12;
+constexpr int SHADOW = 4;
 
 // The rebar's height: the area above the sheet (0 without a toolbar).
 int BarHeight(HWND window) {
@@ -62,6 +72,14 @@ void OnSize(HWND window, int width, int height) {
     }
 }
 
+// The sheet shown, in client pixels: where the paper lies at the zoom, scrolled, below the toolbar.
+RECT SheetOnScreen(const TReportDocument* doc, int zoom, int barHeight) {
+    return RECT{SHEET_MARGIN + (doc->paper.left + doc->horizontalScroll) * zoom / 100,
+                barHeight + SHEET_MARGIN + (doc->paper.top + doc->verticalScroll) * zoom / 100,
+                SHEET_MARGIN + (doc->paper.right + doc->horizontalScroll) * zoom / 100,
+                barHeight + SHEET_MARGIN + (doc->paper.bottom + doc->verticalScroll) * zoom / 100};
+}
+
 void OnPaint(HWND window) {
     RECT update;
     if (IsIconic(window) || !GetUpdateRect(window, &update, FALSE)) {
@@ -78,10 +96,16 @@ void OnPaint(HWND window) {
         doc->topOffset = BarHeight(window) * 100 / zoom;
         doc->screen = 1;
         doc->drawingDC = doc->printerDC;
+        // The document draws from the window's corner: moved in by the margin, as the sheet is.
+        const int saved = SaveDC(dc);
+        SetViewportOrgEx(dc, SHEET_MARGIN, SHEET_MARGIN, nullptr);
+        RECT clip = paint.rcPaint;
+        OffsetRect(&clip, -SHEET_MARGIN, -SHEET_MARGIN);
         RECT box = doc->body;
-        doc->Render(dc, &paint.rcPaint, TRUE, &box, zoom);
+        doc->Render(dc, &clip, TRUE, &box, zoom);
         box = doc->body;
-        doc->Render(dc, &paint.rcPaint, FALSE, &box, zoom);
+        doc->Render(dc, &clip, FALSE, &box, zoom);
+        RestoreDC(dc, saved);
         SetButton(PreviewPreviousCommand, doc->pageToDraw > 0);
         SetButton(PreviewNextCommand, doc->pageToDraw < doc->laidOutPage);
     }
@@ -103,14 +127,22 @@ LRESULT OnEraseBackground(HWND window, HDC dc) {
         FillRect(dc, &client, GetSysColorBrush(COLOR_APPWORKSPACE));
         return 1;
     }
-    const int zoom = ZoomOn(dc, doc);
     const int h = BarHeight(window);
-    const int sheetBottom = h + (doc->paper.bottom + doc->verticalScroll) * zoom / 100;
-    Fill(dc, client.left, h, client.left + doc->paper.right * zoom / 100,
-         sheetBottom < client.bottom ? sheetBottom : client.bottom, COLOR_WINDOW);
-    Fill(dc, client.left + (doc->paper.right + doc->horizontalScroll) * zoom / 100, h, client.right,
-         client.bottom, COLOR_APPWORKSPACE);
-    Fill(dc, client.left, sheetBottom, client.right, client.bottom, COLOR_APPWORKSPACE);
+    const RECT sheet = SheetOnScreen(doc, ZoomOn(dc, doc), h);
+    // The workspace around the sheet, then its shadow, then the paper itself with a thin edge.
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, sheet.left, sheet.top, sheet.right, sheet.bottom);
+    Fill(dc, client.left, h, client.right, client.bottom, COLOR_APPWORKSPACE);
+    Fill(dc, sheet.left + SHADOW, sheet.bottom, sheet.right + SHADOW, sheet.bottom + SHADOW,
+         COLOR_3DDKSHADOW);
+    Fill(dc, sheet.right, sheet.top + SHADOW, sheet.right + SHADOW, sheet.bottom, COLOR_3DDKSHADOW);
+    RestoreDC(dc, saved);
+    Fill(dc, sheet.left, std::max(sheet.top, static_cast<LONG>(h)), sheet.right, sheet.bottom, COLOR_WINDOW);
+    const RECT edge{sheet.left - 1, sheet.top - 1, sheet.right + 1, sheet.bottom + 1};
+    const int clipped = SaveDC(dc);
+    ExcludeClipRect(dc, client.left, client.top, client.right, h);
+    FrameRect(dc, &edge, GetSysColorBrush(COLOR_3DSHADOW));
+    RestoreDC(dc, clipped);
     return 1;
 }
 
@@ -253,21 +285,35 @@ void CreatePreviewToolbar(HWND window) {
     const struct {
         int command;
         const char* text; // label and tooltip, ending in two zero bytes
-        int bitmap;
+        int bitmap, disabledBitmap;
         BYTE state;
-    } buttons[] = {{PreviewPrintCommand, "Print the current document\0", IDB_PREVIEW_PRINT, TBSTATE_ENABLED},
-                   {PreviewPreviousCommand, "Show Previous Page\0", IDB_PREVIEW_PREVIOUS, 0},
-                   {PreviewNextCommand, "Show Next Page\0", IDB_PREVIEW_NEXT, 0}};
+    } buttons[] = {{PreviewPrintCommand, "Print the current document\0", IDB_PREVIEW_PRINT,
+                    IDB_PREVIEW_PRINT_DISABLED, TBSTATE_ENABLED},
+                   {PreviewPreviousCommand, "Show Previous Page\0", IDB_PREVIEW_PREVIOUS,
+                    IDB_PREVIEW_PREVIOUS_DISABLED, 0},
+                   {PreviewNextCommand, "Show Next Page\0", IDB_PREVIEW_NEXT, IDB_PREVIEW_NEXT_DISABLED, 0}};
+    // A disabled button shows its picture greyed from this list, at the picture's own index: the
+    // toolbar's greying of a picture is a blank square.
+    HIMAGELIST disabled = ImageList_Create(32, 32, ILC_COLOR24 | ILC_MASK, 3, 0);
     TBBUTTON made[3] = {};
     for (int i = 0; i < 3; ++i) {
         TBADDBITMAP picture{ViewerInstance(), static_cast<UINT_PTR>(buttons[i].bitmap)};
         made[i].iBitmap =
             static_cast<int>(SendMessageA(tools, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&picture)));
+        if (HBITMAP greyed = LoadBitmapA(ViewerInstance(), MAKEINTRESOURCEA(buttons[i].disabledBitmap))) {
+            if (disabled)
+                ImageList_AddMasked(disabled, greyed, PICTURE_BACKGROUND);
+            DeleteObject(greyed);
+        }
         made[i].iString = SendMessageA(tools, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(buttons[i].text));
         made[i].idCommand = buttons[i].command;
         made[i].fsState = buttons[i].state;
         made[i].fsStyle = BTNS_BUTTON;
     }
+    if (disabled && ImageList_GetImageCount(disabled) == 3 && made[2].iBitmap == 2)
+        SendMessageA(tools, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled));
+    else if (disabled)
+        ImageList_Destroy(disabled);
     SendMessageA(tools, TB_ADDBUTTONSA, 3, reinterpret_cast<LPARAM>(made));
     SendMessageA(tools, TB_AUTOSIZE, 0, 0);
     const int buttonHeight = HIWORD(SendMessageA(tools, TB_GETBUTTONSIZE, 0, 0));
@@ -311,6 +357,9 @@ LRESULT CALLBACK PrintPreviewWndProc(HWND window, UINT message, WPARAM wParam, L
             band.fMask = RBBIM_BACKGROUND;
             if (SendMessageA(rebar, RB_GETBANDINFOA, 0, reinterpret_cast<LPARAM>(&band)) && band.hbmBack)
                 DeleteObject(band.hbmBack);
+            if (auto disabled =
+                    reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETDISABLEDIMAGELIST, 0, 0)))
+                ImageList_Destroy(disabled);
             rebar = toolbar = nullptr;
         }
         return 0;

@@ -13,6 +13,7 @@
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "dialog_driver.h"
+#include "dialog_layout.h"
 #include "editdlg.h"
 #include "expanddlg.h"
 #include "formgen.h"
@@ -686,7 +687,8 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     std::string folder = MakeTestDir("export");
     CharLowerA(folder.data());
     std::vector<std::string> messages;
-    std::string defaultName, htmlName;
+    std::string defaultName, htmlName, statusShown;
+    bool shownFits = false;
     DialogDriver driver;
     driver.Then([&](HWND dialog) {
         EXPECT_EQ(Text(dialog), "Output Records");
@@ -697,6 +699,9 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
         };
         SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\orders.csv").c_str());
         process(); // comma-separated, headings, the NOSHOW note left out
+        // The message names a long path: it is drawn whole in its line, the folder shortened if need be.
+        statusShown = StaticTextAsShown(GetDlgItem(dialog, IDC_MESSAGE_LINE), &shownFits);
+        Shoot(dialog, "list_output_records.png");
         CheckDlgButton(dialog, IDC_OUTPUT_ALLFIELDS, BST_CHECKED);
         SetDlgItemTextA(dialog, IDC_OUTPUT_FILE, (folder + "\\all.csv").c_str());
         process();
@@ -724,6 +729,9 @@ TEST_P(ListDialogs, TheReportButtonExportsTheListInEachFormat) {
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_TRUE(SameNoCase(defaultName.c_str(), "ORDERS.csv")) << defaultName;
     EXPECT_EQ(messages[0], "Output 3 records to the file " + folder + "\\orders.csv.");
+    EXPECT_TRUE(shownFits) << statusShown;
+    EXPECT_EQ(statusShown.rfind("Output 3 records to the file ", 0), 0u) << statusShown;
+    EXPECT_NE(statusShown.find("\\orders.csv."), std::string::npos) << statusShown;
     EXPECT_EQ(htmlName, folder + "\\page.htm");
     EXPECT_EQ(messages[3], "The HTML page " + folder +
                                "\\clash.csv would be its own CSV file: give the page a "

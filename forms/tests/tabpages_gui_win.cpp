@@ -122,6 +122,21 @@ TEST_F(DemoFormWindows, PagesAreMadeWhenFirstNeededAndOneIsShownAtATime) {
     EXPECT_EQ(VisiblePages(pages, &shown), 1);
     EXPECT_EQ(shown, page1);
     Shoot(form, "form_multi_page_2.png");
+    // Page 1 is shorter than the tab's body: it and its labels stand on the body's own colour, with no
+    // patch of another where the page ends.
+    RECT page1Box;
+    GetWindowRect(page1, &page1Box);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&page1Box), 2);
+    ASSERT_LT(page1Box.bottom + 10, pages->pageRect.bottom) << "the body goes on below the page";
+    RECT label;
+    GetWindowRect(GetDlgItem(page1, IDC_ATTR_LABEL + PAGE1_VALUE - IDC_ATTR_VALUE), &label);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&label), 2);
+    const std::vector<COLORREF> colours = ClientColours(form, {{page1Box.left + 10, page1Box.bottom + 10},
+                                                               {page1Box.right - 3, page1Box.bottom - 3},
+                                                               {label.left + 1, label.top + 1}});
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_EQ(colours[1], colours[0]) << "the page on the body";
+    EXPECT_EQ(colours[2], colours[0]) << "a label on the body";
     pages->SelectPage(0, 3000);
     EXPECT_EQ(TabCtrl_GetCurSel(pages->tabControl), 0);
     EXPECT_EQ(VisiblePages(pages, &shown), 1);

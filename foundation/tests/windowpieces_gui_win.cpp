@@ -6,6 +6,7 @@
 #include <cderr.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -537,6 +538,45 @@ TEST_F(WindowPieces, StatusBarIsAHiddenChildWithTwoPartsTheFirstEndingAt200) {
     ASSERT_EQ(SendMessageA(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)), 2);
     EXPECT_EQ(parts[0], 200);
     EXPECT_EQ(parts[1], -1);
+}
+
+// The first field holds its text whole where the bar leaves room: at least 200 pixels, at most two thirds of
+// the bar.
+TEST_F(WindowPieces, TheStatusBarsFirstFieldWidensToItsTextUpToTwoThirdsOfTheBar) {
+    TRecordingParent parent;
+    MoveWindow(parent.Window, 0, 0, 1000, 300, TRUE);
+    HWND bar = CreateStatusBar(parent.Window, 4711);
+    ASSERT_NE(bar, nullptr);
+    ShowWindow(bar, SW_SHOW);
+    SendMessageA(bar, WM_SIZE, 0, 0);
+    RECT client;
+    GetClientRect(bar, &client);
+    const int most = client.right * 2 / 3;
+    const std::string path = "Z:\\plant\\data\\korvel\\databases\\production.db";
+    const struct {
+        std::string Text;
+        bool Whole; // drawn whole inside the first field
+    } rows[] = {{"Connected to: (local)-korvel", true},
+                {"Connected to: (local)-" + path, true},
+                {"Connected to: (local)-" + path + path + path + path, false},
+                {"", true}};
+    for (const auto& row : rows) {
+        SetStatusBarPart(bar, 0, row.Text.c_str());
+        int parts[4] = {};
+        ASSERT_EQ(SendMessageA(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)), 2);
+        EXPECT_GE(parts[0], 200) << row.Text;
+        EXPECT_LE(parts[0], std::max(200, most)) << row.Text;
+        EXPECT_EQ(parts[1], -1);
+        RECT part;
+        SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        // The field's text starts a few pixels in from its border.
+        const int room = part.right - part.left - 2 * (GetSystemMetrics(SM_CXEDGE) + 3);
+        EXPECT_EQ(TextWidthInWindowFont(bar, row.Text.c_str()) <= room, row.Whole) << row.Text;
+        char shown[256] = "";
+        SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(shown));
+        EXPECT_EQ(shown, row.Text);
+    }
+    SetStatusBarPart(nullptr, 0, "nowhere"); // no bar (the start-up failed to make one): nothing happens
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -48,6 +48,37 @@ void RecordStatus(const char* text) {
         shownStatus(text);
 }
 
+// An icon as it looks drawn at 32 x 32 on white: two icons compare equal when they show the same picture.
+std::vector<DWORD> IconPicture(HICON icon) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    RECT all{0, 0, 32, 32};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    std::vector<DWORD> picture(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + 32 * 32);
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return picture;
+}
+
+// The pictures the icon controls of a dialog show, in the template's order.
+std::vector<std::vector<DWORD>> IconsShown(HWND dialog) {
+    std::vector<std::vector<DWORD>> shown;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char kind[16] = "";
+        GetClassNameA(child, kind, sizeof kind);
+        if (lstrcmpiA(kind, "Static") == 0 && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            shown.push_back(IconPicture(reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0))));
+    }
+    return shown;
+}
+
 // What the running program showed, read just before its message loop started.
 struct TRunningProgram {
     bool reached = false;
@@ -188,6 +219,15 @@ TEST_F(StartupTest, TheMainWindowWithItsMenusAndButtons) {
         if (SplashWindow)
             DestroyWindow(SplashWindow);
         EXPECT_TRUE(SaveWindowPng(main, ScreenshotPath("shell-main-window.png")));
+        // The connection part of the status bar shows its whole text.
+        char text[256] = "";
+        SendMessageA(StatusBarWindow, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::string(text).rfind("Connected to: (local)-", 0), 0u) << text;
+        RECT part{};
+        SendMessageA(StatusBarWindow, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        EXPECT_LE(TextWidthInWindowFont(StatusBarWindow, text),
+                  part.right - part.left - 2 * (GetSystemMetrics(SM_CXEDGE) + 3))
+            << text;
         DestroyWindow(main);
     };
     EXPECT_EQ(KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
@@ -339,6 +379,29 @@ TEST_F(StartupTest, TheConnectionDialogIsTheSecondChanceAndItsSettingsAreSavedPr
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_CONNECT_TRUSTED), BST_CHECKED);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CONNECT_USER)));
         SaveWindowPng(dialog, ScreenshotPath("shell-connection-dialog.png"));
+        // Its three pictures are its own (a database out of reach, the server running and stopped), not
+        // the program's icon.
+        HMODULE program = GetModuleHandleA(nullptr);
+        const std::vector<std::vector<DWORD>> own = {IconPicture(LoadIconA(program, "NOCONNECTION")),
+                                                     IconPicture(LoadIconA(program, "SQLRUNNING")),
+                                                     IconPicture(LoadIconA(program, "SQLNOTRUNNING"))};
+        const std::vector<DWORD> appIcon = IconPicture(LoadIconA(program, "APPICON"));
+        const std::vector<std::vector<DWORD>> shown = IconsShown(dialog);
+        EXPECT_EQ(shown.size(), own.size());
+        auto differing = [](const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
+            size_t n = 0;
+            for (size_t p = 0; p < a.size() && p < b.size(); ++p)
+                n += a[p] != b[p];
+            return n;
+        };
+        for (size_t i = 0; i < own.size() && shown.size() == own.size(); ++i) {
+            // Each shows its own picture (the control may draw it a shade differently), far from the others'.
+            const size_t mine = differing(shown[i], own[i]);
+            EXPECT_LT(mine, differing(shown[i], own[(i + 1) % own.size()])) << i;
+            EXPECT_LT(mine, differing(shown[i], own[(i + 2) % own.size()])) << i;
+            EXPECT_LT(mine, differing(shown[i], appIcon)) << i;
+            EXPECT_LT(mine, 32u * 32u / 10u) << i;
+        }
         SendMessageA(GetDlgItem(dialog, IDC_CONNECT_TRUSTED), BM_CLICK, 0, 0);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CONNECT_PASSWORD)));
         DialogDriver::SetText(dialog, IDC_CONNECT_SERVER, "");

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the viewer's bitmaps (24-bit BMP) into this folder: the preview toolbar's print, next and
-previous pictures (32 x 32 on the toolbar's light grey, which the toolbar maps to the button face), the
-view window's banner and the preview rebar's background.  Run it again after changing a picture."""
+"""Draws the viewer's bitmaps into this folder: the preview toolbar's print, next and previous pictures
+(32 x 32, 8-bit with a colour table, on the light grey that the toolbar maps to the button face and leaves
+out: only a bitmap with a colour table is mapped), the same three greyed for a disabled button (the
+toolbar's own greying of a picture without a mask is a blank square), the view window's banner and the
+preview rebar's background (24-bit).  Run it again after changing a picture."""
 import math
 import os
 import struct
@@ -25,6 +27,43 @@ def write_bmp(name, width, height, pixel):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(header + info + data)
+
+
+def write_bmp8(name, width, height, pixel):
+    """As write_bmp, with a colour table: the picture may use at most 256 colours."""
+    colours = []
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            c = pixel(x, y)
+            if c not in colours:
+                colours.append(c)
+            row.append(colours.index(c))
+        row += b"\0" * (((width + 3) & ~3) - width)
+        rows.append(row)
+    if len(colours) > 256:
+        raise ValueError(f"{name}: {len(colours)} colours")
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
+    data = b"".join(rows)
+    offset = 14 + 40 + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(data), 2835, 2835, len(colours), 0)
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(header + info + table + data)
+
+
+def greyed(pixel):
+    """The picture as a disabled button shows it: light greys that keep its shapes readable."""
+    def grey(x, y):
+        c = pixel(x, y)
+        if c == GREY:
+            return GREY
+        lum = (c[0] * 30 + c[1] * 59 + c[2] * 11) // 100
+        v = 118 + lum * 100 // 255
+        # Not the background grey, which the toolbar leaves out.
+        return (v, v, v) if v != GREY[0] else (v + 1, v + 1, v + 1)
+    return grey
 
 
 def printer(x, y):
@@ -76,8 +115,8 @@ def rebar(x, y):
     return (v // 3, v // 2 + 20, v + 60)
 
 
-write_bmp("print.bmp", 32, 32, printer)
-write_bmp("next.bmp", 32, 32, arrow(True))
-write_bmp("previous.bmp", 32, 32, arrow(False))
+for name, picture in (("print", printer), ("next", arrow(True)), ("previous", arrow(False))):
+    write_bmp8(name + ".bmp", 32, 32, picture)
+    write_bmp8(name + "_disabled.bmp", 32, 32, greyed(picture))
 write_bmp("banner.bmp", 800, 80, banner)
 write_bmp("rebar.bmp", 48, 48, rebar)

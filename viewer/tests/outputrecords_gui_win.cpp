@@ -8,6 +8,7 @@
 #include "capture.h"
 #include "chromium.h"
 #include "dialog_driver.h"
+#include "dialog_layout.h"
 #include "docfixture_win.h"
 #include "doctable.h"
 #include "doctext.h"
@@ -149,8 +150,9 @@ TEST_P(OutputRecordsDialogTest, TheDialogWritesAnEscapedPageWithItsCsvAndOpensIt
     const std::string base = folder + "\\Stock Export";
 
     struct {
-        std::string name, format, status, afterChange, failed, printed;
-        bool headings = false, open = false, processEnabled = true, emptyDisablesProcess = false;
+        std::string name, format, status, afterChange, failed, printed, shown;
+        bool shownFits = false, headings = false, open = false, processEnabled = true,
+             emptyDisablesProcess = false;
     } seen;
     DialogDriver driver;
     driver.Then([&](HWND dialog) {
@@ -166,6 +168,7 @@ TEST_P(OutputRecordsDialogTest, TheDialogWritesAnEscapedPageWithItsCsvAndOpensIt
         seen.processEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
         Press(dialog, IDOK);
         seen.status = Status(dialog);
+        seen.shown = StaticTextAsShown(GetDlgItem(dialog, IDC_OUTPUT_STATUS), &seen.shownFits);
         SaveWindowPng(dialog, ScreenshotFolder() + "viewer_output_records.png");
 
         Choose(dialog, "Tab delimited text");
@@ -192,6 +195,10 @@ TEST_P(OutputRecordsDialogTest, TheDialogWritesAnEscapedPageWithItsCsvAndOpensIt
     EXPECT_TRUE(seen.processEnabled);
     const std::string page = base + ".htm";
     EXPECT_EQ(seen.status, "Output 6 records to the file " + page);
+    // Drawn in its line as a clerk reads it: the count and the file's name, the folder shortened if need be.
+    EXPECT_TRUE(seen.shownFits) << seen.shown;
+    EXPECT_EQ(seen.shown.rfind("Output 6 records to the file ", 0), 0u) << seen.shown;
+    EXPECT_NE(seen.shown.find("\\Stock Export.htm"), std::string::npos) << seen.shown;
     ASSERT_EQ(shell.Opened().size(), 1u);
     EXPECT_EQ(shell.Opened()[0], page);
     EXPECT_EQ(seen.afterChange, base + ".txt") << "the folder's full stop stays";

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <vector>
 
 #include "capture.h"
 #include "docfixture_win.h"
@@ -71,6 +72,56 @@ TEST_F(PrintPreviewTest, TheButtonsGoForwardAndBackThroughTheSheets) {
     EXPECT_FALSE(Enabled(PreviewPreviousCommand));
     EXPECT_TRUE(Enabled(PreviewNextCommand));
     EXPECT_TRUE(SaveWindowPng(preview, ScreenshotFolder() + "viewer_print_preview.png"));
+    // The pictures stand on the buttons' face, the disabled Previous one greyed but with its shape (the
+    // toolbar's own greying of a picture is a blank square).
+    HWND tools = PreviewToolbar();
+    auto disabled = reinterpret_cast<HIMAGELIST>(SendMessageA(tools, TB_GETDISABLEDIMAGELIST, 0, 0));
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(disabled), 3);
+    const DWORD padding = static_cast<DWORD>(SendMessageA(tools, TB_GETPADDING, 0, 0));
+    for (int command : {PreviewPreviousCommand, PreviewNextCommand}) {
+        RECT button{};
+        SendMessageA(tools, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+        MapWindowPoints(tools, preview, reinterpret_cast<POINT*>(&button), 2);
+        const int left = button.left + (button.right - button.left - 32) / 2;
+        const int top = button.top + HIWORD(padding) / 2;
+        const std::vector<COLORREF> seen = ClientColours(
+            preview, {{button.left + 2, button.top + 2}, {left + 2, top + 2}, {left + 16, top + 16}});
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[1], seen[0]) << command << ": the picture's corner is the button's face";
+        EXPECT_NE(seen[2], seen[0]) << command << ": the arrow shows";
+    }
+    // The sheet is paper on the workspace: white below the toolbar, a margin of the workspace to its left.
+    RECT bar;
+    GetWindowRect(PreviewRebar(), &bar);
+    const int below = bar.bottom - bar.top;
+    const std::vector<COLORREF> sheet = ClientColours(preview, {{4, below + 40}, {20, below + 40}});
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet[0], GetSysColor(COLOR_APPWORKSPACE));
+    EXPECT_EQ(sheet[1], GetSysColor(COLOR_WINDOW));
+    // Scrolled half a sheet right and down, its lower right corner shows: a row and a column across it meet
+    // the paper, the paper's shadow and the workspace.
+    for (int step = 0; step < 5; ++step) {
+        SendMessageA(preview, WM_VSCROLL, SB_PAGEDOWN, 0);
+        SendMessageA(preview, WM_HSCROLL, SB_PAGEDOWN, 0);
+    }
+    EXPECT_TRUE(SaveWindowPng(preview, ScreenshotFolder() + "viewer_print_preview_corner.png"));
+    RECT client;
+    GetClientRect(preview, &client);
+    std::vector<POINT> row, column;
+    for (int x = 0; x < client.right; ++x)
+        row.push_back({x, below + 20});
+    for (int y = below; y < client.bottom; ++y)
+        column.push_back({20, y});
+    const std::vector<COLORREF> paper = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_3DDKSHADOW),
+                                         GetSysColor(COLOR_APPWORKSPACE)};
+    for (const auto& line : {row, column}) {
+        size_t found = 0; // of `paper`, in order along the line (the sheet's thin edge between them)
+        for (COLORREF colour : ClientColours(preview, line))
+            if (found < paper.size() && colour == paper[found])
+                ++found;
+        EXPECT_EQ(found, paper.size()) << (line.size() == row.size() ? "row" : "column");
+    }
 
     const struct {
         int command;
