@@ -68,7 +68,9 @@ bool WholeFigure(const std::string& field, const char* label, long& value, TLine
     double read = 0;
     if (!Figure(field, label, read, verdict))
         return false;
-    if (read != static_cast<double>(static_cast<long>(read)) || read > 2147483647.0 || read < -2147483648.0) {
+    // The range first: converting a figure the column cannot hold is undefined, not just wrong.
+    if (!(read >= -2147483648.0 && read <= 2147483647.0) ||
+        read != static_cast<double>(static_cast<long>(read))) {
         verdict = TLineVerdict::Refuse(std::string(label) + " \"" + field +
                                        "\" is not a whole number; the line was not read");
         return false;

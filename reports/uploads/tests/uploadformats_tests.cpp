@@ -90,7 +90,7 @@ struct TVerdictCase {
     TReader Read;
     std::string Line;
     TLineOutcome Outcome;
-    const char* Why; // the reason's text, for a refused or skipped line
+    std::string Why; // the reason's text, for a refused or skipped line
 };
 
 TEST(UploadFormats, EachLineIsReadRefusedSkippedOrPassedWithItsReason) {
@@ -141,6 +141,8 @@ TEST(UploadFormats, EachLineIsReadRefusedSkippedOrPassedWithItsReason) {
         {"rawlist", RawList, RawListLine, Read, ""},
         {"rawlist", RawList, std::string(RawListLine).replace(0, 2, "5.8"), Refused,
          "Run No \"5.8\" is not a whole number; the line was not read"},
+        {"rawlist", RawList, std::string(RawListLine).replace(0, 2, "7" + std::string(125, '6')), Refused,
+         "Run No \"7" + std::string(125, '6') + "\" is not a whole number; the line was not read"},
         {"rawlist", RawList, std::string(RawListLine).replace(std::string(RawListLine).size() - 2, 1, "n"),
          Passed, ""},
         {"rawspec", RawSpec, "1,1000,WHEAT 14,,\n", Read, ""},
