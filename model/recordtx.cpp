@@ -1,10 +1,13 @@
 #include "recordtx.h"
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "dbrecord.h"
 #include "modelglobals.h"
 #include "reclist.h"
+#include "seams.h"
 #include "sqlapi.h"
 
 namespace {
@@ -14,6 +17,7 @@ int activeDepth = 0;
 int activeDoomed = 0;
 unsigned long activeWrites = 0;
 unsigned long activeStamp = 0; // see Stamp(): never 0 while a transaction is under way
+int activeEndFailed = 0;       // the commit or rollback failed: the connection is not kept
 
 std::vector<TDBRecList*> borrowers;
 std::vector<TDBRecord*> storedInUnit;      // records whose cells wait for the outermost commit
@@ -50,7 +54,8 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
         activeWrites = 0;
         writesAtStart_ = 0;
         NextStamp();
-        activeConnection = new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+        activeEndFailed = 0;
+        activeConnection = TakeDatabaseConnection();
         SqlBeginTransaction(activeConnection);
         // Every connection opened by the operation's helpers (expressions over the database, sequence
         // numbers) runs on this one while the transaction lasts.
@@ -69,7 +74,10 @@ TRecordTransaction::~TRecordTransaction() {
         ReleaseKeptStatements();
         TSQLConnection::ShareForTransaction(nullptr);
         SqlEndTransactionMode(activeConnection);
-        delete activeConnection;
+        if (activeEndFailed)
+            delete activeConnection;
+        else
+            ReturnDatabaseConnection(activeConnection);
         activeConnection = nullptr;
         activeDoomed = 0;
     }
@@ -87,10 +95,12 @@ int TRecordTransaction::Commit() {
     done_ = 1;
     if (activeDoomed) {
         SqlRollback(activeConnection);
+        activeEndFailed = !activeConnection->Succeeded();
         return 0;
     }
     if (!SqlCommit(activeConnection)) {
         SqlRollback(activeConnection);
+        activeEndFailed = 1;
         return 0;
     }
     std::vector<TDBRecord*> stored;
@@ -109,6 +119,7 @@ void TRecordTransaction::Rollback() {
         return;
     done_ = 1;
     SqlRollback(activeConnection);
+    activeEndFailed = !activeConnection->Succeeded();
 }
 
 void TRecordTransaction::EndOperation(int ok, int databaseError) {
@@ -186,9 +197,61 @@ TSQLConnection* korvel::OpenOperationConnection(int* owned) {
         return shared;
     }
     *owned = 1;
-    return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+    return TakeDatabaseConnection();
 }
 
 const char* korvel::StatementMessage(TSQLStatement* statement) {
     return statement ? statement->GetErrorMessage() : "";
+}
+
+namespace {
+
+unsigned long contentionRetries = 0;
+
+// An error status's code and text, to put back after an attempt that is run again.
+struct TSavedStatus {
+    explicit TSavedStatus(TErrorStatus& status)
+        : status(status), code(status.GetCode()), text(status.GetMessage() ? status.GetMessage() : "") {}
+    void Restore() { status.SetText(code, text.c_str()); }
+    TErrorStatus& status;
+    int code;
+    std::string text;
+};
+
+// A pause of a few milliseconds, longer after each lost attempt and different on every desk, so that two
+// programs that deadlocked do not meet again at once.
+unsigned BackOffMilliseconds(int attempt) {
+    static std::minstd_rand random(static_cast<unsigned>(std::random_device{}()) ^
+                                   static_cast<unsigned>(AppMonotonicMilliseconds()));
+    unsigned ceiling = 10u << (attempt < 4 ? attempt : 4);
+    return 2u + static_cast<unsigned>(random() % ceiling);
+}
+
+} // namespace
+
+void korvel::RunRetryingContention(const std::function<void()>& attempt, const std::function<bool()>& failed,
+                                   const std::function<void()>& restore) {
+    if (TRecordTransaction::Active()) {
+        attempt();
+        return;
+    }
+    TSavedStatus sql(SqlErrorStatus), expression(ExpressionErrorStatus), list(RecordListErrorStatus);
+    for (int tries = 0;; ++tries) {
+        unsigned long contention = SqlContentionFailures();
+        unsigned long boxes = AppMessageBoxesShown();
+        attempt();
+        if (!failed() || SqlContentionFailures() == contention || AppMessageBoxesShown() != boxes ||
+            tries >= CONTENTION_RETRY_LIMIT)
+            return;
+        restore();
+        sql.Restore();
+        expression.Restore();
+        list.Restore();
+        ++contentionRetries;
+        AppPause(BackOffMilliseconds(tries));
+    }
+}
+
+unsigned long korvel::ContentionRetries() {
+    return contentionRetries;
 }

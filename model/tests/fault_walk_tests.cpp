@@ -82,7 +82,9 @@ protected:
         for (long n = 1; n < 1000 && !HasFailure(); ++n) {
             Fill();
             Prepared();
-            SqlFaultArm(n, "40001");
+            // A general failure: a deadlock's or a serialization failure's state would have the
+            // operation run again (contention_retry_tests.cpp walks that way).
+            SqlFaultArm(n, "HY000");
             int status = operation();
             bool fired = SqlFaultFired();
             std::string call = SqlFaultCall();
