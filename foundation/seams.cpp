@@ -69,7 +69,8 @@ void DefaultPause(unsigned milliseconds) {
 #ifdef _WIN32
     Sleep(milliseconds);
 #else
-    timespec wait{static_cast<time_t>(milliseconds / 1000u), static_cast<long>(milliseconds % 1000u) * 1000000L};
+    timespec wait{static_cast<time_t>(milliseconds / 1000u),
+                  static_cast<long>(milliseconds % 1000u) * 1000000L};
     nanosleep(&wait, nullptr);
 #endif
 }
@@ -95,7 +96,9 @@ int korvel::AppMessageBox(void* owner, const char* text, const char* caption, un
     ++boxesShown;
     return messageBoxFn(owner, text, caption, type);
 }
-unsigned long korvel::AppMessageBoxesShown() { return boxesShown; }
+unsigned long korvel::AppMessageBoxesShown() {
+    return boxesShown;
+}
 bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file) > 32; }
 intptr_t korvel::AppShellOpenResult(void* owner, const char* file) { return shellOpenFn(owner, file); }
 bool korvel::AppShellPrint(void* owner, const char* file) { return shellPrintFn(owner, file); }
@@ -114,7 +117,9 @@ uint64_t korvel::AppMonotonicMilliseconds() {
     return monotonicFn();
 }
 void korvel::AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
-void korvel::AppPause(unsigned milliseconds) { pauseFn(milliseconds); }
+void korvel::AppPause(unsigned milliseconds) {
+    pauseFn(milliseconds);
+}
 
 AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
 AppShellOpenFn korvel::SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
@@ -124,4 +129,6 @@ AppMonotonicClockFn korvel::SetAppMonotonicClock(AppMonotonicClockFn fn) {
     return Swap(monotonicFn, fn, DefaultMonotonicMilliseconds);
 }
 AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }
-AppPauseFn korvel::SetAppPause(AppPauseFn fn) { return Swap(pauseFn, fn, DefaultPause); }
+AppPauseFn korvel::SetAppPause(AppPauseFn fn) {
+    return Swap(pauseFn, fn, DefaultPause);
+}

@@ -31,7 +31,8 @@ bool korvel::IsContentionFailure(const char* sqlState, const char* message) {
     if (sqlState && (std::strcmp(sqlState, "40P01") == 0 || std::strcmp(sqlState, "40001") == 0))
         return true;
     // SQLite's driver reports a busy database with a general SQLSTATE and SQLite's own words.
-    return message && (std::strstr(message, "database is locked") || std::strstr(message, "database table is locked"));
+    return message &&
+           (std::strstr(message, "database is locked") || std::strstr(message, "database table is locked"));
 }
 
 unsigned long korvel::SqlContentionFailures() {
@@ -185,8 +186,8 @@ int TSQLEnvironment::Reset() {
 }
 
 std::string TSQLEnvironment::IdleKey(const char* database) const {
-    return Dsn + '\n' + User + '\n' + Password + '\n' + ConnectionString + '\n' + std::to_string(Options) + '\n' +
-           (database ? database : "");
+    return Dsn + '\n' + User + '\n' + Password + '\n' + ConnectionString + '\n' + std::to_string(Options) +
+           '\n' + (database ? database : "");
 }
 
 void TSQLEnvironment::DropIdleConnection() {
@@ -207,9 +208,10 @@ TSQLConnection* TSQLEnvironment::TakeIdleConnection(const char* database) {
 void TSQLEnvironment::KeepIdleConnection(TSQLConnection* connection, const char* database) {
     if (!connection)
         return;
-    bool idle = connection->GetEnvironment() == this && connection->IsConnected() && !connection->SetupFailed() &&
-                !connection->IsJoined() && !connection->IsAutoCommitOff() && connection->Succeeded() &&
-                connection->GetDialect() != TSqlDialect::Sqlite && !connection->IsDead();
+    bool idle = connection->GetEnvironment() == this && connection->IsConnected() &&
+                !connection->SetupFailed() && !connection->IsJoined() && !connection->IsAutoCommitOff() &&
+                connection->Succeeded() && connection->GetDialect() != TSqlDialect::Sqlite &&
+                !connection->IsDead();
     if (!idle || Idle) {
         delete connection;
         return;
@@ -495,7 +497,8 @@ int TSQLConnection::IsDead() {
     if (!Handle || !Connected)
         return 1;
     SQLUINTEGER dead = SQL_CD_FALSE;
-    SQLRETURN rc = SQL_CLEANUP(SQLGetConnectAttrW(SqlH(Handle), SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr));
+    SQLRETURN rc = SQL_CLEANUP(
+        SQLGetConnectAttrW(SqlH(Handle), SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr));
     return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE ? 1 : 0;
 }
 

@@ -287,7 +287,8 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
     {
         TRecordTransaction transaction;
         OpenStatementPair();
-        bool rowKnown = lockedReadStamp_ != 0 && lockedReadStamp_ == TRecordTransaction::Stamp() && !KeysChanged();
+        bool rowKnown =
+            lockedReadStamp_ != 0 && lockedReadStamp_ == TRecordTransaction::Stamp() && !KeysChanged();
         lockedReadStamp_ = 0;
         do {
             // The row as it is in the database, found by the key it was read with: not needed again for a
