@@ -461,6 +461,7 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
             }
 
             TSQLStatement* update = nullptr;
+            bool prepared = false;
             {
                 TSqlText sql;
                 sql.Add("UPDATE ").Add(entity_->name).Add(" SET ");
