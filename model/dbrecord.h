@@ -206,6 +206,9 @@ private:
     // (a parent about to be refreshed): while it holds, the store's own row check would only read the
     // same row again.  0: unknown.
     unsigned long lockedReadStamp_ = 0;
+    // The stamp at which RecalculateLockedParent computed the derived values: the store that follows
+    // under the same stamp need not compute them again.
+    unsigned long derivedStamp_ = 0;
     TSQLStatement* failedKept_ = nullptr;
     // The last existence test that found no row inside a transaction: its stamp and key values.
     unsigned long absentStamp_ = 0;

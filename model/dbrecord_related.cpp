@@ -501,7 +501,9 @@ void TDBRecord::RefreshParents() {
             if (row) {
                 TDBRecord* parent = CreateDBRecord(row->GetEntityName());
                 parent->CopyValues(row);
-                parent->SetLockForUpdate(lockForUpdate_);
+                // Read FOR UPDATE above: the lock switch would only lock it again, and lock its children
+                // after it (see RecalculateLockedParent).
+                parent->SetLockForUpdate(0);
                 parent->lockedReadStamp_ = TRecordTransaction::Stamp();
                 parent->RecalculateLockedParent();
                 if (parent->IsOk())
@@ -523,6 +525,7 @@ void TDBRecord::RecalculateLockedParent() {
     RecalculateDerived();
     storeFollows_ = 0;
     lockForUpdate_ = lock;
+    derivedStamp_ = IsOk() ? TRecordTransaction::Stamp() : 0;
 }
 
 void TDBRecord::CollectParents(TDBRecord*** collected) {
@@ -549,7 +552,7 @@ void TDBRecord::CollectParents(TDBRecord*** collected) {
             if (TDBRecord* row = list.GetRow(0)) {
                 slots[p] = CreateDBRecord(row->GetEntityName());
                 slots[p]->CopyValues(row);
-                slots[p]->SetLockForUpdate(lockForUpdate_);
+                slots[p]->SetLockForUpdate(0); // read FOR UPDATE above, as in RefreshParents
             }
         }
     }

@@ -270,7 +270,19 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
         return;
     TDBRecord** collected = nullptr;
     BeforeStore();
-    if (!ApplyDerivedValues() || !ApplyStoreDefaults())
+    bool derivedFresh = derivedStamp_ != 0 && derivedStamp_ == TRecordTransaction::Stamp();
+    derivedStamp_ = 0;
+    if (derivedFresh) {
+        // Only the empty cells with a default are left to fill.
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            if (a.defaultexpr && !a.derived && !*CurrentValue(i) && !EvaluateAttribute(i, a.defaultexpr))
+                return;
+        }
+    } else if (!ApplyDerivedValues()) {
+        return;
+    }
+    if (!ApplyStoreDefaults())
         return;
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
