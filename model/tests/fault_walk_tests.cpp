@@ -13,6 +13,7 @@
 #include "parentcounter.h"
 #include "record_db_fixture.h"
 #include "recordfactory.h"
+#include "seam_recorders.h"
 #include "seqnum.h"
 #include "sqlfault.h"
 
@@ -39,6 +40,9 @@ protected:
         SqlFaultDisarm();
         RecordDbTest::TearDown();
     }
+
+    // A serialization failure has the operation run again after a pause: the walk waits none.
+    PauseRecorder pauses_;
 
     // The rows every walk starts from: an order with two lines, each with a delivery, and two products.
     void Fill() {
@@ -82,9 +86,7 @@ protected:
         for (long n = 1; n < 1000 && !HasFailure(); ++n) {
             Fill();
             Prepared();
-            // A general failure: a deadlock's or a serialization failure's state would have the
-            // operation run again (contention_retry_tests.cpp walks that way).
-            SqlFaultArm(n, "HY000");
+            SqlFaultArm(n, "40001");
             int status = operation();
             bool fired = SqlFaultFired();
             std::string call = SqlFaultCall();
