@@ -57,6 +57,15 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
         activeEndFailed = 0;
         activeConnection = TakeDatabaseConnection();
         SqlBeginTransaction(activeConnection);
+        if (activeConnection->IsConnected() && !activeConnection->IsJoined() &&
+            !activeConnection->IsAutoCommitOff()) {
+            // Autocommit could not be turned off: every statement would commit on its own, and a
+            // failure part-way would leave the rest written.  The operation runs on a connection that
+            // fails every statement instead.
+            delete activeConnection;
+            activeConnection = new TSQLConnection(nullptr);
+            activeEndFailed = 1;
+        }
         // Every connection opened by the operation's helpers (expressions over the database, sequence
         // numbers) runs on this one while the transaction lasts.
         TSQLConnection::ShareForTransaction(activeConnection);
