@@ -210,8 +210,8 @@ void TSQLEnvironment::KeepIdleConnection(TSQLConnection* connection, const char*
         return;
     bool idle = connection->GetEnvironment() == this && connection->IsConnected() &&
                 !connection->SetupFailed() && !connection->IsJoined() && !connection->IsAutoCommitOff() &&
-                connection->Succeeded() && connection->GetDialect() != TSqlDialect::Sqlite &&
-                !connection->IsDead();
+                connection->Succeeded() && !connection->GetDbmsName().empty() &&
+                connection->GetDialect() != TSqlDialect::Sqlite && !connection->IsDead();
     if (!idle || Idle) {
         delete connection;
         return;
@@ -338,9 +338,12 @@ TSQLConnection::~TSQLConnection() {
     if (Connected) {
         if (AutoCommitOff) {
             // A pooled connection must go back as it came: nothing pending, autocommit on.
-            SQL_CLEANUP(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK));
-            SQL_CLEANUP(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
-                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
+            // Autocommit on commits what is pending: only after the rollback went through.
+            SQLRETURN rc = SQL_CLEANUP(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK));
+            if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+                SQL_CLEANUP(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+                                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                                               SQL_IS_UINTEGER));
         }
         Disconnect();
     }

@@ -79,8 +79,9 @@ public:
     // operation after operation (a desk) reuses one connection instead of connecting for each.  Take gives
     // it, or null when none is kept or the login or `database` are no longer those it was made with (it
     // is closed then).  Keep takes a connection back; it closes it instead when it is not connected with
-    // autocommit on and nothing pending, when one is kept already, or on SQLite, whose file a kept
-    // connection would hold open.  The environment closes the kept one before it goes or is reset.
+    // autocommit on and nothing pending, when one is kept already, when the DBMS could not be named (its
+    // statements would go out in the wrong dialect for as long as it is reused), or on SQLite, whose file
+    // a kept connection would hold open.  The environment closes the kept one before it goes or is reset.
     TSQLConnection* TakeIdleConnection(const char* database);
     void KeepIdleConnection(TSQLConnection* connection, const char* database);
 

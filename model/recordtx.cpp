@@ -18,6 +18,8 @@ int activeDoomed = 0;
 unsigned long activeWrites = 0;
 unsigned long activeStamp = 0; // see Stamp(): never 0 while a transaction is under way
 int activeEndFailed = 0;       // the commit or rollback failed: the connection is not kept
+int activeRollbackFailed = 0;  // the rollback failed: what the transaction wrote may still be pending
+int lastRollbackFailed = 0;    // the last outermost transaction ended with a failed rollback
 
 std::vector<TDBRecList*> borrowers;
 std::vector<TDBRecord*> storedInUnit;      // records whose cells wait for the outermost commit
@@ -26,6 +28,12 @@ std::vector<TDBRecord*> keepingStatements; // records with statements prepared o
 void NextStamp() {
     if (++activeStamp == 0)
         activeStamp = 1;
+}
+
+void RollbackActive() {
+    SqlRollback(activeConnection);
+    if (!activeConnection->Succeeded())
+        activeEndFailed = activeRollbackFailed = 1;
 }
 
 void ReleaseKeptStatements() {
@@ -55,6 +63,7 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
         writesAtStart_ = 0;
         NextStamp();
         activeEndFailed = 0;
+        activeRollbackFailed = 0;
         activeConnection = TakeDatabaseConnection();
         SqlBeginTransaction(activeConnection);
         if (activeConnection->IsConnected() && !activeConnection->IsJoined() &&
@@ -82,7 +91,11 @@ TRecordTransaction::~TRecordTransaction() {
         ReleaseBorrowers();
         ReleaseKeptStatements();
         TSQLConnection::ShareForTransaction(nullptr);
-        SqlEndTransactionMode(activeConnection);
+        // Autocommit on would commit whatever a failed rollback left pending: such a connection only
+        // goes (its own clean-up rolls back once more before it disconnects).
+        if (!activeRollbackFailed)
+            SqlEndTransactionMode(activeConnection);
+        lastRollbackFailed = activeRollbackFailed;
         if (activeEndFailed)
             delete activeConnection;
         else
@@ -103,12 +116,11 @@ int TRecordTransaction::Commit() {
         return 0;
     done_ = 1;
     if (activeDoomed) {
-        SqlRollback(activeConnection);
-        activeEndFailed = !activeConnection->Succeeded();
+        RollbackActive();
         return 0;
     }
     if (!SqlCommit(activeConnection)) {
-        SqlRollback(activeConnection);
+        RollbackActive();
         activeEndFailed = 1;
         return 0;
     }
@@ -127,8 +139,7 @@ void TRecordTransaction::Rollback() {
     if (done_)
         return;
     done_ = 1;
-    SqlRollback(activeConnection);
-    activeEndFailed = !activeConnection->Succeeded();
+    RollbackActive();
 }
 
 void TRecordTransaction::EndOperation(int ok, int databaseError) {
@@ -246,11 +257,14 @@ void korvel::RunRetryingContention(const std::function<void()>& attempt, const s
     }
     TSavedStatus sql(SqlErrorStatus), expression(ExpressionErrorStatus), list(RecordListErrorStatus);
     for (int tries = 0;; ++tries) {
+        lastRollbackFailed = 0;
         unsigned long contention = SqlContentionFailures();
         unsigned long boxes = AppMessageBoxesShown();
         attempt();
+        // After a failed rollback the attempt's writes may not be undone: running it again could
+        // write them twice.
         if (!failed() || SqlContentionFailures() == contention || AppMessageBoxesShown() != boxes ||
-            tries >= CONTENTION_RETRY_LIMIT)
+            lastRollbackFailed || tries >= CONTENTION_RETRY_LIMIT)
             return;
         restore();
         sql.Restore();

@@ -81,7 +81,8 @@ TSQLConnection* OpenOperationConnection(int* owned);
 // another program held what it needed (a deadlock, a serialization failure, a busy SQLite file: see
 // IsContentionFailure) and it has shown the user nothing, its transaction is already rolled back:
 // `restore` puts back what the attempt changed in the record, the error statuses are put back as they
-// were, and it runs again after a short random pause, a few times, before its failure stands.  Inside a
+// were, and it runs again after a short random pause, a few times, before its failure stands.  Not after
+// a rollback that failed: what the attempt wrote may still be pending, and it is not run twice.  Inside a
 // caller's unit it runs once (the unit is doomed; its owner decides).  `failed` says whether an attempt
 // failed.
 void RunRetryingContention(const std::function<void()>& attempt, const std::function<bool()>& failed,

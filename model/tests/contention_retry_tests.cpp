@@ -143,7 +143,12 @@ TEST_P(ContentionRetry, AnOperationThatLostToADeadlockIsRunAgainUnseen) {
             EXPECT_EQ(status, 0) << "call " << n << " " << call << ": " << RecordErrorStatus.GetMessage();
             EXPECT_EQ(Snapshot(), after) << "call " << n;
             EXPECT_TRUE(RecordErrorStatus.IsClear()) << RecordErrorStatus.GetMessage();
-            EXPECT_STREQ(SqlErrorStatus.GetMessage(), "an earlier message");
+            // A failure the operation rides over (the re-read of a stored parent's totals, whose cells
+            // then show "?") is not run again, and the errors list keeps its line.
+            if (!fired || ContentionRetries() != retries) {
+                EXPECT_STREQ(SqlErrorStatus.GetMessage(), "an earlier message")
+                    << "call " << n << " " << call;
+            }
             EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
             EXPECT_LE(ContentionRetries() - retries, 1u);
             EXPECT_EQ(pauses.Asked().size(), ContentionRetries() - retries);
@@ -155,8 +160,9 @@ TEST_P(ContentionRetry, AnOperationThatLostToADeadlockIsRunAgainUnseen) {
         }
         EXPECT_TRUE(reachedEnd);
         // Most calls are statements whose failure fails the attempt (some, such as the switch back to
-        // autocommit after the commit, come after the outcome is settled).
-        EXPECT_GT(retried, 3);
+        // autocommit after the commit, come after the outcome is settled); the shortest operation, the
+        // counter, has a read, a write and the commit.
+        EXPECT_GE(retried, 3);
     }
     SqlErrorStatus.Clear();
 }
@@ -224,6 +230,34 @@ TEST_P(ContentionRetry, ALossThatKeepsComingBackStopsAfterAFewAttempts) {
     // Each pause is short, and a later one may be longer than the first.
     for (unsigned pause : pauses.Asked())
         EXPECT_LE(pause, 200u);
+}
+
+// A lost attempt whose rollback fails too: what it wrote may still be pending on its connection, so it is
+// not run again (that could write it twice), and the connection goes without committing it (turning
+// autocommit back on would).
+TEST_P(ContentionRetry, AnAttemptWhoseRollbackFailedIsNotRunAgainNorCommitted) {
+    Fill();
+    Strings before = Snapshot();
+    PauseRecorder pauses;
+    int attempts = 0;
+    RunRetryingContention(
+        [&] {
+            ++attempts;
+            TRecordTransaction transaction;
+            TSQLStatement insert(transaction.Connection());
+            insert.ExecDirect(
+                "INSERT INTO ORDERS (ORDER_NO, CUSTOMER, TOTAL, LINE_COUNT) VALUES ('B9', 'Bolt', 0, 0)");
+            ASSERT_TRUE(insert.Succeeded()) << insert.GetErrorMessage();
+            SqlFaultArm(1, "40001");
+            transaction.Rollback();
+            EXPECT_TRUE(SqlFaultFired());
+            SqlFaultDisarm();
+        },
+        [] { return true; }, [] {});
+    EXPECT_EQ(attempts, 1);
+    EXPECT_TRUE(pauses.Asked().empty());
+    EXPECT_EQ(Snapshot(), before);
+    SqlErrorStatus.Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ContentionRetry, KorvelDatabases(), KorvelDatabaseName);
