@@ -56,11 +56,13 @@ struct TRunConfig {
 
 struct TRunResult {
     long long operations = 0, succeeded = 0;
-    std::map<std::string, long long> failures;  // kind -> count
-    std::map<std::string, long long> byKind;    // operation kind -> count
+    std::map<std::string, long long> failures;             // kind -> count
+    std::map<std::string, long long> byKind;               // operation kind -> count
+    std::map<std::string, long long> statements, connects; // operation kind -> sent in all
+    long long retries = 0; // operations run again after they lost to another desk
     std::vector<std::string> failureSamples;
     std::vector<long long> micros;
-    std::vector<std::string> problems;          // broken invariants
+    std::vector<std::string> problems; // broken invariants
     double seconds = 0;
 };
 
@@ -139,8 +141,9 @@ const char* const InvariantQueries[][2] = {
     {"no parent counter behind its lines",
      "SELECT o.ORDER_NO, o.LINE_COUNT FROM ORDERS o WHERE COALESCE(o.LINE_COUNT, 0) < (SELECT "
      "COALESCE(MAX(l.LINE_NO), 0) FROM ORDER_LINE l WHERE l.ORDER_NO = o.ORDER_NO)"},
-    {"the shared orders are all there", "SELECT 'missing' WHERE (SELECT COUNT(*) FROM ORDERS WHERE CUSTOMER = "
-                                        "'SHARED') <> 4"},
+    {"the shared orders are all there",
+     "SELECT 'missing' WHERE (SELECT COUNT(*) FROM ORDERS WHERE CUSTOMER = "
+     "'SHARED') <> 4"},
 };
 
 class TLoadRun {
@@ -164,7 +167,8 @@ private:
             return false;
         }
         schema_ = "load_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(index_);
-        if (!admin.Exec("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE") || !admin.Exec("CREATE SCHEMA " + schema_))
+        if (!admin.Exec("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE") ||
+            !admin.Exec("CREATE SCHEMA " + schema_))
             return false;
         connection_ = base_;
         if (!connection_.empty() && connection_.back() != ';')
@@ -189,7 +193,8 @@ private:
     }
 
     bool StartAndWait(const TRunConfig& config, TRunResult* result) {
-        std::string name = "korvel-load-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(index_);
+        std::string name =
+            "korvel-load-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(index_);
         HANDLE go = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
         HANDLE ready = CreateSemaphoreA(nullptr, 0, config.workers, (name + "-ready").c_str());
         std::string worker = ExeFolder() + "\\load_worker.exe";
@@ -215,7 +220,8 @@ private:
                     Sleep(500);
             }
             if (!started) {
-                std::fprintf(stderr, "load_bench: cannot start %s (error %lu)\n", worker.c_str(), GetLastError());
+                std::fprintf(stderr, "load_bench: cannot start %s (error %lu)\n", worker.c_str(),
+                             GetLastError());
                 ok = false;
                 break;
             }
@@ -257,8 +263,8 @@ private:
 
     // Reads the workers' files: their operations, the numbers they drew and the rows they expect.
     bool Collect(const TRunConfig& config, TRunResult* result) {
-        std::map<int, int> sequence;                      // number -> times drawn
-        std::map<std::string, int> counters;              // "identity number" -> times drawn
+        std::map<int, int> sequence;         // number -> times drawn
+        std::map<std::string, int> counters; // "identity number" -> times drawn
         for (int w = 1; w <= config.workers; ++w) {
             std::ifstream in(OutputFile(w));
             std::string line;
@@ -270,10 +276,12 @@ private:
                 if (tag == "op") {
                     std::string kind, failure;
                     int ok = 0;
-                    long long micros = 0;
-                    words >> kind >> ok >> micros >> failure;
+                    long long micros = 0, statements = 0, connects = 0;
+                    words >> kind >> ok >> micros >> failure >> statements >> connects;
                     result->operations++;
                     result->byKind[kind]++;
+                    result->statements[kind] += statements;
+                    result->connects[kind] += connects;
                     result->micros.push_back(micros);
                     if (ok)
                         result->succeeded++;
@@ -297,6 +305,10 @@ private:
                                                    " handed out twice");
                 } else if (tag == "order" || tag == "line" || tag == "delivery") {
                     expected_.insert(line);
+                } else if (tag == "retries") {
+                    long long retries = 0;
+                    words >> retries;
+                    result->retries += retries;
                 } else if (tag == "end") {
                     whole = true;
                 }
@@ -318,17 +330,19 @@ private:
             if (!db.Rows(invariant[1], &rows))
                 return false;
             if (!rows.empty())
-                result->problems.push_back(std::string(invariant[0]) + ": broken by " + rows[0] +
-                                           (rows.size() > 1 ? " and " + std::to_string(rows.size() - 1) + " more"
-                                                            : ""));
+                result->problems.push_back(
+                    std::string(invariant[0]) + ": broken by " + rows[0] +
+                    (rows.size() > 1 ? " and " + std::to_string(rows.size() - 1) + " more" : ""));
         }
         // What the database holds of the workers' rows, written as the workers write what they expect.
         std::set<std::string> actual;
         std::vector<std::string> rows;
         if (!db.Rows("SELECT 'order', ORDER_NO, CUSTOMER FROM ORDERS WHERE CUSTOMER <> 'SHARED'", &rows) ||
-            !db.Rows("SELECT 'line', ORDER_NO, LINE_NO, PRODUCT, CAST(AMOUNT AS INTEGER) FROM ORDER_LINE", &rows) ||
-            !db.Rows("SELECT 'delivery', ORDER_NO, LINE_NO, CAST(DELIVERY_DATE AS VARCHAR(10)), QTY FROM DELIVERY",
-                     &rows))
+            !db.Rows("SELECT 'line', ORDER_NO, LINE_NO, PRODUCT, CAST(AMOUNT AS INTEGER) FROM ORDER_LINE",
+                     &rows) ||
+            !db.Rows(
+                "SELECT 'delivery', ORDER_NO, LINE_NO, CAST(DELIVERY_DATE AS VARCHAR(10)), QTY FROM DELIVERY",
+                &rows))
             return false;
         actual.insert(rows.begin(), rows.end());
         Differences("in the database, though no worker saw it stored", actual, expected_, result);
@@ -349,8 +363,9 @@ private:
         std::vector<std::string> only;
         std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
         if (!only.empty())
-            result->problems.push_back(std::string(what) + ": " + only[0] +
-                                       (only.size() > 1 ? " and " + std::to_string(only.size() - 1) + " more" : ""));
+            result->problems.push_back(
+                std::string(what) + ": " + only[0] +
+                (only.size() > 1 ? " and " + std::to_string(only.size() - 1) + " more" : ""));
     }
 
     TSQLEnvironment* environment_;
@@ -375,11 +390,16 @@ void Print(const TRunConfig& config, const TRunResult& r) {
                 r.operations - r.succeeded);
     for (const auto& [kind, count] : r.failures)
         std::printf(", %s %lld", kind.c_str(), count);
-    std::printf("; p50 %.1f ms, p99 %.1f ms\n", Percentile(r.micros, 0.50) / 1000.0,
-                Percentile(r.micros, 0.99) / 1000.0);
+    std::printf("; p50 %.1f ms, p99 %.1f ms; %lld run again after contention\n",
+                Percentile(r.micros, 0.50) / 1000.0, Percentile(r.micros, 0.99) / 1000.0, r.retries);
     std::printf("   operations:");
     for (const auto& [kind, count] : r.byKind)
         std::printf(" %s %lld", kind.c_str(), count);
+    std::printf("\n   statements (connects) per operation:");
+    for (const auto& [kind, count] : r.byKind)
+        if (count > 0)
+            std::printf(" %s %.1f (%.2f)", kind.c_str(), static_cast<double>(r.statements.at(kind)) / count,
+                        static_cast<double>(r.connects.at(kind)) / count);
     std::printf("\n");
     for (const std::string& sample : r.failureSamples)
         std::printf("   failure seen: %s\n", sample.c_str());
@@ -432,7 +452,9 @@ int main(int argc, char** argv) {
             workers = ParseList(argv[++i]);
         } else if (a == "--lock" && i + 1 < argc) {
             std::string v = argv[++i];
-            locks = v == "on" ? std::vector<int>{1} : v == "off" ? std::vector<int>{0} : std::vector<int>{0, 1};
+            locks = v == "on"    ? std::vector<int>{1}
+                    : v == "off" ? std::vector<int>{0}
+                                 : std::vector<int>{0, 1};
         }
     }
     if (base.find("PostgreSQL") == std::string::npos) {

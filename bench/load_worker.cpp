@@ -11,7 +11,10 @@
 // counters, derived totals and the sequence are drawn by every desk at once.
 //
 // The output file, one item a line:
-//   op <kind> <ok 0|1> <microseconds> <failure kind>   every operation, in order
+//   op <kind> <ok 0|1> <microseconds> <failure kind> <statements> <connects>
+//                                                      every operation, in order, with what it sent
+//   retries <number>                                   operations the record layer ran again after they
+//                                                      lost to another desk (a deadlock ...)
 //   fail <kind> <status> <message>                     the first messages of each failure kind
 //   seq <number>                                       every number the sequence handed out
 //   counter <order identity> <number>                  every parent counter drawn
@@ -42,6 +45,7 @@
 #include "modelglobals.h"
 #include "parentcounter.h"
 #include "reclist.h"
+#include "recordtx.h"
 #include "seqnum.h"
 #include "sqlconnection.h"
 
@@ -120,7 +124,8 @@ public:
             std::fprintf(out_, "order %s %s\n", key.c_str(), customer_.c_str());
         auto lines = [this](const std::string& key, const std::map<int, TLine>& lines) {
             for (auto& [number, line] : lines) {
-                std::fprintf(out_, "line %s %d %s %d\n", key.c_str(), number, line.product.c_str(), line.amount);
+                std::fprintf(out_, "line %s %d %s %d\n", key.c_str(), number, line.product.c_str(),
+                             line.amount);
                 for (auto& [date, qty] : line.deliveries)
                     std::fprintf(out_, "delivery %s %d %s %d\n", key.c_str(), number, date.c_str(), qty);
             }
@@ -129,6 +134,7 @@ public:
             lines(key, order.lines);
         for (auto& [key, shared] : sharedLines_)
             lines(key, shared);
+        std::fprintf(out_, "retries %lu\n", ContentionRetries());
         std::fprintf(out_, "end\n");
     }
 
@@ -139,11 +145,13 @@ private:
     // to do (no row of the kind the operation needs).
     template <typename F> void Timed(const char* kind, F operation) {
         auto start = Clock::now();
+        unsigned long statements = SqlStatementsSent(), connects = SqlConnectsMade();
         RecordErrorStatus.Clear();
         int outcome = operation();
         if (outcome < 0)
             return;
-        long long micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+        long long micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
         std::string failure = "-";
         if (outcome == 0) {
             failure = FailureKind(lastStatus_, RecordErrorStatus.GetMessage());
@@ -152,10 +160,12 @@ private:
                 for (char& c : message)
                     if (c == '\n' || c == '\r')
                         c = ' ';
-                std::fprintf(out_, "fail %s %d %s: %s\n", failure.c_str(), lastStatus_, kind, message.c_str());
+                std::fprintf(out_, "fail %s %d %s: %s\n", failure.c_str(), lastStatus_, kind,
+                             message.c_str());
             }
         }
-        std::fprintf(out_, "op %s %d %lld %s\n", kind, outcome, micros, failure.c_str());
+        std::fprintf(out_, "op %s %d %lld %s %lu %lu\n", kind, outcome, micros, failure.c_str(),
+                     SqlStatementsSent() - statements, SqlConnectsMade() - connects);
     }
 
     int Failed(TDBObject& record) {
@@ -402,7 +412,8 @@ int main(int argc, char** argv) {
                  USE_FOR_UPDATE_CLAUSE, out);
 
     // Every desk starts at the same moment, once all have loaded the model and connected.
-    if (HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(argv[7]) + "-ready").c_str())) {
+    if (HANDLE ready =
+            OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(argv[7]) + "-ready").c_str())) {
         ReleaseSemaphore(ready, 1, nullptr);
         CloseHandle(ready);
     }

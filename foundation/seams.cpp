@@ -65,12 +65,24 @@ uint64_t DefaultMonotonicMilliseconds() {
 // The normal exit path, so that registered clean-up still runs.
 void DefaultFatalExit(int exitCode) { std::exit(exitCode); }
 
+void DefaultPause(unsigned milliseconds) {
+#ifdef _WIN32
+    Sleep(milliseconds);
+#else
+    timespec wait{static_cast<time_t>(milliseconds / 1000u),
+                  static_cast<long>(milliseconds % 1000u) * 1000000L};
+    nanosleep(&wait, nullptr);
+#endif
+}
+
 AppMessageBoxFn messageBoxFn = DefaultMessageBox;
 AppShellOpenFn shellOpenFn = DefaultShellOpen;
 AppShellPrintFn shellPrintFn = DefaultShellPrint;
 AppLocalTimeFn localTimeFn = DefaultLocalTime;
 AppMonotonicClockFn monotonicFn = DefaultMonotonicMilliseconds;
 AppFatalExitFn fatalExitFn = DefaultFatalExit;
+AppPauseFn pauseFn = DefaultPause;
+unsigned long boxesShown = 0;
 
 template <typename F> F Swap(F& slot, F fn, F fallback) {
     F previous = slot;
@@ -81,7 +93,11 @@ template <typename F> F Swap(F& slot, F fn, F fallback) {
 }  // namespace
 
 int korvel::AppMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
+    ++boxesShown;
     return messageBoxFn(owner, text, caption, type);
+}
+unsigned long korvel::AppMessageBoxesShown() {
+    return boxesShown;
 }
 bool korvel::AppShellOpen(void* owner, const char* file) { return shellOpenFn(owner, file) > 32; }
 intptr_t korvel::AppShellOpenResult(void* owner, const char* file) { return shellOpenFn(owner, file); }
@@ -101,6 +117,9 @@ uint64_t korvel::AppMonotonicMilliseconds() {
     return monotonicFn();
 }
 void korvel::AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
+void korvel::AppPause(unsigned milliseconds) {
+    pauseFn(milliseconds);
+}
 
 AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
 AppShellOpenFn korvel::SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
@@ -110,3 +129,6 @@ AppMonotonicClockFn korvel::SetAppMonotonicClock(AppMonotonicClockFn fn) {
     return Swap(monotonicFn, fn, DefaultMonotonicMilliseconds);
 }
 AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }
+AppPauseFn korvel::SetAppPause(AppPauseFn fn) {
+    return Swap(pauseFn, fn, DefaultPause);
+}

@@ -25,6 +25,7 @@ using AppShellPrintFn = bool (*)(void* owner, const char* file);
 using AppLocalTimeFn = void (*)(TAppTime* now);
 using AppMonotonicClockFn = uint64_t (*)();
 using AppFatalExitFn = void (*)(int exitCode);
+using AppPauseFn = void (*)(unsigned milliseconds);
 
 // The Win32 MB_* flags that portable code passes to AppMessageBox (windows.h is not included here).
 constexpr unsigned AppBoxOk = 0x0;
@@ -36,6 +37,9 @@ constexpr unsigned AppBoxSystemModal = 0x1000;
 namespace korvel {
 // MessageBox with the Win32 MB_* type flags; returns IDOK, IDYES, IDNO, IDCANCEL ...
 int AppMessageBox(void* owner, const char* text, const char* caption, unsigned type);
+// How many boxes AppMessageBox has shown so far: an operation that is run again after it lost to another
+// program must not have shown the user anything.
+unsigned long AppMessageBoxesShown();
 // The shell's "open" verb on a file or address; true when the shell accepted it.
 bool AppShellOpen(void* owner, const char* file);
 // The same, with the shell's own result (above 32 when it accepted the file).
@@ -51,6 +55,9 @@ void AppLocalTime(TAppTime* now);
 uint64_t AppMonotonicMilliseconds();
 // Ends the process.  A replacement may return: callers then leave the failing operation as best they can.
 void AppFatalExit(int exitCode);
+// Waits that long (a back-off before an operation is tried again); tests replace it so that they never
+// wait.
+void AppPause(unsigned milliseconds);
 
 AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn);
 AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn);
@@ -58,6 +65,7 @@ AppShellPrintFn SetAppShellPrint(AppShellPrintFn fn);
 AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn);
 AppMonotonicClockFn SetAppMonotonicClock(AppMonotonicClockFn fn);
 AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn);
+AppPauseFn SetAppPause(AppPauseFn fn);
 } // namespace korvel
 
 // The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.

@@ -116,9 +116,12 @@ int PeekSequenceNumber(const char* name, TSequenceRow meaning) {
 }
 
 int NextSequenceNumber(const char* name, TSequenceRow meaning) {
-    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
-    if (conn.SetupFailed())
+    TSQLConnection* connection = TakeDatabaseConnection();
+    if (connection->SetupFailed()) {
+        ReturnDatabaseConnection(connection);
         return -1;
+    }
+    TSQLConnection& conn = *connection;
     std::string quoted = QuotedName(name);
 
     int result = -1;
@@ -139,5 +142,6 @@ int NextSequenceNumber(const char* name, TSequenceRow meaning) {
         else if (outcome != 1)
             break;
     }
+    ReturnDatabaseConnection(connection);
     return result;
 }

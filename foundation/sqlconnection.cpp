@@ -9,6 +9,53 @@
 #include "sqlodbc.h"
 #include "sqlstatement.h"
 
+namespace {
+unsigned long contentionFailures = 0;
+unsigned long SqlStatementsSentCounter = 0;
+unsigned long SqlConnectsMadeCounter = 0;
+} // namespace
+
+void korvel::NoteStatementSent() {
+    ++SqlStatementsSentCounter;
+}
+
+unsigned long korvel::SqlStatementsSent() {
+    return SqlStatementsSentCounter;
+}
+
+unsigned long korvel::SqlConnectsMade() {
+    return SqlConnectsMadeCounter;
+}
+
+bool korvel::IsContentionFailure(const char* sqlState, const char* message) {
+    if (sqlState && (std::strcmp(sqlState, "40P01") == 0 || std::strcmp(sqlState, "40001") == 0))
+        return true;
+    // SQLite's driver reports a busy database with a general SQLSTATE and SQLite's own words.
+    return message &&
+           (std::strstr(message, "database is locked") || std::strstr(message, "database table is locked"));
+}
+
+unsigned long korvel::SqlContentionFailures() {
+    return contentionFailures;
+}
+
+TSQLConnection* korvel::TakeDatabaseConnection() {
+    if (SqlEnvironment && !TSQLConnection::SharedForTransaction())
+        if (TSQLConnection* kept = SqlEnvironment->TakeIdleConnection(DatabaseName))
+            return kept;
+    return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+}
+
+void korvel::ReturnDatabaseConnection(TSQLConnection* connection) {
+    if (!connection)
+        return;
+    if (connection->IsJoined() || !SqlEnvironment || connection->GetEnvironment() != SqlEnvironment) {
+        delete connection;
+        return;
+    }
+    SqlEnvironment->KeepIdleConnection(connection, DatabaseName);
+}
+
 // ---- TSQLHandle ----
 
 // Keeps one diagnostic record read from the driver (either way of reading it) in the ANSI fields.
@@ -39,6 +86,8 @@ int TSQLHandle::Record(int rc, int handleKind) {
     if (TakeInjectedDiagnostic(SqlState, &injected)) {
         std::strncpy(Message, injected, SQL_MESSAGE_SIZE - 1);
         Message[SQL_MESSAGE_SIZE - 1] = '\0';
+        if (IsContentionFailure(SqlState, Message))
+            ++contentionFailures;
         return rc;
     }
     if (!Handle)
@@ -52,6 +101,8 @@ int TSQLHandle::Record(int rc, int handleKind) {
     if (d != SQL_SUCCESS && d != SQL_SUCCESS_WITH_INFO)
         return rc;
     KeepDiagnostic(reinterpret_cast<const char16_t*>(state), static_cast<int>(native), text);
+    if (IsContentionFailure(SqlState, Message))
+        ++contentionFailures;
     return rc;
 }
 
@@ -115,11 +166,13 @@ void TSQLEnvironment::Allocate() {
 }
 
 TSQLEnvironment::~TSQLEnvironment() {
+    DropIdleConnection();
     if (Handle)
         SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle)));
 }
 
 int TSQLEnvironment::Reset() {
+    DropIdleConnection();
     if (Handle)
         SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle)));
     Handle = nullptr;
@@ -130,6 +183,41 @@ int TSQLEnvironment::Reset() {
     Options = 0;
     Allocate();
     return ReturnCode;
+}
+
+std::string TSQLEnvironment::IdleKey(const char* database) const {
+    return Dsn + '\n' + User + '\n' + Password + '\n' + ConnectionString + '\n' + std::to_string(Options) +
+           '\n' + (database ? database : "");
+}
+
+void TSQLEnvironment::DropIdleConnection() {
+    delete Idle;
+    Idle = nullptr;
+    IdleFor.clear();
+}
+
+TSQLConnection* TSQLEnvironment::TakeIdleConnection(const char* database) {
+    if (Idle && IdleFor != IdleKey(database))
+        DropIdleConnection();
+    TSQLConnection* connection = Idle;
+    Idle = nullptr;
+    IdleFor.clear();
+    return connection;
+}
+
+void TSQLEnvironment::KeepIdleConnection(TSQLConnection* connection, const char* database) {
+    if (!connection)
+        return;
+    bool idle = connection->GetEnvironment() == this && connection->IsConnected() &&
+                !connection->SetupFailed() && !connection->IsJoined() && !connection->IsAutoCommitOff() &&
+                connection->Succeeded() && !connection->GetDbmsName().empty() &&
+                connection->GetDialect() != TSqlDialect::Sqlite && !connection->IsDead();
+    if (!idle || Idle) {
+        delete connection;
+        return;
+    }
+    Idle = connection;
+    IdleFor = IdleKey(database);
 }
 
 // ---- TSQLConnection ----
@@ -250,9 +338,12 @@ TSQLConnection::~TSQLConnection() {
     if (Connected) {
         if (AutoCommitOff) {
             // A pooled connection must go back as it came: nothing pending, autocommit on.
-            SQL_CLEANUP(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK));
-            SQL_CLEANUP(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
-                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER));
+            // Autocommit on commits what is pending: only after the rollback went through.
+            SQLRETURN rc = SQL_CLEANUP(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK));
+            if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+                SQL_CLEANUP(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
+                                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                                               SQL_IS_UINTEGER));
         }
         Disconnect();
     }
@@ -327,6 +418,7 @@ int TSQLConnection::Connect(const char* dsn, const char* user, const char* passw
     AnsiToSqlWide(dsn, std::strlen(dsn), &d);
     AnsiToSqlWide(user, std::strlen(user), &u);
     AnsiToSqlWide(password, std::strlen(password), &p);
+    ++SqlConnectsMadeCounter;
     SQLRETURN rc = SQL_CALL(SQLConnectW(SqlH(Handle), SqlW(d), static_cast<SQLSMALLINT>(d.size()), SqlW(u),
                                         static_cast<SQLSMALLINT>(u.size()), SqlW(p),
                                         static_cast<SQLSMALLINT>(p.size())));
@@ -380,6 +472,7 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
 #else
     SQLHWND parent = nullptr;
 #endif
+    ++SqlConnectsMadeCounter;
     SQLRETURN rc =
         SQL_CALL(SQLDriverConnectW(SqlH(Handle), parent, SqlW(in), static_cast<SQLSMALLINT>(in.size()),
                                    SqlW(completed), 2047, &completedLength, SQL_DRIVER_NOPROMPT));
@@ -403,6 +496,15 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
     return ReturnCode;
 }
 
+int TSQLConnection::IsDead() {
+    if (!Handle || !Connected)
+        return 1;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    SQLRETURN rc = SQL_CLEANUP(
+        SQLGetConnectAttrW(SqlH(Handle), SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr));
+    return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE ? 1 : 0;
+}
+
 int TSQLConnection::Disconnect() {
     if (Joined)
         return ReturnCode = 0;
@@ -419,6 +521,7 @@ int TSQLConnection::Commit() {
         return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Commit\n");
+    ++SqlStatementsSentCounter;
     return Record(SQL_CALL(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT)), SQL_HANDLE_KIND_DBC);
 }
 
@@ -427,6 +530,7 @@ int TSQLConnection::Rollback() {
         return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Rollback\n");
+    ++SqlStatementsSentCounter;
     return Record(SQL_CALL(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_ROLLBACK)), SQL_HANDLE_KIND_DBC);
 }
 
@@ -435,6 +539,7 @@ int TSQLConnection::StartTransaction() {
         return ReturnCode = 0;
     if (SqlSpyOn)
         SqlSpyPrintf("Start transaction\n");
+    ++SqlStatementsSentCounter;
     return Record(SQL_CALL(SQLEndTran(SQL_HANDLE_DBC, SqlH(Handle), SQL_COMMIT)), SQL_HANDLE_KIND_DBC);
 }
 

@@ -59,6 +59,8 @@ protected:
     char Message[SQL_MESSAGE_SIZE] = "";
 };
 
+class TSQLConnection;
+
 class TSQLEnvironment : public TSQLHandle {
 public:
     // Turns on connection pooling (one pool per environment), allocates the handle, asks for ODBC 3.
@@ -73,9 +75,23 @@ public:
     // remembered login and connection string.  Connections of the old handle must be gone or re-attached.
     int Reset();
 
+    // One connected, idle connection kept for the next operation that needs one, so that a program doing
+    // operation after operation (a desk) reuses one connection instead of connecting for each.  Take gives
+    // it, or null when none is kept or the login or `database` are no longer those it was made with (it
+    // is closed then).  Keep takes a connection back; it closes it instead when it is not connected with
+    // autocommit on and nothing pending, when one is kept already, when the DBMS could not be named (its
+    // statements would go out in the wrong dialect for as long as it is reused), or on SQLite, whose file
+    // a kept connection would hold open.  The environment closes the kept one before it goes or is reset.
+    TSQLConnection* TakeIdleConnection(const char* database);
+    void KeepIdleConnection(TSQLConnection* connection, const char* database);
+
 private:
     friend class TSQLConnection;
     void Allocate();
+    std::string IdleKey(const char* database) const;
+    void DropIdleConnection();
+    TSQLConnection* Idle = nullptr;
+    std::string IdleFor;
     // The login of the last Connect; the completed string of the last successful DriverConnect.
     std::string Dsn, User, Password, ConnectionString;
     int Options = 0;
@@ -117,6 +133,9 @@ public:
     // gone or re-attached.
     int Reattach(TSQLEnvironment* environment);
     int IsConnected() const { return Connected; }
+    int IsAutoCommitOff() const { return AutoCommitOff; }
+    // 1 when the driver knows the link to the server is lost (its own state: no round trip).
+    int IsDead();
     // The system reached, as the driver names it (SQL_DBMS_NAME), and its dialect.
     TSqlDialect GetDialect() const { return Dialect; }
     const std::string& GetDbmsName() const { return DbmsName; }
@@ -154,6 +173,29 @@ private:
     static TSQLConnection* Shared;
 };
 
+namespace korvel {
+// Whether a failure is only contention with another program, gone when the work is done again: a
+// deadlock or a serialization failure (SQLSTATE 40P01, 40001), or SQLite's busy or locked database.
+bool IsContentionFailure(const char* sqlState, const char* message);
+// How many failures the SQL layer has read so far that were contention: an operation compares it before
+// and after it ran to learn whether it lost to another program.
+unsigned long SqlContentionFailures();
+// What the SQL layer has sent to the database so far in this process, for measuring an operation's round
+// trips: statements run (direct or prepared; a preparation the driver sends with its first execution is
+// not counted apart), commits and rollbacks, and connects.
+unsigned long SqlStatementsSent();
+unsigned long SqlConnectsMade();
+// Counts one statement sent (the statement layer calls it).
+void NoteStatementSent();
+
+// A connection to the program's database (SqlEnvironment, DatabaseName) for one operation: while a record
+// operation's transaction is under way it joins that one; else it is the connection the environment
+// keeps idle, or a new one.  Return hands it back to be kept for the next operation (or closes it: see
+// TSQLEnvironment::KeepIdleConnection), so that a desk doing one operation after another connects once.
+TSQLConnection* TakeDatabaseConnection();
+void ReturnDatabaseConnection(TSQLConnection* connection);
+} // namespace korvel
+
 // Appends one formatted text to "SQLSPY.LOG" in the current folder (the statement spy); the callers
 // write only while SqlSpyOn is set.  Returns the number of characters formatted.
 int SqlSpyPrintf(const char* format, ...)
@@ -161,3 +203,6 @@ int SqlSpyPrintf(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -147,6 +147,8 @@ int TSQLStatement::RunTranslated(const char* text, bool direct) {
     }
     std::u16string wide;
     AnsiToSqlWide(sql, length, &wide);
+    if (direct)
+        NoteStatementSent();
     SQLRETURN rc =
         direct ? SQL_CALL(SQLExecDirectW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size())))
                : SQL_CALL(SQLPrepareW(SqlH(Handle), SqlW(wide), static_cast<SQLINTEGER>(wide.size())));
@@ -178,6 +180,7 @@ int TSQLStatement::Execute() {
         ReleaseColumns();
         return Record(SQL_SUCCESS);
     }
+    NoteStatementSent();
     SQLRETURN rc = SQL_CALL(SQLExecute(SqlH(Handle)));
     Record(rc);
     if (Succeeded() || rc == SQL_NO_DATA)

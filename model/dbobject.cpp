@@ -3,6 +3,7 @@
 #include "asciitext.h"
 #include "datamodel.h"
 #include "heapstr.h"
+#include "recordtx.h"
 #include "sqlstatement.h"
 
 TDBObject::TDBObject(const char* entityName)
@@ -25,7 +26,7 @@ void TDBObject::FreeCurrentStatement() {
     // transaction has no connection of its own here (the transaction owns it).
     delete statement_;
     statement_ = nullptr;
-    delete connection_;
+    ReturnDatabaseConnection(connection_);
     connection_ = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,13 @@ protected:
     // before the store while the children still carried the old key, are computed again and stored, and
     // this record takes them.
     void RefreshDerivedAfterKeyCascade();
+    // The derived values of a parent row this operation holds locked (read FOR UPDATE, or written by it),
+    // recomputed just before the parent is stored.  Its aggregates read the children without locking
+    // them, whatever the lock switch: every program that changes a child must lock the parent before it
+    // commits, so the parent's lock already keeps the total right, and locking the children after the
+    // parent would take the two in the order opposite to a child's store (child, then parent), which
+    // deadlocks.
+    void RecalculateLockedParent();
     // How deep parent refreshes are nested (bounded, so that a cycle in the data or the model ends).
     static int refreshDepth_;
     // Set while a parent is recalculated just before it is stored: its store refreshes its own parents
@@ -178,6 +186,13 @@ protected:
     TDBValue* values_; // one cell per attribute of the entity
 
 private:
+    // The operations themselves, once; Insert, Update and Delete run them again when they lost only to
+    // another program (RunRetryingContention).
+    void InsertOnce(int checkParents);
+    void UpdateOnce(int cascade, int checkParents);
+    // Runs `attempt`; outside a transaction again after a contention failure, with the cells as before.
+    void RetryingContention(const std::function<void()>& attempt);
+
     // Whether the key values are those of the last existence test that found no row, under the same
     // transaction stamp (nothing written since by this program's record operations).
     bool KnownAbsent();
@@ -187,6 +202,13 @@ private:
         TSQLStatement* statement;
     };
     std::vector<TKeptStatement> kept_;
+    // The transaction stamp at which this record's row was read FOR UPDATE by the transaction under way
+    // (a parent about to be refreshed): while it holds, the store's own row check would only read the
+    // same row again.  0: unknown.
+    unsigned long lockedReadStamp_ = 0;
+    // The stamp at which RecalculateLockedParent computed the derived values: the store that follows
+    // under the same stamp need not compute them again.
+    unsigned long derivedStamp_ = 0;
     TSQLStatement* failedKept_ = nullptr;
     // The last existence test that found no row inside a transaction: its stamp and key values.
     unsigned long absentStamp_ = 0;

@@ -1,5 +1,6 @@
 // Related records: parent checks, delete with or without children, the key-change cascade, and keeping
 // the derived values of parent rows up to date.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,26 @@ bool InRefreshList(TEntity* entity, const TRelationship* rel) {
         if (entity->refreshlist[i] == rel)
             return true;
     return false;
+}
+
+// Sorts child rows (values of the `selected` attributes) by the keys of the parents the child refreshes,
+// in the order of its refresh list, then by the rest of what was read.
+void SortByRefreshedParents(TEntity* child, const std::vector<int>& selected,
+                            std::vector<std::vector<std::string>>* rows) {
+    std::vector<size_t> order; // positions in a row, most significant first
+    for (int p = 0; p < child->refreshcount; ++p)
+        for (size_t k = 0; k < selected.size(); ++k)
+            if (child->attributes[selected[k]].foreignrel == child->refreshlist[p])
+                order.push_back(k);
+    for (size_t k = 0; k < selected.size(); ++k)
+        order.push_back(k);
+    std::stable_sort(rows->begin(), rows->end(),
+                     [&order](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+                         for (size_t k : order)
+                             if (a[k] != b[k])
+                                 return a[k] < b[k];
+                         return false;
+                     });
 }
 
 } // namespace
@@ -117,7 +138,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
 }
 
 void TDBRecord::Delete(int cascade) {
-    DeleteCascade(cascade, 0, nullptr);
+    RetryingContention([this, cascade] { DeleteCascade(cascade, 0, nullptr); });
 }
 
 void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
@@ -276,6 +297,11 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                 }
                 if (!IsOk())
                     break;
+                // Each child's delete locks the parents it refreshes.  Taken in the children's order, two
+                // deletes whose children share parents (two orders with lines of the same products) could
+                // each hold a parent the other waits for; in the order of the parents' keys every program
+                // takes them one way.
+                SortByRefreshedParents(child, selected, &rows);
                 TDBRecord* childRecord = CreateDBRecord(child->name);
                 for (const std::vector<std::string>& row : rows) {
                     for (size_t k = 0; k < selected.size(); ++k)
@@ -452,6 +478,15 @@ void TDBRecord::RefreshParents() {
     ++refreshDepth_;
     for (int p = 0; p < entity_->refreshcount && IsOk(); ++p) {
         TRelationship* rel = entity_->refreshlist[p];
+        // A row whose reference is empty (NULL in every column) has no parent to refresh.
+        int columns = 0, filled = 0;
+        for (int i = 0; i < entity_->attributecount; ++i)
+            if (entity_->attributes[i].foreignrel == rel) {
+                ++columns;
+                filled += *CurrentValue(i) ? 1 : 0;
+            }
+        if (columns > 0 && filled == 0)
+            continue;
         TDBRecList* list = new TDBRecList(rel->withentity->name);
         list->SetRowLimit(1);
         // The parent row is locked before its derived values are computed, whatever the lock switch:
@@ -467,10 +502,11 @@ void TDBRecord::RefreshParents() {
             if (row) {
                 TDBRecord* parent = CreateDBRecord(row->GetEntityName());
                 parent->CopyValues(row);
-                parent->SetLockForUpdate(lockForUpdate_);
-                storeFollows_ = 1;
-                parent->RecalculateDerived();
-                storeFollows_ = 0;
+                // Read FOR UPDATE above: the lock switch would only lock it again, and lock its children
+                // after it (see RecalculateLockedParent).
+                parent->SetLockForUpdate(0);
+                parent->lockedReadStamp_ = TRecordTransaction::Stamp();
+                parent->RecalculateLockedParent();
                 if (parent->IsOk())
                     parent->Update(0, 1);
                 if (!parent->IsOk())
@@ -481,6 +517,16 @@ void TDBRecord::RefreshParents() {
         delete list;
     }
     --refreshDepth_;
+}
+
+void TDBRecord::RecalculateLockedParent() {
+    int lock = lockForUpdate_;
+    lockForUpdate_ = 0;
+    storeFollows_ = 1;
+    RecalculateDerived();
+    storeFollows_ = 0;
+    lockForUpdate_ = lock;
+    derivedStamp_ = IsOk() ? TRecordTransaction::Stamp() : 0;
 }
 
 void TDBRecord::CollectParents(TDBRecord*** collected) {
@@ -507,7 +553,7 @@ void TDBRecord::CollectParents(TDBRecord*** collected) {
             if (TDBRecord* row = list.GetRow(0)) {
                 slots[p] = CreateDBRecord(row->GetEntityName());
                 slots[p]->CopyValues(row);
-                slots[p]->SetLockForUpdate(lockForUpdate_);
+                slots[p]->SetLockForUpdate(0); // read FOR UPDATE above, as in RefreshParents
             }
         }
     }
@@ -522,9 +568,7 @@ void TDBRecord::StoreParents(TDBRecord** collected) {
         TDBRecord* parent = collected[p];
         if (!parent)
             continue;
-        storeFollows_ = 1;
-        parent->RecalculateDerived();
-        storeFollows_ = 0;
+        parent->RecalculateLockedParent();
         if (parent->IsOk())
             parent->Update(0, 1);
         if (!parent->IsOk())

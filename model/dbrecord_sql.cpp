@@ -2,6 +2,7 @@
 // that decide between insert and update.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dbrecord.h"
 #include "heapstr.h"
@@ -103,7 +104,27 @@ bool TDBRecord::KnownAbsent() {
            absentKeys_ == KeyText(entity_, this);
 }
 
+void TDBRecord::RetryingContention(const std::function<void()>& attempt) {
+    if (TRecordTransaction::Active()) {
+        attempt();
+        return;
+    }
+    std::vector<TDBValue> before(values_, values_ + valueCount_);
+    RunRetryingContention(
+        attempt, [this] { return !IsOk(); },
+        [this, &before] {
+            for (int i = 0; i < valueCount_; ++i)
+                if (!values_[i].IsAlias())
+                    values_[i].Assign(before[static_cast<size_t>(i)]);
+            absentStamp_ = 0;
+        });
+}
+
 void TDBRecord::Insert(int checkParents) {
+    RetryingContention([this, checkParents] { InsertOnce(checkParents); });
+}
+
+void TDBRecord::InsertOnce(int checkParents) {
     SetStatus(0);
     if (RefusedWithoutKey())
         return;
@@ -252,7 +273,7 @@ int TDBRecord::Exists() {
     }
     delete own;
     if (owned)
-        delete connection;
+        ReturnDatabaseConnection(connection);
     if (!found && IsOk() && TRecordTransaction::Stamp()) {
         absentStamp_ = TRecordTransaction::Stamp();
         absentKeys_ = KeyText(entity_, this);

@@ -244,11 +244,8 @@ void TDBRecord::RefreshDerivedAfterKeyCascade() {
             moved->SetValue(i, CurrentValue(i));
     moved->SetLockForUpdate(lockForUpdate_);
     moved->Read();
-    if (moved->IsOk()) {
-        storeFollows_ = 1;
-        moved->RecalculateDerived();
-        storeFollows_ = 0;
-    }
+    if (moved->IsOk())
+        moved->RecalculateLockedParent();
     if (moved->IsOk())
         moved->Update(0, 1);
     if (!moved->IsOk()) {
@@ -264,12 +261,28 @@ void TDBRecord::RefreshDerivedAfterKeyCascade() {
 }
 
 void TDBRecord::Update(int cascade, int checkParents) {
+    RetryingContention([this, cascade, checkParents] { UpdateOnce(cascade, checkParents); });
+}
+
+void TDBRecord::UpdateOnce(int cascade, int checkParents) {
     SetStatus(0);
     if (RefusedWithoutKey())
         return;
     TDBRecord** collected = nullptr;
     BeforeStore();
-    if (!ApplyDerivedValues() || !ApplyStoreDefaults())
+    bool derivedFresh = derivedStamp_ != 0 && derivedStamp_ == TRecordTransaction::Stamp();
+    derivedStamp_ = 0;
+    if (derivedFresh) {
+        // Only the empty cells with a default are left to fill.
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            if (a.defaultexpr && !a.derived && !*CurrentValue(i) && !EvaluateAttribute(i, a.defaultexpr))
+                return;
+        }
+    } else if (!ApplyDerivedValues()) {
+        return;
+    }
+    if (!ApplyStoreDefaults())
         return;
     for (int i = 0; i < entity_->attributecount; ++i) {
         const TAttribute& a = entity_->attributes[i];
@@ -286,49 +299,55 @@ void TDBRecord::Update(int cascade, int checkParents) {
     {
         TRecordTransaction transaction;
         OpenStatementPair();
+        bool rowKnown =
+            lockedReadStamp_ != 0 && lockedReadStamp_ == TRecordTransaction::Stamp() && !KeysChanged();
+        lockedReadStamp_ = 0;
         do {
-            // The row as it is in the database, found by the key it was read with.
-            TSQLStatement* row = nullptr;
-            bool prepared = false;
-            {
-                TSqlText sql;
-                sql.Add("SELECT ");
-                AddStoredColumns(sql, entity_, ",");
-                sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
-                AddKeyConditions(sql, entity_);
-                if (lockForUpdate_) {
-                    sql.Add(" FOR UPDATE OF ");
+            // The row as it is in the database, found by the key it was read with: not needed again for a
+            // row this transaction read locked with nothing written since (a parent being refreshed).
+            if (!rowKnown) {
+                TSQLStatement* row = nullptr;
+                bool prepared = false;
+                {
+                    TSqlText sql;
+                    sql.Add("SELECT ");
                     AddStoredColumns(sql, entity_, ",");
+                    sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
+                    AddKeyConditions(sql, entity_);
+                    if (lockForUpdate_) {
+                        sql.Add(" FOR UPDATE OF ");
+                        AddStoredColumns(sql, entity_, ",");
+                    }
+                    row = KeptStatement(sql.Text(), &prepared);
                 }
-                row = KeptStatement(sql.Text(), &prepared);
-            }
-            if (!prepared) {
-                SetStatusWithName(102, row->GetErrorMessage());
-                break;
-            }
-            BindKey(row, entity_, 0, this, &TDBRecord::KeyOldValue);
-            row->Execute();
-            if (!row->Succeeded()) {
-                // A failed query is a database error, not a missing row.
-                SetStatusWithName(102, row->GetErrorMessage());
-                break;
-            }
-            int rc = row->Fetch();
-            if (rc != 0 && rc != 1) {
-                if (rc == 100)
-                    SetStatusWithName(105, row->GetErrorMessage());
-                else
+                if (!prepared) {
                     SetStatusWithName(102, row->GetErrorMessage());
+                    break;
+                }
+                BindKey(row, entity_, 0, this, &TDBRecord::KeyOldValue);
+                row->Execute();
+                if (!row->Succeeded()) {
+                    // A failed query is a database error, not a missing row.
+                    SetStatusWithName(102, row->GetErrorMessage());
+                    break;
+                }
+                int rc = row->Fetch();
+                if (rc != 0 && rc != 1) {
+                    if (rc == 100)
+                        SetStatusWithName(105, row->GetErrorMessage());
+                    else
+                        SetStatusWithName(102, row->GetErrorMessage());
+                    row->CloseCursor();
+                    break;
+                }
+                // The row as read now against the values this record was read with: a column that another
+                // user changed since would be written back with its old value.
+                int changed = ChangedSinceRead(row);
                 row->CloseCursor();
-                break;
-            }
-            // The row as read now against the values this record was read with: a column that another
-            // user changed since would be written back with its old value.
-            int changed = ChangedSinceRead(row);
-            row->CloseCursor();
-            if (changed >= 0) {
-                SetStatusWithName(111, entity_->attributes[changed].label);
-                break;
+                if (changed >= 0) {
+                    SetStatusWithName(111, entity_->attributes[changed].label);
+                    break;
+                }
             }
 
             if (checkParents == 1) {
@@ -454,6 +473,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
             }
 
             TSQLStatement* update = nullptr;
+            bool prepared = false;
             {
                 TSqlText sql;
                 sql.Add("UPDATE ").Add(entity_->name).Add(" SET ");

@@ -98,8 +98,10 @@ class TOwnQuery {
 public:
     TOwnQuery() {
         if (SqlEnvironment != nullptr) {
-            connection_ = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
-            statement_ = std::make_unique<TSQLStatement>(connection_.get());
+            // The connection the record layer keeps between operations when there is one (or the
+            // transaction's, while one is under way).
+            connection_ = TakeDatabaseConnection();
+            statement_ = std::make_unique<TSQLStatement>(connection_);
             // Conditions and orders may be built from field values: whatever they hold, the text
             // runs as the one statement it was built as, or not at all.
             statement_->RequireOneStatement();
@@ -107,7 +109,8 @@ public:
     }
     ~TOwnQuery() {
         statement_.reset();
-        connection_.reset();
+        ReturnDatabaseConnection(connection_);
+        connection_ = nullptr;
     }
     TOwnQuery(const TOwnQuery&) = delete;
     TOwnQuery& operator=(const TOwnQuery&) = delete;
@@ -139,7 +142,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TSQLConnection> connection_;
+    TSQLConnection* connection_ = nullptr;
     std::unique_ptr<TSQLStatement> statement_;
 };
 

@@ -11,25 +11,14 @@
 #include "sqltext.h"
 #include "sqltypenames.h"
 
-int NextParentCounter(TDBRecord* record, const char* relationshipName, const char* counterName) {
-    TEntity* entity = record->GetEntity();
-    TRelationship* rel = entity->FindRelationship(relationshipName);
-    if (!rel)
-        return -1;
-    TEntity* parent = rel->withentity;
-    TAttribute* counter = parent->FindAttribute(counterName);
-    if (!counter)
-        return -1;
-    // The record must be the child that holds the foreign key: otherwise its values do not name a parent.
-    if (rel->foreignentity != entity)
-        return -1;
+namespace {
 
-    std::vector<TKeyValue> pairs = ParentKeyValues(record, rel, parent);
+// One attempt in a transaction of its own (or the caller's): the raised counter, or -1.
+int RaiseParentCounter(TEntity* parent, TAttribute* counter, const std::vector<TKeyValue>& pairs) {
     auto addConditions = [&](TSqlText& sql) {
         sql.Add(" WHERE ");
         AddKeyConditions(sql, pairs);
     };
-
     int result = -1;
     int databaseError = 0;
     TRecordTransaction transaction;
@@ -79,5 +68,28 @@ int NextParentCounter(TDBRecord* record, const char* relationshipName, const cha
     transaction.EndOperation(result != -1, databaseError);
     if (result != -1 && transaction.IsOutermost() && !transaction.Commit())
         result = -1;
+    return result;
+}
+
+} // namespace
+
+int NextParentCounter(TDBRecord* record, const char* relationshipName, const char* counterName) {
+    TEntity* entity = record->GetEntity();
+    TRelationship* rel = entity->FindRelationship(relationshipName);
+    if (!rel)
+        return -1;
+    TEntity* parent = rel->withentity;
+    TAttribute* counter = parent->FindAttribute(counterName);
+    if (!counter)
+        return -1;
+    // The record must be the child that holds the foreign key: otherwise its values do not name a parent.
+    if (rel->foreignentity != entity)
+        return -1;
+
+    std::vector<TKeyValue> pairs = ParentKeyValues(record, rel, parent);
+
+    int result = -1;
+    RunRetryingContention([&] { result = RaiseParentCounter(parent, counter, pairs); },
+                          [&] { return result == -1; }, [] {});
     return result;
 }

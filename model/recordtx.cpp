@@ -1,10 +1,13 @@
 #include "recordtx.h"
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "dbrecord.h"
 #include "modelglobals.h"
 #include "reclist.h"
+#include "seams.h"
 #include "sqlapi.h"
 
 namespace {
@@ -14,6 +17,9 @@ int activeDepth = 0;
 int activeDoomed = 0;
 unsigned long activeWrites = 0;
 unsigned long activeStamp = 0; // see Stamp(): never 0 while a transaction is under way
+int activeEndFailed = 0;       // the commit or rollback failed: the connection is not kept
+int activeRollbackFailed = 0;  // the rollback failed: what the transaction wrote may still be pending
+int lastRollbackFailed = 0;    // the last outermost transaction ended with a failed rollback
 
 std::vector<TDBRecList*> borrowers;
 std::vector<TDBRecord*> storedInUnit;      // records whose cells wait for the outermost commit
@@ -22,6 +28,12 @@ std::vector<TDBRecord*> keepingStatements; // records with statements prepared o
 void NextStamp() {
     if (++activeStamp == 0)
         activeStamp = 1;
+}
+
+void RollbackActive() {
+    SqlRollback(activeConnection);
+    if (!activeConnection->Succeeded())
+        activeEndFailed = activeRollbackFailed = 1;
 }
 
 void ReleaseKeptStatements() {
@@ -50,8 +62,19 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
         activeWrites = 0;
         writesAtStart_ = 0;
         NextStamp();
-        activeConnection = new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+        activeEndFailed = 0;
+        activeRollbackFailed = 0;
+        activeConnection = TakeDatabaseConnection();
         SqlBeginTransaction(activeConnection);
+        if (activeConnection->IsConnected() && !activeConnection->IsJoined() &&
+            !activeConnection->IsAutoCommitOff()) {
+            // Autocommit could not be turned off: every statement would commit on its own, and a
+            // failure part-way would leave the rest written.  The operation runs on a connection that
+            // fails every statement instead.
+            delete activeConnection;
+            activeConnection = new TSQLConnection(nullptr);
+            activeEndFailed = 1;
+        }
         // Every connection opened by the operation's helpers (expressions over the database, sequence
         // numbers) runs on this one while the transaction lasts.
         TSQLConnection::ShareForTransaction(activeConnection);
@@ -68,8 +91,15 @@ TRecordTransaction::~TRecordTransaction() {
         ReleaseBorrowers();
         ReleaseKeptStatements();
         TSQLConnection::ShareForTransaction(nullptr);
-        SqlEndTransactionMode(activeConnection);
-        delete activeConnection;
+        // Autocommit on would commit whatever a failed rollback left pending: such a connection only
+        // goes (its own clean-up rolls back once more before it disconnects).
+        if (!activeRollbackFailed)
+            SqlEndTransactionMode(activeConnection);
+        lastRollbackFailed = activeRollbackFailed;
+        if (activeEndFailed)
+            delete activeConnection;
+        else
+            ReturnDatabaseConnection(activeConnection);
         activeConnection = nullptr;
         activeDoomed = 0;
     }
@@ -86,11 +116,12 @@ int TRecordTransaction::Commit() {
         return 0;
     done_ = 1;
     if (activeDoomed) {
-        SqlRollback(activeConnection);
+        RollbackActive();
         return 0;
     }
     if (!SqlCommit(activeConnection)) {
-        SqlRollback(activeConnection);
+        RollbackActive();
+        activeEndFailed = 1;
         return 0;
     }
     std::vector<TDBRecord*> stored;
@@ -108,7 +139,7 @@ void TRecordTransaction::Rollback() {
     if (done_)
         return;
     done_ = 1;
-    SqlRollback(activeConnection);
+    RollbackActive();
 }
 
 void TRecordTransaction::EndOperation(int ok, int databaseError) {
@@ -186,9 +217,64 @@ TSQLConnection* korvel::OpenOperationConnection(int* owned) {
         return shared;
     }
     *owned = 1;
-    return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+    return TakeDatabaseConnection();
 }
 
 const char* korvel::StatementMessage(TSQLStatement* statement) {
     return statement ? statement->GetErrorMessage() : "";
+}
+
+namespace {
+
+unsigned long contentionRetries = 0;
+
+// An error status's code and text, to put back after an attempt that is run again.
+struct TSavedStatus {
+    explicit TSavedStatus(TErrorStatus& status)
+        : status(status), code(status.GetCode()), text(status.GetMessage() ? status.GetMessage() : "") {}
+    void Restore() { status.SetText(code, text.c_str()); }
+    TErrorStatus& status;
+    int code;
+    std::string text;
+};
+
+// A pause of a few milliseconds, longer after each lost attempt and different on every desk, so that two
+// programs that deadlocked do not meet again at once.
+unsigned BackOffMilliseconds(int attempt) {
+    static std::minstd_rand random(static_cast<unsigned>(std::random_device{}()) ^
+                                   static_cast<unsigned>(AppMonotonicMilliseconds()));
+    unsigned ceiling = 10u << (attempt < 4 ? attempt : 4);
+    return 2u + static_cast<unsigned>(random() % ceiling);
+}
+
+} // namespace
+
+void korvel::RunRetryingContention(const std::function<void()>& attempt, const std::function<bool()>& failed,
+                                   const std::function<void()>& restore) {
+    if (TRecordTransaction::Active()) {
+        attempt();
+        return;
+    }
+    TSavedStatus sql(SqlErrorStatus), expression(ExpressionErrorStatus), list(RecordListErrorStatus);
+    for (int tries = 0;; ++tries) {
+        lastRollbackFailed = 0;
+        unsigned long contention = SqlContentionFailures();
+        unsigned long boxes = AppMessageBoxesShown();
+        attempt();
+        // After a failed rollback the attempt's writes may not be undone: running it again could
+        // write them twice.
+        if (!failed() || SqlContentionFailures() == contention || AppMessageBoxesShown() != boxes ||
+            lastRollbackFailed || tries >= CONTENTION_RETRY_LIMIT)
+            return;
+        restore();
+        sql.Restore();
+        expression.Restore();
+        list.Restore();
+        ++contentionRetries;
+        AppPause(BackOffMilliseconds(tries));
+    }
+}
+
+unsigned long korvel::ContentionRetries() {
+    return contentionRetries;
 }

@@ -14,6 +14,8 @@
 // something, or on a database error, dooms the enclosing transaction: its Commit then rolls back.
 #pragma once
 
+#include <functional>
+
 class TSQLConnection;
 class TSQLStatement;
 class TDBRecList;
@@ -71,8 +73,24 @@ private:
 
 namespace korvel {
 // A connection for one operation's statement pair: the transaction's connection when one is under way
-// (`*owned` = 0: do not delete it), else a new one from SqlEnvironment on DatabaseName (`*owned` = 1).
+// (`*owned` = 0: leave it), else one from TakeDatabaseConnection (`*owned` = 1: hand it back with
+// ReturnDatabaseConnection).
 TSQLConnection* OpenOperationConnection(int* owned);
+
+// Runs one record operation that begins its own outermost transaction.  When it fails only because
+// another program held what it needed (a deadlock, a serialization failure, a busy SQLite file: see
+// IsContentionFailure) and it has shown the user nothing, its transaction is already rolled back:
+// `restore` puts back what the attempt changed in the record, the error statuses are put back as they
+// were, and it runs again after a short random pause, a few times, before its failure stands.  Not after
+// a rollback that failed: what the attempt wrote may still be pending, and it is not run twice.  Inside a
+// caller's unit it runs once (the unit is doomed; its owner decides).  `failed` says whether an attempt
+// failed.
+void RunRetryingContention(const std::function<void()>& attempt, const std::function<bool()>& failed,
+                           const std::function<void()>& restore);
+// How many attempts RunRetryingContention has run again in this process.
+unsigned long ContentionRetries();
+// The attempts after the first one that RunRetryingContention makes at most.
+constexpr int CONTENTION_RETRY_LIMIT = 4;
 
 // Statement text helpers shared by the record classes: the diagnostic message of a statement ("" when
 // there is none).

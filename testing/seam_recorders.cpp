@@ -8,7 +8,20 @@ ShellOpenRecorder* activeShell = nullptr;
 FixedClock* activeClock = nullptr;
 SteadyClock* activeSteadyClock = nullptr;
 FatalExitRecorder* activeFatal = nullptr;
+PauseRecorder* activePause = nullptr;
 }  // namespace
+
+PauseRecorder::PauseRecorder() {
+    activePause = this;
+    previous_ = SetAppPause(&PauseRecorder::Handle);
+}
+PauseRecorder::~PauseRecorder() {
+    SetAppPause(previous_);
+    activePause = nullptr;
+}
+void PauseRecorder::Handle(unsigned milliseconds) {
+    activePause->asked_.push_back(milliseconds);
+}
 
 ScriptedMessageBoxes::ScriptedMessageBoxes(int defaultAnswer) : defaultAnswer_(defaultAnswer) {
     activeBoxes = this;

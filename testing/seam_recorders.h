@@ -83,6 +83,19 @@ private:
     uint64_t now_ = 86400000u;
 };
 
+// Records the pauses the program asks for (a back-off before an operation is run again) and waits none.
+class PauseRecorder {
+public:
+    PauseRecorder();
+    ~PauseRecorder();
+    const std::vector<unsigned>& Asked() const { return asked_; }
+
+private:
+    static void Handle(unsigned milliseconds);
+    AppPauseFn previous_;
+    std::vector<unsigned> asked_;
+};
+
 // Records the fatal exit instead of ending the process.  With `throwOnFatal` the recorder throws
 // FatalExitCaught so the test leaves the failing product code at once (the product never catches it).
 struct FatalExitCaught {

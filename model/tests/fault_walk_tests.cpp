@@ -13,6 +13,7 @@
 #include "parentcounter.h"
 #include "record_db_fixture.h"
 #include "recordfactory.h"
+#include "seam_recorders.h"
 #include "seqnum.h"
 #include "sqlfault.h"
 
@@ -39,6 +40,9 @@ protected:
         SqlFaultDisarm();
         RecordDbTest::TearDown();
     }
+
+    // A serialization failure has the operation run again after a pause: the walk waits none.
+    PauseRecorder pauses_;
 
     // The rows every walk starts from: an order with two lines, each with a delivery, and two products.
     void Fill() {
