@@ -664,10 +664,10 @@ TEST_P(RecordSql, TheLockFlagAddsForUpdateClauses) {
         has("SELECT ORDER_NO,LINE_NO,PRODUCT,AMOUNT FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=? FOR "
             "UPDATE OF ORDER_NO,LINE_NO,PRODUCT,AMOUNT"));
     EXPECT_TRUE(has("SELECT CODE FROM PRODUCT WHERE CODE=? FOR UPDATE OF CODE"));
-    // The parent refresh inherits the flag: its one-row list locks the parent's columns.
-    EXPECT_TRUE(
-        has("SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=? FOR UPDATE OF "
-            "ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE"));
+    // The parent refresh inherits the flag: its one-row list (in key order, as every list) locks the
+    // parent's columns.
+    EXPECT_TRUE(has("SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=? ORDER BY "
+                    "ORDER_NO FOR UPDATE OF ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE"));
     EXPECT_EQ(std::stod(Rows("SELECT AMOUNT FROM ORDER_LINE")[0]), 12.0);
 }
 
