@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the files every report page links to from the report folder and embeds them in the report
 library (../pagefiles_data.cpp), which puts them beside the pages when a run finds them missing:
-"sitad.jpg", the plant's own picture at the top right of the company block, and "calculator.htm", the
-small calculator the page heading opens (it works without a network).  Needs ImageMagick's convert.
-Run it again after changing either file."""
+"sitad.jpg", the plant's own picture at the top right of the company block, which it draws, and
+"calculator.htm", the small calculator the page heading opens (it works without a network), which is kept
+as it stands in this folder and edited there.  Needs ImageMagick's convert.  Run it again after changing
+either file."""
 import os
 import subprocess
 
@@ -59,95 +60,6 @@ def draw_picture(path):
     subprocess.run(command, check=True)
 
 
-CALCULATOR = """<!DOCTYPE html>
-<html>
-<head>
-<meta charset="utf-8">
-<title>Calculator</title>
-<style>
-html, body { margin: 0; height: 100%; }
-body { font-family: Verdana, sans-serif; font-size: 12px; background: #EEEEEE; }
-#calc { box-sizing: border-box; height: 100%; padding: 4px; display: grid; gap: 3px;
-        grid-template-columns: repeat(5, 1fr); grid-template-rows: 1.3fr repeat(4, 1fr); }
-#display { grid-column: 1 / 6; box-sizing: border-box; background: #FFFFFF; border: 1px solid #778899;
-           text-align: right; padding: 2px 6px; font-size: 18px; overflow: hidden; white-space: nowrap;
-           display: flex; align-items: center; justify-content: flex-end; }
-button { font: inherit; font-size: 14px; border: 1px solid #778899; border-radius: 3px; background: #F5F5F5;
-         cursor: pointer; min-height: 0; padding: 0; }
-button:hover { background: #FFFFFF; }
-button.op { background: #A6CAF0; }
-button.eq { background: #90EE90; }
-button.clear { background: #FFA500; }
-</style>
-</head>
-<body>
-<div id="calc">
- <div id="display">0</div>
- <button>7</button><button>8</button><button>9</button><button class="op" data-key="/">&divide;</button><button class="clear" data-key="C">C</button>
- <button>4</button><button>5</button><button>6</button><button class="op" data-key="*">&times;</button><button class="clear" data-key="B">&larr;</button>
- <button>1</button><button>2</button><button>3</button><button class="op" data-key="-">&minus;</button><button class="op" data-key="%">%</button>
- <button>0</button><button>.</button><button data-key="N">&plusmn;</button><button class="op" data-key="+">+</button><button class="eq" data-key="=">=</button>
-</div>
-<script>
-// One pending operation at a time, as a desk calculator works: 12 + 3 = gives 15, 200 + 10 % gives 220.
-var shown = "0", stored = null, pending = null, fresh = true;
-function show() { document.getElementById("display").textContent = shown; }
-function value() { return parseFloat(shown) || 0; }
-function tidy(n) {
-  if (!isFinite(n)) return "Error";
-  var text = String(parseFloat(n.toPrecision(12)));
-  return text.length > 16 ? n.toExponential(8) : text;
-}
-function apply(a, op, b) {
-  if (op === "+") return a + b;
-  if (op === "-") return a - b;
-  if (op === "*") return a * b;
-  if (op === "/") return a / b;
-  return b;
-}
-function press(key) {
-  if (shown === "Error" && key !== "C") return;
-  if (/^[0-9]$/.test(key)) {
-    shown = fresh || shown === "0" ? key : shown + key;
-    fresh = false;
-  } else if (key === ".") {
-    if (fresh) { shown = "0."; fresh = false; }
-    else if (shown.indexOf(".") < 0) shown += ".";
-  } else if ("+-*/".indexOf(key) >= 0) {
-    if (pending !== null && !fresh) shown = tidy(apply(stored, pending, value()));
-    stored = value(); pending = key; fresh = true;
-  } else if (key === "=" || key === "Enter") {
-    if (pending !== null) shown = tidy(apply(stored, pending, value()));
-    pending = null; stored = null; fresh = true;
-  } else if (key === "%") {
-    var b = pending === "+" || pending === "-" ? stored * value() / 100 : value() / 100;
-    shown = tidy(pending !== null ? apply(stored, pending, b) : b);
-    pending = null; stored = null; fresh = true;
-  } else if (key === "N") {
-    if (shown !== "0") shown = shown.charAt(0) === "-" ? shown.slice(1) : "-" + shown;
-  } else if (key === "B" || key === "Backspace") {
-    if (!fresh) { shown = shown.length > 1 ? shown.slice(0, -1) : "0"; if (shown === "-") shown = "0"; }
-  } else if (key === "C" || key === "Escape") {
-    shown = "0"; stored = null; pending = null; fresh = true;
-  }
-  show();
-}
-var buttons = document.getElementsByTagName("button");
-for (var i = 0; i < buttons.length; i++)
-  buttons[i].onclick = function () { press(this.getAttribute("data-key") || this.textContent); };
-document.onkeydown = function (e) {
-  var key = e.key === "x" || e.key === "X" ? "*" : e.key === "," ? "." : e.key;
-  if (/^[0-9.+\\-*\\/%=]$/.test(key) || ["Enter", "Backspace", "Escape"].indexOf(key) >= 0) {
-    press(key);
-    e.preventDefault();
-  }
-};
-</script>
-</body>
-</html>
-"""
-
-
 def c_bytes(data):
     lines = []
     for at in range(0, len(data), 16):
@@ -159,8 +71,6 @@ def main():
     picture = os.path.join(HERE, "sitad.jpg")
     draw_picture(picture)
     calculator = os.path.join(HERE, "calculator.htm")
-    with open(calculator, "w", newline="\r\n") as f:
-        f.write(CALCULATOR)
     with open(picture, "rb") as f:
         jpeg = f.read()
     with open(calculator, "rb") as f:
