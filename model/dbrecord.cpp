@@ -61,6 +61,7 @@ TDBRecord::TDBRecord(TDBRecord* other) : TDBRecord(other->GetEntityName()) {
 }
 
 TDBRecord::~TDBRecord() {
+    DropPrefetchedParents();
     TRecordTransaction::ForgetRecord(this);
     DropKeptStatements();
     delete[] values_;

@@ -175,6 +175,9 @@ protected:
     // parent would take the two in the order opposite to a child's store (child, then parent), which
     // deadlocks.
     void RecalculateLockedParent();
+    // Refreshes the parent `row` (read FOR UPDATE by this transaction, through this record's
+    // relationship `rel`): a copy is recomputed and stored; its failure becomes this record's.
+    void StoreLockedParent(TDBRecord* row, TRelationship* rel);
     // How deep parent refreshes are nested (bounded, so that a cycle in the data or the model ends).
     static int refreshDepth_;
     // Set while a parent is recalculated just before it is stored: its store refreshes its own parents
@@ -197,6 +200,29 @@ private:
     // transaction stamp (nothing written since by this program's record operations).
     bool KnownAbsent();
 
+    // An insert (or a store that keeps its key and parents) that checks its parents reads each parent it
+    // will refresh once, locked, in the order of the refresh list, before it writes its own row: that read
+    // answers the parent check and is the row the refresh recomputes (no second read of the same row),
+    // and parents are locked before their children, as a delete of the parent locks them.
+    struct TPrefetchedParent {
+        TRelationship* rel;
+        std::string keys;     // the foreign key values it was read with
+        TDBRecord* row;       // owned; null: no such parent row
+        unsigned long writes; // TRecordTransaction::WriteCount() at the read
+    };
+    std::vector<TPrefetchedParent> prefetched_;
+    // 0 after a database error (status 102), else 1.
+    int PrefetchParents();
+    void DropPrefetchedParents();
+    // The entry for `rel` read with the current foreign key values, or null.
+    TPrefetchedParent* FindPrefetched(TRelationship* rel);
+    std::string ForeignKeyText(TRelationship* rel, bool* allFilled);
+    // Whether the refresh's locked read of the parent through `rel` asks what the parent check asks: a
+    // parent of another entity, in the refresh list, reached by the foreign key values alone, all given.
+    bool RefreshReadAnswersCheck(TRelationship* rel);
+    // Whether a foreign key to a parent with derived values was changed since the row was read.
+    bool ForeignKeysChanged();
+
     struct TKeptStatement {
         std::string text;
         TSQLStatement* statement;
@@ -209,6 +235,24 @@ private:
     // The stamp at which RecalculateLockedParent computed the derived values: the store that follows
     // under the same stamp need not compute them again.
     unsigned long derivedStamp_ = 0;
+    // A parent row made only to be refreshed and stored (RefreshParents, CollectParents): it goes away
+    // after its store, so the store's closing re-read of its derived columns, which only brings the record
+    // what it has just written, is not sent.
+    bool refreshParent_ = false;
+    // A child row that a delete cascade has just read inside its transaction: its own delete need not
+    // test again that it exists; a DELETE that finds no row reports it as that test would (105).
+    bool readByCascade_ = false;
+    // Set with it when the parent whose delete reached this row has locked its own row first; while the
+    // row's delete refreshes its parents, skipRefresh_ is that parent's relationship (not refreshed).
+    bool parentRowLocked_ = false;
+    TRelationship* skipRefresh_ = nullptr;
+    // Of such a parent: its relationship to the child rows whose change it is refreshed for.  A derived
+    // value that is an aggregate over another relationship alone cannot have changed, and is not computed
+    // again (it is stored as read, under the parent's lock).
+    TRelationship* refreshedThrough_ = nullptr;
+    // Set by the store for the length of its closing Recalculate: the derived columns hold what the store
+    // wrote (see refreshParent_).
+    bool derivedAsStored_ = false;
     TSQLStatement* failedKept_ = nullptr;
     // The last existence test that found no row inside a transaction: its stamp and key values.
     unsigned long absentStamp_ = 0;

@@ -7,6 +7,7 @@
 
 #include "asciitext.h"
 #include "dbrecord.h"
+#include "expression.h"
 #include "heapstr.h"
 #include "reclist.h"
 #include "recordfactory.h"
@@ -67,7 +68,84 @@ void SortByRefreshedParents(TEntity* child, const std::vector<int>& selected,
 
 } // namespace
 
+std::string TDBRecord::ForeignKeyText(TRelationship* rel, bool* allFilled) {
+    std::string text;
+    *allFilled = true;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        if (entity_->attributes[i].foreignrel != rel)
+            continue;
+        const char* value = CurrentValue(i);
+        if (!*value)
+            *allFilled = false;
+        text += std::to_string(std::strlen(value));
+        text += ':';
+        text += value;
+    }
+    return text;
+}
+
+bool TDBRecord::RefreshReadAnswersCheck(TRelationship* rel) {
+    if (rel->foreignentity != entity_ || rel->primaryentity == entity_ || *rel->whereclause ||
+        !InRefreshList(entity_, rel))
+        return false;
+    bool allFilled = false;
+    return !ForeignKeyText(rel, &allFilled).empty() && allFilled;
+}
+
+int TDBRecord::PrefetchParents() {
+    DropPrefetchedParents();
+    if (!TRecordTransaction::Active())
+        return 1;
+    for (int p = 0; p < entity_->refreshcount; ++p) {
+        TRelationship* rel = entity_->refreshlist[p];
+        // Only where the parent check and the refresh's read ask the same.
+        if (!RefreshReadAnswersCheck(rel))
+            continue;
+        bool allFilled = false;
+        std::string keys = ForeignKeyText(rel, &allFilled);
+        TDBRecList list(rel->withentity->name);
+        list.SetRowLimit(1);
+        list.SetLockForUpdate(1); // as the refresh reads it
+        list.SelectRelated(rel->name, this);
+        if (!list.IsOk()) {
+            SetStatusWithName(102, RecordListErrorStatus.GetMessage());
+            DropPrefetchedParents();
+            return 0;
+        }
+        TDBRecord* row = nullptr;
+        if (list.GetRowCount() > 0)
+            if (TDBRecord* first = list.GetRow(0)) {
+                row = CreateDBRecord(first->GetEntityName());
+                row->CopyValues(first);
+            }
+        prefetched_.push_back({rel, keys, row, TRecordTransaction::WriteCount()});
+    }
+    return 1;
+}
+
+void TDBRecord::DropPrefetchedParents() {
+    for (TPrefetchedParent& entry : prefetched_)
+        delete entry.row;
+    prefetched_.clear();
+}
+
+TDBRecord::TPrefetchedParent* TDBRecord::FindPrefetched(TRelationship* rel) {
+    for (TPrefetchedParent& entry : prefetched_) {
+        if (entry.rel != rel)
+            continue;
+        bool allFilled = false;
+        return entry.keys == ForeignKeyText(rel, &allFilled) ? &entry : nullptr;
+    }
+    return nullptr;
+}
+
 int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
+    if (TPrefetchedParent* known = FindPrefetched(rel)) {
+        if (known->row)
+            return 1;
+        SetStatusWithName(103, rel->name);
+        return 0;
+    }
     std::vector<int> foreign;
     int anyValue = 0;
     for (int i = 0; i < entity_->attributecount; ++i) {
@@ -158,21 +236,31 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
             return;
         }
     }
-    int lock = lockForUpdate_;
-    lockForUpdate_ = 0;
-    int exists = Exists();
-    lockForUpdate_ = lock;
-    if (!exists) {
-        // A failed existence test is a database error, not a missing row.
-        if (IsOk())
-            SetStatus(105);
-        return;
-    }
+    bool readByCascade = readByCascade_;
+    readByCascade_ = false;
+    bool parentLocked = parentRowLocked_;
+    parentRowLocked_ = false;
 
     TWaitCursor wait;
     int deleted = 0;
     {
         TRecordTransaction transaction;
+        // The row is tested and locked first, before its children: a program adding a child to it
+        // locks it before that child's other parents, and so do the children's deletes below, which
+        // then need not refresh it (it goes).
+        if (!readByCascade) {
+            int lock = lockForUpdate_;
+            lockForUpdate_ = 1;
+            int exists = Exists();
+            lockForUpdate_ = lock;
+            if (!exists) {
+                // A failed existence test is a database error, not a missing row.
+                if (IsOk())
+                    SetStatus(105);
+                transaction.EndOperation(0, IsDatabaseFailure(status_));
+                return;
+            }
+        }
         OpenStatementPair();
         do {
             for (int r = 0; r < entity_->relationshipcount && IsOk(); ++r) {
@@ -224,7 +312,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                                           CascadeDetail(rel->name, StatementMessage(statement_)).c_str());
                         break;
                     }
-                    TRecordTransaction::NoteWrite();
+                    TRecordTransaction::NoteWrite(child);
                     continue;
                 }
                 std::vector<int> selected;
@@ -306,6 +394,8 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                 for (const std::vector<std::string>& row : rows) {
                     for (size_t k = 0; k < selected.size(); ++k)
                         childRecord->SetValue(selected[k], row[k].c_str());
+                    childRecord->readByCascade_ = true;
+                    childRecord->parentRowLocked_ = !readByCascade;
                     childRecord->DeleteCascade(1, depth + 1, rel);
                     if (!childRecord->IsOk()) {
                         if (childRecord->GetStatus() == 109) {
@@ -335,15 +425,27 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
             }
             BindKey(statement_, entity_, 0, this, &TDBRecord::CurrentValue);
             statement_->Execute();
+            // A row gone since the cascade read it (its existence was not tested again) fails as the
+            // test would have.
+            bool gone = readByCascade && (statement_->GetReturnCode() == 100 ||
+                                          (statement_->Succeeded() && statement_->RowCount() == 0));
+            if (gone) {
+                SetStatus(105);
+                break;
+            }
             if (!statement_->Succeeded()) {
                 SetStatusWithName(108, StatementMessage(statement_));
                 break;
             }
-            TRecordTransaction::NoteWrite();
+            TRecordTransaction::NoteWrite(entity_);
             FreeCurrentStatement();
             if (entity_->refreshcount > 0 &&
                 !(entity_->refreshcount == 1 && via && via->reverse == entity_->refreshlist[0])) {
+                // The parent whose delete reached this row goes too: when it is locked already, its
+                // totals are not worked out and stored on the way.
+                skipRefresh_ = parentLocked && via ? via->reverse : nullptr;
                 RefreshParents();
+                skipRefresh_ = nullptr;
                 if (!IsOk())
                     break;
             }
@@ -408,7 +510,7 @@ void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int co
         SetStatusWithName(102, statement_->GetErrorMessage());
         return;
     }
-    TRecordTransaction::NoteWrite();
+    TRecordTransaction::NoteWrite(child);
     if (child->refreshcount > 0) {
         RefreshParents();
         if (!IsOk())
@@ -478,6 +580,8 @@ void TDBRecord::RefreshParents() {
     ++refreshDepth_;
     for (int p = 0; p < entity_->refreshcount && IsOk(); ++p) {
         TRelationship* rel = entity_->refreshlist[p];
+        if (rel == skipRefresh_)
+            continue;
         // A row whose reference is empty (NULL in every column) has no parent to refresh.
         int columns = 0, filled = 0;
         for (int i = 0; i < entity_->attributecount; ++i)
@@ -487,6 +591,13 @@ void TDBRecord::RefreshParents() {
             }
         if (columns > 0 && filled == 0)
             continue;
+        // The parent read and locked for this store's check, unchanged since: nothing of its entity
+        // written in between.
+        TPrefetchedParent* known = FindPrefetched(rel);
+        if (known && known->row && !TRecordTransaction::WroteEntitySince(known->writes, rel->withentity)) {
+            StoreLockedParent(known->row, rel);
+            continue;
+        }
         TDBRecList* list = new TDBRecList(rel->withentity->name);
         list->SetRowLimit(1);
         // The parent row is locked before its derived values are computed, whatever the lock switch:
@@ -498,32 +609,49 @@ void TDBRecord::RefreshParents() {
             // The parent could not be looked up: a database error.
             SetStatusWithName(102, RecordListErrorStatus.GetMessage());
         } else if (list->GetRowCount() > 0) {
-            TDBRecord* row = list->GetRow(0);
-            if (row) {
-                TDBRecord* parent = CreateDBRecord(row->GetEntityName());
-                parent->CopyValues(row);
-                // Read FOR UPDATE above: the lock switch would only lock it again, and lock its children
-                // after it (see RecalculateLockedParent).
-                parent->SetLockForUpdate(0);
-                parent->lockedReadStamp_ = TRecordTransaction::Stamp();
-                parent->RecalculateLockedParent();
-                if (parent->IsOk())
-                    parent->Update(0, 1);
-                if (!parent->IsOk())
-                    TakeFailure(parent);
-                delete parent;
-            }
+            if (TDBRecord* row = list->GetRow(0))
+                StoreLockedParent(row, rel);
         }
         delete list;
     }
     --refreshDepth_;
 }
 
+void TDBRecord::StoreLockedParent(TDBRecord* row, TRelationship* rel) {
+    TDBRecord* parent = CreateDBRecord(row->GetEntityName());
+    parent->CopyValues(row);
+    // Read FOR UPDATE: the lock switch would only lock it again, and lock its children after it (see
+    // RecalculateLockedParent).
+    parent->SetLockForUpdate(0);
+    parent->lockedReadStamp_ = TRecordTransaction::Stamp();
+    parent->refreshParent_ = true;
+    parent->refreshedThrough_ = rel->reverse;
+    parent->RecalculateLockedParent();
+    if (parent->IsOk())
+        parent->Update(0, 1);
+    if (!parent->IsOk())
+        TakeFailure(parent);
+    delete parent;
+}
+
 void TDBRecord::RecalculateLockedParent() {
     int lock = lockForUpdate_;
     lockForUpdate_ = 0;
     storeFollows_ = 1;
-    RecalculateDerived();
+    if (refreshedThrough_) {
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            if (!a.derived || !a.defaultexpr)
+                continue;
+            TRelationship* over = a.defaultexpr->SoleAggregateRelationship();
+            if (over && over != refreshedThrough_)
+                continue;
+            if (!EvaluateAttribute(i, a.defaultexpr))
+                break;
+        }
+    } else {
+        RecalculateDerived();
+    }
     storeFollows_ = 0;
     lockForUpdate_ = lock;
     derivedStamp_ = IsOk() ? TRecordTransaction::Stamp() : 0;
@@ -554,6 +682,8 @@ void TDBRecord::CollectParents(TDBRecord*** collected) {
                 slots[p] = CreateDBRecord(row->GetEntityName());
                 slots[p]->CopyValues(row);
                 slots[p]->SetLockForUpdate(0); // read FOR UPDATE above, as in RefreshParents
+                slots[p]->refreshParent_ = true;
+                slots[p]->refreshedThrough_ = rel->reverse;
             }
         }
     }
@@ -592,7 +722,7 @@ void TDBRecord::RereadDerived() {
         if (a.derived && !(a.shadow && a.realattr == -1))
             derived.push_back(i);
     }
-    if (derived.empty() || RefusedWithoutKey())
+    if (derived.empty() || derivedAsStored_ || RefusedWithoutKey())
         return;
     TWaitCursor wait;
     TSqlText sql;

@@ -60,7 +60,10 @@ TSQLStatement* TDBRecord::KeptStatement(const char* sql, bool* prepared) {
     TSQLStatement* statement = new TSQLStatement(connection);
     statement->Prepare(sql);
     if (!statement->Succeeded()) {
+        // It lives on the transaction's connection too: freed when the transaction ends, before the
+        // connection goes.
         failedKept_ = statement;
+        TRecordTransaction::KeepStatementsUntilEnd(this);
         return statement;
     }
     *prepared = true;
@@ -156,6 +159,15 @@ void TDBRecord::InsertOnce(int checkParents) {
     int attempted = 0;
     {
         TRecordTransaction transaction;
+        // The parents read for the check are this insert's alone: gone when it ends, however it ends.
+        struct TDropPrefetched {
+            TDBRecord* record;
+            ~TDropPrefetched() { record->DropPrefetchedParents(); }
+        } dropPrefetched{this};
+        if (checkParents == 1 && !PrefetchParents()) {
+            transaction.EndOperation(0, 1);
+            return;
+        }
         if (checkParents == 1) {
             for (int r = 0; r < entity_->relationshipcount; ++r) {
                 TRelationship* rel = &entity_->relationships[r];
@@ -202,7 +214,7 @@ void TDBRecord::InsertOnce(int checkParents) {
             if (!statement->Succeeded()) {
                 SetStatusWithName(104, StatementMessage(statement));
             } else {
-                TRecordTransaction::NoteWrite();
+                TRecordTransaction::NoteWrite(entity_);
                 FreeCurrentStatement();
                 if (entity_->refreshcount > 0)
                     RefreshParents();

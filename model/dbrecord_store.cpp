@@ -243,6 +243,7 @@ void TDBRecord::RefreshDerivedAfterKeyCascade() {
         if (IsKeyColumn(entity_->attributes[i]))
             moved->SetValue(i, CurrentValue(i));
     moved->SetLockForUpdate(lockForUpdate_);
+    moved->refreshParent_ = true; // it goes after its store, which this record takes the totals of
     moved->Read();
     if (moved->IsOk())
         moved->RecalculateLockedParent();
@@ -258,6 +259,19 @@ void TDBRecord::RefreshDerivedAfterKeyCascade() {
         }
     }
     delete moved;
+}
+
+bool TDBRecord::ForeignKeysChanged() {
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!a.foreignrel || !entity_->HasRefreshRelationship(a.foreignrel))
+            continue;
+        if ((values_[i].GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) ==
+                (TDBValue::OldSet | TDBValue::NewSet) &&
+            std::strcmp(values_[i].GetOld(), values_[i].GetNew()) != 0)
+            return true;
+    }
+    return false;
 }
 
 void TDBRecord::Update(int cascade, int checkParents) {
@@ -298,6 +312,18 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
     int stored = 0;
     {
         TRecordTransaction transaction;
+        // A store of its own that keeps its key and its parents reads the parents it refreshes first,
+        // locked, as an insert does: parents before their children, the order a delete of the parent
+        // takes too.  Those reads answer the parent checks below and are the rows the refresh stores.
+        struct TDropPrefetched {
+            TDBRecord* record;
+            ~TDropPrefetched() { record->DropPrefetchedParents(); }
+        } dropPrefetched{this};
+        if (checkParents == 1 && transaction.IsOutermost() && !KeysChanged() && !ForeignKeysChanged() &&
+            !PrefetchParents()) {
+            transaction.EndOperation(0, 1);
+            return;
+        }
         OpenStatementPair();
         bool rowKnown =
             lockedReadStamp_ != 0 && lockedReadStamp_ == TRecordTransaction::Stamp() && !KeysChanged();
@@ -456,17 +482,7 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
             }
             // The parents the row had before the store: after a key change, or a change of a foreign key
             // to a parent with derived values, those lose this row and are recalculated too.
-            int parentChanged = keysChanged;
-            for (int i = 0; i < entity_->attributecount && !parentChanged; ++i) {
-                const TAttribute& a = entity_->attributes[i];
-                if (!a.foreignrel || !entity_->HasRefreshRelationship(a.foreignrel))
-                    continue;
-                if ((values_[i].GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) ==
-                        (TDBValue::OldSet | TDBValue::NewSet) &&
-                    std::strcmp(values_[i].GetOld(), values_[i].GetNew()) != 0)
-                    parentChanged = 1;
-            }
-            if (parentChanged) {
+            if (keysChanged || ForeignKeysChanged()) {
                 CollectParents(&collected);
                 if (!IsOk())
                     break;
@@ -506,7 +522,7 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
                 SetStatusWithName(113, update->GetErrorMessage());
                 break;
             }
-            TRecordTransaction::NoteWrite();
+            TRecordTransaction::NoteWrite(entity_);
 
             if (entity_->refreshcount > 0) {
                 RefreshParents();
@@ -584,7 +600,9 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
 
     // The row is written: a calculated value that cannot be shown does not make the store a failure (the
     // cell shows "?").
+    derivedAsStored_ = refreshParent_;
     Recalculate();
+    derivedAsStored_ = false;
     SetStatus(0);
     AfterStore();
 }

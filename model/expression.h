@@ -188,6 +188,10 @@ public:
     int Evaluate(TDBRecord* record, char* output, int sqlType, int precision, int scale);
     int EvaluateNode(TDBRecord* record, TExprNode* node, TExprValue& value);
     void MarkDependencies(int refresh);
+    // When the whole expression is one plain aggregate (AVG, COUNT, MAX, MIN, SUM) over one relationship
+    // of its entity, with nothing else read: that relationship; else null.  Such a value changes only when
+    // rows reached through that relationship change.
+    TRelationship* SoleAggregateRelationship() const;
 
     TEntity* GetEntity() const { return entity_; }
     const TExprNode* GetRoot() const { return root_; }

@@ -195,6 +195,17 @@ int TExpression::ResolveAggregateCall(TExprNode* node, TEntity* entity) {
     return 1;
 }
 
+TRelationship* TExpression::SoleAggregateRelationship() const {
+    const TExprNode* node = root_;
+    if (node == nullptr || node->kind != ExprKindCall || node->op < ExprFnAvg || node->op > ExprFnSum)
+        return nullptr;
+    const TExprNode* first = node->right.child;
+    if (first == nullptr || first->next != nullptr || !IsNavigation(first) ||
+        first->value.child->kind != ExprKindRelation)
+        return nullptr;
+    return first->value.child->right.relationship;
+}
+
 void TExpression::MarkDependencies(int refresh) {
     if (root_ != nullptr)
         MarkNode(root_, refresh);

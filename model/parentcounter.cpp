@@ -24,6 +24,8 @@ int RaiseParentCounter(TEntity* parent, TAttribute* counter, const std::vector<T
     TRecordTransaction transaction;
     {
         TSQLStatement statement(transaction.Connection());
+        // PostgreSQL hands back the raised value with the UPDATE itself: one round trip fewer.
+        const bool returning = transaction.Connection()->GetDialect() == TSqlDialect::Postgres;
         // Raising the counter first takes the parent row's write lock until the transaction ends, so a
         // second program's raise waits and then reads the number after ours.
         {
@@ -31,6 +33,8 @@ int RaiseParentCounter(TEntity* parent, TAttribute* counter, const std::vector<T
             sql.Add("UPDATE ").Add(parent->name).Add(" SET ").Add(counter->name).Add(" = COALESCE(");
             sql.Add(counter->name).Add(",0) + ?");
             addConditions(sql);
+            if (returning)
+                sql.Add(" RETURNING ").Add(counter->name);
             statement.Prepare(sql.Text());
         }
         if (statement.Succeeded()) {
@@ -42,14 +46,16 @@ int RaiseParentCounter(TEntity* parent, TAttribute* counter, const std::vector<T
         if (!statement.Succeeded() && statement.GetReturnCode() != 100)
             databaseError = 1;
         if (statement.Succeeded()) {
-            TRecordTransaction::NoteWrite();
-            TSqlText sql;
-            sql.Add("SELECT ").Add(counter->name).Add(" FROM ").Add(parent->name);
-            addConditions(sql);
-            statement.Prepare(sql.Text());
-            if (statement.Succeeded()) {
-                BindKeyValues(statement, 0, pairs);
-                statement.Execute();
+            TRecordTransaction::NoteWrite(parent);
+            if (!returning) {
+                TSqlText sql;
+                sql.Add("SELECT ").Add(counter->name).Add(" FROM ").Add(parent->name);
+                addConditions(sql);
+                statement.Prepare(sql.Text());
+                if (statement.Succeeded()) {
+                    BindKeyValues(statement, 0, pairs);
+                    statement.Execute();
+                }
             }
             int fetched = statement.Succeeded() ? statement.Fetch() : -1;
             if (fetched == 0) {

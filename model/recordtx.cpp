@@ -21,6 +21,7 @@ int activeEndFailed = 0;       // the commit or rollback failed: the connection 
 int activeRollbackFailed = 0;  // the rollback failed: what the transaction wrote may still be pending
 int lastRollbackFailed = 0;    // the last outermost transaction ended with a failed rollback
 
+std::vector<TEntity*> writtenEntities; // per noted write of the transaction: the entity, or null
 std::vector<TDBRecList*> borrowers;
 std::vector<TDBRecord*> storedInUnit;      // records whose cells wait for the outermost commit
 std::vector<TDBRecord*> keepingStatements; // records with statements prepared on the connection
@@ -60,6 +61,7 @@ TRecordTransaction::TRecordTransaction() : outermost_(0), done_(0), writesAtStar
         outermost_ = 1;
         activeDoomed = 0;
         activeWrites = 0;
+        writtenEntities.clear();
         writesAtStart_ = 0;
         NextStamp();
         activeEndFailed = 0;
@@ -149,11 +151,25 @@ void TRecordTransaction::EndOperation(int ok, int databaseError) {
         activeDoomed = 1;
 }
 
-void TRecordTransaction::NoteWrite() {
+void TRecordTransaction::NoteWrite(TEntity* entity) {
     if (activeDepth > 0) {
         ++activeWrites;
+        writtenEntities.push_back(entity);
         NextStamp();
     }
+}
+
+unsigned long TRecordTransaction::WriteCount() {
+    return activeDepth > 0 ? activeWrites : 0;
+}
+
+bool TRecordTransaction::WroteEntitySince(unsigned long count, TEntity* entity) {
+    if (activeDepth == 0)
+        return true;
+    for (size_t i = count; i < writtenEntities.size(); ++i)
+        if (!writtenEntities[i] || writtenEntities[i] == entity)
+            return true;
+    return false;
 }
 
 unsigned long TRecordTransaction::Stamp() {

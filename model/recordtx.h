@@ -20,6 +20,7 @@ class TSQLConnection;
 class TSQLStatement;
 class TDBRecList;
 class TDBRecord;
+struct TEntity;
 
 class TRecordTransaction {
 public:
@@ -41,8 +42,12 @@ public:
     // Ends one record operation inside the transaction: a failure after a write, or a database error,
     // dooms it.  `ok` is the operation's outcome, `databaseError` whether a statement failed.
     void EndOperation(int ok, int databaseError);
-    // Notes that a statement changed the database.
-    static void NoteWrite();
+    // Notes that a statement changed the database: rows of `entity`, or of any table (null).
+    static void NoteWrite(TEntity* entity = nullptr);
+    // The writes noted so far in the transaction under way, and whether one of those after the first
+    // `count` may have changed rows of `entity`.
+    static unsigned long WriteCount();
+    static bool WroteEntitySince(unsigned long count, TEntity* entity);
     // 1 while a transaction is under way.
     static int Active();
     // The connection of the transaction under way, or null.

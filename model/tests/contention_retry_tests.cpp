@@ -161,8 +161,8 @@ TEST_P(ContentionRetry, AnOperationThatLostToADeadlockIsRunAgainUnseen) {
         EXPECT_TRUE(reachedEnd);
         // Most calls are statements whose failure fails the attempt (some, such as the switch back to
         // autocommit after the commit, come after the outcome is settled); the shortest operation, the
-        // counter, has a read, a write and the commit.
-        EXPECT_GE(retried, 3);
+        // counter, has a write, a read (on PostgreSQL the write's own) and the commit.
+        EXPECT_GE(retried, Pg() ? 2 : 3);
     }
     SqlErrorStatus.Clear();
 }

@@ -20,6 +20,8 @@
 #include "recordfactory.h"
 #include "recordtx.h"
 #include "modelglobals.h"
+#include "parentcounter.h"
+#include "sqlconnection.h"
 #include "sqlstatement.h"
 
 namespace {
@@ -54,7 +56,11 @@ TEST_P(RecordSql, InsertSendsOnlyFilledColumnsAndCommitsTheCells) {
     ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
     Strings sent = Prepared();
     EXPECT_EQ(sent.front(), "SELECT ORDER_NO,LINE_NO FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?");
-    EXPECT_NE(std::find(sent.begin(), sent.end(), "SELECT CODE FROM PRODUCT WHERE CODE=?"), sent.end());
+    // The product is read once, locked: that read is the parent check and the row its total is stored in.
+    EXPECT_NE(std::find(sent.begin(), sent.end(),
+                        "SELECT CODE,NAME,GRADE,ORDERED,PARTS,PARENT_CODE FROM PRODUCT WHERE CODE=? ORDER BY CODE "
+                        "FOR UPDATE OF CODE,NAME,GRADE,ORDERED,PARTS,PARENT_CODE"),
+              sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(),
                         "INSERT INTO ORDER_LINE (ORDER_NO,LINE_NO,PRODUCT) VALUES (?,?,?)"),
               sent.end());
@@ -604,6 +610,92 @@ TEST_P(RecordSql, ParentRowsFollowTheirChildrenOrTheStoreFails) {
     EXPECT_STREQ(third->GetOldValue("LINE_NO"), ""); // nothing was committed into the cells
 }
 
+// What one clerk's operation sends, counted: an insert reads each parent it refreshes once, locked (that
+// read is its parent check), a refreshed parent is not read back after its store and computes only the
+// totals over the rows that changed, a delete cascade does not test again for children it has just read,
+// and on PostgreSQL a parent counter is raised and read back by one statement.
+TEST_P(RecordSql, EachOperationSendsOnlyTheStatementsItNeeds) {
+    Orders();
+    Exec("INSERT INTO PRODUCT (CODE, NAME, PARTS) VALUES ('P2', 'Mash', 7)");
+    auto count = [](const Strings& sent, const std::string& part) {
+        return std::count_if(sent.begin(), sent.end(),
+                             [&](const std::string& s) { return s.find(part) != std::string::npos; });
+    };
+    const std::string lockedOrder =
+        "SELECT ORDER_NO,CUSTOMER,TOTAL,LINE_COUNT,NOTE FROM ORDERS WHERE ORDER_NO=?";
+    const std::string lockedProduct =
+        "SELECT CODE,NAME,GRADE,ORDERED,PARTS,PARENT_CODE FROM PRODUCT WHERE CODE=?";
+    Prepared();
+    for (const char* lineNo : {"1", "2", "3"}) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", "A1");
+        line->SetValue("LINE_NO", lineNo);
+        line->SetValue("PRODUCT", "P2");
+        line->SetValue("AMOUNT", "10");
+        line->Insert(1);
+        ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    }
+    Strings sent = Prepared();
+    EXPECT_EQ(count(sent, lockedOrder), 3);
+    EXPECT_EQ(count(sent, lockedProduct), 3);
+    EXPECT_EQ(count(sent, "SELECT ORDER_NO FROM ORDERS"), 0); // the parent checks
+    EXPECT_EQ(count(sent, "SELECT CODE FROM PRODUCT"), 0);
+    EXPECT_EQ(count(sent, "SELECT TOTAL FROM ORDERS"), 0); // a refreshed parent read back
+    EXPECT_EQ(count(sent, "SELECT ORDERED,PARTS FROM PRODUCT"), 0);
+    EXPECT_EQ(count(sent, "COUNT("), 0); // PARTS counts sub-products: a line cannot change it
+    EXPECT_EQ(Rows("SELECT CAST(ORDERED AS INTEGER), PARTS FROM PRODUCT WHERE CODE = 'P2'"),
+              Strings{SumsAvailable() ? "30|7" : "1|7"});
+
+    // A sub-product's store refreshes its parent's count, and only that.
+    auto part = Make("PRODUCT");
+    part->SetValue("CODE", "P3");
+    part->SetValue("PARENT_CODE", "P2");
+    part->SetValue("GRADE", "A");
+    part->Insert(1);
+    ASSERT_EQ(part->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    sent = Prepared();
+    if (SumsAvailable()) {
+        EXPECT_EQ(count(sent, "SUM("), 1); // the new product's own total; not its parent's
+        EXPECT_EQ(Rows("SELECT CAST(ORDERED AS INTEGER), PARTS FROM PRODUCT WHERE CODE = 'P2'"),
+                  Strings{"30|1"});
+    }
+
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    Prepared();
+    order->Delete(1);
+    ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    sent = Prepared();
+    EXPECT_EQ(count(sent, "SELECT ORDER_NO,LINE_NO FROM ORDER_LINE WHERE ORDER_NO=? AND LINE_NO=?"), 0);
+    EXPECT_TRUE(Rows("SELECT * FROM ORDER_LINE").empty());
+    EXPECT_EQ(Rows("SELECT CAST(ORDERED AS INTEGER) FROM PRODUCT WHERE CODE = 'P2'"),
+              Strings{SumsAvailable() ? "0" : "1"});
+
+    // A store whose parent check the refresh answered fails as the check would when the parent is
+    // missing, and leaves the row as it was.
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER, LINE_COUNT) VALUES ('A2', 'Bolt', 4)");
+    Exec("INSERT INTO ORDER_LINE (ORDER_NO, LINE_NO, PRODUCT, AMOUNT) VALUES ('A2', 1, 'GONE', 5)");
+    auto orphan = Make("ORDER_LINE");
+    orphan->SetValue("ORDER_NO", "A2");
+    orphan->SetValue("LINE_NO", "1");
+    orphan->Read();
+    orphan->SetValue("AMOUNT", "6");
+    orphan->Update(0, 1);
+    EXPECT_EQ(orphan->GetStatus(), 103);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "No related record for relationship: : PRODUCT");
+    EXPECT_EQ(Rows("SELECT CAST(AMOUNT AS INTEGER) FROM ORDER_LINE WHERE ORDER_NO = 'A2'"), Strings{"5"});
+
+    auto line = Make("ORDER_LINE");
+    line->SetValue("ORDER_NO", "A2");
+    unsigned long before = SqlStatementsSent();
+    EXPECT_EQ(NextParentCounter(line.get(), "ORDERS", "LINE_COUNT"), 5);
+    EXPECT_EQ(SqlStatementsSent() - before, Pg() ? 2u : 3u); // raised (and read back), read, committed
+    line->SetValue("ORDER_NO", "NONE");
+    EXPECT_EQ(NextParentCounter(line.get(), "ORDERS", "LINE_COUNT"), -1);
+    EXPECT_EQ(Rows("SELECT LINE_COUNT FROM ORDERS WHERE ORDER_NO = 'A2'"), Strings{"5"});
+}
+
 TEST_P(RecordSql, ACycleInTheDataEndsTheParentRefreshWithAnError) {
     // Each product is part of the other: refreshing parents would never end.
     Exec("INSERT INTO PRODUCT (CODE, NAME, PARENT_CODE) VALUES ('C1', 'one', 'C2'), ('C2', 'two', 'C1')");
@@ -648,6 +740,8 @@ TEST_P(RecordSql, TheLockFlagAddsForUpdateClauses) {
     line->SetValue("AMOUNT", "12");
     line->Update(0, 1);
     EXPECT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    // (A store of its own answers the check of a parent it refreshes by its locked read of that parent.)
+    EXPECT_EQ(line->CheckRelatedRecord(line->GetEntity()->FindRelationship("PRODUCT")), 1);
     Strings sent = Prepared();
     auto has = [&](const std::string& text) {
         return std::find(sent.begin(), sent.end(), text) != sent.end();
