@@ -6,18 +6,29 @@ plant.movements for the end of the day's reconciliation (`reconcile_products`).
 
 What leaves the plant is counted as the plant's despatch office counts it: a finished product's stock in the
 warehouse is what its runs transferred there less what printed dockets took out (returns come back)."""
+import glob
 import os
 import struct
 import time
 from decimal import Decimal
 
 import day_on_xvfb as day_desk
-from xvfb_desk import check
+from xvfb_desk import MAIN_TITLE, check
 
 # The product's identifying values, as stock is counted by them.
 RUNS_FORM = "Master Product Production"
 PRODUCT = ("Recipe_No", "Family_Name", "Family_Type", "Product_Size", "Package_Size")
 RUN_VALUES = ("Prod_Run_No", "Prod_Date") + PRODUCT
+
+
+def walk_to(screen, plant, hhmm):
+    """The hours pass with the clerk at korvel's desk: its main window is clicked first (a page read in the
+    browser took the focus), so the walk's key presses reach korvel and the idle time-out sees the desk used."""
+    main = screen.windows(MAIN_TITLE)[0]
+    x, y, width, _ = screen.geometry(main)
+    screen.xdotool("mousemove", str(x + width - 120), str(y + 10), "click", "1")
+    time.sleep(0.5)
+    plant.walk_clock(screen, hhmm)
 
 
 def number(value):
@@ -125,7 +136,7 @@ def step4_posting(screen, plant, day):
     """12:00 the day's run goes to stock: the production clerk records what it produced on its form, and the
     manager's stock report (MPSTOCK) puts every run waiting for stock ('Not Transferred') into
     Master_Product_Runs and transfers it into the default warehouse before it lists the stock."""
-    plant.walk_clock(screen, "12:00")
+    walk_to(screen, plant, "12:00")
     run = stand_in_for_the_planner(plant, day)
     produced = record_produced(screen, plant, run)
     waiting = plant.query(f"SELECT {', '.join(RUN_VALUES)}, Actual_Produced FROM Master_Product_Production "
@@ -229,13 +240,22 @@ def stand_in_for_the_sales_office(plant, day):
     run = day["run"]
     made = rows_as_dicts(plant, "Master_Product_Production", plant.query(
         "SELECT * FROM Master_Product_Production WHERE Prod_Run_No = ?", run))[0]
-    cust, order, order_date = made["Cust_No"], made["Order_No"], made["Order_Date"]
+    # The open item of the order the run was made for; a run made for stock goes to the first open item of
+    # the same product, or else to the first open item of any order.
     where, values = same_product(plant, "Master_Order_Items", day["product"],
                                  " AND Cust_No = ? AND Order_No = ? AND Order_Date = ? AND Status = ?",
-                                 (cust, order, order_date, "Active"))
+                                 (made["Cust_No"], made["Order_No"], made["Order_Date"], "Active"))
     items = rows_as_dicts(plant, "Master_Order_Items", plant.query(f"SELECT * FROM {where}", *values))
-    check(items, f"run {run} was made for an open item of order {order} of {cust}")
+    where, values = same_product(plant, "Master_Order_Items", day["product"], " AND Status = ? AND Cust_No <> ?",
+                                 ("Active", "A0001"))
+    items += rows_as_dicts(plant, "Master_Order_Items", plant.query(
+        f"SELECT * FROM {where} ORDER BY Order_Date, Order_No, Seq_Number", *values))
+    items += rows_as_dicts(plant, "Master_Order_Items", plant.query(
+        "SELECT * FROM Master_Order_Items WHERE Status = ? AND Cust_No <> ? ORDER BY Order_Date, Order_No, "
+        "Seq_Number", "Active", "A0001"))
+    check(items, f"an open order item takes run {run}")
     item = items[0]
+    cust, order, order_date = item["Cust_No"], item["Order_No"], item["Order_Date"]
     quantity = min(number(item["Qty_Ordered"]), number(made["Actual_Produced"]))
     location = plant.query("SELECT Location_Name FROM cust_location WHERE Cust_No = ?", cust)[0][0]
     inv_seq = int(number(plant.query("SELECT MAX(Inv_Seq) FROM Delivery_Docket")[0][0])) + 1
@@ -263,7 +283,7 @@ def step5_docket(screen, plant, day):
     RUN button, so the field-values file carries the order): the waiting lines are stamped with the docket
     number, the docket goes to the printer (a metafile here: KORVEL_PRINT_METAFILE) and the stock falls by
     what left."""
-    plant.walk_clock(screen, "14:00")
+    walk_to(screen, plant, "14:00")
     cust, order, order_date = stand_in_for_the_sales_office(plant, day)
     where = "Cust_No = ? AND Order_No = ? AND Order_Date = ?"
     lines = rows_as_dicts(plant, "Delivery_Docket", plant.query(
@@ -420,10 +440,14 @@ def extruder_log(plant, run_hours=("08:00", "11:30")):
 def step6_extruder(screen, plant, day):
     """15:00 the extruder's log of the day is uploaded from the Production menu: one Extruder_Performance row
     per reading, dated and timed as the log says."""
-    plant.walk_clock(screen, "15:00")
+    walk_to(screen, plant, "15:00")
     path, readings = extruder_log(plant)
     tables = ("Extruder_Performance",)
     before = plant.snapshot(tables)
+    # The upload's log page of readings it could not match, in the report folder (the prefix's Temp).
+    pages = glob.glob(os.path.join(os.environ["WINEPREFIX"], "drive_c/users/*/Temp/wzextrud.htm"))
+    for page in pages:
+        os.remove(page)
     day_desk.menu(screen, ["alt+d", "u"])
     dialog = screen.wait_window(UPLOAD_TITLE)
     time.sleep(1)
@@ -450,7 +474,13 @@ def step6_extruder(screen, plant, day):
         stored = [int(number(row[n])) for n in names[2:]]
         check(row["Operating_Date"] == day_desk.DAY and row["Operating_Time"] == f"{at}:00" and stored == values,
               f"the reading of {at} is stored as logged: {row['Operating_Date']} {row['Operating_Time']} {stored}")
+    pages = glob.glob(os.path.join(os.environ["WINEPREFIX"], "drive_c/users/*/Temp/wzextrud.htm"))
+    check(len(pages) == 1, f"the upload wrote its log page: {pages}")
+    text = day_desk.page_text(pages[0])
+    check("Records that were not found in the database Product Code Family Name Family Type" in text and
+          f"{day_desk.DAY_SHOWN} 15:00" in text, "the log page, dated by the walked clock, lists no reading it missed")
     day["extruder_log"] = path
+    walk_to(screen, plant, "15:00")  # back at korvel's main window
 
 
 # --- The end of the day ----------------------------------------------------------------------------------
