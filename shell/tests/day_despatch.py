@@ -186,7 +186,8 @@ def step4_posting(screen, plant, day):
     now = plant.query("SELECT nextid FROM seqnum WHERE tablename = ?", "Master_Product_Transfer")[0][0]
     check(int(now) == sequence + len(new_transfers), f"the transfer sequence moved on to {now}")
     text = day_desk.page_text(page)
-    check(f" {run} " in text, f"the stock page lists the day's run {run}")
+    check(f" {produced:,.2f} {warehouse} {run} " in text,
+          f"the stock page lists the day's run {run} with its {produced:,.2f} in {warehouse}")
     for t in transfers:
         product = product_of([t[c] for c in PRODUCT])
         plant.movements.append(("posting", product, t["Warehouse_Name"], number(t["Qty_Transfered"])))
