@@ -7,6 +7,7 @@ plant.movements for the end of the day's reconciliation (`reconcile_products`).
 What leaves the plant is counted as the plant's despatch office counts it: a finished product's stock in the
 warehouse is what its runs transferred there less what printed dockets took out (returns come back)."""
 import glob
+import html
 import os
 import struct
 import time
@@ -223,7 +224,6 @@ def docket_page(screen, texts, name):
     folder = os.path.join(os.path.dirname(screen.shots), "day-docket")
     os.makedirs(folder, exist_ok=True)
     page = os.path.join(folder, f"{name}.htm")
-    import html
     lines = "\n".join(html.escape(t) for _, _, t in texts)
     with open(page, "w") as out:
         out.write("<html><body style='background:#fff'><pre style='font:13px \"Courier New\",monospace'>"
@@ -319,7 +319,7 @@ def step5_docket(screen, plant, day):
     time.sleep(1)
     screen.screenshot("order")
     screen.click(form, *ORDER_RUN_BUTTON)
-    confirm = screen.wait_window("Print these Order Items", 30)
+    screen.wait_window("Print these Order Items", 30)
     time.sleep(1)
     screen.screenshot("docket-confirm")
     screen.key("alt+p")
@@ -334,7 +334,6 @@ def step5_docket(screen, plant, day):
     time.sleep(1)
     screen.screenshot("docket-printed")
     check(not screen.windows("SQL Error") and not screen.windows("Print Error"), "no error box after printing")
-    del confirm
 
     # The docket on paper: the header with the customer and order, a line per allocation with its run, the
     # shipping details and the signature block.
