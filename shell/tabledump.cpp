@@ -1,6 +1,7 @@
 #include "tabledump.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,27 @@
 namespace {
 
 constexpr int PUMP_EVERY_ROWS = 256;
+
+// Says when waiting messages are due again: every few rows the clock is read, which costs far less than a
+// look at the message queue.
+class TPumpClock {
+public:
+    explicit TPumpClock(const TTransferProgress* progress)
+        : every_(std::chrono::milliseconds(progress ? progress->EveryMs : PUMP_EVERY_MS)) {}
+    bool Due() {
+        auto now = std::chrono::steady_clock::now();
+        if (started_ && now - last_ < every_)
+            return false;
+        started_ = true;
+        last_ = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::duration every_;
+    std::chrono::steady_clock::time_point last_;
+    bool started_ = false;
+};
 constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: below SQLite's oldest limit, 999
 constexpr size_t PG_GROUP_ROWS = 1000;   // rows of one grouped insert on PostgreSQL (one array per column)
 constexpr size_t FILE_BUFFER = 1 << 20;
@@ -85,6 +107,8 @@ struct TDumpWriter {
 
     // Lets waiting messages through and tells the progress; false when the user stopped the dump.
     bool Pump() {
+        if (!clock.Due())
+            return true;
         DispatchWaitingMessages();
         return !progress || progress->Moved(t.Rows, total);
     }
@@ -143,6 +167,7 @@ struct TDumpWriter {
     // the file is written a buffer at a time.
     std::vector<char> buffer;
     size_t used = 0;
+    TPumpClock clock{progress};
 
     bool Flush() {
         if (used && std::fwrite(buffer.data(), 1, used, out) != used) {
@@ -283,7 +308,16 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
             total = std::atoll(text);
         }
         statement.CloseCursor();
-        TDumpWriter writer{t, columns, out.get(), progress, total, std::string(), std::string(), {}, 0};
+        TDumpWriter writer{.t = t,
+                           .columns = columns,
+                           .out = out.get(),
+                           .progress = progress,
+                           .total = total,
+                           .Reason = {},
+                           .line = {},
+                           .buffer = {},
+                           .used = 0,
+                           .clock = TPumpClock(progress)};
         // Rows come in blocks where the driver allows it, first with every value as bytes.  A text beyond
         // ASCII sends the dump back to the start with texts as UTF-16; a value longer than its block
         // buffer (SQLite keeps texts longer than their declared size), or a number column holding such
@@ -883,9 +917,10 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
     long long size = progress ? static_cast<long long>(std::filesystem::file_size(file, ec)) : 0;
     if (ec)
         size = 0;
+    TPumpClock clock(progress);
     for (TLineKind kind; (kind = reader.Next(line)) != TLineKind::End;) {
         long number = reader.LineNumber();
-        if (number % PUMP_EVERY_ROWS == 0) {
+        if (number % PUMP_EVERY_ROWS == 0 && clock.Due()) {
             DispatchWaitingMessages();
             if (progress && !progress->Moved(reader.BytesRead(), size)) {
                 // The lines read so far are stored; a load can be run again to top the table up.

@@ -20,6 +20,10 @@ struct TEntity;
 
 constexpr long LOAD_BATCH_ROWS = 10000;   // rows per transaction of a load
 constexpr size_t TRANSFER_NOTES_KEPT = 200; // notes kept per table; later ones are only counted
+// Waiting messages are let through at most this often (milliseconds): under Wine each look at the queue
+// is a round trip to the window server, which on a busy machine waits for the scheduler, so looking after
+// every block of rows made a dump's time depend on the machine's load.
+constexpr int PUMP_EVERY_MS = 40;
 
 // What one dump or load did.
 struct TTableTransfer {
@@ -48,6 +52,8 @@ class TTransferProgress {
 public:
     virtual ~TTransferProgress() = default;
     virtual bool Moved(long long done, long long total) = 0;
+    // Told at most this often (milliseconds), as messages are let through.
+    int EveryMs = PUMP_EVERY_MS;
 };
 
 // With a progress, a dump first counts the rows it will write.

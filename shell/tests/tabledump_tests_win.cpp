@@ -257,7 +257,7 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
 // Hears how far a transfer has come and stops it (as the dialog's Cancel does) at its `stopAt`-th call.
 class TRecordedProgress : public TTransferProgress {
 public:
-    explicit TRecordedProgress(size_t stopAt = 0) : stopAt_(stopAt) {}
+    explicit TRecordedProgress(size_t stopAt = 0) : stopAt_(stopAt) { EveryMs = 0; }
     bool Moved(long long done, long long total) override {
         Calls.push_back({done, total});
         return Calls.size() != stopAt_;
