@@ -4,14 +4,16 @@
 // \copy ... CSV).  Each prints the tool's time, ours and the ratio, each the best of interleaved rounds
 // (bench_rounds.h).  The tools are the native ones, started from here; ours runs under Wine through ODBC.
 // Beside the tools stands the limit of the path we must take, the same driver through plain ODBC: a
-// statement loop reading the table (SQLFetch, SQLGetData) for the dump, and one prepared INSERT with array
+// statement loop reading the table for the dump (a value at a time, SQLFetch and SQLGetData, and a block
+// of rows at a time into bound columns, as the dump reads), and one prepared INSERT with array
 // parameters (SQL_ATTR_PARAMSET_SIZE) in one transaction for the load; the import is set against our load
 // of the same rows, and says whether its template lets new lines go many to a statement.
 //   ./korvel bench data_transfer_bench    (SQLite and PostgreSQL)
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/data_transfer_bench.exe "<connection string>" [rows [rounds
-//   [import rows [import rounds]]]]   (the import file is cut from the dump, so import rows <= rows; the
-//   import tests and stores its lines a group at a time through the record layer, slower than the load:
-//   a smaller file or fewer rounds give its ratio sooner; 0 import rounds leave it out)
+//   [import rows [import rounds [load rounds]]]]]   (the import file is cut from the dump, so import rows <=
+//   rows; the import tests and stores its lines a group at a time through the record layer, slower than
+//   the load: a smaller file or fewer rounds give its ratio sooner; 0 import rounds leave it out, 0 load
+//   rounds leave out the load and the import: the dump alone)
 #include <windows.h>
 
 #include <cctype>
@@ -210,9 +212,8 @@ struct TPlainOdbc {
     }
 };
 
-// The dump's limit: the table's columns read row by row as bytes (SQLFetch, SQLGetData), as a plain
-// statement loop does, and nothing written.  Returns the rows read.
-long PlainReadLoop(TPlainOdbc& odbc, const std::vector<std::string>& columns) {
+// The table's columns in the given order, selected on a statement of its own.
+SQLHSTMT ExecuteRead(TPlainOdbc& odbc, const std::vector<std::string>& columns) {
     std::string sql = "SELECT ";
     for (size_t i = 0; i < columns.size(); ++i)
         sql += (i ? "," : "") + columns[i];
@@ -223,6 +224,13 @@ long PlainReadLoop(TPlainOdbc& odbc, const std::vector<std::string>& columns) {
     SQLAllocHandle(SQL_HANDLE_STMT, odbc.dbc, &st);
     if (!SQL_SUCCEEDED(SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(w.data()), static_cast<SQLINTEGER>(w.size()))))
         TPlainOdbc::Complain(SQL_HANDLE_STMT, st, "read");
+    return st;
+}
+
+// The dump's limit: the table's columns read row by row as bytes (SQLFetch, SQLGetData), as a plain
+// statement loop does, and nothing written.  Returns the rows read.
+long PlainReadLoop(TPlainOdbc& odbc, const std::vector<std::string>& columns) {
+    SQLHSTMT st = ExecuteRead(odbc, columns);
     long rows = 0;
     long long check = 0;
     char value[8192];
@@ -234,6 +242,34 @@ long PlainReadLoop(TPlainOdbc& odbc, const std::vector<std::string>& columns) {
             check += indicator;
         }
         ++rows;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return check > 0 ? rows : 0;
+}
+
+// The same read as the driver does it fastest: every column bound as bytes into arrays of BLOCK_ROWS rows
+// (SQL_ATTR_ROW_ARRAY_SIZE, SQLBindCol), one SQLFetch a block, and nothing written.  The dump fetches this
+// way, so this is the loop its ratio is set against.  Returns the rows read.
+constexpr SQLULEN BLOCK_ROWS = 256;
+constexpr SQLLEN BLOCK_WIDTH = 64; // every column of the table fits its text form
+
+long PlainBlockReadLoop(TPlainOdbc& odbc, const std::vector<std::string>& columns) {
+    SQLHSTMT st = ExecuteRead(odbc, columns);
+    size_t n = columns.size();
+    std::vector<char> values(n * BLOCK_ROWS * BLOCK_WIDTH);
+    std::vector<SQLLEN> lengths(n * BLOCK_ROWS);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(BLOCK_ROWS), 0);
+    SQLSetStmtAttrW(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    for (size_t c = 0; c < n; ++c)
+        SQLBindCol(st, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &values[c * BLOCK_ROWS * BLOCK_WIDTH],
+                   BLOCK_WIDTH, &lengths[c * BLOCK_ROWS]);
+    long rows = 0;
+    long long check = 0;
+    while (SQL_SUCCEEDED(SQLFetch(st))) {
+        for (size_t i = 0; i < n * fetched; ++i)
+            check += lengths[(i % n) * BLOCK_ROWS + i / n];
+        rows += static_cast<long>(fetched);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     return check > 0 ? rows : 0;
@@ -322,6 +358,7 @@ int main(int argc, char** argv) {
     int rounds = argc > 3 ? std::atoi(argv[3]) : 2;
     long importRows = argc > 4 ? std::atol(argv[4]) : rows;
     int importRounds = argc > 5 ? std::atoi(argv[5]) : rounds;
+    int loadRounds = argc > 6 ? std::atoi(argv[6]) : rounds;
     SetAppMessageBox([](void*, const char* text, const char*, unsigned) {
         std::printf("box: %s\n", text);
         return 1;
@@ -403,16 +440,32 @@ int main(int argc, char** argv) {
                       if (n != rows)
                           std::printf("the plain loop read %ld rows\n", n);
                       return s;
+                  }},
+                 {"plain block read loop", [&] {
+                      auto t = std::chrono::steady_clock::now();
+                      long n = PlainBlockReadLoop(plain, columns);
+                      double s = BenchSeconds(t);
+                      if (n != rows)
+                          std::printf("the plain block loop read %ld rows\n", n);
+                      return s;
                   }}});
     PrintBenchRatio("Dump of the table", b.pg ? "psql \\copy TO" : "sqlite3 .dump", dump[0], "DumpTable", dump[1],
                     rounds);
     PrintBenchRatio("Dump of the table, against the driver's plain read loop (SQLFetch, SQLGetData)",
                     "plain read loop", dump[2], "DumpTable", dump[1], rounds);
+    // The dump reads blocks of rows, which the driver serves faster than a value at a time: like with like.
+    PrintBenchRatio("Dump of the table, against the driver's plain block read loop (SQLBindCol, blocks of 256 "
+                    "rows)",
+                    "plain block read loop", dump[3], "DumpTable", dump[1], rounds);
+    if (loadRounds <= 0) {
+        SqlEnvironment = nullptr;
+        return 0;
+    }
     WriteToolFiles(importRows);
 
     // The load into the emptied table.
     std::vector<double> load = BestOfInterleavedRounds(
-        rounds, {{"tool", [&] {
+        loadRounds, {{"tool", [&] {
                       b.Exec(std::string("DELETE FROM ") + Table);
                       return RunNative(b.Tool(b.pg ? std::string("\\copy ") + Table + " FROM '" + Here() +
                                                          "/base.tsv' WITH (FORMAT csv, DELIMITER E'\\\\t', NULL '')"
@@ -438,9 +491,9 @@ int main(int argc, char** argv) {
                       return s;
                   }}});
     PrintBenchRatio("Load of the table", b.pg ? "psql \\copy FROM" : "sqlite3 .import (tabs)", load[0], "LoadTable",
-                    load[1], rounds);
+                    load[1], loadRounds);
     PrintBenchRatio("Load of the table, against a plain loop of bound array inserts in one transaction",
-                    "plain array insert loop", load[2], "LoadTable", load[1], rounds);
+                    "plain array insert loop", load[2], "LoadTable", load[1], loadRounds);
 
     if (importRounds <= 0) {
         SqlEnvironment = nullptr;

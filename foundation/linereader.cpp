@@ -23,6 +23,7 @@ bool korvel::TLineReader::Open(const char* path) {
     at_ = end_ = 0;
     skipLf_ = failed_ = false;
     number_ = 0;
+    filled_ = 0;
     return true;
 }
 
@@ -37,6 +38,7 @@ bool korvel::TLineReader::Fill() {
     if (!file_ || failed_)
         return false;
     end_ = std::fread(buffer_.get(), 1, READ_BUFFER, file_);
+    filled_ += static_cast<long long>(end_);
     if (end_ == 0 && std::ferror(file_))
         failed_ = true;
     return end_ > 0;

@@ -33,6 +33,8 @@ public:
     TLineKind Next(std::string& line);
     // The number of the line Next gave last, from 1.
     long LineNumber() const { return number_; }
+    // The bytes of the file taken as lines so far (for a progress bar).
+    long long BytesRead() const { return filled_ - static_cast<long long>(end_ - at_); }
 
 private:
     bool Fill();
@@ -42,6 +44,7 @@ private:
     bool skipLf_ = false; // the last line ended at a CR that ended the buffer: an LF next belongs to it
     bool failed_ = false;
     long number_ = 0;
+    long long filled_ = 0; // bytes read from the file into the buffer
 };
 
 // The message for a refused line: "line N holds a NUL byte".

@@ -120,6 +120,16 @@ public:
     const char* RowSetText(int row, int column, int* length);
     // The same value appended to *out; returns its length, or one of the codes above (nothing appended).
     int AppendRowSetText(int row, int column, std::string* out);
+    // True when the column of the block came as bytes (SQL_C_CHAR).
+    bool RowSetBytesColumn(int column) const {
+        return column >= 0 && static_cast<size_t>(column) < RowSet.size() &&
+               RowSet[static_cast<size_t>(column)].Narrow;
+    }
+    // A value of such a column without a copy: *bytes points at it in the block, valid until the next fetch;
+    // returns its length in bytes, SQL_VALUE_NULL, SQL_VALUE_TRUNCATED or SQL_VALUE_FAILED (no such value,
+    // or a column that came as UTF-16).  The bytes are the driver's: beyond ASCII they are in its encoding,
+    // not the program's code page, so the caller checks them as RowSetText does.
+    inline int RowSetBytes(int row, int column, const char** bytes) const;
     // Empties the buffer, then reads the value as text into it, cut to size - 1 characters.  Returns
     // the value's whole length in characters, SQL_VALUE_NULL, or SQL_VALUE_FAILED when the call failed.
     int GetText(int column, char* buffer, int size);
@@ -186,3 +196,19 @@ private:
     std::u16string Wide;
     std::string Ansi;
 };
+
+inline int TSQLStatement::RowSetBytes(int row, int column, const char** bytes) const {
+    if (column < 0 || static_cast<size_t>(column) >= RowSet.size() || row < 0 ||
+        static_cast<size_t>(row) >= RowSetFetched)
+        return SQL_VALUE_FAILED;
+    const TRowSetColumn& c = RowSet[static_cast<size_t>(column)];
+    if (!c.Narrow)
+        return SQL_VALUE_FAILED;
+    intptr_t indicator = c.Indicator[static_cast<size_t>(row)];
+    if (indicator == -1) // SQL_NULL_DATA
+        return SQL_VALUE_NULL;
+    if (indicator < 0 || static_cast<size_t>(indicator) >= c.Width) // SQL_NO_TOTAL, or cut to the buffer
+        return SQL_VALUE_TRUNCATED;
+    *bytes = reinterpret_cast<const char*>(c.Data.data()) + static_cast<size_t>(row) * c.Width;
+    return static_cast<int>(indicator);
+}

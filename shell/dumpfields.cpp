@@ -40,6 +40,42 @@ void korvel::EscapeTail(std::string& line, size_t at) {
     line += tail;
 }
 
+namespace {
+
+// What a dumped byte becomes: 0 itself, 1 a backslash and the letter in ESCAPED_AS, 2 beyond ASCII.
+struct TEscapeTable {
+    unsigned char Kind[256] = {};
+    char EscapedAs[256] = {};
+    constexpr TEscapeTable() {
+        for (int b = 0x80; b < 256; ++b)
+            Kind[b] = 2;
+        const char from[] = {'\\', '\t', '\r', '\n'}, to[] = {'\\', 't', 'r', 'n'};
+        for (int k = 0; k < 4; ++k) {
+            Kind[static_cast<unsigned char>(from[k])] = 1;
+            EscapedAs[static_cast<unsigned char>(from[k])] = to[k];
+        }
+    }
+};
+constexpr TEscapeTable ESCAPES;
+
+} // namespace
+
+char* korvel::EscapeAsciiValue(char* out, const char* bytes, size_t n) {
+    for (size_t k = 0; k < n; ++k) {
+        unsigned char b = static_cast<unsigned char>(bytes[k]);
+        unsigned char kind = ESCAPES.Kind[b];
+        if (kind == 0) {
+            *out++ = static_cast<char>(b);
+        } else if (kind == 1) {
+            *out++ = '\\';
+            *out++ = ESCAPES.EscapedAs[b];
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
 bool korvel::UnescapeField(std::string_view field, std::string& out) {
     out.clear();
     if (field == "\\N")

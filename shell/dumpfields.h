@@ -22,6 +22,11 @@ std::vector<std::string> SplitTabs(const std::string& line);
 // the line from `at` to its end.
 void EscapeTail(std::string& line, size_t at);
 
+// The same escape for the bytes of one value, written at `out`, which has room for 2 * n bytes; returns
+// the end of what was written, or null when a byte is beyond ASCII (its meaning then depends on who
+// encoded it, and the caller reads the value another way).
+char* EscapeAsciiValue(char* out, const char* bytes, size_t n);
+
 // The value of an escaped field into `out`; false for NULL.
 bool UnescapeField(std::string_view field, std::string& out);
 

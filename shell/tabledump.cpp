@@ -1,7 +1,9 @@
 #include "tabledump.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -25,6 +27,27 @@
 namespace {
 
 constexpr int PUMP_EVERY_ROWS = 256;
+
+// Says when waiting messages are due again: every few rows the clock is read, which costs far less than a
+// look at the message queue.
+class TPumpClock {
+public:
+    explicit TPumpClock(const TTransferProgress* progress)
+        : every_(std::chrono::milliseconds(progress ? progress->EveryMs : PUMP_EVERY_MS)) {}
+    bool Due() {
+        auto now = std::chrono::steady_clock::now();
+        if (started_ && now - last_ < every_)
+            return false;
+        started_ = true;
+        last_ = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::duration every_;
+    std::chrono::steady_clock::time_point last_;
+    bool started_ = false;
+};
 constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: below SQLite's oldest limit, 999
 constexpr size_t PG_GROUP_ROWS = 1000;   // rows of one grouped insert on PostgreSQL (one array per column)
 constexpr size_t FILE_BUFFER = 1 << 20;
@@ -73,12 +96,22 @@ constexpr int DUMP_BLOCK_ROWS = 256;
 
 // Writes the rows of a dump query: one line a row, the values joined by TABs.
 struct TDumpWriter {
-    enum class TResult { Done, Failed, Again, Wide };
+    enum class TResult { Done, Failed, Again, Wide, Cancelled };
     TTableTransfer& t;
     const std::vector<TAttribute*>& columns;
     std::FILE* out;
+    TTransferProgress* progress;
+    long long total; // rows the query will give, when counted; else 0
     std::string Reason;
     std::string line;
+
+    // Lets waiting messages through and tells the progress; false when the user stopped the dump.
+    bool Pump() {
+        if (!clock.Due())
+            return true;
+        DispatchWaitingMessages();
+        return !progress || progress->Moved(t.Rows, total);
+    }
 
     // `length` is SQL_VALUE_NULL for NULL.
     void Value(int column, const char* value, int length) {
@@ -115,8 +148,8 @@ struct TDumpWriter {
                 return TResult::Done;
             if (rc != 0 && rc != 1)
                 return Failed(statement);
-            if (t.Rows % PUMP_EVERY_ROWS == 0)
-                DispatchWaitingMessages();
+            if (t.Rows % PUMP_EVERY_ROWS == 0 && !Pump())
+                return TResult::Cancelled;
             line.clear();
             for (int c = 0; c < n; ++c) {
                 int length = 0;
@@ -130,43 +163,87 @@ struct TDumpWriter {
         }
     }
 
+    // The block's values go straight from the driver's buffers into the file's buffer, escaped on the way;
+    // the file is written a buffer at a time.
+    std::vector<char> buffer;
+    size_t used = 0;
+    TPumpClock clock{progress};
+
+    bool Flush() {
+        if (used && std::fwrite(buffer.data(), 1, used, out) != used) {
+            Reason = "the file could not be written";
+            return false;
+        }
+        used = 0;
+        return true;
+    }
+    // Room for `n` more bytes in the buffer (which grows for a value larger than itself).
+    bool Room(size_t n) {
+        if (used + n <= buffer.size())
+            return true;
+        if (!Flush())
+            return false;
+        if (n > buffer.size())
+            buffer.resize(n);
+        return true;
+    }
+
     TResult Blocks(TSQLStatement& statement) {
         int n = static_cast<int>(columns.size());
+        std::vector<bool> bytes(columns.size());
+        for (int c = 0; c < n; ++c)
+            bytes[static_cast<size_t>(c)] = statement.RowSetBytesColumn(c);
+        buffer.resize(FILE_BUFFER);
+        used = 0;
         for (;;) {
             int rc = statement.FetchRowSet();
             if (rc == 100)
-                return TResult::Done;
+                return Flush() ? TResult::Done : TResult::Failed;
             if (rc != 0 && rc != 1)
                 return Failed(statement);
-            DispatchWaitingMessages();
-            // The block's lines go to the file in one write.
-            line.clear();
+            if (!Pump())
+                return TResult::Cancelled;
             int rows = statement.RowSetRows();
             for (int r = 0; r < rows; ++r) {
                 for (int c = 0; c < n; ++c) {
-                    if (c)
-                        line += '\t';
-                    size_t at = line.size();
-                    int length = statement.AppendRowSetText(r, c, &line);
+                    const char* value = nullptr;
+                    int length = bytes[static_cast<size_t>(c)] ? statement.RowSetBytes(r, c, &value) : 0;
+                    if (!bytes[static_cast<size_t>(c)]) {
+                        // A text that came as UTF-16, through the code page.
+                        line.clear();
+                        length = statement.AppendRowSetText(r, c, &line);
+                        value = line.data();
+                    }
                     if (length == SQL_VALUE_TRUNCATED)
                         return TResult::Again;
-                    if (length == SQL_VALUE_NOT_ASCII)
-                        return TResult::Wide;
                     if (length == SQL_VALUE_FAILED)
                         return Failed(statement);
+                    size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+                    if (!Room(2 * size + 4))
+                        return TResult::Failed;
+                    char* at = buffer.data() + used;
+                    if (c)
+                        *at++ = '\t';
                     if (length == SQL_VALUE_NULL) {
-                        line.resize(at);
-                        line += "\\N";
+                        *at++ = '\\';
+                        *at++ = 'N';
+                    } else if (bytes[static_cast<size_t>(c)]) {
+                        at = EscapeAsciiValue(at, value, size);
+                        if (!at)
+                            return TResult::Wide;
                     } else {
-                        EscapeTail(line, at);
+                        size_t from = line.size() - size;
+                        EscapeTail(line, from);
+                        std::memcpy(at, line.data() + from, line.size() - from);
+                        at += line.size() - from;
                     }
+                    used = static_cast<size_t>(at - buffer.data());
                 }
-                line += "\r\n";
+                if (!Room(2))
+                    return TResult::Failed;
+                buffer[used++] = '\r';
+                buffer[used++] = '\n';
                 ++t.Rows;
-            }
-            if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
-                Reason = "the file could not be written";
-                return TResult::Failed;
             }
         }
     }
@@ -181,7 +258,7 @@ std::string korvel::DumpFileName(const TEntity* entity) {
 }
 
 TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const char* file,
-                                         const char* condition) {
+                                         const char* condition, TTransferProgress* progress) {
     TTableTransfer t;
     TEntity* entity = DataModel.FindEntity(table);
     if (!entity) {
@@ -210,8 +287,12 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
     }
     head += "\r\n";
     sql.Add(" FROM ").Add(entity->name);
-    if (condition && *condition)
+    TSqlText count;
+    count.Add("SELECT COUNT(*) FROM ").Add(entity->name);
+    if (condition && *condition) {
         sql.Add(" WHERE ").Add(condition);
+        count.Add(" WHERE ").Add(condition);
+    }
     std::fwrite(head.data(), 1, head.size(), out.get());
 
     bool failed = false;
@@ -219,7 +300,24 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
     {
         TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
         TSQLStatement statement(&connection);
-        TDumpWriter writer{t, columns, out.get(), std::string(), std::string()};
+        long long total = 0;
+        // The count lets a progress bar move through the table; without one it is not worth a query.
+        if (progress && statement.ExecDirect(count.Text()) >= 0 && statement.Fetch() >= 0) {
+            char text[32] = "";
+            statement.GetText(0, text, sizeof text);
+            total = std::atoll(text);
+        }
+        statement.CloseCursor();
+        TDumpWriter writer{.t = t,
+                           .columns = columns,
+                           .out = out.get(),
+                           .progress = progress,
+                           .total = total,
+                           .Reason = {},
+                           .line = {},
+                           .buffer = {},
+                           .used = 0,
+                           .clock = TPumpClock(progress)};
         // Rows come in blocks where the driver allows it, first with every value as bytes.  A text beyond
         // ASCII sends the dump back to the start with texts as UTF-16; a value longer than its block
         // buffer (SQLite keeps texts longer than their declared size), or a number column holding such
@@ -250,7 +348,11 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
                 result = TDumpWriter::TResult::Failed;
                 writer.Reason = "the file could not be written";
             }
-            if (result != TDumpWriter::TResult::Done) {
+            if (result == TDumpWriter::TResult::Cancelled) {
+                failed = true;
+                t.Cancelled = true;
+                reason = "it was cancelled";
+            } else if (result != TDumpWriter::TResult::Done) {
                 failed = true;
                 reason = writer.Reason;
             }
@@ -271,7 +373,8 @@ TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const c
     }
     if (failed) {
         std::filesystem::remove(side, ec);
-        Note(t, "dump failed, the previous file was kept: " + reason);
+        Note(t, t.Cancelled ? std::string("the dump was cancelled; the previous file was kept")
+                            : "dump failed, the previous file was kept: " + reason);
         t.Rows = 0;
         return t;
     }
@@ -773,7 +876,8 @@ private:
 
 } // namespace
 
-TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const char* file) {
+TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const char* file,
+                                         TTransferProgress* progress) {
     TTableTransfer t;
     TEntity* entity = DataModel.FindEntity(table);
     if (!entity) {
@@ -809,10 +913,24 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         Note(t, why);
         return t;
     }
+    std::error_code ec;
+    long long size = progress ? static_cast<long long>(std::filesystem::file_size(file, ec)) : 0;
+    if (ec)
+        size = 0;
+    TPumpClock clock(progress);
     for (TLineKind kind; (kind = reader.Next(line)) != TLineKind::End;) {
         long number = reader.LineNumber();
-        if (number % PUMP_EVERY_ROWS == 0)
+        if (number % PUMP_EVERY_ROWS == 0 && clock.Due()) {
             DispatchWaitingMessages();
+            if (progress && !progress->Moved(reader.BytesRead(), size)) {
+                // The lines read so far are stored; a load can be run again to top the table up.
+                loader->Finish();
+                t.Cancelled = true;
+                Note(t, "the load was cancelled before line " + std::to_string(number) +
+                            "; the lines before it were loaded");
+                return t;
+            }
+        }
         if (kind == TLineKind::Failed) {
             loader->Finish();
             Note(t, "the file could not be read on from line " + std::to_string(number + 1));
@@ -874,11 +992,11 @@ const char* korvel::TransferLogName(int load) {
 }
 
 void korvel::TTransferLog::Add(const char* table, const char* file, const TTableTransfer& transfer) {
-    bool fault = (!transfer.Ok && !transfer.NoFile) || transfer.Skipped > 0;
+    bool fault = (!transfer.Ok && !transfer.NoFile && !transfer.Cancelled) || transfer.Skipped > 0;
     text_ += std::string(table) + " (" + file + "): " + std::to_string(transfer.Rows) + " rows" +
              (transfer.Present ? ", " + std::to_string(transfer.Present) + " already there" : "") +
              (transfer.Skipped ? ", " + std::to_string(transfer.Skipped) + " skipped" : "") +
-             (transfer.Ok ? "" : ", failed") + "\r\n";
+             (transfer.Ok ? "" : transfer.Cancelled ? ", cancelled" : ", failed") + "\r\n";
     for (const std::string& note : transfer.Notes)
         text_ += "  " + note + "\r\n";
     if (transfer.Skipped > static_cast<long>(transfer.Notes.size()))

@@ -9,7 +9,8 @@
 // existence test runs on the entity's keys, and the rows go in transactions of LOAD_BATCH_ROWS rows.
 // Lines that cannot be loaded are skipped and reported with their line number and the reason.
 //
-// Both run on the user-interface thread and let waiting window messages through every few rows.
+// Both run on the user-interface thread and let waiting window messages through every few rows; there a
+// progress, when given, hears how far the table has come and may stop the transfer (the dialog's Cancel).
 #pragma once
 
 #include <string>
@@ -19,11 +20,16 @@ struct TEntity;
 
 constexpr long LOAD_BATCH_ROWS = 10000;   // rows per transaction of a load
 constexpr size_t TRANSFER_NOTES_KEPT = 200; // notes kept per table; later ones are only counted
+// Waiting messages are let through at most this often (milliseconds): under Wine each look at the queue
+// is a round trip to the window server, which on a busy machine waits for the scheduler, so looking after
+// every block of rows made a dump's time depend on the machine's load.
+constexpr int PUMP_EVERY_MS = 40;
 
 // What one dump or load did.
 struct TTableTransfer {
     bool Ok = false;   // the file was read or written whole (a load may still have skipped lines)
     bool NoFile = false; // load: there was no file to read (not counted as a fault)
+    bool Cancelled = false; // stopped by the user: a dump kept the previous file, a load kept what it stored
     long Rows = 0;     // rows written, or rows inserted
     long Present = 0;  // load: lines whose key was already in the table (left as they are)
     long Skipped = 0;  // load: lines not loaded for a fault; dump: values whose TAB or line break became a blank
@@ -39,8 +45,22 @@ void DumpAllTables(void* owner);
 void LoadAllTables(void* owner);
 
 namespace korvel {
-TTableTransfer DumpTableTransfer(void* owner, const char* table, const char* file, const char* condition);
-TTableTransfer LoadTableTransfer(void* owner, const char* table, const char* file);
+// Told how far the dump or load of one table has come, each time it lets waiting messages through: `done`
+// of `total` rows written (a dump) or bytes read of the file (a load); `total` is 0 while unknown.  It
+// answers false to stop the transfer there (the user's Cancel).
+class TTransferProgress {
+public:
+    virtual ~TTransferProgress() = default;
+    virtual bool Moved(long long done, long long total) = 0;
+    // Told at most this often (milliseconds), as messages are let through.
+    int EveryMs = PUMP_EVERY_MS;
+};
+
+// With a progress, a dump first counts the rows it will write.
+TTableTransfer DumpTableTransfer(void* owner, const char* table, const char* file, const char* condition,
+                                 TTransferProgress* progress = nullptr);
+TTableTransfer LoadTableTransfer(void* owner, const char* table, const char* file,
+                                 TTransferProgress* progress = nullptr);
 
 // The entity's file-name text with everything from its first "." replaced by ".dmp" ("Stock.dbf",
 // "Stock" and "Stock.b.c" all give "Stock.dmp"); the entity's name when it has no file-name text.

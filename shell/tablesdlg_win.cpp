@@ -84,6 +84,13 @@ protected:
     }
 
     bool OnCommand(int id, int, HWND) override {
+        // While the tables are moved, messages are let through between rows: OK is off then, and Cancel
+        // (or the close box) stops the run where it is instead of closing the window under it.
+        if (running_) {
+            if (id == IDCANCEL)
+                cancel_ = true;
+            return id == IDOK || id == IDCANCEL;
+        }
         if (id == IDOK) {
             Run();
             EndDialog(Window(), 1);
@@ -122,6 +129,22 @@ protected:
     }
 
 private:
+    // Moves the bar through each table: the tables done, and the share of the current one.
+    class TBar : public TTransferProgress {
+    public:
+        TBar(TTablesDlg& dialog, int done, int checked) : dialog_(dialog), done_(done), checked_(checked) {}
+        bool Moved(long long done, long long total) override {
+            long long share = total > 0 ? (done >= total ? 100 : done * 100 / total) : 0;
+            SendDlgItemMessageA(dialog_.Window(), IDC_TABLES_PROGRESS, PBM_SETPOS,
+                                static_cast<WPARAM>((done_ * 100 + share) / checked_), 0);
+            return !dialog_.cancel_;
+        }
+
+    private:
+        TTablesDlg& dialog_;
+        long long done_, checked_;
+    };
+
     void Run() {
         HWND d = Window();
         int checked = 0;
@@ -133,9 +156,12 @@ private:
         long total = 0;
         int done = 0;
         TTransferLog log;
+        running_ = true;
+        cancel_ = false;
+        EnableWindow(GetDlgItem(d, IDOK), FALSE);
         {
             TWaitCursor wait;
-            for (int j = 0; j < DataModel.entitycount; ++j) {
+            for (int j = 0; j < DataModel.entitycount && !cancel_; ++j) {
                 if (IsDlgButtonChecked(d, IDC_TABLES_FIRST_CHECK + j) != BST_CHECKED)
                     continue;
                 TEntity* e = &DataModel.entities[j];
@@ -147,8 +173,9 @@ private:
                 char file[1025] = "";
                 GetDlgItemTextA(d, EditId(j), file, sizeof file);
                 if (file[0]) {
-                    TTableTransfer t = load_ ? LoadTableTransfer(d, e->name, file)
-                                             : DumpTableTransfer(d, e->name, file, nullptr);
+                    TBar bar(*this, done, checked);
+                    TTableTransfer t = load_ ? LoadTableTransfer(d, e->name, file, &bar)
+                                             : DumpTableTransfer(d, e->name, file, nullptr, &bar);
                     total += t.Rows;
                     log.Add(e->name, file, t);
                 }
@@ -156,15 +183,23 @@ private:
                 SendDlgItemMessageA(d, IDC_TABLES_PROGRESS, PBM_SETPOS, done * 100 / checked, 0);
             }
         }
+        running_ = false;
         char text[256];
         std::snprintf(text, sizeof text,
                       load_ ? "%ld records loaded from %d table(s)." : "%ld records dumped from %d table(s).", total,
                       checked);
         std::string box = text + log.Finish(load_);
+        if (cancel_)
+            box += load_ ? "\n\nThe load was cancelled: the rows read before it stay loaded, and the tables after "
+                           "it were not loaded."
+                         : "\n\nThe dump was cancelled: the table it was writing kept its previous file, and the "
+                           "tables after it were not dumped.";
         AppMessageBox(d, box.c_str(), load_ ? "Load Tables" : "Dump Tables", AppBoxIconError);
     }
 
     int load_;
+    bool running_ = false; // the checked tables are being moved
+    bool cancel_ = false;  // the user asked the run to stop
     int scrollRange_ = 0;
     int scrollPos_ = 0;
 };

@@ -76,6 +76,29 @@ TEST_P(DataDialogs, TablesDialogDumpsAndLoadsTheCheckedTables) {
     EXPECT_EQ(boxes.Shown().size(), 2u);
 }
 
+// Cancel while the tables are moved stops the run where it is instead of closing the dialog under it: the
+// table being dumped keeps its last file and the tables after it are left alone; the box says so.
+TEST_P(DataDialogs, TablesDialogCancelStopsARunningDump) {
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (1, 'one')");
+    int probe = DataModel.entitycount - 1;
+    WriteText("IMPORT_PROBE.DMP", "last good dump\r\n");
+    ScriptedMessageBoxes boxes;
+    DialogDriver driver;
+    driver.Then([&](HWND d) {
+        for (int j = 0; j < probe; ++j)
+            CheckDlgButton(d, IDC_TABLES_FIRST_CHECK + j, BST_UNCHECKED);
+        // The press of Cancel waits in the queue behind OK's until the dump lets messages through.
+        DialogDriver::Click(d, IDOK);
+        DialogDriver::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(RunTablesDialog(nullptr, 0), 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              "0 records dumped from 1 table(s).\n\nThe dump was cancelled: the table it was writing kept its previous "
+              "file, and the tables after it were not dumped.");
+    EXPECT_EQ(ReadText("IMPORT_PROBE.DMP"), "last good dump\r\n");
+}
+
 TEST_P(DataDialogs, ScriptDialogRunsTheScriptShowsItsLogAndRemembersIt) {
     char saved[1024] = "";
     GetProfileStringA("Korvel", "Last Script", "", saved, sizeof saved);

@@ -254,6 +254,74 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreDumpedWhole) {
     EXPECT_NE(all.find("\tGr\xfcn\t"), std::string::npos) << "a text beyond ASCII comes through the code page";
 }
 
+// Hears how far a transfer has come and stops it (as the dialog's Cancel does) at its `stopAt`-th call.
+class TRecordedProgress : public TTransferProgress {
+public:
+    explicit TRecordedProgress(size_t stopAt = 0) : stopAt_(stopAt) { EveryMs = 0; }
+    bool Moved(long long done, long long total) override {
+        Calls.push_back({done, total});
+        return Calls.size() != stopAt_;
+    }
+    std::vector<std::pair<long long, long long>> Calls;
+
+private:
+    size_t stopAt_;
+};
+
+// A long dump or load tells its progress as it goes (rows written of the rows counted, bytes read of the
+// file), and a Cancel stops it there: the dump keeps the last good file, the load keeps the rows it stored,
+// and a second load tops the table up.
+TEST_P(TableDump, ProgressMovesThroughATableAndCancelStopsIt) {
+    Exec(Pg() ? "INSERT INTO Load_Probe (Probe_No, Site, Note) SELECT n, 'A', 'n' || n FROM generate_series(1, 1000) "
+                "AS g(n)"
+              : "INSERT INTO Load_Probe (Probe_No, Site, Note) WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                "FROM s WHERE n < 1000) SELECT n, 'A', 'n' || n FROM s");
+    auto moving = [](const TRecordedProgress& p, long long total) {
+        EXPECT_GE(p.Calls.size(), 3u);
+        for (size_t i = 0; i < p.Calls.size(); ++i) {
+            EXPECT_EQ(p.Calls[i].second, total);
+            EXPECT_LE(p.Calls[i].first, total);
+            if (i) {
+                EXPECT_GT(p.Calls[i].first, p.Calls[i - 1].first) << "call " << i;
+            }
+        }
+    };
+    TRecordedProgress dumped;
+    TTableTransfer t = DumpTableTransfer(nullptr, "Load_Probe", "probe.dmp", nullptr, &dumped);
+    ASSERT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 1000);
+    moving(dumped, 1000);
+    std::string good = ReadText("probe.dmp");
+
+    Exec("UPDATE Load_Probe SET Note = 'changed'");
+    TRecordedProgress dumpStopped(2);
+    t = DumpTableTransfer(nullptr, "Load_Probe", "probe.dmp", nullptr, &dumpStopped);
+    EXPECT_TRUE(t.Cancelled);
+    EXPECT_FALSE(t.Ok);
+    EXPECT_EQ(t.Rows, 0);
+    EXPECT_EQ(ReadText("probe.dmp"), good) << "a cancelled dump keeps the last good file";
+    EXPECT_FALSE(std::filesystem::exists("probe.dmp.new"));
+
+    Exec("DELETE FROM Load_Probe");
+    TRecordedProgress loaded;
+    t = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp", &loaded);
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 1000);
+    moving(loaded, static_cast<long long>(good.size()));
+
+    Exec("DELETE FROM Load_Probe");
+    TRecordedProgress loadStopped(2);
+    t = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp", &loadStopped);
+    EXPECT_TRUE(t.Cancelled);
+    EXPECT_GT(t.Rows, 0);
+    EXPECT_LT(t.Rows, 1000);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe"), std::vector<std::string>{std::to_string(t.Rows)})
+        << "the rows stored before the Cancel stay";
+    TTableTransfer rest = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp");
+    EXPECT_EQ(rest.Rows, 1000 - t.Rows);
+    EXPECT_EQ(rest.Present, t.Rows);
+}
+
 TEST_P(TableDump, AnEmptyTableGivesTheTwoHeadLines) {
     EXPECT_EQ(DumpTable(nullptr, "Load_Probe", "empty.dmp", nullptr), 0);
     EXPECT_EQ(Lines("empty.dmp").size(), 2u);
