@@ -158,34 +158,6 @@ void AddUnnest(TSqlText& sql, TEntity* entity, const std::vector<int>& columns) 
     sql.Add(")");
 }
 
-TRowValues RecordRowValues(TDBRecord* record) {
-    TEntity* entity = record->GetEntity();
-    TRowValues row(static_cast<size_t>(entity->attributecount));
-    for (int i = 0; i < entity->attributecount; ++i)
-        row[static_cast<size_t>(i)] = record->LoadedValue(i);
-    return row;
-}
-
-bool HasMandatoryValues(TEntity* entity, const TRowValues& row) {
-    for (int i = 0; i < entity->attributecount; ++i) {
-        const TAttribute& a = entity->attributes[i];
-        if (a.mandatory && !a.shadow && row[static_cast<size_t>(i)].empty())
-            return false;
-    }
-    return true;
-}
-
-std::string RowKeyText(TEntity* entity, const TRowValues& row) {
-    std::string text;
-    for (int i : KeyColumns(entity)) {
-        const std::string& value = row[static_cast<size_t>(i)];
-        text += std::to_string(value.size());
-        text += ':';
-        text += value;
-    }
-    return text;
-}
-
 namespace {
 
 // " JOIN table ON table.c1=v.column2 AND ...": the table's columns against the values list v, whose first

@@ -17,7 +17,6 @@
 
 struct TEntity;
 class TSqlText;
-class TDBRecord;
 
 namespace korvel {
 
@@ -37,16 +36,6 @@ public:
 private:
     std::map<std::vector<int>, std::unique_ptr<TSQLParamArray>> arrays_;
 };
-
-// The values of the record's attributes.
-TRowValues RecordRowValues(TDBRecord* record);
-
-// Whether the row has a value for every mandatory stored attribute (else Insert refuses it with status
-// 110 before it sends anything).
-bool HasMandatoryValues(TEntity* entity, const TRowValues& row);
-
-// The row's key values as one text (each value with its length): rows with equal texts have the same key.
-std::string RowKeyText(TEntity* entity, const TRowValues& row);
 
 // For each row, whether a row with its key values exists, each compared as Exists compares them: `found`
 // gets 1 or 0 per row.  False, with the database's message, when a query fails.
