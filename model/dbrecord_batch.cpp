@@ -1,5 +1,6 @@
 #include "dbrecord_batch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -345,10 +346,14 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
     return InsertRows(entity, RowViews(entity, rows, &storage), message, nullptr);
 }
 
-bool InsertRows(TEntity* entity, const std::vector<TRowView>& rows, std::string* message,
-                TRowBuffers* buffers) {
+namespace {
+
+// The rows inserted; with `absentOnly` (PostgreSQL) only those whose key is not in the table, counted in
+// *inserted, else all of them or a failure.
+bool InsertRowsOf(TEntity* entity, const std::vector<TRowView>& rows, bool absentOnly, long* inserted,
+                  std::string* message, TRowBuffers* buffers) {
     TSQLConnection* connection = TRecordTransaction::ActiveConnection();
-    if (!connection) {
+    if (!connection || (absentOnly && connection->GetDialect() != TSqlDialect::Postgres)) {
         *message = "no transaction";
         return false;
     }
@@ -380,11 +385,35 @@ bool InsertRows(TEntity* entity, const std::vector<TRowView>& rows, std::string*
                 sql.Add(k ? "," : "").Add(entity->attributes[columns[k]].name);
             sql.Add(") SELECT * FROM ");
             AddUnnest(sql, entity, columns);
+            if (absentOnly) {
+                // As the existence test compares the keys, against the rows' own values.
+                sql.Add(" AS v(");
+                for (size_t k = 0; k < columns.size(); ++k)
+                    sql.Add(k ? ",column" : "column").AddNumber(static_cast<long>(k + 1));
+                sql.Add(") WHERE NOT EXISTS (SELECT 1 FROM ").Add(entity->name).Add(" WHERE ");
+                std::vector<int> keys = KeyColumns(entity);
+                for (size_t k = 0; k < keys.size(); ++k) {
+                    auto at = std::find(columns.begin(), columns.end(), keys[k]);
+                    if (at == columns.end()) {
+                        *message = "a row without a key value";
+                        return false;
+                    }
+                    sql.Add(k ? " AND " : "")
+                        .Add(entity->name)
+                        .Add(".")
+                        .Add(entity->attributes[keys[k]].name)
+                        .Add("=v.column")
+                        .AddNumber(static_cast<long>(at - columns.begin() + 1));
+                }
+                sql.Add(")");
+            }
             TSQLStatement statement(connection);
             if (!RunColumnArrays(statement, sql.Text(), entity, columns, group, message, kept))
                 return false;
             TRecordTransaction::NoteWrite();
-            if (statement.RowCount() != static_cast<int>(group.size())) {
+            int stored = statement.RowCount();
+            *inserted += stored > 0 ? stored : 0;
+            if (!absentOnly && stored != static_cast<int>(group.size())) {
                 *message = "the database stored another number of rows";
                 return false;
             }
@@ -415,6 +444,7 @@ bool InsertRows(TEntity* entity, const std::vector<TRowView>& rows, std::string*
             if (!statements.Run(sql.Text(), full, &group[first], count, &touched, message))
                 return false;
             TRecordTransaction::NoteWrite();
+            *inserted += touched;
             if (touched != static_cast<long>(count)) {
                 *message = "the database stored another number of rows";
                 return false;
@@ -422,6 +452,20 @@ bool InsertRows(TEntity* entity, const std::vector<TRowView>& rows, std::string*
         }
     }
     return true;
+}
+
+} // namespace
+
+bool InsertRows(TEntity* entity, const std::vector<TRowView>& rows, std::string* message,
+                TRowBuffers* buffers) {
+    long inserted = 0;
+    return InsertRowsOf(entity, rows, false, &inserted, message, buffers);
+}
+
+bool InsertAbsentRows(TEntity* entity, const std::vector<TRowView>& rows, long* inserted,
+                      std::string* message, TRowBuffers* buffers) {
+    *inserted = 0;
+    return InsertRowsOf(entity, rows, true, inserted, message, buffers);
 }
 
 } // namespace korvel

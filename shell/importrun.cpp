@@ -14,6 +14,7 @@
 #include "recordfactory.h"
 #include "recordsql.h"
 #include "recordtx.h"
+#include "sqlstatement.h"
 #include "sqltext.h"
 #include "sqltypenames.h"
 
@@ -422,6 +423,8 @@ bool TImportRun::StoreGroupInBulk() {
                 insertable[places[c]] = 0;
         candidates.swap(kept);
     }
+    if (InsertedAllAsNew(candidates, places, converted, keyColumns, keyPlaces))
+        return true;
     std::vector<char> found;
     if (!candidates.empty() && !RowsExist(entity_, candidates, &found, &why, &buffers_))
         return false;
@@ -454,6 +457,57 @@ bool TImportRun::StoreGroupInBulk() {
         CountLine(outcome, message);
     }
     return pending.empty() || InsertRows(entity_, pending, &why, &buffers_);
+}
+
+namespace {
+
+bool RunOnTransaction(const char* sql) {
+    TSQLStatement statement(TRecordTransaction::ActiveConnection());
+    return statement.ExecDirect(sql) >= 0 && statement.Succeeded();
+}
+
+} // namespace
+
+bool TImportRun::InsertedAllAsNew(const std::vector<TRowView>& candidates, const std::vector<size_t>& places,
+                                  const std::vector<char>& converted, const std::vector<int>& keyColumns,
+                                  const std::vector<std::pair<size_t, size_t>>& keyPlaces) {
+    // Only where a group of new lines is worth the try: on PostgreSQL a key test of its own costs the
+    // database as much again as reading the rows' values, where SQLite's costs little.
+    TSQLConnection* connection = TRecordTransaction::ActiveConnection();
+    if (candidates.empty() || !connection || connection->GetDialect() != TSqlDialect::Postgres)
+        return false;
+    // Every line that converted must be one to insert, with its whole key, once in the group.
+    size_t convertedLines = 0;
+    for (char c : converted)
+        convertedLines += c ? 1 : 0;
+    if (candidates.size() != convertedLines)
+        return false;
+    storedKeys_.clear();
+    const size_t width = static_cast<size_t>(entity_->attributecount);
+    for (size_t k : places) {
+        for (int i : keyColumns)
+            if (views_[k * width + static_cast<size_t>(i)].empty())
+                return false;
+        if (!storedKeys_.insert(std::string_view(keyText_).substr(keyPlaces[k].first, keyPlaces[k].second))
+                 .second)
+            return false;
+    }
+    long inserted = 0;
+    std::string why;
+    if (!RunOnTransaction("SAVEPOINT import_group"))
+        return false;
+    // A key there already, or a value the database refuses (which fails again below, where the group is
+    // undone): the group is stored as usual after all.
+    if (!InsertAbsentRows(entity_, candidates, &inserted, &why, &buffers_) ||
+        inserted != static_cast<long>(candidates.size())) {
+        RunOnTransaction("ROLLBACK TO SAVEPOINT import_group");
+        return false;
+    }
+    RunOnTransaction("RELEASE SAVEPOINT import_group");
+    for (size_t k = 0; k < converted.size(); ++k)
+        CountLine(converted[k] ? TLineOutcome::Inserted : TLineOutcome::Refused,
+                  converted[k] ? std::string() : messages_[k]);
+    return true;
 }
 
 void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {

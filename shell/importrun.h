@@ -22,7 +22,10 @@
 // buffer of the group's values, as the record's cells would hold them (a shadow attribute's value in its
 // real attribute's cell, a calculated attribute's left out, a later value over an earlier one), and the
 // key tests and inserts bind them from there into buffers kept from group to group.  Only the lines that
-// need the record layer are converted again on the record.
+// need the record layer are converted again on the record.  On PostgreSQL, where a key test of its own
+// costs the database about as much as reading the values again, a group whose lines are all new (each key
+// once, every line insertable) goes in by one insert per set of columns that tests the keys itself; a key
+// found there undoes that insert to a savepoint, and the group is stored as above.
 #pragma once
 
 #include <cstdint>
@@ -116,6 +119,12 @@ private:
     bool StoreGroup();
     // The bulk path's StoreGroup.
     bool StoreGroupInBulk();
+    // On PostgreSQL, a group whose lines that convert are all new, distinct and insertable, inserted by
+    // one statement that tests their keys itself: true when every line was new.  Else nothing of the try
+    // stays (it is undone to a savepoint) and the group is stored as usual.
+    bool InsertedAllAsNew(const std::vector<TRowView>& candidates, const std::vector<size_t>& places,
+                          const std::vector<char>& converted, const std::vector<int>& keyColumns,
+                          const std::vector<std::pair<size_t, size_t>>& keyPlaces);
     void CountLine(TLineOutcome outcome, const std::string& message);
 
     // Line `k` of the group, and its number in the file.

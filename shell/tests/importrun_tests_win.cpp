@@ -333,7 +333,8 @@ foreignentname = Import_Lot
 // record; one whose entity validates an attribute goes through the record on every line.  The same
 // templates and files through both give the same rows, counts and messages: the types' conversions, a
 // shadow attribute's label, a fixed value over a mapped column, fields missing or extra, refusals of every
-// kind, keys repeated in the file or stored before, and a line the database refuses.
+// kind, keys repeated in the file or stored before (also when each key comes once), and a line the
+// database refuses.
 TEST_P(ImportRun, TheBulkPathGivesTheRecordPathsRowsAndMessages) {
     using namespace std::string_literals;
     const std::string twin = R"(
@@ -426,6 +427,16 @@ shadow = 1
          {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
          {},
          {"INSERT INTO Import_Twin (Twin_No, Name, Grade, Qty) VALUES (1, 'old', 'Z', 9)"}},
+        {"new lines around one that does not convert",
+         "No,Name,Qty\n1,a,1\n2,b,x\n3,c,3\n",
+         {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
+         {},
+         {}},
+        {"each key once, one of them stored before",
+         "No,Name,Qty\n1,a,1\n2,b,2\n3,c,3\n",
+         {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
+         {},
+         {"INSERT INTO Import_Twin (Twin_No, Name, Qty) VALUES (2, 'old', 9)"}},
         {"a shadow's label, and a fixed value over a mapped column",
          "No\tNick\tGrade\tQty\n1\t\"ab\tc\"\tQ\t2\n2\tde\t\t3\n",
          {{"No", "Twin No"}, {"Nick", "Name Too"}, {"Grade", "Grade"}, {"Qty", "Qty"}},
