@@ -1,5 +1,6 @@
 #include "dbrecord_batch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -46,20 +47,17 @@ std::vector<int> KeyColumns(TEntity* entity) {
 // value.  Values are checked as BindParam checks them.
 class TChunkStatements {
 public:
-    TChunkStatements(TSQLConnection* connection, TEntity* entity, const std::vector<int>& columns)
-        : connection_(connection), columns_(columns) {
-        for (size_t k = 0; k < columns.size(); ++k) {
-            const TAttribute& a = entity->attributes[columns[k]];
-            values_.AddColumn(a.type, a.precision, a.scale);
+    TChunkStatements(TSQLConnection* connection, TSQLParamArray& values, const std::vector<int>& columns)
+        : connection_(connection), columns_(columns), values_(values) {
+        for (size_t k = 0; k < columns.size(); ++k)
             markers_.push_back(static_cast<int>(k));
-        }
     }
     // Whether Run needs the statement's text (a full chunk's statement, once prepared, is kept).
     bool NeedsText(bool full) const { return !full || !full_; }
     // Runs `sql`, the text for `count` rows; `full` says it is the text of a full chunk, which is kept.
     // The statement that ran, or null with the message when a step failed; *touched gets its row count.
-    TSQLStatement* Run(const std::string& sql, bool full, const TRowValues* const* rows, size_t count,
-                       long* touched, std::string* message) {
+    TSQLStatement* Run(const std::string& sql, bool full, const TRowView* rows, size_t count, long* touched,
+                       std::string* message) {
         std::unique_ptr<TSQLStatement>& statement = full ? full_ : other_;
         if (!full || !statement) {
             statement = std::make_unique<TSQLStatement>(connection_);
@@ -72,8 +70,7 @@ public:
         for (size_t r = 0; r < count; ++r) {
             values_.AddRow();
             for (size_t k = 0; k < columns_.size(); ++k)
-                if (values_.SetValue(static_cast<int>(k), (*rows[r])[static_cast<size_t>(columns_[k])],
-                                     message) < 0)
+                if (values_.SetValue(static_cast<int>(k), rows[r][columns_[k]], message) < 0)
                     return nullptr;
         }
         if (statement->ExecuteRows(values_, markers_, touched) < 0 || !statement->Succeeded()) {
@@ -87,7 +84,7 @@ private:
     TSQLConnection* connection_;
     std::vector<int> columns_;
     std::vector<int> markers_;
-    TSQLParamArray values_;
+    TSQLParamArray& values_;
     std::unique_ptr<TSQLStatement> full_, other_;
 };
 
@@ -97,20 +94,17 @@ private:
 // the column's type and unnest turns back into rows.  Prepares and runs `sql`, whose k-th marker takes
 // column k; false with the message when a step fails.
 bool RunColumnArrays(TSQLStatement& statement, const std::string& sql, TEntity* entity,
-                     const std::vector<int>& columns, const std::vector<const TRowValues*>& rows,
-                     std::string* message) {
-    TSQLParamArray values;
-    for (int i : columns)
-        values.AddColumn(entity->attributes[i].type, entity->attributes[i].precision,
-                         entity->attributes[i].scale);
-    for (const TRowValues* row : rows) {
+                     const std::vector<int>& columns, const std::vector<TRowView>& rows, std::string* message,
+                     TRowBuffers& buffers) {
+    TSQLParamArray& values = buffers.Values(entity, columns);
+    for (TRowView row : rows) {
         values.AddRow();
         for (size_t k = 0; k < columns.size(); ++k)
-            if (values.SetValue(static_cast<int>(k), (*row)[static_cast<size_t>(columns[k])], message) < 0)
+            if (values.SetValue(static_cast<int>(k), row[columns[k]], message) < 0)
                 return false;
     }
     bool ok = statement.Prepare(sql.c_str()) >= 0 && statement.Succeeded();
-    std::string literal;
+    std::string& literal = buffers.Literal;
     for (size_t k = 0; k < columns.size() && ok; ++k) {
         values.ArrayLiteral(static_cast<int>(k), &literal);
         ok = statement.BindParam(static_cast<int>(k), SqlTypeVarchar, 0, 0, literal.c_str()) >= 0;
@@ -122,7 +116,34 @@ bool RunColumnArrays(TSQLStatement& statement, const std::string& sql, TEntity* 
     return ok;
 }
 
+// The rows' texts as views, kept in `storage`, for the forms of the calls below that take rows of texts.
+std::vector<TRowView> RowViews(TEntity* entity, const std::vector<const TRowValues*>& rows,
+                               std::vector<std::string_view>* storage) {
+    size_t n = static_cast<size_t>(entity->attributecount);
+    storage->clear();
+    storage->reserve(rows.size() * n);
+    for (const TRowValues* row : rows)
+        for (size_t i = 0; i < n; ++i)
+            storage->push_back(i < row->size() ? std::string_view((*row)[i]) : std::string_view());
+    std::vector<TRowView> views;
+    for (size_t r = 0; r < rows.size(); ++r)
+        views.push_back(storage->data() + r * n);
+    return views;
+}
+
 } // namespace
+
+TSQLParamArray& TRowBuffers::Values(TEntity* entity, const std::vector<int>& columns) {
+    std::unique_ptr<TSQLParamArray>& values = arrays_[columns];
+    if (!values) {
+        values = std::make_unique<TSQLParamArray>();
+        for (int i : columns)
+            values->AddColumn(entity->attributes[i].type, entity->attributes[i].precision,
+                              entity->attributes[i].scale);
+    }
+    values->Clear();
+    return *values;
+}
 
 void AddUnnest(TSqlText& sql, TEntity* entity, const std::vector<int>& columns) {
     sql.Add("unnest(");
@@ -136,34 +157,6 @@ void AddUnnest(TSqlText& sql, TEntity* entity, const std::vector<int>& columns) 
         sql.Add(k ? ",CAST(? AS " : "CAST(? AS ").Add(type).Add(" ARRAY)");
     }
     sql.Add(")");
-}
-
-TRowValues RecordRowValues(TDBRecord* record) {
-    TEntity* entity = record->GetEntity();
-    TRowValues row(static_cast<size_t>(entity->attributecount));
-    for (int i = 0; i < entity->attributecount; ++i)
-        row[static_cast<size_t>(i)] = record->LoadedValue(i);
-    return row;
-}
-
-bool HasMandatoryValues(TEntity* entity, const TRowValues& row) {
-    for (int i = 0; i < entity->attributecount; ++i) {
-        const TAttribute& a = entity->attributes[i];
-        if (a.mandatory && !a.shadow && row[static_cast<size_t>(i)].empty())
-            return false;
-    }
-    return true;
-}
-
-std::string RowKeyText(TEntity* entity, const TRowValues& row) {
-    std::string text;
-    for (int i : KeyColumns(entity)) {
-        const std::string& value = row[static_cast<size_t>(i)];
-        text += std::to_string(value.size());
-        text += ':';
-        text += value;
-    }
-    return text;
 }
 
 namespace {
@@ -187,8 +180,8 @@ void AddJoin(TSqlText& sql, const char* table, const std::vector<std::string>& t
 // joined to the table; a row with an empty (NULL) value is found nowhere.  False with the message when a
 // query fails.
 bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* table,
-              const std::vector<std::string>& tableColumns, const std::vector<const TRowValues*>& rows,
-              std::vector<char>* found, std::string* message) {
+              const std::vector<std::string>& tableColumns, const std::vector<TRowView>& rows,
+              std::vector<char>* found, std::string* message, TRowBuffers& buffers) {
     found->assign(rows.size(), 0);
     TSQLConnection* connection = TRecordTransaction::ActiveConnection();
     if (!connection || columns.empty()) {
@@ -206,7 +199,7 @@ bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* tabl
         sql.Add("place)");
         AddJoin(sql, table, tableColumns);
         TSQLStatement statement(connection);
-        if (!RunColumnArrays(statement, sql.Text(), entity, columns, rows, message))
+        if (!RunColumnArrays(statement, sql.Text(), entity, columns, rows, message, buffers))
             return false;
         for (;;) {
             int rc = statement.Fetch();
@@ -224,7 +217,7 @@ bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* tabl
         return true;
     }
     size_t perStatement = std::max<size_t>(1, BATCH_PARAMETERS / columns.size());
-    TChunkStatements statements(connection, entity, columns);
+    TChunkStatements statements(connection, buffers.Values(entity, columns), columns);
     for (size_t first = 0; first < rows.size(); first += perStatement) {
         size_t count = std::min(perStatement, rows.size() - first);
         bool full = count == perStatement;
@@ -265,14 +258,21 @@ bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* tabl
 
 } // namespace
 
-bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* found,
-               std::string* message) {
+bool RowsExist(TEntity* entity, const std::vector<TRowView>& rows, std::vector<char>* found,
+               std::string* message, TRowBuffers* buffers) {
     // The existence test's own condition, so a row is found exactly when Exists finds it.
     std::vector<int> keys = KeyColumns(entity);
     std::vector<std::string> names;
     for (int i : keys)
         names.push_back(entity->attributes[i].name);
-    return FindRows(entity, keys, entity->name, names, rows, found, message);
+    TRowBuffers own;
+    return FindRows(entity, keys, entity->name, names, rows, found, message, buffers ? *buffers : own);
+}
+
+bool RowsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* found,
+               std::string* message) {
+    std::vector<std::string_view> storage;
+    return RowsExist(entity, RowViews(entity, rows, &storage), found, message, nullptr);
 }
 
 bool ChecksParentsOfManyRows(TEntity* entity) {
@@ -291,6 +291,14 @@ bool ChecksParentsOfManyRows(TEntity* entity) {
 
 bool ParentsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, std::vector<char>* present,
                   std::string* message) {
+    std::vector<std::string_view> storage;
+    return ParentsExist(entity, RowViews(entity, rows, &storage), present, message, nullptr);
+}
+
+bool ParentsExist(TEntity* entity, const std::vector<TRowView>& rows, std::vector<char>* present,
+                  std::string* message, TRowBuffers* buffers) {
+    TRowBuffers own;
+    TRowBuffers& kept = buffers ? *buffers : own;
     present->assign(rows.size(), 1);
     for (int r = 0; r < entity->relationshipcount; ++r) {
         TRelationship& rel = entity->relationships[r];
@@ -306,12 +314,12 @@ bool ParentsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, s
                 foreign.push_back(i);
                 names.push_back(entity->attributes[i].primattr->name);
             }
-        std::vector<const TRowValues*> asked;
+        std::vector<TRowView> asked;
         std::vector<size_t> places;
         for (size_t k = 0; k < rows.size(); ++k) {
             bool anyValue = false;
             for (int i : foreign)
-                anyValue = anyValue || !(*rows[k])[static_cast<size_t>(i)].empty();
+                anyValue = anyValue || !rows[k][i].empty();
             if (rel.required || anyValue) {
                 asked.push_back(rows[k]);
                 places.push_back(k);
@@ -324,7 +332,7 @@ bool ParentsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, s
             found.assign(
                 asked.size(),
                 0); // nothing to refer by: the check fails, as a query with no condition does not run
-        else if (!FindRows(entity, foreign, rel.primaryentity->name, names, asked, &found, message))
+        else if (!FindRows(entity, foreign, rel.primaryentity->name, names, asked, &found, message, kept))
             return false;
         for (size_t k = 0; k < asked.size(); ++k)
             if (!found[k])
@@ -334,20 +342,36 @@ bool ParentsExist(TEntity* entity, const std::vector<const TRowValues*>& rows, s
 }
 
 bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std::string* message) {
+    std::vector<std::string_view> storage;
+    return InsertRows(entity, RowViews(entity, rows, &storage), message, nullptr);
+}
+
+namespace {
+
+// The rows inserted; with `absentOnly` (PostgreSQL) only those whose key is not in the table, counted in
+// *inserted, else all of them or a failure.
+bool InsertRowsOf(TEntity* entity, const std::vector<TRowView>& rows, bool absentOnly, long* inserted,
+                  std::string* message, TRowBuffers* buffers) {
     TSQLConnection* connection = TRecordTransaction::ActiveConnection();
-    if (!connection) {
+    if (!connection || (absentOnly && connection->GetDialect() != TSqlDialect::Postgres)) {
         *message = "no transaction";
         return false;
     }
+    TRowBuffers own;
+    TRowBuffers& kept = buffers ? *buffers : own;
     // Rows with the same columns left out share statements; Insert leaves out every column without a
     // value, so that the column's default applies.
-    std::map<std::vector<int>, std::vector<const TRowValues*>> byColumns;
-    for (const TRowValues* row : rows) {
-        std::vector<int> columns;
+    std::map<std::vector<int>, std::vector<TRowView>> byColumns;
+    std::vector<int> pattern;
+    for (TRowView row : rows) {
+        pattern.clear();
         for (int i = 0; i < entity->attributecount; ++i)
-            if (IsStoredColumn(entity->attributes[i]) && !(*row)[static_cast<size_t>(i)].empty())
-                columns.push_back(i);
-        byColumns[columns].push_back(row);
+            if (IsStoredColumn(entity->attributes[i]) && !row[i].empty())
+                pattern.push_back(i);
+        auto at = byColumns.find(pattern);
+        if (at == byColumns.end())
+            at = byColumns.emplace(pattern, std::vector<TRowView>()).first;
+        at->second.push_back(row);
     }
     for (const auto& [columns, group] : byColumns) {
         if (columns.empty()) {
@@ -361,11 +385,35 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
                 sql.Add(k ? "," : "").Add(entity->attributes[columns[k]].name);
             sql.Add(") SELECT * FROM ");
             AddUnnest(sql, entity, columns);
+            if (absentOnly) {
+                // As the existence test compares the keys, against the rows' own values.
+                sql.Add(" AS v(");
+                for (size_t k = 0; k < columns.size(); ++k)
+                    sql.Add(k ? ",column" : "column").AddNumber(static_cast<long>(k + 1));
+                sql.Add(") WHERE NOT EXISTS (SELECT 1 FROM ").Add(entity->name).Add(" WHERE ");
+                std::vector<int> keys = KeyColumns(entity);
+                for (size_t k = 0; k < keys.size(); ++k) {
+                    auto at = std::find(columns.begin(), columns.end(), keys[k]);
+                    if (at == columns.end()) {
+                        *message = "a row without a key value";
+                        return false;
+                    }
+                    sql.Add(k ? " AND " : "")
+                        .Add(entity->name)
+                        .Add(".")
+                        .Add(entity->attributes[keys[k]].name)
+                        .Add("=v.column")
+                        .AddNumber(static_cast<long>(at - columns.begin() + 1));
+                }
+                sql.Add(")");
+            }
             TSQLStatement statement(connection);
-            if (!RunColumnArrays(statement, sql.Text(), entity, columns, group, message))
+            if (!RunColumnArrays(statement, sql.Text(), entity, columns, group, message, kept))
                 return false;
             TRecordTransaction::NoteWrite();
-            if (statement.RowCount() != static_cast<int>(group.size())) {
+            int stored = statement.RowCount();
+            *inserted += stored > 0 ? stored : 0;
+            if (!absentOnly && stored != static_cast<int>(group.size())) {
                 *message = "the database stored another number of rows";
                 return false;
             }
@@ -382,7 +430,7 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
         for (size_t k = 0; k < columns.size(); ++k)
             one.Add(k ? ",?" : "?");
         one.Add(")");
-        TChunkStatements statements(connection, entity, columns);
+        TChunkStatements statements(connection, kept.Values(entity, columns), columns);
         for (size_t first = 0; first < group.size(); first += perStatement) {
             size_t count = std::min(perStatement, group.size() - first);
             bool full = count == perStatement;
@@ -396,6 +444,7 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
             if (!statements.Run(sql.Text(), full, &group[first], count, &touched, message))
                 return false;
             TRecordTransaction::NoteWrite();
+            *inserted += touched;
             if (touched != static_cast<long>(count)) {
                 *message = "the database stored another number of rows";
                 return false;
@@ -403,6 +452,20 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
         }
     }
     return true;
+}
+
+} // namespace
+
+bool InsertRows(TEntity* entity, const std::vector<TRowView>& rows, std::string* message,
+                TRowBuffers* buffers) {
+    long inserted = 0;
+    return InsertRowsOf(entity, rows, false, &inserted, message, buffers);
+}
+
+bool InsertAbsentRows(TEntity* entity, const std::vector<TRowView>& rows, long* inserted,
+                      std::string* message, TRowBuffers* buffers) {
+    *inserted = 0;
+    return InsertRowsOf(entity, rows, true, inserted, message, buffers);
 }
 
 } // namespace korvel

@@ -1,8 +1,8 @@
 #include "importrun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 #include "asciitext.h"
 #include "datamodel.h"
@@ -14,6 +14,7 @@
 #include "recordfactory.h"
 #include "recordsql.h"
 #include "recordtx.h"
+#include "sqlstatement.h"
 #include "sqltext.h"
 #include "sqltypenames.h"
 
@@ -21,12 +22,12 @@ namespace korvel {
 
 namespace {
 
-bool IsNumber(const std::string& text) {
-    if (text.empty())
+bool IsNumber(const char* text) {
+    if (!*text)
         return true;
     char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::strspn(text.c_str(), "+-0123456789.eE") == text.size();
+    std::strtod(text, &end);
+    return end && *end == '\0' && std::strspn(text, "+-0123456789.eE") == std::strlen(text);
 }
 
 TAttribute* AttributeByLabel(TEntity* entity, const std::string& label) {
@@ -47,11 +48,9 @@ bool ReadLine(TLineReader& reader, std::string* line) {
 
 } // namespace
 
-bool ConvertImportValue(const TAttribute& a, const std::string& text, std::string* value, std::string* why) {
-    if (text.empty()) {
-        value->clear(); // NULL
-        return true;
-    }
+bool AppendImportValue(const TAttribute& a, const std::string& text, std::string* out, std::string* why) {
+    if (text.empty())
+        return true; // NULL
     const char* iso = nullptr;
     switch (a.type) {
     case SqlTypeDate:
@@ -65,8 +64,8 @@ bool ConvertImportValue(const TAttribute& a, const std::string& text, std::strin
         break;
     case SqlTypeChar:
     case SqlTypeVarchar: {
-        int length = a.length > 0 ? a.length : a.precision;
-        *value = length > 0 && static_cast<int>(text.size()) > length ? text.substr(0, length) : text;
+        size_t length = static_cast<size_t>(a.length > 0 ? a.length : a.precision > 0 ? a.precision : 0);
+        out->append(text, 0, length > 0 ? length : std::string::npos);
         return true;
     }
     default: {
@@ -74,14 +73,16 @@ bool ConvertImportValue(const TAttribute& a, const std::string& text, std::strin
         for (char c : text)
             if (!std::strchr("$,%()", c))
                 number += c;
-        number = std::string(Trim(number.c_str()));
-        if (!text.empty() && text[0] == '(')
-            number = "-" + number;
-        if (!IsNumber(number)) {
+        std::string_view trimmed = Trim(number);
+        size_t at = out->size();
+        if (text[0] == '(')
+            out->push_back('-');
+        out->append(trimmed);
+        if (!IsNumber(out->c_str() + at)) {
+            out->resize(at);
             *why = "\"" + text + "\" is not a number";
             return false;
         }
-        *value = number;
         return true;
     }
     }
@@ -93,8 +94,13 @@ bool ConvertImportValue(const TAttribute& a, const std::string& text, std::strin
                " picture";
         return false;
     }
-    *value = iso;
+    out->append(iso);
     return true;
+}
+
+bool ConvertImportValue(const TAttribute& a, const std::string& text, std::string* value, std::string* why) {
+    value->clear();
+    return AppendImportValue(a, text, value, why);
 }
 
 TEntity* FindImportEntity(const WizardTemplate& t) {
@@ -107,28 +113,43 @@ TEntity* FindImportEntity(const WizardTemplate& t) {
     return nullptr;
 }
 
-std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
+size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vector<std::string>* fields) {
+    size_t n = 0;
+    auto next = [&]() -> std::string& {
+        if (n == fields->size())
+            fields->emplace_back();
+        std::string& field = (*fields)[n++];
+        field.clear();
+        return field;
+    };
+    std::string* field = &next();
     bool quoted = false;
-    for (char c : line) {
+    size_t from = 0; // the start of the characters not yet copied into the field
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
         if (c == '"')
             quoted = !quoted;
         if (c == t.Separator && !quoted && t.Separator) {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += c;
+            field->append(line.substr(from, i - from));
+            from = i + 1;
+            field = &next();
         }
     }
-    fields.push_back(field);
+    field->append(line.substr(from));
     if (t.RemoveQuotes)
-        for (std::string& f : fields) {
+        for (size_t k = 0; k < n; ++k) {
+            std::string& f = (*fields)[k];
             if (!f.empty() && f.front() == '"')
                 f.erase(0, 1);
             if (!f.empty() && f.back() == '"')
                 f.pop_back();
         }
+    return n;
+}
+
+std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::string& line) {
+    std::vector<std::string> fields;
+    fields.resize(SplitImportLine(t, line, &fields));
     return fields;
 }
 
@@ -172,6 +193,68 @@ bool TImportRun::Start(std::string* message) {
     for (int i = 0; i < entity_->attributecount; ++i)
         keyed = keyed || IsKeyColumn(entity_->attributes[i]);
     plain_ = keyed && record_->InsertsPlainly(t_.ValidateRelatedRecords) == 1;
+    if (plain_) {
+        // The cell each attribute's value goes to, as the record's cells are laid out.
+        for (int i = 0; i < entity_->attributecount; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            cellOf_.push_back(IsCalculatedAttribute(a)                                  ? -1
+                              : a.realattr >= 0 && a.realattr < entity_->attributecount ? a.realattr
+                                                                                        : i);
+        }
+        std::string why;
+        for (const auto& [attribute, text] : fixed_) {
+            std::string value;
+            if (!ConvertImportValue(*attribute, text, &value, &why)) {
+                fixedWhy_ = std::string("the fixed value of ") + attribute->label + ": " + why;
+                break;
+            }
+            int cell = cellOf_[static_cast<size_t>(attribute - entity_->attributes)];
+            if (cell >= 0)
+                fixedCells_.emplace_back(cell, value);
+        }
+    }
+    return true;
+}
+
+bool TImportRun::ConvertRow(size_t k, std::string* message) {
+    const long number = group_[k].Number;
+    const std::string_view line = GroupLine(k);
+    const size_t width = static_cast<size_t>(entity_->attributecount);
+    TCell* row = &cells_[k * width];
+    message->clear();
+    // A NUL would end the value at the database: the line is refused, never cut or joined to the next.
+    if (line.find('\0') != std::string_view::npos) {
+        *message = "Line " + std::to_string(number) + " holds a NUL byte; the line was not stored.";
+        return false;
+    }
+    const size_t start = values_.size();
+    auto refuse = [&](const std::string& why) {
+        values_.resize(start);
+        std::fill(row, row + width, TCell());
+        *message = "Line " + std::to_string(number) + ", " + why + "; the line was not stored.";
+        return false;
+    };
+    std::string why;
+    const size_t fields = SplitImportLine(t_, line, &fields_);
+    for (size_t c = 0; c < fields && c < columns_.size(); ++c) {
+        const TAttribute* a = columns_[c];
+        if (!a)
+            continue;
+        const size_t at = values_.size();
+        if (!AppendImportValue(*a, fields_[c], &values_, &why))
+            return refuse("column " + std::to_string(c + 1) + " (" + a->label + "): " + why);
+        const int cell = cellOf_[static_cast<size_t>(a - entity_->attributes)];
+        if (cell < 0)
+            values_.resize(at); // a calculated attribute takes no value
+        else
+            row[cell] = {static_cast<uint32_t>(at), static_cast<uint32_t>(values_.size() - at)};
+    }
+    if (!fixedWhy_.empty())
+        return refuse(fixedWhy_);
+    for (const auto& [cell, value] : fixedCells_) {
+        row[cell] = {static_cast<uint32_t>(values_.size()), static_cast<uint32_t>(value.size())};
+        values_ += value;
+    }
     return true;
 }
 
@@ -215,14 +298,14 @@ bool TImportRun::StoreImportLine(const std::string& line, std::string* why) {
 }
 
 bool TImportRun::Step(std::vector<std::string>* log) {
-    std::string line;
-    if (!record_ || !ReadLine(file_, &line)) {
+    if (!record_ || !ReadLine(file_, &line_)) {
         EndGroup(log);
         return false;
     }
     ++lineNumber_;
     ++lines_;
-    group_.emplace_back(lineNumber_, line);
+    group_.push_back({lineNumber_, groupText_.size(), line_.size()});
+    groupText_ += line_;
     if (static_cast<long>(group_.size()) >= GroupLines())
         EndGroup(log);
     return true;
@@ -244,9 +327,9 @@ void TImportRun::EndGroup(std::vector<std::string>* log) {
         // Each line again in a transaction of its own: the faulty ones fail, the others are stored.
         groupInserted_ = groupUpdated_ = groupRefused_ = 0;
         groupLog_.clear();
-        for (const auto& [number, line] : group_) {
+        for (size_t k = 0; k < group_.size(); ++k) {
             std::string message;
-            CountLine(StoreLine(number, line, &message), message);
+            CountLine(StoreLine(group_[k].Number, std::string(GroupLine(k)), &message), message);
         }
     }
     inserted_ += groupInserted_;
@@ -257,87 +340,174 @@ void TImportRun::EndGroup(std::vector<std::string>* log) {
     groupInserted_ = groupUpdated_ = groupRefused_ = 0;
     groupLog_.clear();
     group_.clear();
+    groupText_.clear();
 }
 
 bool TImportRun::StoreGroup() {
-    if (!plain_) {
-        for (const auto& [number, line] : group_) {
-            std::string message;
-            TLineOutcome outcome = StoreLine(number, line, &message);
-            if (outcome == TLineOutcome::Failed)
-                return false;
-            CountLine(outcome, message);
-        }
-        return true;
+    if (plain_)
+        return StoreGroupInBulk();
+    for (size_t k = 0; k < group_.size(); ++k) {
+        std::string message;
+        TLineOutcome outcome = StoreLine(group_[k].Number, std::string(GroupLine(k)), &message);
+        if (outcome == TLineOutcome::Failed)
+            return false;
+        CountLine(outcome, message);
     }
+    return true;
+}
+
+bool TImportRun::StoreGroupInBulk() {
     // Every line converted first; the parents of those that can be inserted (when related records are
     // validated: the import stores no parent rows) and their keys are tested in one query each.
-    struct TPlanned {
-        std::string message; // why the line was refused; empty when it converted
-        TRowValues row;
-        bool insertable = false;
-    };
-    std::vector<TPlanned> planned(group_.size());
-    std::vector<const TRowValues*> candidates;
+    const size_t n = group_.size(), width = static_cast<size_t>(entity_->attributecount);
+    values_.clear();
+    cells_.assign(n * width, TCell());
+    if (messages_.size() < n)
+        messages_.resize(n);
+    std::vector<char> converted(n), insertable(n);
+    for (size_t k = 0; k < n; ++k)
+        converted[k] = ConvertRow(k, &messages_[k]);
+    // The rows as the record's values: an alias shows its real attribute's cell, a calculated attribute
+    // none.  (Made once every line is converted: the values' text no longer moves.)
+    views_.assign(n * width, std::string_view());
+    rows_.clear();
+    std::vector<int> keyColumns;
+    for (size_t i = 0; i < width; ++i)
+        if (IsKeyColumn(entity_->attributes[i]))
+            keyColumns.push_back(static_cast<int>(i));
+    keyText_.clear();
+    std::vector<std::pair<size_t, size_t>> keyPlaces(n);
+    std::vector<TRowView> candidates;
     std::vector<size_t> places;
-    for (size_t i = 0; i < group_.size(); ++i) {
-        TPlanned& p = planned[i];
-        if (!Convert(group_[i].first, group_[i].second, &p.message))
+    for (size_t k = 0; k < n; ++k) {
+        std::string_view* view = &views_[k * width];
+        rows_.push_back(view);
+        if (!converted[k])
             continue;
-        p.row = RecordRowValues(record_);
-        p.insertable = HasMandatoryValues(entity_, p.row);
-        if (p.insertable) {
-            candidates.push_back(&p.row);
-            places.push_back(i);
+        const TCell* row = &cells_[k * width];
+        for (size_t i = 0; i < width; ++i)
+            if (cellOf_[i] >= 0) {
+                const TCell& cell = row[cellOf_[i]];
+                view[i] = std::string_view(values_).substr(cell.At, cell.Length);
+            }
+        // The key as one text, each value with its length: equal texts, equal keys.
+        const size_t at = keyText_.size();
+        for (int i : keyColumns) {
+            keyText_ += std::to_string(view[i].size());
+            keyText_ += ':';
+            keyText_ += view[i];
+        }
+        keyPlaces[k] = {at, keyText_.size() - at};
+        bool mandatory = true; // else Insert refuses the line with status 110 before it sends anything
+        for (size_t i = 0; i < width && mandatory; ++i) {
+            const TAttribute& a = entity_->attributes[i];
+            mandatory = !(a.mandatory && !a.shadow && view[i].empty());
+        }
+        insertable[k] = mandatory;
+        if (mandatory) {
+            candidates.push_back(view);
+            places.push_back(k);
         }
     }
     std::string why;
     if (t_.ValidateRelatedRecords == 1 && !candidates.empty()) {
         std::vector<char> parents;
-        if (!ParentsExist(entity_, candidates, &parents, &why))
+        if (!ParentsExist(entity_, candidates, &parents, &why, &buffers_))
             return false;
         // A line without its parent goes on its own: the record layer reports it.
-        std::vector<const TRowValues*> kept;
-        for (size_t k = 0; k < candidates.size(); ++k)
-            if (parents[k])
-                kept.push_back(candidates[k]);
+        std::vector<TRowView> kept;
+        for (size_t c = 0; c < candidates.size(); ++c)
+            if (parents[c])
+                kept.push_back(candidates[c]);
             else
-                planned[places[k]].insertable = false;
+                insertable[places[c]] = 0;
         candidates.swap(kept);
     }
+    if (InsertedAllAsNew(candidates, places, converted, keyColumns, keyPlaces))
+        return true;
     std::vector<char> found;
-    if (!candidates.empty() && !RowsExist(entity_, candidates, &found, &why))
+    if (!candidates.empty() && !RowsExist(entity_, candidates, &found, &why, &buffers_))
         return false;
     // Then in file order: a new key joins the rows to insert; any other line goes through the record
     // layer once the rows before it are stored, so it sees the table as line by line would have left it.
-    std::set<std::string> keys; // of the lines of the group stored so far, or about to be
-    std::vector<const TRowValues*> pending;
+    storedKeys_.clear(); // of the lines of the group stored so far, or about to be
+    std::vector<TRowView> pending;
     size_t candidate = 0;
-    for (size_t i = 0; i < group_.size(); ++i) {
-        TPlanned& p = planned[i];
-        if (!p.message.empty()) {
-            CountLine(TLineOutcome::Refused, p.message);
+    for (size_t k = 0; k < n; ++k) {
+        if (!converted[k]) {
+            CountLine(TLineOutcome::Refused, messages_[k]);
             continue;
         }
-        std::string key = RowKeyText(entity_, p.row);
-        bool present = p.insertable && found[candidate++];
-        if (p.insertable && !present && keys.insert(key).second) {
-            pending.push_back(&p.row);
+        std::string_view key = std::string_view(keyText_).substr(keyPlaces[k].first, keyPlaces[k].second);
+        bool present = insertable[k] && found[candidate++];
+        if (insertable[k] && !present && storedKeys_.insert(key).second) {
+            pending.push_back(rows_[k]);
             CountLine(TLineOutcome::Inserted, std::string());
             continue;
         }
-        if (!pending.empty() && !InsertRows(entity_, pending, &why))
+        if (!pending.empty() && !InsertRows(entity_, pending, &why, &buffers_))
             return false;
         pending.clear();
         std::string message;
-        TLineOutcome outcome = StoreLine(group_[i].first, group_[i].second, &message);
+        TLineOutcome outcome = StoreLine(group_[k].Number, std::string(GroupLine(k)), &message);
         if (outcome == TLineOutcome::Failed)
             return false;
         if (outcome == TLineOutcome::Inserted)
-            keys.insert(key);
+            storedKeys_.insert(key);
         CountLine(outcome, message);
     }
-    return pending.empty() || InsertRows(entity_, pending, &why);
+    return pending.empty() || InsertRows(entity_, pending, &why, &buffers_);
+}
+
+namespace {
+
+bool RunOnTransaction(const char* sql) {
+    TSQLStatement statement(TRecordTransaction::ActiveConnection());
+    return statement.ExecDirect(sql) >= 0 && statement.Succeeded();
+}
+
+} // namespace
+
+bool TImportRun::InsertedAllAsNew(const std::vector<TRowView>& candidates, const std::vector<size_t>& places,
+                                  const std::vector<char>& converted, const std::vector<int>& keyColumns,
+                                  const std::vector<std::pair<size_t, size_t>>& keyPlaces) {
+    // Only where a group of new lines is worth the try: on PostgreSQL a key test of its own costs the
+    // database as much again as reading the rows' values, where SQLite's costs little.
+    TSQLConnection* connection = TRecordTransaction::ActiveConnection();
+    if (candidates.empty() || !connection || connection->GetDialect() != TSqlDialect::Postgres)
+        return false;
+    // Every line that converted must be one to insert, with its whole key, once in the group.
+    size_t convertedLines = 0;
+    for (char c : converted)
+        convertedLines += c ? 1 : 0;
+    if (candidates.size() != convertedLines)
+        return false;
+    storedKeys_.clear();
+    const size_t width = static_cast<size_t>(entity_->attributecount);
+    for (size_t k : places) {
+        for (int i : keyColumns)
+            if (views_[k * width + static_cast<size_t>(i)].empty())
+                return false;
+        if (!storedKeys_.insert(std::string_view(keyText_).substr(keyPlaces[k].first, keyPlaces[k].second))
+                 .second)
+            return false;
+    }
+    long inserted = 0;
+    std::string why;
+    if (!RunOnTransaction("SAVEPOINT import_group"))
+        return false;
+    // A key there already, or a value the database refuses (which fails again below, where the group is
+    // undone): the group is stored as usual after all.
+    if (!InsertAbsentRows(entity_, candidates, &inserted, &why, &buffers_) ||
+        inserted != static_cast<long>(candidates.size())) {
+        RunOnTransaction("ROLLBACK TO SAVEPOINT import_group");
+        return false;
+    }
+    RunOnTransaction("RELEASE SAVEPOINT import_group");
+    for (size_t k = 0; k < converted.size(); ++k)
+        CountLine(converted[k] ? TLineOutcome::Inserted : TLineOutcome::Refused,
+                  converted[k] ? std::string() : messages_[k]);
+    return true;
 }
 
 void TImportRun::CountLine(TLineOutcome outcome, const std::string& message) {

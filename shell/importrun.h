@@ -17,12 +17,25 @@
 // missing mandatory value) goes through the record layer on its own, in file order, once the lines
 // before it are stored.  A line that fails at the database undoes its group, which is then stored again
 // line by line, so only the faulty lines fail.
+//
+// On that bulk path a line never passes through the record: its fields are converted straight into one
+// buffer of the group's values, as the record's cells would hold them (a shadow attribute's value in its
+// real attribute's cell, a calculated attribute's left out, a later value over an earlier one), and the
+// key tests and inserts bind them from there into buffers kept from group to group.  Only the lines that
+// need the record layer are converted again on the record.  On PostgreSQL, where a key test of its own
+// costs the database about as much as reading the values again, a group whose lines are all new (each key
+// once, every line insertable) goes in by one insert per set of columns that tests the keys itself; a key
+// found there undoes that insert to a savepoint, and the group is stored as above.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "dbrecord_batch.h"
 #include "importtemplate.h"
 #include "linereader.h"
 
@@ -45,6 +58,9 @@ constexpr long IMPORT_PLAIN_GROUP_LINES = 4096;
 // "(" makes them negative).  False, with the reason, when the text is no value of the type.
 bool ConvertImportValue(const TAttribute& attribute, const std::string& text, std::string* value,
                         std::string* why);
+// The same, appending the value to `out` (nothing for NULL, and nothing when it does not convert).
+bool AppendImportValue(const TAttribute& attribute, const std::string& text, std::string* out,
+                       std::string* why);
 
 // The destination entity: the first whose caption (or else name) equals the template's output table.
 TEntity* FindImportEntity(const WizardTemplate& t);
@@ -52,6 +68,9 @@ TEntity* FindImportEntity(const WizardTemplate& t);
 // A line split at the separator outside double quotes, each field without one pair of surrounding quotes
 // when the template says so.
 std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::string& line);
+// The same into `fields`, whose texts are reused (it may hold more than the line's fields); the number of
+// fields of the line.
+size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vector<std::string>* fields);
 
 class TImportRun {
 public:
@@ -98,7 +117,23 @@ private:
     // Stores the group inside the caller's transaction; false when a statement failed (the transaction
     // is to be undone).
     bool StoreGroup();
+    // The bulk path's StoreGroup.
+    bool StoreGroupInBulk();
+    // On PostgreSQL, a group whose lines that convert are all new, distinct and insertable, inserted by
+    // one statement that tests their keys itself: true when every line was new.  Else nothing of the try
+    // stays (it is undone to a savepoint) and the group is stored as usual.
+    bool InsertedAllAsNew(const std::vector<TRowView>& candidates, const std::vector<size_t>& places,
+                          const std::vector<char>& converted, const std::vector<int>& keyColumns,
+                          const std::vector<std::pair<size_t, size_t>>& keyPlaces);
     void CountLine(TLineOutcome outcome, const std::string& message);
+
+    // Line `k` of the group, and its number in the file.
+    std::string_view GroupLine(size_t k) const {
+        return std::string_view(groupText_).substr(group_[k].At, group_[k].Length);
+    }
+    // The bulk path: line `k` of the group converted into row `k` of the group's values, as Convert sets
+    // them on the record; false with the log's message when a value does not convert.
+    bool ConvertRow(size_t k, std::string* message);
 
     // A copy: a second wizard, opened while the run pumps messages, starts by resetting the current one.
     const WizardTemplate t_;
@@ -112,10 +147,36 @@ private:
     long lines_ = 0, inserted_ = 0, updated_ = 0, refused_ = 0;
     // Whether new lines may be inserted many to a statement (see above).
     bool plain_ = false;
-    // The group: its lines with their numbers, and what they did.
-    std::vector<std::pair<long, std::string>> group_;
+    // The group: its lines' numbers and places in one text, and what they did.
+    struct TGroupLine {
+        long Number;
+        size_t At, Length;
+    };
+    std::vector<TGroupLine> group_;
+    std::string groupText_;
+    std::string line_; // the line read last
     std::vector<std::string> groupLog_;
     long groupInserted_ = 0, groupUpdated_ = 0, groupRefused_ = 0;
+
+    // The bulk path's buffers, kept from group to group.  Per attribute, the cell its value goes to as the
+    // record's (-1: none, a calculated attribute).  Each row's cells are places in one text of the group's
+    // values; the fixed values converted once (or why they do not convert).
+    std::vector<int> cellOf_;
+    struct TCell {
+        uint32_t At = 0, Length = 0;
+    };
+    std::vector<TCell> cells_;
+    std::string values_;
+    std::vector<std::pair<int, std::string>> fixedCells_;
+    std::string fixedWhy_;
+    std::vector<std::string> fields_;
+    std::vector<std::string> messages_; // per line: why it was refused, empty when it converted
+    std::vector<std::string_view> views_;
+    std::vector<TRowView> rows_;
+    std::vector<std::string_view> keys_;
+    std::string keyText_;
+    std::unordered_set<std::string_view> storedKeys_;
+    TRowBuffers buffers_;
 };
 
 } // namespace korvel

@@ -329,6 +329,159 @@ foreignentname = Import_Lot
               (std::vector<std::string>{"1|N|5", "3|<null>|7", "4|S|8"}));
 }
 
+// A template with no record logic per line is converted straight into the rows it inserts, without the
+// record; one whose entity validates an attribute goes through the record on every line.  The same
+// templates and files through both give the same rows, counts and messages: the types' conversions, a
+// shadow attribute's label, a fixed value over a mapped column, fields missing or extra, refusals of every
+// kind, keys repeated in the file or stored before (also when each key comes once), and a line the
+// database refuses.
+TEST_P(ImportRun, TheBulkPathGivesTheRecordPathsRowsAndMessages) {
+    using namespace std::string_literals;
+    const std::string twin = R"(
+entity Import_Twin
+caption = Import Twin
+
+attribute Twin_No
+label = Twin No
+sqltype = INTEGER
+key = 1
+
+attribute Name
+label = Name
+sqltype = VARCHAR(5)
+length = 5
+
+attribute Taken
+label = Taken
+sqltype = DATE
+picture = DD/MM/YYYY
+
+attribute Amount
+label = Amount
+sqltype = DECIMAL(10,2)
+
+attribute Grade
+label = Grade
+sqltype = VARCHAR(1)
+length = 1
+
+attribute Qty
+label = Qty
+sqltype = INTEGER
+mandatory = 1
+
+attribute Name
+label = Name Too
+sqltype = VARCHAR(5)
+length = 5
+shadow = 1
+)";
+    // The validation always holds: it only sends every line through the record.
+    std::string validated = twin;
+    validated.insert(validated.find("key = 1\n") + 8, "validation = 1\n");
+    const std::vector<WizardField> all = {{"No", "Twin No"},    {"Name", "Name"},   {"Taken", "Taken"},
+                                          {"Amount", "Amount"}, {"Grade", "Grade"}, {"Qty", "Qty"}};
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<WizardField> Fields;
+        std::vector<WizardFieldValue> Fixed;
+        std::vector<std::string> Before; // rows in the table before the import
+        char Separator = ',';
+        int RemoveQuotes = 1;
+    } cases[] = {
+        {"values of every type",
+         "No,Name,Taken,Amount,Grade,Qty\n"
+         "1,\"Smith, J\",05/03/2026,\"(1,234.50)\",B,3\n"
+         "2,Jonathan,29/02/2024,$17,,4\n" // cut to five; an empty grade takes the column's default
+         "3, x ,,  -2.5 ,C,5,extra,fields\n"
+         "4,,01/12/2025\n" // fewer fields: no quantity
+         "5,\"\",,,,6\n",
+         all,
+         {},
+         {}},
+        {"refusals",
+         "No,Name,Taken,Amount,Grade,Qty\n"
+         "1,a,31/02/2026,1,B,1\n"  // no such date
+         "2,b,01/01/2026,1x,B,1\n" // not a number
+         "3,c\0d,01/01/2026,1,B,1\n"
+         "4,d,01/01/2026,(),B,1\n"  // a lone "-" is no number
+         "5,e,01/01/2026,1,B,\n"    // no quantity
+         "6,f,01/01/2026,1,B,1.5\n" // a quantity the database refuses
+         "7,g,01/01/2026,1,B,7\n"s,
+         all,
+         {},
+         {}},
+        {"a fixed value that does not convert refuses every line",
+         "No,Name\n1,a\n2,b\n",
+         {{"No", "Twin No"}, {"Name", "Name"}},
+         {{"Qty", "1"}, {"Taken", "yesterday"}},
+         {}},
+        {"keys repeated and stored before",
+         "No,Name,Qty\n"
+         "1,new,1\n" // stored before: updated
+         "2,first,2\n"
+         "2,again,3\n" // the key of the line before: updated
+         "3,three,4\n"
+         "1,last,5\n",
+         {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
+         {},
+         {"INSERT INTO Import_Twin (Twin_No, Name, Grade, Qty) VALUES (1, 'old', 'Z', 9)"}},
+        {"new lines around one that does not convert",
+         "No,Name,Qty\n1,a,1\n2,b,x\n3,c,3\n",
+         {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
+         {},
+         {}},
+        {"each key once, one of them stored before",
+         "No,Name,Qty\n1,a,1\n2,b,2\n3,c,3\n",
+         {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
+         {},
+         {"INSERT INTO Import_Twin (Twin_No, Name, Qty) VALUES (2, 'old', 9)"}},
+        {"a shadow's label, and a fixed value over a mapped column",
+         "No\tNick\tGrade\tQty\n1\t\"ab\tc\"\tQ\t2\n2\tde\t\t3\n",
+         {{"No", "Twin No"}, {"Nick", "Name Too"}, {"Grade", "Grade"}, {"Qty", "Qty"}},
+         {{"Grade", "F"}, {"Amount", "(5)"}},
+         {},
+         '\t',
+         0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> results[2];
+        for (int record = 0; record < 2; ++record) {
+            ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + (record ? validated : twin)));
+            Exec("DROP TABLE IF EXISTS Import_Twin");
+            Exec("CREATE TABLE Import_Twin (Twin_No int NOT NULL PRIMARY KEY, Name varchar(5) NULL, Taken "
+                 "date "
+                 "NULL, Amount decimal(10,2) NULL, Grade varchar(1) DEFAULT 'A', Qty int NULL)");
+            for (const std::string& sql : c.Before)
+                Exec(sql);
+            WriteText("twin.csv", c.Bytes);
+            WizardTemplate t;
+            t.Name = "twin";
+            t.InputFileName = folder_ + "\\twin.csv";
+            t.OutputTable = "Import Twin";
+            t.ValidateRelatedRecords = 0;
+            t.Separator = c.Separator;
+            t.RemoveQuotes = c.RemoveQuotes;
+            t.Fields = c.Fields;
+            t.FixedValues = c.Fixed;
+            ScriptedMessageBoxes boxes;
+            TImportRun run(t);
+            std::vector<std::string> log = Run(run);
+            EXPECT_EQ(run.InsertsManyAtOnce(), record == 0) << c.Name;
+            results[record] =
+                Rows("SELECT Twin_No, Name, Taken, Amount * 100, Grade, Qty FROM Import_Twin ORDER "
+                     "BY Twin_No");
+            results[record].push_back("lines " + std::to_string(run.Lines()) + ", inserted " +
+                                      std::to_string(run.Inserted()) + ", updated " +
+                                      std::to_string(run.Updated()));
+            results[record].insert(results[record].end(), log.begin(), log.end());
+        }
+        EXPECT_EQ(results[0], results[1]) << c.Name;
+        EXPECT_GT(results[0].size(), 1u) << c.Name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ImportRun, KorvelDatabases(), KorvelDatabaseName);
 
 TEST(ImportLine, SplitsOutsideQuotesAndStripsThem) {
