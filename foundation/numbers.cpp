@@ -288,8 +288,11 @@ bool korvel::FixedScaleNumberText(const char* text, size_t length, int scale, st
     if (negative && digits.find_first_not_of('0') != std::string::npos)
         result += '-';
     result += intPart;
-    if (scale > 0)
-        result += "." + digits.substr(digits.size() - scale);
+    if (scale > 0) {
+        // Appended in two steps: GCC 12 misreads "." + substr(...) as an overlapping copy.
+        result += '.';
+        result.append(digits, digits.size() - scale, std::string::npos);
+    }
     if (result.size() == length && result.compare(0, length, text, length) == 0)
         return false;
     *out = result;
