@@ -19,6 +19,7 @@ import sys
 import time
 from decimal import Decimal
 
+from day_production import production_materials, step2_estimate, step3_qc
 from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, exit_korvel, log, menu, run, run_scenario
 
 # The walked day is today: the date pickers of the wizards start at the system's date, which the clock file does
@@ -364,9 +365,13 @@ def reconcile(plant, opening):
 
 
 def the_day(screen, plant):
-    opening = {"BARLEY": plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
-                                       "Raw_Material_Name = 'BARLEY'")}
+    day = {"date": DAY}
+    opening = {material: plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
+                                       "Raw_Material_Name = ?", material)
+               for material in ["BARLEY"] + production_materials(plant)}
     step1_receipt(screen, plant)
+    step2_estimate(screen, plant, day)
+    step3_qc(screen, plant, day)
     step7_manager(screen, plant)
     step8_night(screen, plant)
     reconcile(plant, opening)
