@@ -4,6 +4,7 @@ the master product estimator, and QC enters the run's results and packing from t
 Each step is `stepN_<what>(screen, plant, day)`; `day` carries what a later step needs (the run, the product, the
 order).  Database checks go through the plant's query methods with `?` markers only."""
 import os
+import subprocess
 import time
 from decimal import Decimal
 
@@ -45,6 +46,29 @@ def wait_page(before, seconds=90):
     pages = browser_pages()
     check(len(pages) == before + 1, f"a page opened in the browser: {pages[before:]}")
     return pages[-1][len("file://"):]
+
+
+def dark_pixels(picture, area):
+    """How many pixels of the area (x, y, width, height) of the picture are about black: text as drawn."""
+    x, y, w, h = area
+    raw = subprocess.run(["/usr/bin/convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "rgb:-"],
+                         check=True, stdout=subprocess.PIPE).stdout
+    return sum(1 for i in range(0, len(raw), 3) if raw[i] + raw[i + 1] + raw[i + 2] < 240)
+
+
+def picture_page(screen, name):
+    """The page as the browser shows it, pictured once it is drawn (its text is on the screen)."""
+    for _ in range(60):
+        if screen.xdotool("search", "--onlyvisible", "--name", "Chromium$"):
+            break
+        time.sleep(0.5)
+    time.sleep(2)
+    for _ in range(8):
+        shown = dark_pixels(screen.screenshot(name), (60, 200, 900, 500))
+        if shown > 500:
+            return
+        time.sleep(2)
+    raise Failure(f"the browser showed no page ({shown} text pixels)")
 
 
 def close_page(screen, plant):
@@ -167,12 +191,7 @@ def step2_estimate(screen, plant, day):
     screen.screenshot("estimator-filled")
     screen.key("alt+o")
     page = wait_page(pages)
-    for _ in range(60):
-        if screen.xdotool("search", "--onlyvisible", "--name", "Chromium$"):
-            break
-        time.sleep(0.5)
-    time.sleep(3)
-    screen.screenshot("estimate-page")
+    picture_page(screen, "estimate-page")
     close_page(screen, plant)
     answer(screen, "Production Planning", ["n"], "estimate-question")  # not only an estimate:
     answer(screen, "Update Stock Location", ["y"], "make-question")  # the product is made
@@ -252,6 +271,9 @@ def step2_estimate(screen, plant, day):
 
 RUNS_FORM = "Master Product Production"
 RUN_NO_FIELD = (250, 83)  # from the form's top-left corner
+ACTUAL_TAB = (144, 34)
+ACTUAL_PRODUCED_FIELD = (233, 153)
+CANCEL_BUTTON = (466, -21)  # from the bottom-left corner
 BLACK = (0, 0, 0)
 
 
@@ -307,6 +329,21 @@ def step3_qc(screen, plant, day):
     time.sleep(2)
     shown = screen.count_colour(screen.screenshot("run-form"), run_expenses_area(screen, form), BLACK)
     check(shown > 40, f"the form shows run {run} with its raw materials ({shown} text pixels)")
+    # The run is off the line: what it made is recorded on its Actual page before QC samples its pallets
+    # (stock cannot be posted without it).
+    screen.click(form, *ACTUAL_TAB)
+    screen.click(form, *ACTUAL_PRODUCED_FIELD)
+    screen.type(str(PACKED[1]))
+    screen.screenshot("run-actual-typed")
+    screen.key("alt+s")
+    made = "SELECT Actual_Produced FROM Master_Product_Production WHERE Prod_Run_No = ? AND Prod_Date = ?"
+    for _ in range(25):
+        if plant.query(made, run, prod_date)[0][0] is not None:
+            break
+        time.sleep(0.2)
+    screen.screenshot("run-actual-stored")
+    check(not screen.windows("Error") and plant.decimal(made, run, prod_date) == PACKED[1],
+          f"run {run} made {PACKED[1]}, stored from its form")
     pages = len(browser_pages())
     screen.key("alt+q")
     wizard = screen.wait_window(QC_TITLE)
@@ -370,8 +407,7 @@ def step3_qc(screen, plant, day):
     screen.key("Return")
     answer(screen, "Run Report", ["y"], "qc-run-report")
     page = wait_page(pages)
-    time.sleep(3)
-    screen.screenshot("qc-page")
+    picture_page(screen, "qc-page")
     close_page(screen, plant)
     screen.wait_window(QC_TITLE, gone=True, seconds=20)
 
@@ -380,7 +416,7 @@ def step3_qc(screen, plant, day):
                 "Master_Product_Production": (1, 1), "Master_Product_Packing": (PACKED[0], 0), "seqnum": (1, 1)}
     if not expected["QC_Results"][0]:
         del expected["QC_Results"]
-    if (QC_PERSON,) not in before["Staff"] and not any(row[0] == QC_PERSON for row in before["Staff"]):
+    if not any(row[0] == QC_PERSON for row in before["Staff"]):
         expected["Staff"] = (1, 0)
     if new_supplier:
         expected["Supplier"] = (1, 0)
@@ -404,9 +440,10 @@ def step3_qc(screen, plant, day):
               f"the QC items of both pallets passed, under each pallet's last NIR row: {results}")
     row = dict(zip(columns(plant, "Master_Product_Production"), changes["Master_Product_Production"][0][0]))
     check(row["Prod_Run_No"] == run and int(row["TotalPallets"]) == PACKED[0] and
-          Decimal(row["Moisture"]) == Decimal(SAMPLES[0][3]),
-          f"run {run} holds its pallet count and the first pallet's moisture: {row['TotalPallets']}, "
-          f"{row['Moisture']}")
+          Decimal(row["Moisture"]) == Decimal(SAMPLES[0][3]) and Decimal(row["Actual_Produced"]) == PACKED[1] and
+          row["Last_Update_Date"] == day["date"],
+          f"run {run} holds what it made, its pallet count and the first pallet's moisture: "
+          f"{row['Actual_Produced']}, {row['TotalPallets']}, {row['Moisture']}")
     packed = plant.query("SELECT Pallet_No, Pallet_Weight, Quality_Status, Date_Packed FROM Master_Product_Packing "
                          "WHERE Prod_Run_No = ? ORDER BY Pallet_No", run)
     check([(int(p), Decimal(str(w)).quantize(CENT), s, str(d)) for p, w, s, d in packed] ==
@@ -415,7 +452,6 @@ def step3_qc(screen, plant, day):
     text = page_text(page)
     check("Wizard Data Entries" in text and run in text and "PASSED" in text,
           f"the entries page {os.path.basename(page)} lists the run's samples")
-    day["pallets"] = PACKED[0]
-    take_focus(screen, form)
-    screen.key("Escape")
+    day.update(pallets=PACKED[0], produced=PACKED[1])
+    screen.click(form, CANCEL_BUTTON[0], screen.geometry(form)[3] + CANCEL_BUTTON[1])
     screen.wait_window(RUNS_FORM, gone=True, seconds=10)
