@@ -4,6 +4,7 @@
 #include "clockfile.h"
 #include "dispatch.h"
 #include "library.h"
+#include "printmodule.h"
 #include "reportwin.h"
 #include "viewerclasses.h"  // RegisterViewerClasses
 
@@ -16,6 +17,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) 
         UnregisterClassA("OutputWindow", module);
         // The library keeps a clock of its own: a scenario run that walks korvel's walks this one too.
         UseClockFileFromEnvironment();
+        // A scenario run on a display without a printer keeps what is printed in a metafile.
+        report::UsePrintMetafileFromEnvironment();
     }
     if (!report::RegisterOutputWindowClass(module) && reason == DLL_PROCESS_ATTACH)
         return FALSE;

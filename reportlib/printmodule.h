@@ -100,4 +100,11 @@ struct TPrinterCalls {
 // Installs other calls (null: the real printer); returns the previous ones.
 TPrinterCalls SetPrinterCalls(const TPrinterCalls* calls);
 
+// A run of the whole program where no printer exists (a scenario test on a display of its own): every
+// job goes into the enhanced metafile `path` (all pages of a job in one file, each page drawn from the
+// top again; a later job replaces the file), measured as the screen is.  Returns the calls it replaced.
+TPrinterCalls UsePrintMetafile(const char* path);
+// The same for the file KORVEL_PRINT_METAFILE names, when that is set; true when it was.
+bool UsePrintMetafileFromEnvironment();
+
 }  // namespace report

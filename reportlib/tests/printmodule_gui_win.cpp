@@ -12,6 +12,7 @@
 #include "printmodule.h"
 #include "report_fixture.h"
 #include "seam_recorders.h"
+#include "test_env.h"
 
 using namespace report;
 
@@ -156,6 +157,45 @@ TEST(PrintModule, DefaultPrinterEntryGivesDeviceDriverAndPort) {
         EXPECT_STREQ(driver, c.Driver) << c.Entry;
         EXPECT_STREQ(port, c.Port) << c.Entry;
     }
+}
+
+TEST(PrintModule, APrintMetafileFromTheEnvironmentKeepsEachJobAsDrawn) {
+    EnsureReportClasses();
+    HWND owner = CreateWindowExA(0, "STATIC", "file owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    const std::string path = MakeTestDir("printfile") + "\\printed.emf";
+    _putenv("KORVEL_PRINT_METAFILE=");
+    EXPECT_FALSE(UsePrintMetafileFromEnvironment());  // unset: the real printer stays
+    _putenv(("KORVEL_PRINT_METAFILE=" + path).c_str());
+    ASSERT_TRUE(UsePrintMetafileFromEnvironment());
+    const std::vector<std::vector<std::string>> jobs = {
+        {"Docket 1001", "Layer Mash   40", "<page>", "signed"}, {"Docket 1002"}};
+    for (const auto& lines : jobs) {
+        ASSERT_EQ(OpenPrintJob(owner, "Printing Delivery Docket Details", 0, 0), -1);
+        PrintSetFontSize(owner, 16);
+        for (const std::string& line : lines)
+            if (line == "<page>")
+                EXPECT_EQ(PrintNewPage(owner), -1);
+            else
+                PrintText(owner, line.c_str(), 1);
+        EXPECT_EQ(ClosePrintJob(owner), -1);
+        // The file holds this job's pages as drawn, in points of the screen: a later job replaces it.
+        HENHMETAFILE file = GetEnhMetaFileA(path.c_str());
+        ASSERT_NE(file, nullptr) << path;
+        EXPECT_EQ(PrintedLines(file), lines);
+        std::vector<TDrawnText> texts = DrawnTexts(file);
+        HDC screen = GetDC(nullptr);
+        EXPECT_EQ(texts[0].Font.lfHeight, MulDiv(16, GetDeviceCaps(screen, LOGPIXELSY), 72));
+        ReleaseDC(nullptr, screen);
+        DeleteEnhMetaFile(file);
+    }
+    // A file that cannot be made is a printer that cannot be reached: the job is refused.
+    UsePrintMetafile((MakeTestDir("printfile") + "\\no such folder\\printed.emf").c_str());
+    EXPECT_EQ(OpenPrintJob(owner, "Printing Delivery Docket Details", 0, 0), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    _putenv("KORVEL_PRINT_METAFILE=");
+    SetPrinterCalls(nullptr);
+    DestroyWindow(owner);
 }
 
 TEST(PrintModule, ViewModeKeepsPagesInItsOutputWindow) {

@@ -20,6 +20,7 @@ import time
 from decimal import Decimal
 
 from day_production import production_materials, step2_estimate, step3_qc
+import day_despatch
 from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, exit_korvel, log, menu, run, run_scenario
 
 # The walked day is today: the date pickers of the wizards start at the system's date, which the clock file does
@@ -38,6 +39,7 @@ class DayPlant(Plant):
         super().__init__(build, demo, folder)
         self.dmdtool = dmdtool
         self.clock = os.path.join(folder, "clock.txt")
+        self.printed = os.path.join(folder, "printed.emf")  # what korvel prints: no printer on the display
         self.movements = []  # the day's stock movements: (kind, item, location, quantity)
 
     def prepare(self):
@@ -69,7 +71,7 @@ class DayPlant(Plant):
             screen.key("shift")
 
     def start_desk(self):
-        env = dict(os.environ, KORVEL_CLOCK_FILE="Z:" + self.clock)
+        env = dict(os.environ, KORVEL_CLOCK_FILE="Z:" + self.clock, KORVEL_PRINT_METAFILE="Z:" + self.printed)
         self.start(env)
 
     def decimal(self, sql, *values):
@@ -352,8 +354,9 @@ def step8_night(screen, plant):
     exit_korvel(screen, plant)
 
 
-def reconcile(plant, opening):
+def reconcile(plant, opening, day):
     """Every stock figure the day touched follows from the opening figure and the day's movements."""
+    day_despatch.reconcile_products(plant, day)
     for material, start in opening.items():
         moved = sum((q for _, item, _, q in plant.movements if item == material), Decimal("0.00"))
         ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
@@ -372,9 +375,12 @@ def the_day(screen, plant):
     step1_receipt(screen, plant)
     step2_estimate(screen, plant, day)
     step3_qc(screen, plant, day)
+    day_despatch.step4_posting(screen, plant, day)
+    day_despatch.step5_docket(screen, plant, day)
+    day_despatch.step6_extruder(screen, plant, day)
     step7_manager(screen, plant)
     step8_night(screen, plant)
-    reconcile(plant, opening)
+    reconcile(plant, opening, day)
 
 
 def main():

@@ -204,7 +204,7 @@ def step2_estimate(screen, plant, day):
     screen.screenshot("estimator-done")
 
     run = str(last_run + 1)
-    day.update(run=run, prod_date=day["date"], product=dict(PRODUCT), order=order,
+    day.update(run=run, prod_date=day["date"], product=dict(PRODUCT), made_for=order,
                report_folder=os.path.dirname(page))
     target = ORDER_QTY
     loss = Decimal(str(plant.query("SELECT Loss_Factor FROM Master_Product WHERE Family_Name = ? AND Recipe_No = ? "
