@@ -315,8 +315,11 @@ void TEstimatorWriter::MoveStock() {
                     &total))
             continue;
         Exec("UPDATE Raw SET Total_Qty = " + Fixed(total, 6) + " WHERE Raw_Material_Name=" + Lit(item.Name));
+        // A level of 0 is one that was never set.  A material whose stock the plant does not keep always
+        // shows 0 on hand, so it is never short of its level: naming it would bury the real shortages.
+        if (!IsStockKept(item))
+            continue;
         double reorderLevel = 0;
-        // A level of 0 is one that was never set.
         if (Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name), &reorderLevel) &&
             reorderLevel > 0 && total < reorderLevel)
             belowReorder_.push_back({item.Name, total, reorderLevel});

@@ -14,7 +14,7 @@ import time
 from decimal import Decimal
 
 import day_on_xvfb as day_desk
-from xvfb_desk import MAIN_TITLE, check
+from xvfb_desk import MAIN_TITLE, check, log
 
 # The product's identifying values, as stock is counted by them.
 RUNS_FORM = "Master Product Production"
@@ -97,6 +97,10 @@ def record_produced(screen, plant, run):
     packed = plant.decimal("SELECT SUM(Pallet_Weight) FROM Master_Product_Packing WHERE Prod_Run_No = ?", run)
     planned = plant.decimal("SELECT Qty_to_Produced FROM Master_Product_Production WHERE Prod_Run_No = ?", run)
     produced = packed if packed > 0 else planned
+    recorded = plant.query("SELECT Actual_Produced FROM Master_Product_Production WHERE Prod_Run_No = ?", run)
+    if recorded and recorded[0][0] is not None and number(recorded[0][0]) == produced:
+        log(f"run {run}: QC recorded what it produced already ({produced})")
+        return produced
     before = plant.snapshot(("Master_Product_Production",))
     day_desk.menu(screen, ["alt+d", "r"])
     form = screen.wait_window(RUNS_FORM)

@@ -19,6 +19,7 @@ import sys
 import time
 from decimal import Decimal
 
+from day_production import production_materials, step2_estimate, step3_qc
 import day_despatch
 from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, exit_korvel, log, menu, run, run_scenario
 
@@ -367,10 +368,13 @@ def reconcile(plant, opening, day):
 
 
 def the_day(screen, plant):
-    opening = {"BARLEY": plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
-                                       "Raw_Material_Name = 'BARLEY'")}
-    day = {}
+    day = {"date": DAY}
+    opening = {material: plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
+                                       "Raw_Material_Name = ?", material)
+               for material in ["BARLEY"] + production_materials(plant)}
     step1_receipt(screen, plant)
+    step2_estimate(screen, plant, day)
+    step3_qc(screen, plant, day)
     day_despatch.step4_posting(screen, plant, day)
     day_despatch.step5_docket(screen, plant, day)
     day_despatch.step6_extruder(screen, plant, day)

@@ -238,6 +238,9 @@ TEST_P(EstimatorWritesTest, MakingMovesStockAndNamesWhatFellBelowItsReorderLevel
     state_.PrevRunNo = "41";
     state_.PrevRunDate = "2026-11-20";
     state_.QtyCombined = "150";
+    // Water's stock is not kept: its 0 on hand is below this level, yet it is never short of it.
+    ASSERT_TRUE(Exec("UPDATE Raw SET Reorder_Level = 50 WHERE Raw_Material_Name = 'Water'"))
+        << direct_.LastError();
     report::TReportContext list("Raw Material for Production", "Raw Material for Production");
     ASSERT_TRUE(Make(list));
     EXPECT_EQ(Lines("SELECT Prod_Run_No, Stock_Status, Qty_Units, Person_Responsible, Cust_No FROM "
@@ -282,7 +285,8 @@ TEST_P(EstimatorWritesTest, MakingMovesStockAndNamesWhatFellBelowItsReorderLevel
     EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Farmer''s Mix'"), 77.5);
     EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Bags'"), 420);
     EXPECT_EQ(One("SELECT nextid FROM seqnum"), "58");
-    // One box names the raw materials below their reorder level (a level of 0 is none).
+    // One box names the raw materials below their reorder level (a level of 0 is none), of those whose
+    // stock is kept.
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Information Message: Stock Allocation is now completed",
                                                     "Information Message: These Raw Materials are now below "
                                                     "their Reorder Level:\n\nFarmer's Mix: On Hand 77.50, "
