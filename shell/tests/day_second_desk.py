@@ -164,6 +164,8 @@ class PostgresDayPlant(DayPlant):
             self.second_desk.screen.key("shift")
 
     def stop(self):
+        for desk in (self, self.second_desk):
+            said_ended(desk)
         super().stop()
         self.second_desk.stop()
         if self.connection:
@@ -232,6 +234,19 @@ class SecondDesk:
             run(["wineserver", "-k"], env=self.env())
             self.screen.stop()
             self.screen.server = None
+
+
+def said_ended(desk):
+    """A desk's program that failed before the scenario ended says so, with the end of its output (what a
+    failure to find its window needs)."""
+    if desk.program is None or desk.program.poll() in (None, 0):
+        return
+    log(f"korvel.exe of {desk.folder} had ended with status {desk.program.returncode}")
+    try:
+        with open(os.path.join(desk.folder, "korvel-stdout.log"), errors="replace") as output:
+            log(output.read()[-2000:])
+    except FileNotFoundError:
+        pass
 
 
 def material_on_hand(plant, material):
