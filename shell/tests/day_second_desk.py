@@ -166,6 +166,12 @@ class PostgresDayPlant(DayPlant):
     def stop(self):
         for desk in (self, self.second_desk):
             said_ended(desk)
+        if self.second_desk.running():
+            # The day ends with the second desk closed: still open, it is pictured as a failure left it.
+            try:
+                self.second_desk.screen.screenshot("left-open")
+            except Exception:  # the picture is a help, not a must
+                pass
         super().stop()
         self.second_desk.stop()
         if self.connection:
@@ -296,6 +302,9 @@ def step9_second_desk_counts(screen, plant, day):
         return
     records = day["second desk"]
     plant.walk_clock(screen, "15:30")
+    desk.screen.screenshot("afternoon")
+    check(desk.screen.windows(MAIN_TITLE) and not desk.screen.windows("User Authentication"),
+          "the second desk's session went on through the day")
     count_raw_material(desk.screen, desk, records["material"], records["location"], records["person"],
                        records["short"])
     exit_korvel(desk.screen, desk)
