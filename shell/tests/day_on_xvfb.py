@@ -154,6 +154,20 @@ def menu_close(screen, window):
     time.sleep(0.8)
 
 
+def open_from_menu(screen, keys, title):
+    """A window opened by a menu command.  On a loaded machine the keys can reach the main window before its
+    click has given it the keyboard (seen on the second desk of the PostgreSQL day): the menu is tried once
+    more with the keyboard's focus set on the main window."""
+    menu(screen, keys)
+    try:
+        return screen.wait_window(title, 15)
+    except Failure:
+        screen.screenshot("menu-again")
+        screen.xdotool("windowfocus", "--sync", str(screen.windows(MAIN_TITLE)[0]))
+        menu(screen, keys)
+        return screen.wait_window(title)
+
+
 def step1_receipt(screen, plant):
     """07:00 the clerk logs in, finds a raw material on its form and records a delivery through its list of
     receipts."""
@@ -327,8 +341,7 @@ def count_raw_material(screen, plant, material, location, person, short):
                            material)
     counted = ledger - short
     pages = len(browser_pages(plant))
-    menu(screen, ["alt+r", "t"])
-    wizard = screen.wait_window("Raw Material Stock Take Wizard")
+    wizard = open_from_menu(screen, ["alt+r", "t"], "Raw Material Stock Take Wizard")
     time.sleep(1)
     screen.click(wizard, *STOCK_TAKE_FIELDS["StockTakeDate"])  # ticked: today
     for field, text in (("Person", person), ("Location", location), ("Raw_Material_Name", material)):
