@@ -155,16 +155,19 @@ def menu_close(screen, window):
 
 
 def open_from_menu(screen, keys, title):
-    """A window opened by a menu command.  On a loaded machine the keys can reach the main window before its
-    click has given it the keyboard (seen on the second desk of the PostgreSQL day): the menu is tried once
-    more with the keyboard's focus set on the main window."""
+    """A window opened by a menu command of the Raw Materials menu.  On a loaded machine the keys have been
+    seen to reach no menu at all (the second desk of the PostgreSQL day, some runs): the menu is then opened
+    once more with the focus set on the main window and a click on the menu's title."""
     menu(screen, keys)
     try:
         return screen.wait_window(title, 15)
     except Failure:
+        main = screen.windows(MAIN_TITLE)[0]
+        screen.xdotool("windowfocus", "--sync", str(main))
+        screen.click(main, 80, 33)  # the menu bar's second title, as the keys name it
         screen.screenshot("menu-again")
-        screen.xdotool("windowfocus", "--sync", str(screen.windows(MAIN_TITLE)[0]))
-        menu(screen, keys)
+        for key in keys[1:]:
+            screen.key(key)
         return screen.wait_window(title)
 
 
