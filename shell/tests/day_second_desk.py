@@ -172,6 +172,13 @@ class PostgresDayPlant(DayPlant):
                 self.second_desk.screen.screenshot("left-open")
             except Exception:  # the picture is a help, not a must
                 pass
+            # A desk that takes no input may be waiting for the database: what its sessions do.
+            try:
+                for row in self.query("SELECT pid, state, wait_event_type, wait_event, xact_start, query FROM "
+                                      "pg_stat_activity WHERE datname = ?", DATABASE):
+                    log(f"session: {row}")
+            except Exception as failure:  # the list is a help, not a must
+                log(f"the sessions could not be listed: {failure}")
         super().stop()
         self.second_desk.stop()
         if self.connection:
