@@ -122,7 +122,8 @@ void RawMaterialReceived(HWND parent) {
         sql += " AND Internal_Batch_Code=";
         AppendSqlLiteral(sql, batch.c_str());
     }
-    sql += " ORDER BY Received_Date";
+    // A day's deliveries in the order they came: by date alone the database may give them in any order.
+    sql += " ORDER BY Received_Date, Received_Time, Raw_Material_Name, Location_Name";
 
     TSQLStatement& rows = *receipts.Statement;
     TSQLStatement& unit = *units.Statement;

@@ -14,7 +14,6 @@ is saved at each window as build/screenshots/day-NN-<step>.png.  Exit 77 (skippe
 import html
 import os
 import re
-import sqlite3
 import sys
 import time
 from decimal import Decimal
@@ -68,7 +67,11 @@ class DayPlant(Plant):
         while at < to:
             at = min(at + 30, to)
             self.set_clock(f"{at // 60:02d}:{at % 60:02d}")
-            screen.key("shift")
+            self.in_use(screen)
+
+    def in_use(self, screen):
+        """Someone is at the desk: a key press the idle time-out counts."""
+        screen.key("shift")
 
     def start_desk(self):
         env = dict(os.environ, KORVEL_CLOCK_FILE="Z:" + self.clock, KORVEL_PRINT_METAFILE="Z:" + self.printed)
@@ -144,8 +147,7 @@ def location_list_area(screen, form):
 
 
 def columns(plant, table):
-    with sqlite3.connect(plant.db, timeout=10) as connection:
-        return [d[0] for d in connection.execute(f"SELECT * FROM {table} LIMIT 0").description]
+    return plant.columns(table)
 
 
 def menu_close(screen, window):
@@ -153,6 +155,23 @@ def menu_close(screen, window):
     screen.xdotool("windowactivate", str(window))
     screen.key("Escape")
     time.sleep(0.8)
+
+
+def open_from_menu(screen, keys, title):
+    """A window opened by a menu command of the Raw Materials menu.  On a loaded machine the keys have been
+    seen to reach no menu at all (the second desk of the PostgreSQL day, some runs): the menu is then opened
+    once more with the focus set on the main window and a click on the menu's title."""
+    menu(screen, keys)
+    try:
+        return screen.wait_window(title, 15)
+    except Failure:
+        main = screen.windows(MAIN_TITLE)[0]
+        screen.xdotool("windowfocus", "--sync", str(main))
+        screen.click(main, 80, 33)  # the menu bar's second title, as the keys name it
+        screen.screenshot("menu-again")
+        for key in keys[1:]:
+            screen.key(key)
+        return screen.wait_window(title)
 
 
 def step1_receipt(screen, plant):
@@ -164,8 +183,12 @@ def step1_receipt(screen, plant):
     screen.wait_window(MAIN_TITLE, 60)
     time.sleep(3)  # the splash window closes itself after 2 s
     screen.screenshot("main-window")
+    record_receipt(screen, plant, "BARLEY", "SILO 1", Decimal("2500.00"), "GRAINCORP", "B WILSON")
 
-    material, location, qty, supplier = "BARLEY", "SILO 1", Decimal("2500.00"), "GRAINCORP"
+
+def record_receipt(screen, plant, material, location, qty, supplier, clerk):
+    """The clerk logged in as `clerk` finds the raw material on its form and records a delivery through its
+    list of receipts, at the clock's time; checked: that row and nothing else."""
     tables = ("Raw", "Raw_Material_Location", "Raw_Material_Received")
     ledger_before = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
                                   material)
@@ -179,14 +202,17 @@ def step1_receipt(screen, plant):
     screen.key("alt+f")
     time.sleep(1.5)
     screen.screenshot("raw-found")
-    # BARLEY and BARLEY - 1 match: the first row, BARLEY, is clicked and taken with OK.
-    found = screen.wait_window("Found: Raw list")
-    screen.click(found, 60, 45)
-    screen.key("Return")
-    screen.wait_window("Found: Raw list", gone=True)
+    # Several names that begin alike (BARLEY and BARLEY - 1) come as a list, sorted: the first row, the
+    # material itself, is clicked and taken with OK.  A single match fills the form at once.
+    if screen.windows("Found: Raw list"):
+        found = screen.wait_window("Found: Raw list")
+        screen.click(found, 60, 45)
+        screen.key("Return")
+        screen.wait_window("Found: Raw list", gone=True)
     time.sleep(1)
-    screen.screenshot("raw-barley")
-    shown = screen.count_colour(screen.screenshot("raw-barley-locations"), location_list_area(screen, form), BLACK)
+    name = "raw-" + material.lower().replace(" ", "-")
+    screen.screenshot(name)
+    shown = screen.count_colour(screen.screenshot(f"{name}-locations"), location_list_area(screen, form), BLACK)
     check(shown > 40, f"the form shows {material}'s location row ({shown} text pixels)")
     screen.click(form, *RAW_RECEIPTS_BUTTON)
     receipts = screen.wait_window("View Raw Material Received list")
@@ -206,9 +232,10 @@ def step1_receipt(screen, plant):
     screen.type(supplier)
     screen.screenshot("receipt-typed")
     screen.key("alt+s")
-    stored = "SELECT COUNT(*) FROM Raw_Material_Received WHERE Supplier = ? AND Received_Date = ?"
+    stored = ("SELECT COUNT(*) FROM Raw_Material_Received WHERE Raw_Material_Name = ? AND Supplier = ? AND "
+              "Received_Date = ?")
     for _ in range(25):
-        if plant.query(stored, supplier, DAY)[0][0]:
+        if plant.query(stored, material, supplier, DAY)[0][0]:
             break
         time.sleep(0.2)
     screen.screenshot("receipt-stored")
@@ -222,7 +249,7 @@ def step1_receipt(screen, plant):
     row = dict(zip(columns(plant, "Raw_Material_Received"), found["Raw_Material_Received"][0][0]))
     check((row["Raw_Material_Name"], row["Location_Name"], row["Received_Date"], row["Received_Time"],
            Decimal(row["Qty_Received"]), row["Supplier"], row["Received_By"]) ==
-          (material, location, DAY, "07:00:00", qty, supplier, "B WILSON"),
+          (material, location, DAY, f"{plant.now}:00", qty, supplier, clerk),
           f"the receipt holds what was typed, the clock's date and time and the clerk's name: {row}")
     ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
                            material)
@@ -232,9 +259,11 @@ def step1_receipt(screen, plant):
     menu_close(screen, form)
 
 
-def browser_pages():
+def browser_pages(plant=None):
+    """The addresses the browser was asked to open, of the plant's desk (default: this process's)."""
+    path = os.path.join(plant.folder, "browser.log") if plant else os.environ["KORVEL_BROWSER_LOG"]
     try:
-        with open(os.environ["KORVEL_BROWSER_LOG"]) as opened:
+        with open(path) as opened:
             return opened.read().split()
     except FileNotFoundError:
         return []
@@ -242,7 +271,7 @@ def browser_pages():
 
 def render_page(screen, page, name):
     """The page as the manager reads it, drawn by headless chromium into the screenshot folder."""
-    png = os.path.join(screen.shots, f"day-page-{name}.png")
+    png = os.path.join(screen.shots, f"{screen.prefix}-page-{name}.png")
     profile = os.path.join(os.path.dirname(page), "chromium-render")
     result = run(["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                   "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -304,18 +333,24 @@ def step8_night(screen, plant):
     plant.set_clock("18:05")
     login(screen, "ADMIN", "ADMIN1", seconds=40)
     screen.screenshot("night-clerk")
-    material, location = "BARLEY", "SILO 1"
+    count_raw_material(screen, plant, "BARLEY", "SILO 1", "A NGUYEN", Decimal("40.00"))
+    exit_korvel(screen, plant)
+
+
+def count_raw_material(screen, plant, material, location, person, short):
+    """The raw material stock take wizard counts one material at one location `short` below its stock by
+    its receipts, at the clock's time; checked: the difference booked, its completed pseudo order, the order
+    number moved on, and nothing else."""
     tables = ("Raw", "Raw_Material_Location", "Raw_Material_Received", "Raw_Material_Order", "seqnum", "Carrier")
     before = plant.snapshot(tables)
     ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
                            material)
-    counted = ledger - Decimal("40.00")
-    pages = len(browser_pages())
-    menu(screen, ["alt+r", "t"])
-    wizard = screen.wait_window("Raw Material Stock Take Wizard")
+    counted = ledger - short
+    pages = len(browser_pages(plant))
+    wizard = open_from_menu(screen, ["alt+r", "t"], "Raw Material Stock Take Wizard")
     time.sleep(1)
     screen.click(wizard, *STOCK_TAKE_FIELDS["StockTakeDate"])  # ticked: today
-    for field, text in (("Person", "A NGUYEN"), ("Location", location), ("Raw_Material_Name", material)):
+    for field, text in (("Person", person), ("Location", location), ("Raw_Material_Name", material)):
         # The click drops the list down, the typed name picks its row, a second click closes it.
         screen.click(wizard, *STOCK_TAKE_FIELDS[field])
         screen.type(text)
@@ -328,10 +363,10 @@ def step8_night(screen, plant):
     screen.screenshot("stock-take-count")
     screen.key("alt+u")
     deadline = time.time() + 60
-    while len(browser_pages()) == pages and time.time() < deadline:
+    while len(browser_pages(plant)) == pages and time.time() < deadline:
         time.sleep(0.5)
-    check(len(browser_pages()) == pages + 1, f"the stock take's page opened: {browser_pages()[pages:]}")
-    page = browser_pages()[-1][len("file://"):]
+    check(len(browser_pages(plant)) == pages + 1, f"the stock take's page opened: {browser_pages(plant)[pages:]}")
+    page = browser_pages(plant)[-1][len("file://"):]
     time.sleep(3)
     screen.screenshot("stock-take-page")
     close_browser(plant)
@@ -341,8 +376,8 @@ def step8_night(screen, plant):
     row = dict(zip(columns(plant, "Raw_Material_Received"), found["Raw_Material_Received"][0][0]))
     check((row["Raw_Material_Name"], row["Location_Name"], row["Received_Date"], row["Received_Time"],
            Decimal(row["Qty_Received"]), row["Supplier"], row["Received_By"]) ==
-          (material, location, DAY, "18:05:00", counted - ledger, "STOCKTAKE", "A NGUYEN"),
-          f"the count is booked as the difference, at the walked clock's time, by the night clerk: {row}")
+          (material, location, DAY, f"{plant.now}:00", counted - ledger, "STOCKTAKE", person),
+          f"the count is booked as the difference, at the walked clock's time, by {person}: {row}")
     order = dict(zip(columns(plant, "Raw_Material_Order"), found["Raw_Material_Order"][0][0]))
     check(order["Order_No"] == row["Reference_Number"] and order["Status"] == "Completed" and
           Decimal(order["Qty_Ordered"]) == counted - ledger,
@@ -350,8 +385,6 @@ def step8_night(screen, plant):
     (_, new), (_, old) = found["seqnum"][0][0], found["seqnum"][1][0]
     check(int(new) == int(old) + 1, f"the order numbers moved on by one ({old} to {new})")
     plant.movements.append(("stock take", material, location, counted - ledger))
-
-    exit_korvel(screen, plant)
 
 
 def reconcile(plant, opening, day):
@@ -368,19 +401,25 @@ def reconcile(plant, opening, day):
 
 
 def the_day(screen, plant):
+    # The second desk's steps (day_second_desk.py) do nothing on a plant with one desk; imported here, as that
+    # module builds on this one.
+    from day_second_desk import step9_both_desks_kept, step9_second_desk_counts, step9_second_desk_receives
     day = {"date": DAY}
     opening = {material: plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE "
                                        "Raw_Material_Name = ?", material)
                for material in ["BARLEY"] + production_materials(plant)}
     step1_receipt(screen, plant)
+    step9_second_desk_receives(screen, plant, day)  # 07:30
     step2_estimate(screen, plant, day)
     step3_qc(screen, plant, day)
     day_despatch.step4_posting(screen, plant, day)
     day_despatch.step5_docket(screen, plant, day)
     day_despatch.step6_extruder(screen, plant, day)
+    step9_second_desk_counts(screen, plant, day)  # 15:30, after the steps until 15:00
     step7_manager(screen, plant)
     step8_night(screen, plant)
     reconcile(plant, opening, day)
+    step9_both_desks_kept(screen, plant, day)
 
 
 def main():

@@ -37,21 +37,44 @@ class Display:
         self.server = None
         self.step = 0
 
-    def start(self, width=1280, height=1024):
+    def start(self, width=1280, height=1024, default=True):
+        """Starts an X server on a free display number.  The default display is the one of this process's
+        environment (what wine and the tools started from here use); another is reached only through this
+        object (a second desk's screen)."""
         for n in range(150, 200):
-            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-                self.number = n
-                break
-        if self.number is None:
-            raise Failure("no free X display number")
-        self.server = subprocess.Popen(["Xvfb", f":{self.number}", "-screen", "0", f"{width}x{height}x24",
-                                        "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.environ["DISPLAY"] = f":{self.number}"
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{self.number}"):
+            if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+                continue
+            server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24", "-nolisten",
+                                       "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if self._started(server, n):
+                self.number, self.server = n, server
+                if default:
+                    os.environ["DISPLAY"] = self.name
                 return
+        raise Failure("no free X display number")
+
+    @staticmethod
+    def _started(server, n):
+        """Whether this Xvfb holds display n: a test starting beside this one may have taken the number
+        between the look at its lock file and the start, and then this server ends at once."""
+        for _ in range(100):
+            if server.poll() is not None:
+                return False
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                time.sleep(0.3)
+                return server.poll() is None
             time.sleep(0.1)
+        server.terminate()
         raise Failure("Xvfb did not start")
+
+    @property
+    def name(self):
+        return f":{self.number}"
+
+    @property
+    def env(self):
+        """The environment of a program that works on this display."""
+        return dict(os.environ, DISPLAY=self.name)
 
     def stop(self):
         if self.server:
@@ -61,7 +84,7 @@ class Display:
     def xdotool(self, *words):
         # Its complaints about windows that went meanwhile go to stderr, apart from what it answers.
         result = subprocess.run(["xdotool", *words], check=False, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, text=True)
+                                stderr=subprocess.DEVNULL, text=True, env=self.env)
         return result.stdout.strip()
 
     def windows(self, title):
@@ -82,7 +105,7 @@ class Display:
 
     def stacking(self):
         """Visible top-level windows' titles, the top one first."""
-        out = run(["xwininfo", "-root", "-children"]).stdout
+        out = run(["xwininfo", "-root", "-children"], env=self.env).stdout
         titles = []
         for line in out.splitlines():
             line = line.strip()
@@ -90,7 +113,7 @@ class Display:
                 continue
             window = int(line.split()[0], 16)
             title = line.split('"')[1]
-            attributes = run(["xwininfo", "-id", hex(window)]).stdout
+            attributes = run(["xwininfo", "-id", hex(window)], env=self.env).stdout
             if "Map State: IsViewable" in attributes:
                 titles.append(title)
         return titles
@@ -123,7 +146,7 @@ class Display:
         self.step += 1
         path = os.path.join(self.shots, f"{self.prefix}-{self.step:02d}-{name}.png")
         time.sleep(0.5)  # let the X server finish drawing
-        result = run(["import", "-display", os.environ["DISPLAY"], "-window", "root", path])
+        result = run(["import", "-display", self.name, "-window", "root", path])
         if result.returncode:
             raise Failure(f"import failed: {result.stdout}")
         log(f"screenshot {path}")
@@ -156,7 +179,7 @@ class Plant:
         for path in ("shell/korvel.exe", "reportlib/report.dll", "demo/korvel.dmd"):
             shutil.copy(os.path.join(self.build, path), self.folder)
         result = run(["wine", os.path.join(self.build, "demo/demodata.exe"), "--scale", "1", "--scripts",
-                      "Z:" + self.folder, "--logs", "Z:" + self.folder, f"DRIVER={{SQLite3}};Database={self.db}"])
+                      "Z:" + self.folder, "--logs", "Z:" + self.folder, self.connection_string()])
         if result.returncode:
             raise Failure(f"demodata failed:\n{result.stdout}")
         # Pages open in the browser as `./korvel run` sets the prefix up.
@@ -164,9 +187,19 @@ class Plant:
         if result.returncode:
             raise Failure(f"korvel-browser.sh --register failed:\n{result.stdout}")
 
+    def connection_string(self):
+        """What the demo plant's database is reached by (its tables are made and filled through it)."""
+        return f"DRIVER={{SQLite3}};Database={self.db}"
+
     def query(self, sql, *values):
+        """The rows of a query with `?` markers for the values."""
         with sqlite3.connect(self.db, timeout=10) as connection:
             return connection.execute(sql, values).fetchall()
+
+    def columns(self, table):
+        """The table's column names, spelt as its script spells them."""
+        with sqlite3.connect(self.db, timeout=10) as connection:
+            return [d[0] for d in connection.execute(f"SELECT * FROM {table} LIMIT 0").description]
 
     def start(self, env=None):
         self.program = subprocess.Popen(["wine", "korvel.exe"], cwd=self.folder, stdout=open(
@@ -219,19 +252,21 @@ def close_browser(plant):
             pass
 
 
-def prepare_prefix(prefix):
+def prepare_prefix(prefix, env=None):
+    """Makes the X11 wine prefix when it is not there yet; `env` (default: this process's) names it as
+    WINEPREFIX."""
     if not os.path.exists(os.path.join(prefix, "system.reg")):
         log(f"making the X11 wine prefix {prefix}")
-        run(["wineboot", "-i"])
-        run(["wineserver", "-w"])
+        run(["wineboot", "-i"], env=env)
+        run(["wineserver", "-w"], env=env)
         for key, name, value in ((r"HKCU\Software\Wine\WineDbg", "ShowCrashDialog", None),
                                  (r"HKCU\Software\Wine\X11 Driver", "Managed", "N"),
                                  (r"HKCU\Software\Wine\Drivers", "Graphics", "x11")):
             if value is None:
-                run(["wine", "reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", "0", "/f"])
+                run(["wine", "reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", "0", "/f"], env=env)
             else:
-                run(["wine", "reg", "add", key, "/v", name, "/d", value, "/f"])
-        run(["wineserver", "-w"])
+                run(["wine", "reg", "add", key, "/v", name, "/d", value, "/f"], env=env)
+        run(["wineserver", "-w"], env=env)
     marlett = os.path.join(prefix, "drive_c/windows/Fonts/marlett.ttf")
     if os.path.exists("/usr/share/wine/fonts/marlett.ttf") and not os.path.exists(marlett):
         shutil.copy("/usr/share/wine/fonts/marlett.ttf", marlett)

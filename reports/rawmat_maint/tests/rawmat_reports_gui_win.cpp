@@ -202,6 +202,25 @@ TEST_P(RawMatReportTest, PurchaseOrderFormPrintsOnlyItsCallersRecord) {
     DestroyWindow(main);
 }
 
+TEST_P(RawMatReportTest, ReceivedReportListsADaysDeliveriesInTheOrderTheyCame) {
+    ShellOpenRecorder opened;
+    // Stored out of their order: PostgreSQL gives rows of one date in any order unless told otherwise, and
+    // SQLite in the order they were written.
+    const char* const rows[][2] = {{"15:30:00", "300"}, {"07:00:00", "100"}, {"11:00:00", "200"}};
+    for (const auto& row : rows)
+        ASSERT_TRUE(Exec(std::string("INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, "
+                                     "Received_Date, Received_Time, Qty_Received, Supplier) VALUES ('MAIZE', "
+                                     "'SILO 1', '2031-03-04', '") +
+                         row[0] + "', " + row[1] + ", 'GRAINCORP')"))
+            << direct_.LastError();
+    RunByName("RawMaterialReceived", "RAWMTREC", {TDialogScript{}});
+    size_t first = csv_.find("\"04/03/2031\",\"100.00\""), second = csv_.find("\"04/03/2031\",\"200.00\""),
+           third = csv_.find("\"04/03/2031\",\"300.00\"");
+    ASSERT_NE(third, std::string::npos) << csv_;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+}
+
 TEST_P(RawMatReportTest, CancelWritesNothingAndOpensNoPage) {
     ShellOpenRecorder opened;
     TDialogScript cancel;
