@@ -100,9 +100,34 @@ int ReadOnlyRow(TReportRun& run, TSQLStatement& statement) {
     return sink == static_cast<size_t>(-1) ? 1 : 0;
 }
 
+// The report's statement made to give no row: what the run costs before and after its rows (files,
+// company, head, progress window, close).
+void QueryWithoutRows(TReportRun& run, TTextBuffer& sql) {
+    Report.Query(run, sql);
+    std::string text = sql.GetText();
+    text.insert(text.find(" order by"), " where 1 = 0");
+    sql = text.c_str();
+}
+
+// The window that owns the run, as korvel's main window owns a clerk's: the progress window takes the
+// activation from it, a window of the same thread.  Without an active window of its own the activation
+// would go across to another program's window and wait for it, which no clerk's run does.
+HWND MainWindow() {
+    static HWND window = [] {
+        HWND made = CreateWindowExA(0, "STATIC", "korvel", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(made, SW_SHOW);
+        SetForegroundWindow(made);
+        SetActiveWindow(made);
+        return made;
+    }();
+    return window;
+}
+
 double StandardRun(const TReportDescription& report) {
+    HWND owner = MainWindow();
     auto start = std::chrono::steady_clock::now();
-    RunStandardReport(report, nullptr);
+    RunStandardReport(report, owner);
     return BenchSeconds(start);
 }
 
@@ -214,14 +239,19 @@ int main(int argc, char** argv) {
     long long check = 0;
     TReportDescription readOnly = Report;
     readOnly.Row = ReadOnlyRow;
+    TReportDescription noRows = Report;
+    noRows.Query = QueryWithoutRows;
     std::vector<double> best = BestOfInterleavedRounds(
         rounds, {{"plain statement loop", [&] { return PlainLoop(query, &check); }},
                  {"standard run", [&] { return StandardRun(Report); }},
-                 {"standard run, rows read only", [&] { return StandardRun(readOnly); }}});
+                 {"standard run, rows read only", [&] { return StandardRun(readOnly); }},
+                 {"standard run, no rows", [&] { return StandardRun(noRows); }}});
     std::printf("report: %s (%s.htm), %ld rows\n", Report.Title, Report.OutputCode, Rows);
     PrintBenchRatio("the standard report run over every row", "plain statement loop, same query", best[0],
                     "standard run: page and CSV file written", best[1], rounds);
     std::printf("  the run with rows read and nothing written (%.2f ms): %.2f of the baseline\n",
                 best[2] * 1e3, best[2] / best[0]);
+    std::printf("  the run over no rows, its fixed cost (%.2f ms): %.2f of the baseline\n", best[3] * 1e3,
+                best[3] / best[0]);
     return check > 0 ? 0 : 1;
 }

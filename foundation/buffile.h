@@ -91,6 +91,19 @@ template <size_t N> inline int BufFPutFixed(const char (&text)[N], TBufferedFile
     }
     return BufFPutS(text, file);
 }
+// Bytes that already hold the file's line ends (a text prepared once for a text-mode file, CR LF and all),
+// put straight into the buffer: a row's opening tag chosen at run time, written for every row.  0, or -1
+// when the file could not take them.
+inline int BufFPutPrepared(const char* bytes, size_t n, TBufferedFile* file) {
+    size_t room = 0;
+    if (char* out = BufFWriteRoomFast(file, n, &room)) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = bytes[i];
+        BufFCommitFast(file, n);
+        return 0;
+    }
+    return BufFWrite(bytes, 1, n, file) == n ? 0 : -1;
+}
 int BufFGetC(TBufferedFile* file);
 // Reads one line, LF included, keeping at most n - 2 characters; null when nothing was read.
 char* BufFGetS(char* buffer, int n, TBufferedFile* file);

@@ -48,8 +48,11 @@ long SqlFaultCalls() {
 }
 
 bool SqlFaultDue(const char* call) {
-    // An injected diagnostic belongs to the failed call alone: any later call forgets it.
-    diagnosticPending = false;
+    // An injected diagnostic belongs to the failed call alone: any later call forgets it.  Every ODBC call
+    // of the program passes here (a report reads a million values): a store of the flag would lock the
+    // bus each time, while a read costs nothing, so it is cleared only when it is set.
+    if (diagnosticPending.load(std::memory_order_relaxed))
+        diagnosticPending = false;
     if (!armed.load(std::memory_order_relaxed))
         return false;
     if (++calls != target)

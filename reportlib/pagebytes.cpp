@@ -88,4 +88,38 @@ void TPageBytes::PutCsvField(const char* text) {
     PutLiteral("\"");
 }
 
+void TPageBytes::PutCsvAndHtml(TPageBytes& csv, TPageBytes& html, const char* text) {
+    for (; text && *text;) {
+        csv.Reserve(Block * 2);
+        html.Reserve(Block * MaxPiece);
+        char8_t* c = csv.out;
+        char8_t* h = html.out;
+        for (size_t i = 0; i < Block && *text; ++i, ++text) {
+            const char ch = *text;
+            // The characters either file treats apart (a quote, a line feed) are among those HTML does.
+            if (static_cast<unsigned char>(ch) >= 64 ||
+                !((NeedsCare >> static_cast<unsigned char>(ch)) & 1)) {
+                *c++ = static_cast<char8_t>(ch);
+                *h++ = static_cast<char8_t>(ch);
+                continue;
+            }
+            if (ch == '"')
+                *c++ = u8'"';
+            else if (ch == '\n' && csv.crlf)
+                *c++ = u8'\r';
+            *c++ = static_cast<char8_t>(ch);
+            if (const char* entity = HtmlEntityOf(ch)) {
+                while (*entity)
+                    *h++ = static_cast<char8_t>(*entity++);
+            } else {
+                if (ch == '\n' && html.crlf)
+                    *h++ = u8'\r';
+                *h++ = static_cast<char8_t>(ch);
+            }
+        }
+        csv.out = c;
+        html.out = h;
+    }
+}
+
 } // namespace report

@@ -38,6 +38,10 @@ public:
     void PutHtmlEscaped(const char* text);
     // A CSV field: the text in quotes, quotes inside doubled (RFC 4180); null is empty.
     void PutCsvField(const char* text);
+    // The same text as a CSV field's inside (into `csv`, quotes doubled) and as HTML (into `html`, with
+    // entities), in one pass: a report writes most cells to both files, and one loop over the text ends
+    // once where two would each stop at its end.
+    static void PutCsvAndHtml(TPageBytes& csv, TPageBytes& html, const char* text);
     // The line end of the file's mode.
     void PutLineEnd() {
         Reserve(2);

@@ -103,13 +103,14 @@ template <size_t N> bool SameText(const char* text, const char (&literal)[N]) {
     return true;
 }
 
-// The alignment of a cell: the three that every report uses as literals, any other text escaped.
+// The alignment of a cell: the three that every report uses as literals, any other text escaped.  The
+// first letter picks the one literal to compare with (a cell is written a million times in a large page).
 void PutAlign(TPageBytes& out, const char* align) {
-    if (SameText(align, "center"))
+    if (align[0] == 'c' && SameText(align, "center"))
         out.PutLiteral("center");
-    else if (SameText(align, "left"))
+    else if (align[0] == 'l' && SameText(align, "left"))
         out.PutLiteral("left");
-    else if (SameText(align, "right"))
+    else if (align[0] == 'r' && SameText(align, "right"))
         out.PutLiteral("right");
     else
         out.PutHtmlEscaped(align);
@@ -118,15 +119,25 @@ void PutAlign(TPageBytes& out, const char* align) {
 // The opening tag of a cell without class or attributes in one of the three alignments every report uses,
 // written as one literal (most cells of a page are such); false for any other alignment.
 bool PutCommonOpening(TPageBytes& out, const char* align) {
-    if (SameText(align, "center"))
+    switch (align[0]) {
+    case 'c':
+        if (!SameText(align, "center"))
+            return false;
         out.PutLiteral("<td align='center'>");
-    else if (SameText(align, "left"))
+        return true;
+    case 'l':
+        if (!SameText(align, "left"))
+            return false;
         out.PutLiteral("<td align='left'>");
-    else if (SameText(align, "right"))
+        return true;
+    case 'r':
+        if (!SameText(align, "right"))
+            return false;
         out.PutLiteral("<td align='right'>");
-    else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
 void PutStyleBlock(std::string& page, const int (&order)[15]) {
@@ -302,11 +313,7 @@ void TReportContext::WriteCsvNext(const char* text) {
     cell.Finish();
 }
 
-void TReportContext::WriteCellText(const char* text, bool escape, const char* align, int flags,
-                                   const char* attributes) {
-    if (!HtmlFile)
-        return;
-    cell.Start(HtmlFile);
+void TReportContext::PutCellOpening(const char* align, int flags, const char* attributes) {
     if (attributes || (flags & CellClassMask) || !PutCommonOpening(cell, align ? align : "left")) {
         cell.PutLiteral("<td align='");
         PutAlign(cell, align ? align : "left");
@@ -318,20 +325,55 @@ void TReportContext::WriteCellText(const char* text, bool escape, const char* al
         }
         cell.PutLiteral(">");
     }
-    const bool bold = (flags & CellBoldMask) != 0;
-    if (bold)
+    if (flags & CellBoldMask)
         cell.PutLiteral("<b>");
+}
+
+void TReportContext::PutCellEnd(int flags) {
+    if (flags & CellBoldMask)
+        cell.PutLiteral("</b></td>");
+    else
+        cell.PutLiteral("</td>");
+    cell.PutLineEnd();
+}
+
+void TReportContext::WriteCellText(const char* text, bool escape, const char* align, int flags,
+                                   const char* attributes) {
+    if (!HtmlFile)
+        return;
+    cell.Start(HtmlFile);
+    PutCellOpening(align, flags, attributes);
     if (attributes && (!text || !*text))
         cell.PutLiteral("&nbsp;");
     else if (escape)
         cell.PutHtmlEscaped(text);
     else
         cell.PutText(text);
-    if (bold)
-        cell.PutLiteral("</b></td>");
+    PutCellEnd(flags);
+    cell.Finish();
+}
+
+void TReportContext::WriteTwinCell(const char* text, bool first, const char* align, int flags,
+                                   const char* attributes) {
+    if (!CsvFile || !HtmlFile || (attributes && (!text || !*text))) {
+        if (first)
+            WriteCsvFirst(text);
+        else
+            WriteCsvNext(text);
+        WriteCellText(text, true, align, flags, attributes);
+        return;
+    }
+    csvCell.Start(CsvFile);
+    if (first)
+        csvCell.PutLiteral("\"");
     else
-        cell.PutLiteral("</td>");
-    cell.PutLineEnd();
+        csvCell.PutLiteral(",\"");
+    cell.Start(HtmlFile);
+    PutCellOpening(align, flags, attributes);
+    TPageBytes::PutCsvAndHtml(csvCell, cell, text);
+    csvCell.PutLiteral("\"");
+    csvCell.Finish();
+    PutCellEnd(flags);
     cell.Finish();
 }
 
@@ -356,18 +398,15 @@ void TReportContext::WriteCell(THtml html, const char* align, int flags, const c
 }
 
 void TReportContext::WriteFirstCell(const char* text, const char* align, int flags) {
-    WriteCsvFirst(text);
-    WriteCell(text, align, flags);
+    WriteTwinCell(text, true, align, flags, nullptr);
 }
 
 void TReportContext::WriteFirstCell(const char* text, int flags) {
-    WriteCsvFirst(text);
-    WriteCell(text, flags);
+    WriteTwinCell(text, true, "left", flags, nullptr);
 }
 
 void TReportContext::WriteFirstCell(const char* text, const char* align, int flags, const char* attributes) {
-    WriteCsvFirst(text);
-    WriteCell(text, align, flags, attributes);
+    WriteTwinCell(text, true, align, flags, attributes ? attributes : "");
 }
 
 void TReportContext::WriteFirstCell(THtml html, const char* align, int flags) {
@@ -376,18 +415,15 @@ void TReportContext::WriteFirstCell(THtml html, const char* align, int flags) {
 }
 
 void TReportContext::WriteNextCell(const char* text, const char* align, int flags) {
-    WriteCsvNext(text);
-    WriteCell(text, align, flags);
+    WriteTwinCell(text, false, align, flags, nullptr);
 }
 
 void TReportContext::WriteNextCell(const char* text, int flags) {
-    WriteCsvNext(text);
-    WriteCell(text, flags);
+    WriteTwinCell(text, false, "left", flags, nullptr);
 }
 
 void TReportContext::WriteNextCell(const char* text, const char* align, int flags, const char* attributes) {
-    WriteCsvNext(text);
-    WriteCell(text, align, flags, attributes);
+    WriteTwinCell(text, false, align, flags, attributes ? attributes : "");
 }
 
 void TReportContext::WriteNextCell(THtml html, const char* align, int flags) {

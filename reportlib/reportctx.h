@@ -136,9 +136,15 @@ private:
     void Clear();
     void ShowOutputLine(void* owner);
     void WriteCellText(const char* text, bool escape, const char* align, int flags, const char* attributes);
+    // The cell's opening tag and, for bold flags, "<b>"; its end after the text.
+    void PutCellOpening(const char* align, int flags, const char* attributes);
+    void PutCellEnd(int flags);
+    // A text as a CSV field (after a comma unless first) and as an HTML cell, both written in one pass.
+    void WriteTwinCell(const char* text, bool first, const char* align, int flags, const char* attributes);
     void WriteHtml(const char* text);
     bool claimed = false;
-    TPageBytes cell;  // the cell being written, reused for every cell
+    TPageBytes cell;     // the cell being written, reused for every cell
+    TPageBytes csvCell;  // its CSV field, while a cell goes to both files at once
 };
 
 // The reporting company (Company.REPORT_BY = 'Yes') into named values; 1 when found, else a warning box

@@ -143,6 +143,14 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
             LogSqlError(run.Parent, &statement, sql.GetText());
         if (!(report.Variants & RunProgressBeforeQuery))
             context.Output(run.Parent, "%s", progress);
+        // The row's opening as the page file holds it, made once: written for every row, its line end
+        // would otherwise be looked for in it row after row.
+        std::string rowOpen;
+        for (const char* c = report.RowOpen ? report.RowOpen : "<tr>\n"; *c; ++c) {
+            if (*c == '\n' && context.HtmlFile && context.HtmlFile->Mode == 2)
+                rowOpen += '\r';
+            rowOpen += *c;
+        }
         int rowCounter = 0;
         // Success with information is still a row: only no-data or an error ends the loop.
         while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
@@ -151,10 +159,7 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
                     break;
                 DispatchWaitingMessages();
             }
-            if (report.RowOpen)
-                BufFPutS(report.RowOpen, context.HtmlFile);
-            else
-                BufFPutFixed("<tr>\n", context.HtmlFile);
+            BufFPutPrepared(rowOpen.data(), rowOpen.size(), context.HtmlFile);
             int extraRows = report.Row ? report.Row(run, statement) : 0;
             BufFPutFixed("</tr>\n", context.HtmlFile);
             BufFPutFixed("\n", context.CsvFile);

@@ -99,6 +99,54 @@ TEST_F(PageWriterTest, RowCellsGoToBothFilesAsQuotedFields) {
     EXPECT_NE(page.html.find("<td align='right'>12&quot; pipe</td>"), std::string::npos);
 }
 
+// A row cell writes its CSV field and its HTML cell in one pass: the bytes of both files are those of the
+// field and the cell written apart, for every character that either file treats apart, in every form, and
+// for texts longer than the files' buffers (which then fill and empty while both pieces are open).
+TEST_F(PageWriterTest, RowCellsWriteTheBytesOfTheirFieldAndCellApart) {
+    std::string everyKind = "Smith, \"Jack\" O'Brien & <Sons>\nline two \xE9\xFC ~";
+    std::string longText;
+    while (longText.size() < 30000)
+        longText += everyKind;
+    const char* texts[] = {"", "plain", everyKind.c_str(), longText.c_str()};
+    auto writeRow = [](TReportContext& context, const char* text, bool together) {
+        auto cell = [&](bool first, const char* align, int flags, const char* attributes) {
+            if (together) {
+                if (attributes)
+                    first ? context.WriteFirstCell(text, align, flags, attributes)
+                          : context.WriteNextCell(text, align, flags, attributes);
+                else
+                    first ? context.WriteFirstCell(text, align, flags)
+                          : context.WriteNextCell(text, align, flags);
+                return;
+            }
+            first ? context.WriteCsvFirst(text) : context.WriteCsvNext(text);
+            if (attributes)
+                context.WriteCell(text, align, flags, attributes);
+            else
+                context.WriteCell(text, align, flags);
+        };
+        cell(true, "center", 0, nullptr);
+        cell(false, "right", CellHeading, nullptr);
+        cell(false, "left", 0x2400, "colspan=2");
+        cell(false, "justify", 0, nullptr);
+    };
+    for (const char* text : texts) {
+        OpenPage apart(folder_);
+        writeRow(apart.context, text, false);
+        apart.Close();
+        OpenPage together(folder_);
+        writeRow(together.context, text, true);
+        together.Close();
+        EXPECT_EQ(together.csv, apart.csv) << std::string(text).substr(0, 40);
+        EXPECT_EQ(together.html, apart.html) << std::string(text).substr(0, 40);
+        if (text == everyKind.c_str()) {
+            EXPECT_EQ(together.csv.substr(0, 44), "\"Smith, \"\"Jack\"\" O'Brien & <Sons>\r\nline two ");
+            EXPECT_EQ(together.html.substr(0, 75),
+                      "<td align='center'>Smith, &quot;Jack&quot; O&#39;Brien &amp; &lt;Sons&gt;\r\n");
+        }
+    }
+}
+
 // A long text of entities, quotes and line feeds: every character is escaped, quoted and given its CR LF
 // however the text falls across the writer's blocks, and a cell of several lines stays one field.
 TEST_F(PageWriterTest, LongTextsWithLineFeedsKeepEveryCharacter) {
