@@ -179,6 +179,9 @@ class PostgresDayPlant(DayPlant):
                     log(f"session: {row}")
             except Exception as failure:  # the list is a help, not a must
                 log(f"the sessions could not be listed: {failure}")
+            # Idle sessions leave the program itself: where its threads wait (a lock of the ODBC driver
+            # manager taken and never given back has been seen here).
+            native_stacks(os.path.dirname(self.folder))
         super().stop()
         self.second_desk.stop()
         if self.connection:
@@ -247,6 +250,28 @@ class SecondDesk:
             run(["wineserver", "-k"], env=self.env())
             self.screen.stop()
             self.screen.server = None
+
+
+def native_stacks(build):
+    """The native stack of every korvel.exe whose wine prefix lies under the build folder, by gdb (when it is
+    there): a desk that takes no input while the database is idle waits in the program."""
+    if not shutil.which("gdb"):
+        return
+    for pid in (name for name in os.listdir("/proc") if name.isdigit()):
+        try:
+            with open(f"/proc/{pid}/comm") as comm:
+                if comm.read().strip() != "korvel.exe":
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                prefixes = [v[len(b"WINEPREFIX="):].decode(errors="replace") for v in environ.read().split(b"\0")
+                            if v.startswith(b"WINEPREFIX=")]
+        except OSError:
+            continue
+        if not prefixes or not prefixes[0].startswith(build):
+            continue
+        result = run(["timeout", "60", "gdb", "-p", pid, "-batch", "-ex", "thread apply all bt 12"])
+        frames = [line for line in result.stdout.splitlines() if line.startswith(("#", "Thread"))]
+        log(f"korvel.exe {pid} of {prefixes[0]}:\n" + "\n".join(frames))
 
 
 def said_ended(desk):
@@ -323,7 +348,7 @@ def step9_both_desks_kept(screen, plant, day):
     if desk is None:
         return
     records = day["second desk"]
-    reconcile(plant, day["second desk opening"])
+    reconcile(plant, day["second desk opening"], day)
     first_people, second_people = {"B WILSON", "A NGUYEN"}, {records["staff"], records["person"]}
     # The desks' receipts and counts; the day's other steps' rows (production's draws) have other suppliers.
     rows = plant.query("SELECT Raw_Material_Name, Received_By, Received_Time, Supplier, Reference_Number FROM "
