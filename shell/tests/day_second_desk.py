@@ -28,6 +28,7 @@ the second desk's steps below in their place (they do nothing on a plant with on
     day_second_desk.py --build <x86_64 build folder> --demo <demo source folder> --prefix <wine prefix>
                        --shots <screenshot folder> --dmdtool <host dmdtool> [--keep]
 """
+import datetime
 import os
 import re
 import shutil
@@ -148,7 +149,11 @@ class PostgresDayPlant(DayPlant):
     def query(self, sql, *values):
         with self.connection.cursor() as cursor:
             cursor.execute(postgres_markers(sql), values)
-            return cursor.fetchall() if cursor.description else []
+            if not cursor.description:
+                return []
+            # Dates and times as the text SQLite keeps them, so one check reads both databases.
+            return [tuple(str(v) if isinstance(v, (datetime.date, datetime.time)) else v for v in row)
+                    for row in cursor.fetchall()]
 
     def columns(self, table):
         with self.connection.cursor() as cursor:
