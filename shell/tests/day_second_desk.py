@@ -378,11 +378,6 @@ def main():
     if not os.environ.get("KORVEL_PG_CONN"):
         log("PostgreSQL was not started for this run (KORVEL_PG_CONN is not set): skipped")
         return SKIPPED
-    # Under the driver manager's pooling a desk stalled in most runs (now off for its desks, see write_odbc):
-    # until more runs without it have passed, the day on PostgreSQL runs only when asked for (KORVEL_PG_DAY=1).
-    if not os.environ.get("KORVEL_PG_DAY"):
-        log("the day on PostgreSQL runs only with KORVEL_PG_DAY=1 (its desks stalled under pooling): skipped")
-        return SKIPPED
     try:
         import psycopg2  # noqa: F401
     except ImportError:
