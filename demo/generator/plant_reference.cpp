@@ -174,6 +174,13 @@ void TDemoPlant::Reference() {
                                 {"TABLE_NAME", someTables[i]},
                                 {"USTORE", Chance(0.7) ? "Yes" : "No"},
                                 {"UDELETE", Chance(0.3) ? "Yes" : "No"}});
+            // The despatch clerk and the sales office look up and keep the orders' allocations (set
+            // without a draw, so the rest of the plant stays as generated).
+            if (std::string_view(u.id) == "STORES" || std::string_view(u.id) == "SALES")
+                Put("URIGHTS", {{"USER_ID", u.id},
+                                {"TABLE_NAME", "Master_Order_Qty_Allocated"},
+                                {"USTORE", "Yes"},
+                                {"UDELETE", "No"}});
         }
     }
     Put("User_Preferences", {{"USER_ID", "ADMIN"}, {"Pref_Name", "Auto_Close"}, {"Pref_Setting", "1"}});

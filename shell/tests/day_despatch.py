@@ -200,6 +200,89 @@ def step4_posting(screen, plant, day):
     day["product"] = product_of(mine[0][2:7])
 
 
+# Where the despatch clerk clicks on the allocations form, from the window's top-left corner.
+ALLOCATIONS_FORM = "Master Order Qty Allocated"
+ALLOCATION_FIELDS = {"Cust_no": (385, 62), "Order_No": (385, 85), "Prod_Run_No": (246, 62)}
+ALLOCATION_TABS = {"Allocation": (40, 34), "Run": (101, 34)}
+ALLOCATION_RUN_BUTTON = (122, 494)  # "Locations"
+STOCK_LOCATION = "Stock Location Wizard"
+STOCK_LOCATION_HEADINGS = ["Run No", "Qty Transfered", "Warehouse Name"]
+
+
+def the_runs_allocation(plant, day):
+    """The allocation of the day's run to a customer's order: the sales office's own (when its step made one),
+    else the stand-in's."""
+    query = ("SELECT Cust_no, Order_No, Order_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+             "Product_Size, Package_Size FROM Master_Order_Qty_Allocated WHERE Prod_Run_No = ? ORDER BY "
+             "Date_Allocated DESC, Time_Allocated DESC")
+    rows = plant.query(query, day["run"])
+    if not rows:
+        allocate_the_run(plant, day)
+        rows = plant.query(query, day["run"])
+    check(rows, f"run {day['run']} is allocated to an order")
+    return rows[0]
+
+
+def step4_stock_location(screen, plant, day):
+    """13:30 where the day's run lies: once the run is allocated to a customer's order, the despatch clerk
+    opens the allocation on its form (Sales, Allocations) and asks the stock location wizard (the form's
+    Locations button, so the field-values file carries the allocation) where its product was put to stock.  The
+    wizard's list shows every run of the product with what it transferred and into which warehouse: the day's
+    run with what it produced in the default warehouse.  It changes nothing."""
+    walk_to(screen, plant, "13:30")
+    run = day["run"]
+    cust, order, _, _, *product = the_runs_allocation(plant, day)
+    product = product_of(product)
+    where, values = same_product(plant, "Master_Product_Transfer", product)
+    stored = plant.query(f"SELECT Prod_Run_No, SUM(Qty_Transfered), Warehouse_Name FROM {where} GROUP BY "
+                         "Prod_Run_No, Qty_Transfered, Warehouse_Name", *values)
+    produced = number(plant.query("SELECT Actual_Produced FROM Master_Product_Production WHERE Prod_Run_No = ?",
+                                  run)[0][0])
+    warehouse = plant.query("SELECT Name FROM Warehouse WHERE is_default = ?", "Yes")[0][0]
+    tables = ("Master_Order_Qty_Allocated", "Master_Product_Transfer", "Master_Product_Runs",
+              "Master_Product_Production", "Warehouse", "seqnum")
+    before = plant.snapshot(tables)
+
+    day_desk.menu(screen, ["alt+s", "a"])
+    form = screen.wait_window(ALLOCATIONS_FORM)
+    time.sleep(1)
+    screen.screenshot("allocations-form")
+    for field, text in (("Cust_no", cust), ("Order_No", order)):
+        screen.click(form, *ALLOCATION_FIELDS[field])
+        screen.type(text)
+    screen.click(form, *ALLOCATION_TABS["Run"])
+    screen.click(form, *ALLOCATION_FIELDS["Prod_Run_No"])
+    screen.type(run)
+    screen.key("alt+f")
+    time.sleep(1.5)
+    found = screen.windows(f"Found: {ALLOCATIONS_FORM} list")
+    if found:  # the run allocated to the order twice: the clerk takes the latest
+        screen.click(found[0], 60, 45)
+        screen.key("Return")
+        screen.wait_window(f"Found: {ALLOCATIONS_FORM} list", gone=True)
+    time.sleep(1)
+    screen.click(form, *ALLOCATION_TABS["Allocation"])  # the order and the product the run went to
+    screen.screenshot("allocation")
+    screen.click(form, *ALLOCATION_RUN_BUTTON)
+    dialog = screen.wait_window(STOCK_LOCATION, 30)
+    time.sleep(1)
+    screen.screenshot("stock-location")
+    headings, lines = plant.list_view(screen, STOCK_LOCATION)
+
+    # The list: one line per run, quantity and warehouse of the product, as the transfers add up, the day's
+    # run among them with what it produced in the default warehouse.
+    check(headings == STOCK_LOCATION_HEADINGS, f"the list's columns are {headings}")
+    shown = sorted((r, number(q), w) for r, q, w in lines)
+    wanted = sorted((r, number(q), w) for r, q, w in stored)
+    check(shown == wanted, f"the list shows the {len(wanted)} transfers of {product[1]} {product[3]}: {shown}")
+    check((run, produced, warehouse) in shown, f"the day's run {run} lies in {warehouse} with its {produced}")
+    screen.xdotool("windowactivate", str(dialog))
+    screen.key("alt+c")
+    screen.wait_window(STOCK_LOCATION, gone=True)
+    day_desk.check_changes(before, plant.snapshot(tables), {})
+    day_desk.menu_close(screen, form)
+
+
 # --- Step 5 ----------------------------------------------------------------------------------------------
 
 # Where a clerk clicks on the orders form, from the window's top-left corner.
@@ -235,18 +318,14 @@ def docket_page(screen, texts, name):
     return day_desk.render_page(screen, page, name)
 
 
-def stand_in_for_the_sales_office(plant, day):
-    """The order whose docket is printed, with its delivery waiting to print: the sales office allocates the
-    day's run to the order it was made for and enters the delivery's docket line (day["order"] when the
-    sales office's own step hands it over).  Until then those two rows are written here, as the order's
-    forms would write them."""
-    if day.get("order"):
-        return day["order"]
+def allocate_the_run(plant, day):
+    """The sales office allocates the day's run to the order it was made for (13:30), as the allocation form
+    would write it: the open item of that order; a run made for stock goes to the first open item of the same
+    product, or else to the first open item of any order.  Until the sales office's own step hands its order
+    over (day["order"]), this stands in for it.  Returns the allocation: its item and the quantity allocated."""
     run = day["run"]
     made = rows_as_dicts(plant, "Master_Product_Production", plant.query(
         "SELECT * FROM Master_Product_Production WHERE Prod_Run_No = ?", run))[0]
-    # The open item of the order the run was made for; a run made for stock goes to the first open item of
-    # the same product, or else to the first open item of any order.
     where, values = same_product(plant, "Master_Order_Items", day["product"],
                                  " AND Cust_No = ? AND Order_No = ? AND Order_Date = ? AND Status = ?",
                                  (made["Cust_No"], made["Order_No"], made["Order_Date"], "Active"))
@@ -262,7 +341,6 @@ def stand_in_for_the_sales_office(plant, day):
     item = items[0]
     cust, order, order_date = item["Cust_No"], item["Order_No"], item["Order_Date"]
     quantity = min(number(item["Qty_Ordered"]), number(made["Actual_Produced"]))
-    location = plant.query("SELECT Location_Name FROM cust_location WHERE Cust_No = ?", cust)[0][0]
     inv_seq = int(number(plant.query("SELECT MAX(Inv_Seq) FROM Delivery_Docket")[0][0])) + 1
     recipe, family, kind, size, package = day["product"]
     plant.query("INSERT INTO Master_Order_Qty_Allocated (Cust_no, Order_No, Name, RN_Family_Name, RN_Family_Type, "
@@ -272,6 +350,22 @@ def stand_in_for_the_sales_office(plant, day):
                 "?, ?, ?, ?)", cust, order, item["Name"], family, kind, "DESPATCH", order_date, day_desk.DAY,
                 int(number(item["Seq_Number"])), inv_seq, package, package, recipe, family, kind, size,
                 str(quantity), recipe, size, run, "13:30:00", made["Prod_Date"])
+    day["allocation"] = {"item": item, "quantity": quantity, "inv_seq": inv_seq}
+    return day["allocation"]
+
+
+def stand_in_for_the_sales_office(plant, day):
+    """The order whose docket is printed, with its delivery waiting to print: the day's run allocated to an
+    order (`allocate_the_run`, at 13:30 unless the noon step did it) and the delivery's docket line entered
+    (day["order"] when the sales office's own step hands it over).  Until then those two rows are written
+    here, as the order's forms would write them."""
+    if day.get("order"):
+        return day["order"]
+    allocation = day.get("allocation") or allocate_the_run(plant, day)
+    item, quantity, inv_seq = allocation["item"], allocation["quantity"], allocation["inv_seq"]
+    cust, order, order_date = item["Cust_No"], item["Order_No"], item["Order_Date"]
+    location = plant.query("SELECT Location_Name FROM cust_location WHERE Cust_No = ?", cust)[0][0]
+    recipe, family, kind, size, package = day["product"]
     pallets = max(1, int(quantity / 1000))
     plant.query("INSERT INTO Delivery_Docket (Cust_No, Name, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
                 "Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, Pallets_In, Pallets_Out, "

@@ -413,6 +413,7 @@ def the_day(screen, plant):
     step2_estimate(screen, plant, day)
     step3_qc(screen, plant, day)
     day_despatch.step4_posting(screen, plant, day)
+    day_despatch.step4_stock_location(screen, plant, day)  # 13:30, once the run is allocated
     day_despatch.step5_docket(screen, plant, day)
     day_despatch.step6_extruder(screen, plant, day)
     step9_second_desk_counts(screen, plant, day)  # 15:30, after the steps until 15:00

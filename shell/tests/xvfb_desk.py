@@ -201,6 +201,21 @@ class Plant:
         with sqlite3.connect(self.db, timeout=10) as connection:
             return [d[0] for d in connection.execute(f"SELECT * FROM {table} LIMIT 0").description]
 
+    def list_view(self, screen, title, env=None):
+        """What the list view of the program's window with this title shows, as a clerk reads it: its column
+        headings and its rows, each a list of cell texts (read by testing/tools/listviewtext_win.cpp in the
+        program's wine; `env` names that wine's prefix when it is not this process's)."""
+        tool = os.path.join(self.build, "testing", "listviewtext.exe")
+        result = subprocess.run(["wine", tool, title], check=False, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=dict(env or os.environ, DISPLAY=screen.name),
+                                timeout=60)
+        text = result.stdout.decode("utf-8", errors="replace").replace("\r", "")
+        if result.returncode:
+            raise Failure(f"the list view of \"{title}\" could not be read: {result.stderr.decode(errors='replace')}")
+        lines = [line.split("\t") for line in text.split("\n") if line]
+        log(f"the list view of \"{title}\": {lines}")
+        return lines[0], lines[1:]
+
     def start(self, env=None):
         self.program = subprocess.Popen(["wine", "korvel.exe"], cwd=self.folder, stdout=open(
             os.path.join(self.folder, "korvel-stdout.log"), "w"), stderr=subprocess.STDOUT, env=env)
