@@ -77,9 +77,16 @@ std::string EarlierFormatNumber(double value, const char* picture) {
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
     double scaled = std::round(magnitude * scale);
+    // MinGW's round takes the largest double below one half up to 1; halves away from zero leave it at 0.
+    const double exact = magnitude * scale;
+    if (scaled > exact && exact - std::floor(exact) < 0.5)
+        scaled -= 1;
     if (!std::isfinite(magnitude) || !(scaled < 18446744073709551615.0)) {
         char printed[512];
-        std::snprintf(printed, sizeof printed, std::isfinite(magnitude) ? "%.*f" : "%f", decimals, magnitude);
+        if (std::isfinite(magnitude))
+            std::snprintf(printed, sizeof printed, "%.*f", decimals, magnitude);
+        else
+            std::snprintf(printed, sizeof printed, "%f", magnitude);
         digits = printed;
     } else {
         digits = std::to_string(static_cast<unsigned long long>(scaled));
@@ -158,6 +165,8 @@ TEST(Numbers, FormatNumberKeepsTheEarlierTextOfEveryNumber) {
                          << std::setprecision(17) << value << " by " << (picture ? picture : "(null)"));
             ASSERT_EQ(std::string(FormatNumber(value, picture)), EarlierFormatNumber(value, picture));
         }
+    EXPECT_STREQ(FormatNumber(0.49999999999999994, ""), "0");
+    EXPECT_STREQ(FormatNumber(-0.0049999999999999992, "2"), "(0.00)");
 }
 
 struct StripCase {
