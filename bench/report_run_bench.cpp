@@ -7,8 +7,11 @@
 // interleaved rounds (bench_rounds.h), and the run with rows read and nothing written as a breakdown.
 // Run with `./korvel bench report_run_bench` (SQLite and PostgreSQL), or by hand under wine with the test
 // run's ODBC configuration:
-//   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds]]
-// Without an argument it uses a SQLite file in the current folder; pages go to the current folder.
+//   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds
+//   [alone]]]
+// Without an argument it uses a SQLite file in the current folder; pages go to the current folder.  With
+// `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows) only that contender runs, `rounds`
+// times: a profiler attached once the set-up line is printed then sees nothing else.
 #include <windows.h>
 
 #include <chrono>
@@ -234,6 +237,7 @@ int main(int argc, char** argv) {
     }
     std::printf("demo plant (scale 1) with %ld stock adjustments made in %.1f s\n", Rows,
                 BenchSeconds(started));
+    std::fflush(stdout);
 
     const std::string query = ReportQuery();
     long long check = 0;
@@ -241,11 +245,23 @@ int main(int argc, char** argv) {
     readOnly.Row = ReadOnlyRow;
     TReportDescription noRows = Report;
     noRows.Query = QueryWithoutRows;
-    std::vector<double> best = BestOfInterleavedRounds(
-        rounds, {{"plain statement loop", [&] { return PlainLoop(query, &check); }},
-                 {"standard run", [&] { return StandardRun(Report); }},
-                 {"standard run, rows read only", [&] { return StandardRun(readOnly); }},
-                 {"standard run, no rows", [&] { return StandardRun(noRows); }}});
+    std::vector<TBenchContender> contenders = {
+        {"plain statement loop", [&] { return PlainLoop(query, &check); }},
+        {"standard run", [&] { return StandardRun(Report); }},
+        {"standard run, rows read only", [&] { return StandardRun(readOnly); }},
+        {"standard run, no rows", [&] { return StandardRun(noRows); }}};
+    if (argc > 3) {
+        const int alone = std::atoi(argv[3]);
+        if (alone < 0 || alone >= static_cast<int>(contenders.size())) {
+            std::printf("no contender %d\n", alone);
+            return 1;
+        }
+        double time = BestOfInterleavedRounds(rounds, {contenders[static_cast<size_t>(alone)]})[0];
+        std::printf("%s alone: best of %d runs %.2f ms\n", contenders[static_cast<size_t>(alone)].Name,
+                    rounds, time * 1e3);
+        return 0;
+    }
+    std::vector<double> best = BestOfInterleavedRounds(rounds, contenders);
     std::printf("report: %s (%s.htm), %ld rows\n", Report.Title, Report.OutputCode, Rows);
     PrintBenchRatio("the standard report run over every row", "plain statement loop, same query", best[0],
                     "standard run: page and CSV file written", best[1], rounds);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr int BUF_FILE_SLOTS = 16;
 constexpr int BUF_FILE_POOL_SIZE = 8192;
@@ -81,6 +82,9 @@ template <size_t N> inline int BufFPutFixed(const char (&text)[N], TBufferedFile
     if (char* out = BufFWriteRoomFast(file, 2 * (N - 1), &room)) {
         const bool crlf = file->Mode == 2; // text mode: CR before each LF
         size_t used = 0;
+        // Unrolled, the loop over a literal folds into a few wide stores of its bytes and a test of the
+        // mode per line feed; as a loop it would store byte by byte.
+#pragma GCC unroll 128
         for (size_t i = 0; i < N - 1; ++i) {
             if (crlf && text[i] == '\n')
                 out[used++] = '\r';
@@ -97,8 +101,7 @@ template <size_t N> inline int BufFPutFixed(const char (&text)[N], TBufferedFile
 inline int BufFPutPrepared(const char* bytes, size_t n, TBufferedFile* file) {
     size_t room = 0;
     if (char* out = BufFWriteRoomFast(file, n, &room)) {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = bytes[i];
+        std::memcpy(out, bytes, n);
         BufFCommitFast(file, n);
         return 0;
     }

@@ -60,36 +60,13 @@ const char* DecimalEnd(const char* p) {
 // Reports format a number or two per row: the texts are made in fixed buffers, without allocating.
 constexpr size_t DigitsSize = 400;
 
-// The digits of |value| with `decimals` decimals into `out` (DigitsSize bytes); returns their length.
-// The rounding is done here rather than by printf so that halves go away from zero on every C runtime
-// (some round exact halves to even).
-size_t FixedDigits(double magnitude, int decimals, char* out) {
-    if (!std::isfinite(magnitude))
-        return static_cast<size_t>(std::snprintf(out, DigitsSize, "%f", magnitude));
-    double scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    double scaled = std::round(magnitude * scale);
-    if (!(scaled < 18446744073709551615.0)) {
-        // Too large for an integer: such a number has no fraction left to round, so print it as it is.
-        int n = std::snprintf(out, DigitsSize, "%.*f", decimals, magnitude);
-        return n < 0 ? 0 : (static_cast<size_t>(n) < DigitsSize ? static_cast<size_t>(n) : DigitsSize - 1);
-    }
-    // The digits backwards, with leading zeros up to one whole digit before the decimals.
-    char reversed[64];
-    int count = 0;
-    for (unsigned long long n = static_cast<unsigned long long>(scaled); n != 0 || count == 0; n /= 10)
-        reversed[count++] = static_cast<char>('0' + n % 10);
-    while (decimals > 0 && count <= decimals)
-        reversed[count++] = '0';
-    size_t length = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        out[length++] = reversed[i];
-        if (i == decimals && decimals > 0)
-            out[length++] = '.';
-    }
-    out[length] = '\0';
-    return length;
+// The digits of a magnitude that is not finite or too large for 64 bits (such a number has no fraction
+// left to round), with `decimals` decimals, as printf writes them, into `out` (DigitsSize bytes); returns
+// their length.
+size_t PrintedDigits(double magnitude, int decimals, char* out) {
+    int n = std::isfinite(magnitude) ? std::snprintf(out, DigitsSize, "%.*f", decimals, magnitude)
+                                     : std::snprintf(out, DigitsSize, "%f", magnitude);
+    return n < 0 ? 0 : (static_cast<size_t>(n) < DigitsSize ? static_cast<size_t>(n) : DigitsSize - 1);
 }
 
 // Appends the digits with a "," between each group of three digits of the whole part, counted leftward
@@ -139,9 +116,49 @@ const char* FormatNumber(double value, const char* picture) {
         form = TNumberForm::Plain;
         decimals = ReadDecimals(picture);
     }
-    bool negative = value < 0;
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(value);
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const double scaled = magnitude * scale;
+    if (scaled < 18446744073709551615.0) { // finite and within 64 bits: every number a report shows
+        // Rounded half away from zero (not to even, as some C runtimes print exact halves): the whole
+        // part and the fraction left over are both exact in a double.
+        unsigned long long n = static_cast<unsigned long long>(scaled);
+        if (scaled - static_cast<double>(n) >= 0.5)
+            ++n;
+        // Written from the right, straight into the result with the separators as the digits come: a
+        // report formats a number or two per row.
+        char* out = result + sizeof result - 1;
+        *out = '\0';
+        if (form == TNumberForm::Percent)
+            *--out = '%';
+        if (negative)
+            *--out = ')';
+        for (int i = 0; i < decimals; ++i, n /= 10)
+            *--out = static_cast<char>('0' + n % 10);
+        if (decimals > 0)
+            *--out = '.';
+        const bool separators = form == TNumberForm::Money || form == TNumberForm::Plain;
+        int inGroup = 0;
+        do {
+            if (separators && inGroup == 3) {
+                *--out = ',';
+                inGroup = 0;
+            }
+            *--out = static_cast<char>('0' + n % 10);
+            n /= 10;
+            ++inGroup;
+        } while (n != 0);
+        if (form == TNumberForm::Money)
+            *--out = '$';
+        if (negative)
+            *--out = '(';
+        return out;
+    }
     char digits[DigitsSize];
-    size_t length = FixedDigits(std::fabs(value), decimals, digits);
+    size_t length = PrintedDigits(magnitude, decimals, digits);
     char* out = result;
     if (negative)
         *out++ = '(';

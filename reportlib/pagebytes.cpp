@@ -8,12 +8,9 @@ namespace report {
 
 namespace {
 // The longest piece one character of a text can become: "&quot;".
-constexpr size_t MaxPiece = 6;
-// Characters copied between two checks of the room left.
-constexpr size_t Block = 64;
-// The characters below 64 that an HTML text cannot carry as they are, and the line feed.
-constexpr uint64_t NeedsCare = (uint64_t{1} << '&') | (uint64_t{1} << '<') | (uint64_t{1} << '>') |
-                               (uint64_t{1} << '"') | (uint64_t{1} << '\'') | (uint64_t{1} << '\n');
+constexpr size_t MaxPiece = TPageBytes::MaxHtmlPiece;
+constexpr size_t Block = TPageBytes::Block;
+using page_bytes_detail::NeedsCare;
 } // namespace
 
 void TPageBytes::MakeRoom(size_t n) {
@@ -89,36 +86,10 @@ void TPageBytes::PutCsvField(const char* text) {
 }
 
 void TPageBytes::PutCsvAndHtml(TPageBytes& csv, TPageBytes& html, const char* text) {
-    for (; text && *text;) {
-        csv.Reserve(Block * 2);
-        html.Reserve(Block * MaxPiece);
-        char8_t* c = csv.out;
-        char8_t* h = html.out;
-        for (size_t i = 0; i < Block && *text; ++i, ++text) {
-            const char ch = *text;
-            // The characters either file treats apart (a quote, a line feed) are among those HTML does.
-            if (static_cast<unsigned char>(ch) >= 64 ||
-                !((NeedsCare >> static_cast<unsigned char>(ch)) & 1)) {
-                *c++ = static_cast<char8_t>(ch);
-                *h++ = static_cast<char8_t>(ch);
-                continue;
-            }
-            if (ch == '"')
-                *c++ = u8'"';
-            else if (ch == '\n' && csv.crlf)
-                *c++ = u8'\r';
-            *c++ = static_cast<char8_t>(ch);
-            if (const char* entity = HtmlEntityOf(ch)) {
-                while (*entity)
-                    *h++ = static_cast<char8_t>(*entity++);
-            } else {
-                if (ch == '\n' && html.crlf)
-                    *h++ = u8'\r';
-                *h++ = static_cast<char8_t>(ch);
-            }
-        }
-        csv.out = c;
-        html.out = h;
+    while (text && *text) {
+        csv.Reserve(Block * MaxCsvPiece);
+        html.Reserve(Block * MaxHtmlPiece);
+        text = CsvAndHtmlBlock(text, csv.out, html.out, csv.crlf, html.crlf);
     }
 }
 

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "buffile.h"
+#include "webtext.h"
 
 namespace report {
 
@@ -28,8 +30,9 @@ public:
     // A literal of the code, as it stands (it holds no line feed).
     template <size_t N> void PutLiteral(const char (&literal)[N]) {
         Reserve(N - 1);
-        for (size_t i = 0; i < N - 1; ++i) // a constant size: merged into a few wide stores
-            out[i] = static_cast<char8_t>(literal[i]);
+        // A copy of a constant size is made by the compiler in a few wide moves, no call: a byte loop
+        // here was stored byte by byte, and a cell's opening tag is nineteen bytes.
+        __builtin_memcpy(out, literal, N - 1);
         out += N - 1;
     }
     // A text as it stands; null is empty.
@@ -42,6 +45,16 @@ public:
     // entities), in one pass: a report writes most cells to both files, and one loop over the text ends
     // once where two would each stop at its end.
     static void PutCsvAndHtml(TPageBytes& csv, TPageBytes& html, const char* text);
+    // Characters PutCsvAndHtml copies between two checks of the room left, and the most bytes each of
+    // them can become in either file (a quote doubled; "&quot;").
+    static constexpr size_t Block = 64;
+    static constexpr size_t MaxCsvPiece = 2;
+    static constexpr size_t MaxHtmlPiece = 6;
+    // One block of PutCsvAndHtml: at most Block characters of `text` into `csv` and `html`, which have
+    // room for Block pieces each; returns where the text goes on.  Inline, so that a writer that holds
+    // both files' positions in locals (a row cell, a million of them in a large page) keeps them there.
+    static const char* CsvAndHtmlBlock(const char* text, char8_t*& csv, char8_t*& html, bool csvCrlf,
+                                       bool htmlCrlf);
     // The line end of the file's mode.
     void PutLineEnd() {
         Reserve(2);
@@ -78,5 +91,43 @@ private:
     std::unique_ptr<char[]> scratch;
     size_t scratchSize = 0;
 };
+
+namespace page_bytes_detail {
+// The characters below 64 that an HTML text cannot carry as they are, and the line feed.
+constexpr uint64_t NeedsCare = (uint64_t{1} << '&') | (uint64_t{1} << '<') | (uint64_t{1} << '>') |
+                               (uint64_t{1} << '"') | (uint64_t{1} << '\'') | (uint64_t{1} << '\n');
+} // namespace page_bytes_detail
+
+inline const char* TPageBytes::CsvAndHtmlBlock(const char* text, char8_t*& csv, char8_t*& html, bool csvCrlf,
+                                               bool htmlCrlf) {
+    char8_t* c = csv;
+    char8_t* h = html;
+    for (size_t i = 0; i < Block && *text; ++i, ++text) {
+        const char ch = *text;
+        // The characters either file treats apart (a quote, a line feed) are among those HTML does.
+        if (static_cast<unsigned char>(ch) >= 64 ||
+            !((page_bytes_detail::NeedsCare >> static_cast<unsigned char>(ch)) & 1)) {
+            *c++ = static_cast<char8_t>(ch);
+            *h++ = static_cast<char8_t>(ch);
+            continue;
+        }
+        if (ch == '"')
+            *c++ = u8'"';
+        else if (ch == '\n' && csvCrlf)
+            *c++ = u8'\r';
+        *c++ = static_cast<char8_t>(ch);
+        if (const char* entity = HtmlEntityOf(ch)) {
+            while (*entity)
+                *h++ = static_cast<char8_t>(*entity++);
+        } else {
+            if (ch == '\n' && htmlCrlf)
+                *h++ = u8'\r';
+            *h++ = static_cast<char8_t>(ch);
+        }
+    }
+    csv = c;
+    html = h;
+    return text;
+}
 
 } // namespace report

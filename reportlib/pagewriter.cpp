@@ -353,6 +353,89 @@ void TReportContext::WriteCellText(const char* text, bool escape, const char* al
     cell.Finish();
 }
 
+bool TReportContext::WritePlainTwinCell(const char* text, bool first, const char* align,
+                                        const char* attributes) {
+    TBufferedFile* const csvFile = CsvFile;
+    TBufferedFile* const htmlFile = HtmlFile;
+    if (!csvFile->OwnBuffer || !htmlFile->OwnBuffer || csvFile->Unread || htmlFile->Unread)
+        return false;
+    // Room for the field's quotes and comma, the cell's opening and end, and one block of the text;
+    // nearly full buffers are left to the general writer, which writes them out.
+    constexpr size_t CsvBlockRoom = TPageBytes::Block * TPageBytes::MaxCsvPiece + 1;
+    constexpr size_t HtmlBlockRoom = TPageBytes::Block * TPageBytes::MaxHtmlPiece + sizeof "</td>\r\n";
+    constexpr size_t LongestOpening = sizeof "<td align='center'>";
+    // Attributes ("colspan=10") are short; longer ones are left to the general writer.
+    constexpr size_t LongestAttributes = 64;
+    size_t attributesLength = 0;
+    if (attributes)
+        for (; attributes[attributesLength]; ++attributesLength)
+            if (attributesLength == LongestAttributes)
+                return false;
+    if (csvFile->OwnSize - csvFile->Pending < CsvBlockRoom + 2 ||
+        htmlFile->OwnSize - htmlFile->Pending < HtmlBlockRoom + LongestOpening + 2 * LongestAttributes + 1)
+        return false;
+    char8_t* c = reinterpret_cast<char8_t*>(csvFile->OwnBuffer + csvFile->Pending);
+    char8_t* h = reinterpret_cast<char8_t*>(htmlFile->OwnBuffer + htmlFile->Pending);
+    // Each opening is put as a literal of its own: a copy of a known size takes a few moves, no call.
+    if (align[0] == 'c' && SameText(align, "center")) {
+        __builtin_memcpy(h, "<td align='center'>", 19);
+        h += 19;
+    } else if (align[0] == 'l' && SameText(align, "left")) {
+        __builtin_memcpy(h, "<td align='left'>", 17);
+        h += 17;
+    } else if (align[0] == 'r' && SameText(align, "right")) {
+        __builtin_memcpy(h, "<td align='right'>", 18);
+        h += 18;
+    } else {
+        return false;
+    }
+    if (attributes) {
+        // The opening's '>' becomes the space before the attributes, put as they stand.
+        h[-1] = u8' ';
+        const bool crlf = htmlFile->Mode == 2;
+        for (size_t i = 0; i < attributesLength; ++i) {
+            if (attributes[i] == '\n' && crlf)
+                *h++ = u8'\r';
+            *h++ = static_cast<char8_t>(attributes[i]);
+        }
+        *h++ = u8'>';
+    }
+    if (!first)
+        *c++ = u8',';
+    *c++ = u8'"';
+    const bool csvCrlf = csvFile->Mode == 2;
+    const bool htmlCrlf = htmlFile->Mode == 2;
+    const char8_t* const csvEnd = reinterpret_cast<char8_t*>(csvFile->OwnBuffer + csvFile->OwnSize);
+    const char8_t* const htmlEnd = reinterpret_cast<char8_t*>(htmlFile->OwnBuffer + htmlFile->OwnSize);
+    while (text && *text) {
+        if (static_cast<size_t>(csvEnd - c) < CsvBlockRoom ||
+            static_cast<size_t>(htmlEnd - h) < HtmlBlockRoom) {
+            // A long text filled a buffer: what is written is handed over and the general writer,
+            // which empties full buffers, takes the rest of the cell.
+            csvFile->Pending = static_cast<uint32_t>(reinterpret_cast<char*>(c) - csvFile->OwnBuffer);
+            htmlFile->Pending = static_cast<uint32_t>(reinterpret_cast<char*>(h) - htmlFile->OwnBuffer);
+            csvCell.Start(csvFile);
+            cell.Start(htmlFile);
+            TPageBytes::PutCsvAndHtml(csvCell, cell, text);
+            csvCell.PutLiteral("\"");
+            csvCell.Finish();
+            PutCellEnd(0);
+            cell.Finish();
+            return true;
+        }
+        text = TPageBytes::CsvAndHtmlBlock(text, c, h, csvCrlf, htmlCrlf);
+    }
+    *c++ = u8'"';
+    __builtin_memcpy(h, "</td>", 5);
+    h += 5;
+    if (htmlCrlf)
+        *h++ = u8'\r';
+    *h++ = u8'\n';
+    csvFile->Pending = static_cast<uint32_t>(reinterpret_cast<char*>(c) - csvFile->OwnBuffer);
+    htmlFile->Pending = static_cast<uint32_t>(reinterpret_cast<char*>(h) - htmlFile->OwnBuffer);
+    return true;
+}
+
 void TReportContext::WriteTwinCell(const char* text, bool first, const char* align, int flags,
                                    const char* attributes) {
     if (!CsvFile || !HtmlFile || (attributes && (!text || !*text))) {
@@ -363,6 +446,9 @@ void TReportContext::WriteTwinCell(const char* text, bool first, const char* ali
         WriteCellText(text, true, align, flags, attributes);
         return;
     }
+    if (!(flags & (CellClassMask | CellBoldMask)) &&
+        WritePlainTwinCell(text, first, align ? align : "left", attributes))
+        return;
     csvCell.Start(CsvFile);
     if (first)
         csvCell.PutLiteral("\"");

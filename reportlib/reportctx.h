@@ -141,6 +141,11 @@ private:
     void PutCellEnd(int flags);
     // A text as a CSV field (after a comma unless first) and as an HTML cell, both written in one pass.
     void WriteTwinCell(const char* text, bool first, const char* align, int flags, const char* attributes);
+    // The same for a cell without class or bold in one of the alignments every report uses, with short
+    // attributes or none (most cells of a page), written with both files' positions held in locals;
+    // false, having written nothing, for any other cell or when either file lacks a buffer of its own
+    // with room for it.
+    bool WritePlainTwinCell(const char* text, bool first, const char* align, const char* attributes);
     void WriteHtml(const char* text);
     bool claimed = false;
     TPageBytes cell;     // the cell being written, reused for every cell

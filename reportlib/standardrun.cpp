@@ -118,10 +118,10 @@ void DispatchWaitingMessages() {
 }
 
 void WritePageBreak(TReportRun& run) {
-    BufFPutS("<tr><td STYLE='page-break-after:always;'></td></tr>\n", run.Context.HtmlFile);
+    BufFPutFixed("<tr><td STYLE='page-break-after:always;'></td></tr>\n", run.Context.HtmlFile);
     WriteHeadingCells(run);
-    BufFPutS("</TR>\n", run.Context.HtmlFile);
-    BufFPutS("\n", run.Context.CsvFile);
+    BufFPutFixed("</TR>\n", run.Context.HtmlFile);
+    BufFPutFixed("\n", run.Context.CsvFile);
 }
 
 namespace {

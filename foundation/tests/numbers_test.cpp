@@ -1,8 +1,15 @@
 // Number pictures and the money-text strippers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iomanip>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "heapstr.h"
 #include "numbers.h"
@@ -53,6 +60,113 @@ TEST(Numbers, FormatNumberHoldsTheLargestNumbers) {
     EXPECT_EQ(text.substr(0, 3), "($1");
     EXPECT_EQ(text.back(), ')');
     EXPECT_GT(text.size(), 400u);
+}
+
+// The number texts as they were made before the right-to-left writer: digits by std::round into a buffer
+// of their own, then copied with their separators.  Every number a report shows must come out byte for
+// byte as it did.
+std::string EarlierFormatNumber(double value, const char* picture) {
+    if (!picture)
+        picture = "";
+    char form = picture[0] == '$' || picture[0] == '%' ? picture[0] : picture[0] ? 'p' : 'b';
+    int decimals =
+        form == 'b' ? 0 : std::max(0, std::min(30, std::atoi(form == 'p' ? picture : picture + 1)));
+    double magnitude = std::fabs(value);
+    std::string digits;
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    double scaled = std::round(magnitude * scale);
+    // MinGW's round takes the largest double below one half up to 1; halves away from zero leave it at 0.
+    const double exact = magnitude * scale;
+    if (scaled > exact && exact - std::floor(exact) < 0.5)
+        scaled -= 1;
+    if (!std::isfinite(magnitude) || !(scaled < 18446744073709551615.0)) {
+        char printed[512];
+        if (std::isfinite(magnitude))
+            std::snprintf(printed, sizeof printed, "%.*f", decimals, magnitude);
+        else
+            std::snprintf(printed, sizeof printed, "%f", magnitude);
+        digits = printed;
+    } else {
+        digits = std::to_string(static_cast<unsigned long long>(scaled));
+        if (decimals > 0) {
+            if (digits.size() <= static_cast<size_t>(decimals))
+                digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+            digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+        }
+    }
+    std::string text = value < 0 ? "(" : "";
+    if (form == '$')
+        text += '$';
+    if (form == '$' || form == 'p') {
+        size_t whole = std::min(digits.find('.'), digits.size());
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && i < whole && (whole - i) % 3 == 0)
+                text += ',';
+            text += digits[i];
+        }
+    } else {
+        text += digits;
+    }
+    if (value < 0)
+        text += ')';
+    if (form == '%')
+        text += '%';
+    return text;
+}
+
+TEST(Numbers, FormatNumberKeepsTheEarlierTextOfEveryNumber) {
+    const char* pictures[] = {"",   nullptr, "0",  "2", "3",  "$",  "$2",
+                              "$0", "%1",    "%0", "x", "-2", "10", "$30"};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.125,
+                                  -0.125,
+                                  0.005,
+                                  0.015,
+                                  0.045,
+                                  0.49999999999999994,
+                                  999.995,
+                                  1234.5,
+                                  99999.5,
+                                  1e15 + 0.5,
+                                  4503599627370495.5,
+                                  9007199254740993.0,
+                                  1.8e19,
+                                  1.8446744073709550e19,
+                                  1.9e19,
+                                  1e20,
+                                  -1e25,
+                                  1e-7,
+                                  -3e-9,
+                                  7.0 / 3.0,
+                                  36.0,
+                                  -36.0,
+                                  118.0,
+                                  1e308,
+                                  -1.7e308};
+    // Whole numbers across the groups of three and their halves, up and down.
+    for (double n = 1; n < 1e19; n *= 10)
+        for (double delta : {-1.0, -0.5, 0.0, 0.5, 1.0})
+            values.push_back(n + delta), values.push_back(-(n + delta));
+    for (int i = 0; i < 2000; ++i) // money amounts of two decimals, as a row holds them
+        values.push_back((i * 7919 % 200003 - 100000) / 100.0 + i * 0.001);
+    values.push_back(std::numeric_limits<double>::infinity());
+    values.push_back(-std::numeric_limits<double>::infinity());
+    values.push_back(std::numeric_limits<double>::quiet_NaN());
+    for (const char* picture : pictures)
+        for (double value : values) {
+            SCOPED_TRACE(testing::Message()
+                         << std::setprecision(17) << value << " by " << (picture ? picture : "(null)"));
+            ASSERT_EQ(std::string(FormatNumber(value, picture)), EarlierFormatNumber(value, picture));
+        }
+    EXPECT_STREQ(FormatNumber(0.49999999999999994, ""), "0");
+    EXPECT_STREQ(FormatNumber(-0.0049999999999999992, "2"), "(0.00)");
 }
 
 struct StripCase {

@@ -101,13 +101,15 @@ TEST_F(PageWriterTest, RowCellsGoToBothFilesAsQuotedFields) {
 
 // A row cell writes its CSV field and its HTML cell in one pass: the bytes of both files are those of the
 // field and the cell written apart, for every character that either file treats apart, in every form, and
-// for texts longer than the files' buffers (which then fill and empty while both pieces are open).
+// for texts longer than the files' buffers (which then fill and empty while both pieces are open).  Files
+// with a buffer of their own (as a report's page has) take the common cells straight into it; rows of
+// them cross the buffer's end at every offset, and a long text runs out of room in the middle of a cell.
 TEST_F(PageWriterTest, RowCellsWriteTheBytesOfTheirFieldAndCellApart) {
     std::string everyKind = "Smith, \"Jack\" O'Brien & <Sons>\nline two \xE9\xFC ~";
     std::string longText;
     while (longText.size() < 30000)
         longText += everyKind;
-    const char* texts[] = {"", "plain", everyKind.c_str(), longText.c_str()};
+    const char* texts[] = {"", "plain", everyKind.c_str(), longText.c_str(), nullptr};
     auto writeRow = [](TReportContext& context, const char* text, bool together) {
         auto cell = [&](bool first, const char* align, int flags, const char* attributes) {
             if (together) {
@@ -129,22 +131,57 @@ TEST_F(PageWriterTest, RowCellsWriteTheBytesOfTheirFieldAndCellApart) {
         cell(false, "right", CellHeading, nullptr);
         cell(false, "left", 0x2400, "colspan=2");
         cell(false, "justify", 0, nullptr);
+        cell(false, "left", 0, nullptr);
+        cell(false, "right", 0, "colspan=10");
+        cell(false, "center", 0, "title='a\nb'");
+        cell(false, "left", 0, std::string(70, 'w').c_str()); // attributes longer than a short run of them
+        cell(false, nullptr, 0, nullptr);
     };
-    for (const char* text : texts) {
-        OpenPage apart(folder_);
-        writeRow(apart.context, text, false);
-        apart.Close();
-        OpenPage together(folder_);
-        writeRow(together.context, text, true);
-        together.Close();
-        EXPECT_EQ(together.csv, apart.csv) << std::string(text).substr(0, 40);
-        EXPECT_EQ(together.html, apart.html) << std::string(text).substr(0, 40);
-        if (text == everyKind.c_str()) {
-            EXPECT_EQ(together.csv.substr(0, 44), "\"Smith, \"\"Jack\"\" O'Brien & <Sons>\r\nline two ");
-            EXPECT_EQ(together.html.substr(0, 75),
-                      "<td align='center'>Smith, &quot;Jack&quot; O&#39;Brien &amp; &lt;Sons&gt;\r\n");
+    for (size_t buffer : {0, 512, 4096, 65536}) {
+        for (const char* text : texts) {
+            const bool isLong = text == longText.c_str();
+            SCOPED_TRACE(testing::Message() << "buffer " << buffer << ", text "
+                                            << std::string(text ? text : "(null)").substr(0, 20));
+            const int rows = isLong ? 2 : 60;
+            OpenPage apart(folder_);
+            for (int row = 0; row < rows; ++row) {
+                writeRow(apart.context, text, false);
+                BufFPutS("\n", apart.context.CsvFile);
+            }
+            apart.Close();
+            OpenPage together(folder_);
+            if (buffer) {
+                BufFSetBuffer(together.context.HtmlFile, buffer);
+                BufFSetBuffer(together.context.CsvFile, buffer);
+            }
+            for (int row = 0; row < rows; ++row) {
+                writeRow(together.context, text, true);
+                BufFPutS("\n", together.context.CsvFile);
+            }
+            together.Close();
+            EXPECT_EQ(together.csv, apart.csv);
+            EXPECT_EQ(together.html, apart.html);
+            if (text == everyKind.c_str()) {
+                EXPECT_EQ(together.csv.substr(0, 44), "\"Smith, \"\"Jack\"\" O'Brien & <Sons>\r\nline two ");
+                EXPECT_EQ(together.html.substr(0, 75),
+                          "<td align='center'>Smith, &quot;Jack&quot; O&#39;Brien &amp; &lt;Sons&gt;\r\n");
+            }
         }
     }
+    // The bytes of the common cells, pinned: a report's page holds them by the million.
+    OpenPage page(folder_);
+    BufFSetBuffer(page.context.HtmlFile, 65536);
+    BufFSetBuffer(page.context.CsvFile, 65536);
+    page.context.WriteFirstCell("118", "center");
+    page.context.WriteNextCell("36.00", "right");
+    page.context.WriteNextCell("K TAYLOR");
+    page.context.WriteNextCell("Bags & \"more\"", "left", 0, "colspan=10");
+    page.Close();
+    EXPECT_EQ(page.csv, "\"118\",\"36.00\",\"K TAYLOR\",\"Bags & \"\"more\"\"\"");
+    EXPECT_EQ(
+        page.html,
+        "<td align='center'>118</td>\r\n<td align='right'>36.00</td>\r\n<td align='left'>K TAYLOR</td>\r\n"
+        "<td align='left' colspan=10>Bags &amp; &quot;more&quot;</td>\r\n");
 }
 
 // A long text of entities, quotes and line feeds: every character is escaped, quoted and given its CR LF

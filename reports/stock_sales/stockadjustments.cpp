@@ -53,14 +53,11 @@ int Row(TReportRun& run, TSQLStatement& statement) {
     if (!*comment)
         return 0;
     // The comment gets a line of its own, on the page and in the CSV file alike (no column is read
-    // before it is written, so the column's text stays valid).
-    BufFPutFixed("</tr>\n", page.HtmlFile);
-    BufFPutFixed("\n", page.CsvFile);
-    BufFPutFixed("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
-    page.WriteCsvFirst("Comment:");
-    page.WriteCsvNext(comment);
-    page.WriteCell(THtml("<b>Comment:</b>"), "right", 0);
-    page.WriteCell(comment, "left", 0, "colspan=10");
+    // before it is written, so the column's text stays valid).  The line's fixed start, its label cell
+    // included, is one literal in each file: a large report writes it for every row.
+    BufFPutFixed("</tr>\n<tr bgcolor='#EEEEEE'>\n<td align='right'><b>Comment:</b></td>\n", page.HtmlFile);
+    BufFPutFixed("\n\"Comment:\"", page.CsvFile);
+    page.WriteNextCell(comment, "left", 0, "colspan=10");
     return 1;
 }
 
