@@ -83,10 +83,8 @@ def write_odbc(folder, server):
     os.makedirs(odbc, exist_ok=True)
     drivers = os.path.join(os.environ.get("ODBCSYSINI", ""), "odbcinst.ini")
     if os.path.exists(drivers):
-        # Without the driver manager's pooling: with it, a desk's korvel.exe stalled in most runs in unixODBC's
-        # environment-wide lock (taken in SQLGetDiagRecW, left held by an earlier call on the same thread).
         with open(drivers) as source, open(os.path.join(odbc, "odbcinst.ini"), "w") as ini:
-            ini.write(source.read().replace("Pooling=Yes", "Pooling=No"))
+            ini.write(source.read())
     else:
         with open(os.path.join(odbc, "odbcinst.ini"), "w") as ini:
             ini.write("[PostgreSQL Unicode]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n")
