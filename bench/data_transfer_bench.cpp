@@ -77,8 +77,8 @@ std::string Here() {
 // tool's start.
 class TToolRunner {
 public:
-    // Starts the helper in the working folder; it ends when Stop asks or, should this program be ended
-    // by its time limit, when `seconds` have passed.
+    // Starts the helper in the working folder; it ends when Stop asks, when the folder's files are
+    // cleared away, or, should this program be ended otherwise, when `seconds` have passed.
     bool Start(long seconds) {
         std::string here = Here();
         std::ofstream("bench-tools.sh", std::ios::binary)
@@ -88,7 +88,7 @@ public:
             << "rm -f bench-tools.fifo && mkfifo bench-tools.fifo && exec 9<>bench-tools.fifo\n"
             << "rm -f bench-tools.fifo\n"
             << "echo ready > bench-tools.ready\n"
-            << "while [ ! -e bench-tools.stop ] && [ \"$SECONDS\" -lt \"$2\" ]; do\n"
+            << "while [ ! -e bench-tools.stop ] && [ -e bench-tools.sh ] && [ \"$SECONDS\" -lt \"$2\" ]; do\n"
             << "  if [ -e bench-tool.go ]; then rm -f bench-tool.go; /bin/sh bench-tool.sh; fi\n"
             << "  read -t 0.02 -u 9 _\n"
             << "done\n"
