@@ -2,7 +2,8 @@
 // run: the table dump (sqlite3 .dump, psql \copy ... TO), the table load (sqlite3 .import of the TAB file,
 // psql \copy ... FROM) and the import run over a 1,000,000-line CSV file (sqlite3 .import --csv, psql
 // \copy ... CSV).  Each prints the tool's time, ours and the ratio, each the best of interleaved rounds
-// (bench_rounds.h).  The tools are the native ones, started from here; ours runs under Wine through ODBC.
+// (bench_rounds.h), after one untimed read of the table.  The tools are the native ones, started by a helper
+// shell (see TToolRunner); ours runs under Wine through ODBC.
 // Beside the tools stands the limit of the path we must take, the same driver through plain ODBC: a
 // statement loop reading the table for the dump (a value at a time, SQLFetch and SQLGetData, and a block
 // of rows at a time into bound columns, as the dump reads), and one prepared INSERT with array
@@ -67,36 +68,96 @@ std::string Here() {
     return UnixPath(folder);
 }
 
-// Runs a shell command line with the native tools; its wall-clock time in seconds, as the shell measured
-// it.  NOTE: under Wine a Unix program started by CreateProcess gives a process handle that is signalled at
-// once, so waiting on it neither waits nor times anything: the script times the command itself and leaves
-// the figure in a file, renamed into place when it is complete, which this side waits for.
+// The native tools are started by a helper shell that the program starts first thing, while it is still
+// small, and that runs each command it is handed.  NOTE: under Wine, CreateProcess starts a Unix program by
+// forking the whole process, and after a fork every page of the process is copy-on-write until it is
+// written again.  Started from here between contenders, each tool made the next contender pay a page fault
+// for every page of the C heap the driver kept from the last 1,000,000-row read (about 110,000 faults,
+// 2 to 6 s on this machine): the dump, which runs after the tool in each round, was charged for the
+// tool's start.
+class TToolRunner {
+public:
+    // Starts the helper in the working folder; it ends when Stop asks, when the folder's files are
+    // cleared away, or, should this program be ended otherwise, when `seconds` have passed.
+    bool Start(long seconds) {
+        std::string here = Here();
+        std::ofstream("bench-tools.sh", std::ios::binary)
+            << "cd \"$1\" || exit 1\n"
+            // A FIFO nobody writes to, open for reading and writing: `read -t` on it is a pause that
+            // starts no process.
+            << "rm -f bench-tools.fifo && mkfifo bench-tools.fifo && exec 9<>bench-tools.fifo\n"
+            << "rm -f bench-tools.fifo\n"
+            << "echo ready > bench-tools.ready\n"
+            << "while [ ! -e bench-tools.stop ] && [ -e bench-tools.sh ] && [ \"$SECONDS\" -lt \"$2\" ]; do\n"
+            << "  if [ -e bench-tool.go ]; then rm -f bench-tool.go; /bin/sh bench-tool.sh; fi\n"
+            << "  read -t 0.02 -u 9 _\n"
+            << "done\n"
+            << "rm -f bench-tools.stop\n";
+        DeleteFileA("bench-tools.stop");
+        DeleteFileA("bench-tools.ready");
+        DeleteFileA("bench-tool.go");
+        std::string line =
+            "/bin/bash \"" + here + "/bench-tools.sh\" \"" + here + "\" " + std::to_string(seconds);
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+            std::printf("could not start %s\n", line.c_str());
+            return false;
+        }
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        started_ = true;
+        for (int waited = 0; waited < 30000; waited += 10) {
+            if (GetFileAttributesA("bench-tools.ready") != INVALID_FILE_ATTRIBUTES)
+                return true;
+            Sleep(10);
+        }
+        std::printf("the helper that starts the tools did not start: %s\n", line.c_str());
+        return false;
+    }
+    void Stop() {
+        if (started_)
+            std::ofstream("bench-tools.stop", std::ios::binary) << "stop\n";
+        started_ = false;
+    }
+    ~TToolRunner() { Stop(); }
+
+    // Runs a shell command line with the native tools; its wall-clock time in seconds, as the shell
+    // measured it: the script times the command itself and leaves the figure in a file, renamed into
+    // place when it is complete, which this side waits for (under Wine the handle of a Unix process is
+    // signalled at once, so it could not be waited on anyway).
+    double Run(const std::string& command) {
+        std::string done = Here() + "/bench-tool.time";
+        DeleteFileA("bench-tool.time");
+        std::ofstream("bench-tool.sh", std::ios::binary)
+            << "start=$(date +%s%N)\n"
+            << command << "\n"
+            << "end=$(date +%s%N)\n"
+            << "echo $((end - start)) > '" << done << ".part' && mv '" << done << ".part' '" << done << "'\n";
+        std::ofstream("bench-tool.go", std::ios::binary) << "go\n";
+        for (int waited = 0;; waited += 2) {
+            std::ifstream in("bench-tool.time");
+            long long nanoseconds = 0;
+            if (in >> nanoseconds)
+                return static_cast<double>(nanoseconds) / 1e9;
+            if (waited > 30000 && GetFileAttributesA("bench-tool.go") != INVALID_FILE_ATTRIBUTES) {
+                std::printf("the helper that starts the tools does not answer: %s not run\n",
+                            command.c_str());
+                return 0;
+            }
+            Sleep(2);
+        }
+    }
+
+private:
+    bool started_ = false;
+};
+
+TToolRunner Tools;
+
 double RunNative(const std::string& command) {
-    std::string here = Here();
-    std::string script = here + "/bench-tool.sh", done = here + "/bench-tool.time";
-    DeleteFileA("bench-tool.time");
-    std::ofstream("bench-tool.sh", std::ios::binary)
-        << "start=$(date +%s%N)\n"
-        << command << "\n"
-        << "end=$(date +%s%N)\n"
-        << "echo $((end - start)) > '" << done << ".part' && mv '" << done << ".part' '" << done << "'\n";
-    std::string line = "/bin/sh " + script;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        std::printf("could not start %s\n", line.c_str());
-        return 0;
-    }
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    for (;;) {
-        std::ifstream in("bench-tool.time");
-        long long nanoseconds = 0;
-        if (in >> nanoseconds)
-            return static_cast<double>(nanoseconds) / 1e9;
-        Sleep(2);
-    }
+    return Tools.Run(command);
 }
 
 struct TBench {
@@ -351,7 +412,11 @@ long PlainArrayInsertLoop(TPlainOdbc& odbc, const std::vector<std::string>& colu
 } // namespace
 
 int main(int argc, char** argv) {
-    StartBenchTimeLimit("data_transfer_bench", 3600);
+    constexpr long TimeLimit = 3600;
+    StartBenchTimeLimit("data_transfer_bench", TimeLimit);
+    const char* limit = std::getenv("KORVEL_BENCH_LIMIT");
+    if (!Tools.Start((limit && std::atol(limit) > 0 ? std::atol(limit) : TimeLimit) + 60))
+        return 1;
     TBench b;
     b.connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=data_transfer_bench.db;";
     long rows = argc > 2 ? std::atol(argv[2]) : 1000000;
@@ -417,6 +482,11 @@ int main(int argc, char** argv) {
     const std::vector<SQLSMALLINT> types = {SQL_INTEGER, SQL_VARCHAR, SQL_VARCHAR, SQL_VARCHAR,
                                             SQL_SMALLINT, SQL_TYPE_DATE, SQL_VARCHAR, SQL_VARCHAR,
                                             SQL_DECIMAL, SQL_DECIMAL, SQL_VARCHAR, SQL_VARCHAR};
+
+    // An untimed read first: the first read of the table grows the driver's C heap from nothing, a fresh
+    // page for every 4 KB of the result, which the first contender of the first round would pay alone.
+    BenchDoing("reading the table once before the rounds");
+    PlainBlockReadLoop(plain, columns);
 
     // The dump.
     std::vector<double> dump = BestOfInterleavedRounds(
