@@ -213,6 +213,11 @@ private:
     std::vector<TPrefetchedParent> prefetched_;
     // 0 after a database error (status 102), else 1.
     int PrefetchParents();
+    // Set while an insert that wrote its row first refreshes its parents: each locked read of a parent
+    // that answers its check is kept in prefetched_ for the check that follows.
+    bool noteParentReads_ = false;
+    // The related-record check of every parent of the row (CheckRelatedRecord); 0 at the first failure.
+    int CheckParentRecords();
     void DropPrefetchedParents();
     // The entry for `rel` read with the current foreign key values, or null.
     TPrefetchedParent* FindPrefetched(TRelationship* rel);

@@ -139,6 +139,19 @@ TDBRecord::TPrefetchedParent* TDBRecord::FindPrefetched(TRelationship* rel) {
     return nullptr;
 }
 
+int TDBRecord::CheckParentRecords() {
+    for (int r = 0; r < entity_->relationshipcount; ++r) {
+        TRelationship* rel = &entity_->relationships[r];
+        if (rel->foreignentity != entity_)
+            continue;
+        if (rel->primaryentity == entity_ && rel->tomany)
+            continue;
+        if (!CheckRelatedRecord(rel))
+            return 0;
+    }
+    return 1;
+}
+
 int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     if (TPrefetchedParent* known = FindPrefetched(rel)) {
         if (known->row)
@@ -608,8 +621,20 @@ void TDBRecord::RefreshParents() {
         if (!list->IsOk()) {
             // The parent could not be looked up: a database error.
             SetStatusWithName(102, RecordListErrorStatus.GetMessage());
-        } else if (list->GetRowCount() > 0) {
-            if (TDBRecord* row = list->GetRow(0))
+        } else {
+            TDBRecord* row = list->GetRowCount() > 0 ? list->GetRow(0) : nullptr;
+            // An insert that wrote its row before locking its parents checks them by these reads.
+            if (noteParentReads_ && RefreshReadAnswersCheck(rel)) {
+                bool allFilled = false;
+                TDBRecord* copy = nullptr;
+                if (row) {
+                    copy = CreateDBRecord(row->GetEntityName());
+                    copy->CopyValues(row);
+                }
+                prefetched_.push_back(
+                    {rel, ForeignKeyText(rel, &allFilled), copy, TRecordTransaction::WriteCount()});
+            }
+            if (row)
                 StoreLockedParent(row, rel);
         }
         delete list;
