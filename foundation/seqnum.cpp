@@ -79,6 +79,38 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, TSequence
     return 0;
 }
 
+// PostgreSQL, outside any transaction: advances the row and hands back its value in one statement that
+// commits on its own, so the row is locked for that statement alone and not for the round trips of a
+// transaction while every desk making an order waits for it.  0 when the number is in *number, 1 when the
+// row is missing (the transaction makes it), -1 on failure.
+int DrawInOneStatement(TSQLConnection* conn, const std::string& quoted, TSequenceRow meaning, int* number) {
+    const bool holdsLast = meaning == TSequenceRow::HoldsLast;
+    std::string sql =
+        holdsLast ? "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 1 ELSE nextid+1 END "
+                  : "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END ";
+    sql += "where tablename='" + quoted + "' returning nextid";
+    TSQLStatement st(conn);
+    int rc = st.ExecDirect(sql.c_str());
+    if (rc == 100)
+        return 1;
+    if (!st.Succeeded())
+        return -1;
+    rc = st.Fetch();
+    if (rc == 100)
+        return 1;
+    if (rc != 0)
+        return -1;
+    int stored = st.GetLong(0);
+    if (!st.Succeeded())
+        return -1;
+    st.CloseCursor();
+    int drawn = holdsLast ? stored : stored - 1;
+    if (drawn < 1)
+        return -1;
+    *number = drawn;
+    return 0;
+}
+
 std::string QuotedName(const char* name) {
     char* buffer = nullptr;
     TakeTempString(&buffer);
@@ -125,7 +157,17 @@ int NextSequenceNumber(const char* name, TSequenceRow meaning) {
     std::string quoted = QuotedName(name);
 
     int result = -1;
+    // A row found missing by the one statement is made by a transaction that takes the table lock first.
     bool lockFirst = false;
+    if (conn.GetDialect() == TSqlDialect::Postgres && !conn.IsJoined() && !conn.IsAutoCommitOff()) {
+        int number = 0;
+        int outcome = DrawInOneStatement(&conn, quoted, meaning, &number);
+        if (outcome != 1) {
+            ReturnDatabaseConnection(connection);
+            return outcome == 0 ? number : -1;
+        }
+        lockFirst = true;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (conn.SetAutoCommit(0) < 0)
             break;

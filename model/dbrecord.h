@@ -213,6 +213,14 @@ private:
     std::vector<TPrefetchedParent> prefetched_;
     // 0 after a database error (status 102), else 1.
     int PrefetchParents();
+    // A child deleted by a cascade (reached through `via`) leaves the refresh of its parents, but for
+    // skipRefresh_, to the end of the outermost delete; one refresh per set of parents.
+    void DeferParentRefresh(TRelationship* via);
+    // Set while an insert that wrote its row first refreshes its parents: each locked read of a parent
+    // that answers its check is kept in prefetched_ for the check that follows.
+    bool noteParentReads_ = false;
+    // The related-record check of every parent of the row (CheckRelatedRecord); 0 at the first failure.
+    int CheckParentRecords();
     void DropPrefetchedParents();
     // The entry for `rel` read with the current foreign key values, or null.
     TPrefetchedParent* FindPrefetched(TRelationship* rel);

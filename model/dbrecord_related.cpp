@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "asciitext.h"
@@ -65,6 +66,39 @@ void SortByRefreshedParents(TEntity* child, const std::vector<int>& selected,
                          return false;
                      });
 }
+
+// While the outermost delete of a cascade runs: the parent refreshes its children's deletes leave to its
+// end (see DeleteCascade), each once.
+struct TDeferredRefresh {
+    std::string key;          // the refreshed parents' keys, in refresh-list order: sorted, the lock order
+    std::string relationship; // the relationship the cascade reached the child through
+    TDBRecord* child;         // owned: the deleted child's values
+};
+std::vector<TDeferredRefresh>* deferredRefreshes = nullptr;
+
+// Owns the list for the outermost delete of a cascade (the first one made while there is none).
+class TRefreshDeferral {
+public:
+    TRefreshDeferral() : owner_(deferredRefreshes == nullptr) {
+        if (owner_)
+            deferredRefreshes = &list_;
+    }
+    ~TRefreshDeferral() {
+        if (!owner_)
+            return;
+        deferredRefreshes = nullptr;
+        for (TDeferredRefresh& entry : list_)
+            delete entry.child;
+    }
+    TRefreshDeferral(const TRefreshDeferral&) = delete;
+    TRefreshDeferral& operator=(const TRefreshDeferral&) = delete;
+    bool Owner() const { return owner_; }
+    std::vector<TDeferredRefresh>& List() { return list_; }
+
+private:
+    bool owner_;
+    std::vector<TDeferredRefresh> list_;
+};
 
 } // namespace
 
@@ -137,6 +171,19 @@ TDBRecord::TPrefetchedParent* TDBRecord::FindPrefetched(TRelationship* rel) {
         return entry.keys == ForeignKeyText(rel, &allFilled) ? &entry : nullptr;
     }
     return nullptr;
+}
+
+int TDBRecord::CheckParentRecords() {
+    for (int r = 0; r < entity_->relationshipcount; ++r) {
+        TRelationship* rel = &entity_->relationships[r];
+        if (rel->foreignentity != entity_)
+            continue;
+        if (rel->primaryentity == entity_ && rel->tomany)
+            continue;
+        if (!CheckRelatedRecord(rel))
+            return 0;
+    }
+    return 1;
 }
 
 int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
@@ -245,6 +292,10 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
     int deleted = 0;
     {
         TRecordTransaction transaction;
+        // The outermost delete refreshes the parents its children's deletes leave (a product the lines
+        // total into) at its end, once each and in the order of their keys: each is then locked for its
+        // refresh and the commit, not while the rest of the cascade runs.
+        TRefreshDeferral deferral;
         // The row is tested and locked first, before its children: a program adding a child to it
         // locks it before that child's other parents, and so do the children's deletes below, which
         // then need not refresh it (it goes).
@@ -444,8 +495,33 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                 // The parent whose delete reached this row goes too: when it is locked already, its
                 // totals are not worked out and stored on the way.
                 skipRefresh_ = parentLocked && via ? via->reverse : nullptr;
-                RefreshParents();
+                // A record class of its own may refresh by differences: it refreshes at once.
+                if (depth > 0 && via && deferredRefreshes && typeid(*this) == typeid(TDBRecord))
+                    DeferParentRefresh(via);
+                else
+                    RefreshParents();
                 skipRefresh_ = nullptr;
+                if (!IsOk())
+                    break;
+            }
+            if (deferral.Owner()) {
+                std::vector<TDeferredRefresh>& list = deferral.List();
+                std::stable_sort(
+                    list.begin(), list.end(),
+                    [](const TDeferredRefresh& a, const TDeferredRefresh& b) { return a.key < b.key; });
+                for (TDeferredRefresh& entry : list) {
+                    entry.child->RefreshParents();
+                    if (entry.child->IsOk())
+                        continue;
+                    if (entry.child->GetStatus() == 109) {
+                        SetStatus(109);
+                    } else {
+                        std::string cause = RecordErrorStatus.GetMessage();
+                        SetStatusWithName(107,
+                                          CascadeDetail(entry.relationship.c_str(), cause.c_str()).c_str());
+                    }
+                    break;
+                }
                 if (!IsOk())
                     break;
             }
@@ -456,6 +532,30 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
         if (deleted && transaction.IsOutermost() && !transaction.Commit())
             SetStatusWithName(102, transaction.Connection()->GetErrorMessage());
     }
+}
+
+void TDBRecord::DeferParentRefresh(TRelationship* via) {
+    // The key names the parents the refresh will store, by their key values in refresh-list order.
+    std::string key = entity_->name;
+    for (int p = 0; p < entity_->refreshcount; ++p) {
+        TRelationship* rel = entity_->refreshlist[p];
+        if (rel == skipRefresh_)
+            continue;
+        key += '\x1f';
+        key += rel->name;
+        for (int i = 0; i < entity_->attributecount; ++i)
+            if (entity_->attributes[i].foreignrel == rel) {
+                key += '\x1f';
+                key += CurrentValue(i);
+            }
+    }
+    for (const TDeferredRefresh& entry : *deferredRefreshes)
+        if (entry.key == key)
+            return;
+    TDBRecord* child = CreateDBRecord(entity_->name);
+    child->CopyValues(this);
+    child->skipRefresh_ = skipRefresh_;
+    deferredRefreshes->push_back({key, via->name ? via->name : "", child});
 }
 
 void TDBRecord::CascadeKeyUpdate(TEntity* child, TRelationship* childRel, int count, TKeyChange* changes) {
@@ -608,8 +708,20 @@ void TDBRecord::RefreshParents() {
         if (!list->IsOk()) {
             // The parent could not be looked up: a database error.
             SetStatusWithName(102, RecordListErrorStatus.GetMessage());
-        } else if (list->GetRowCount() > 0) {
-            if (TDBRecord* row = list->GetRow(0))
+        } else {
+            TDBRecord* row = list->GetRowCount() > 0 ? list->GetRow(0) : nullptr;
+            // An insert that wrote its row before locking its parents checks them by these reads.
+            if (noteParentReads_ && RefreshReadAnswersCheck(rel)) {
+                bool allFilled = false;
+                TDBRecord* copy = nullptr;
+                if (row) {
+                    copy = CreateDBRecord(row->GetEntityName());
+                    copy->CopyValues(row);
+                }
+                prefetched_.push_back(
+                    {rel, ForeignKeyText(rel, &allFilled), copy, TRecordTransaction::WriteCount()});
+            }
+            if (row)
                 StoreLockedParent(row, rel);
         }
         delete list;

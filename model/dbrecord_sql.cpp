@@ -164,23 +164,24 @@ void TDBRecord::InsertOnce(int checkParents) {
             TDBRecord* record;
             ~TDropPrefetched() { record->DropPrefetchedParents(); }
         } dropPrefetched{this};
-        if (checkParents == 1 && !PrefetchParents()) {
+        // An insert of its own whose parents it refreshes writes its row first and locks each parent only
+        // when that parent's refresh comes, in the order of the refresh list.  No other program can wait
+        // for a row that is not committed yet, so taking it first adds nothing to a cycle of waits; and a
+        // parent that every desk's lines total into (a product) stays locked for its own refresh and the
+        // commit, not for the whole insert.  The refresh's locked read of each parent answers its check,
+        // made after it: a missing parent fails the insert as before, and its transaction rolls back.
+        // Inside a caller's unit the parents are checked before anything is written, so that a missing
+        // one does not doom the unit.
+        const bool parentsAfterRow =
+            checkParents == 1 && transaction.IsOutermost() && entity_->refreshcount > 0;
+        if (checkParents == 1 && !parentsAfterRow && !PrefetchParents()) {
             transaction.EndOperation(0, 1);
             return;
         }
-        if (checkParents == 1) {
-            for (int r = 0; r < entity_->relationshipcount; ++r) {
-                TRelationship* rel = &entity_->relationships[r];
-                if (rel->foreignentity != entity_)
-                    continue;
-                if (rel->primaryentity == entity_ && rel->tomany)
-                    continue;
-                if (!CheckRelatedRecord(rel)) {
-                    FreeCurrentStatement();
-                    transaction.EndOperation(0, IsDatabaseFailure(status_));
-                    return;
-                }
-            }
+        if (checkParents == 1 && !parentsAfterRow && !CheckParentRecords()) {
+            FreeCurrentStatement();
+            transaction.EndOperation(0, IsDatabaseFailure(status_));
+            return;
         }
 
         attempted = 1;
@@ -216,8 +217,13 @@ void TDBRecord::InsertOnce(int checkParents) {
             } else {
                 TRecordTransaction::NoteWrite(entity_);
                 FreeCurrentStatement();
-                if (entity_->refreshcount > 0)
+                if (entity_->refreshcount > 0) {
+                    noteParentReads_ = parentsAfterRow;
                     RefreshParents();
+                    noteParentReads_ = false;
+                }
+                if (parentsAfterRow && IsOk() && !CheckParentRecords())
+                    attempted = 0; // refused as the check before the write would have refused it
             }
         }
         FreeCurrentStatement();

@@ -376,20 +376,8 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
                 }
             }
 
-            if (checkParents == 1) {
-                int failed = 0;
-                for (int r = 0; r < entity_->relationshipcount && !failed; ++r) {
-                    TRelationship* rel = &entity_->relationships[r];
-                    if (rel->foreignentity != entity_)
-                        continue;
-                    if (rel->primaryentity == entity_ && rel->tomany)
-                        continue;
-                    if (!CheckRelatedRecord(rel))
-                        failed = 1;
-                }
-                if (failed)
-                    break;
-            }
+            if (checkParents == 1 && !CheckParentRecords())
+                break;
 
             int keysChanged = KeysChanged();
             if (keysChanged) {

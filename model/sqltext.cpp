@@ -41,8 +41,10 @@ thread_local int waitDepth = 0;
 } // namespace
 
 TWaitCursor::TWaitCursor() : previous_(nullptr) {
+    // The shared hourglass is loaded once: every load asks the window system again.
+    static const HCURSOR hourglass = LoadCursor(nullptr, IDC_WAIT);
     if (waitDepth++ == 0)
-        previous_ = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        previous_ = SetCursor(hourglass);
 }
 TWaitCursor::~TWaitCursor() {
     if (--waitDepth == 0)

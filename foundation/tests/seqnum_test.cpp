@@ -79,6 +79,14 @@ TEST_P(SeqNumTest, NamesWithQuotesAndTheLockingClause) {
     EXPECT_EQ(NextSequenceNumber("O'Brien"), 1);
     EXPECT_EQ(NextSequenceNumber("O'Brien"), 2);
     EXPECT_EQ(NextId("O''Brien"), "3");
+    if (Pg()) {
+        // The row, once there, is advanced and read back by one statement that commits on its own.
+        EXPECT_TRUE(sent.Starting("SELECT NEXTID").empty());
+        std::vector<std::string> updates = sent.Starting("update seqnum");
+        ASSERT_EQ(updates.size(), 3u); // the first call's two (the second under the table lock), the second's
+        EXPECT_NE(updates.back().find("where tablename='O''Brien' returning nextid"), std::string::npos);
+        return;
+    }
     // The first call inserts the row; the second reads it, without the lock clause while the switch is off.
     EXPECT_EQ(sent.Starting("SELECT NEXTID"), std::vector<std::string>{read});
     sent.Clear();
