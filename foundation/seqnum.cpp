@@ -47,14 +47,39 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, TSequence
               ? "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 1 ELSE nextid+1 END "
               : "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END ";
     sql += "where tablename='" + quoted + "'";
+    // PostgreSQL hands the advanced value back with the update, so the row is locked for that statement and
+    // the commit only, not for a second read while every desk making an order waits for it.  Still inside
+    // the transaction: a value that cannot be read rolls the advance back instead of losing a number.
+    const bool returning = conn->GetDialect() == TSqlDialect::Postgres;
+    if (returning)
+        sql += " returning nextid";
     int rc = st.ExecDirect(sql.c_str());
     if (rc != 100 && !st.Succeeded())
         return -1;
-    // A row count that cannot be read is a failure, not "no row": taking it as none would add a second
-    // row for the name and hand out 1 again.
-    int rows = rc == 100 ? 0 : st.RowCount();
-    if (rc != 100 && !st.Succeeded())
-        return -1;
+    int rows = 0;
+    if (returning) {
+        int fetched = rc == 100 ? 100 : st.Fetch();
+        if (fetched == 0) {
+            int stored = st.GetLong(0);
+            if (!st.Succeeded())
+                return -1;
+            st.CloseCursor();
+            int drawn = holdsLast ? stored : stored - 1;
+            if (drawn < 1)
+                return -1;
+            *number = drawn;
+            return 0;
+        }
+        if (fetched != 100)
+            return -1;
+        st.CloseCursor();
+    } else {
+        // A row count that cannot be read is a failure, not "no row": taking it as none would add a second
+        // row for the name and hand out 1 again.
+        rows = rc == 100 ? 0 : st.RowCount();
+        if (rc != 100 && !st.Succeeded())
+            return -1;
+    }
     if (rows == 0 && lock && !lockFirst)
         return 2;
     if (rows == 0) {
@@ -71,38 +96,6 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, TSequence
     if (!st.Succeeded() || st.Fetch() != 0)
         return -1;
     int stored = st.GetLong(0);
-    st.CloseCursor();
-    int drawn = holdsLast ? stored : stored - 1;
-    if (drawn < 1)
-        return -1;
-    *number = drawn;
-    return 0;
-}
-
-// PostgreSQL, outside any transaction: advances the row and hands back its value in one statement that
-// commits on its own, so the row is locked for that statement alone and not for the round trips of a
-// transaction while every desk making an order waits for it.  0 when the number is in *number, 1 when the
-// row is missing (the transaction makes it), -1 on failure.
-int DrawInOneStatement(TSQLConnection* conn, const std::string& quoted, TSequenceRow meaning, int* number) {
-    const bool holdsLast = meaning == TSequenceRow::HoldsLast;
-    std::string sql =
-        holdsLast ? "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 1 ELSE nextid+1 END "
-                  : "update seqnum set nextid=CASE WHEN nextid IS NULL OR nextid<1 THEN 2 ELSE nextid+1 END ";
-    sql += "where tablename='" + quoted + "' returning nextid";
-    TSQLStatement st(conn);
-    int rc = st.ExecDirect(sql.c_str());
-    if (rc == 100)
-        return 1;
-    if (!st.Succeeded())
-        return -1;
-    rc = st.Fetch();
-    if (rc == 100)
-        return 1;
-    if (rc != 0)
-        return -1;
-    int stored = st.GetLong(0);
-    if (!st.Succeeded())
-        return -1;
     st.CloseCursor();
     int drawn = holdsLast ? stored : stored - 1;
     if (drawn < 1)
@@ -157,17 +150,7 @@ int NextSequenceNumber(const char* name, TSequenceRow meaning) {
     std::string quoted = QuotedName(name);
 
     int result = -1;
-    // A row found missing by the one statement is made by a transaction that takes the table lock first.
     bool lockFirst = false;
-    if (conn.GetDialect() == TSqlDialect::Postgres && !conn.IsJoined() && !conn.IsAutoCommitOff()) {
-        int number = 0;
-        int outcome = DrawInOneStatement(&conn, quoted, meaning, &number);
-        if (outcome != 1) {
-            ReturnDatabaseConnection(connection);
-            return outcome == 0 ? number : -1;
-        }
-        lockFirst = true;
-    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (conn.SetAutoCommit(0) < 0)
             break;

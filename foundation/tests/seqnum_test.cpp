@@ -80,7 +80,7 @@ TEST_P(SeqNumTest, NamesWithQuotesAndTheLockingClause) {
     EXPECT_EQ(NextSequenceNumber("O'Brien"), 2);
     EXPECT_EQ(NextId("O''Brien"), "3");
     if (Pg()) {
-        // The row, once there, is advanced and read back by one statement that commits on its own.
+        // The row, once there, is advanced and read back by one statement inside the transaction.
         EXPECT_TRUE(sent.Starting("SELECT NEXTID").empty());
         std::vector<std::string> updates = sent.Starting("update seqnum");
         ASSERT_EQ(updates.size(), 3u); // the first call's two (the second under the table lock), the second's

@@ -88,14 +88,20 @@ void PrintList(HWND list) {
             if (columns < 1)
                 columns = 1;
             std::string line;
-            for (int column = 0; column < columns; ++column)
-                line += (column ? "\t" : "") + Heading(list, block, column);
+            for (int column = 0; column < columns; ++column) {
+                if (column)
+                    line += '\t';
+                line += Heading(list, block, column);
+            }
             std::printf("%s\n", line.c_str());
             int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
             for (int row = 0; row < rows; ++row) {
                 line.clear();
-                for (int column = 0; column < columns; ++column)
-                    line += (column ? "\t" : "") + Cell(list, block, row, column);
+                for (int column = 0; column < columns; ++column) {
+                    if (column)
+                        line += '\t';
+                    line += Cell(list, block, row, column);
+                }
                 std::printf("%s\n", line.c_str());
             }
         }
