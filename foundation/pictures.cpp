@@ -307,8 +307,6 @@ int ParseDateByPicture(TPictureTokens tokens, const char* text, const char* pict
     hour = 0;
     minute = 0;
     second = 0;
-    TAppTime now{};
-    AppLocalTime(&now);
     const char* t = text ? text : "";
     const char* p = picture ? picture : "";
     int value = 0;
@@ -423,8 +421,12 @@ int ParseDateByPicture(TPictureTokens tokens, const char* text, const char* pict
     }
     if (year < 100)
         year = ExpandTwoDigitYear(year);
-    else if (year < 1000)
+    else if (year < 1000) {
+        // The clock is read only here: a file of dates is read a date at a time.
+        TAppTime now{};
+        AppLocalTime(&now);
         year += now.Year / 100 * 100;
+    }
     if (*p || *t)
         return 0;
     // The checks above allow 31 February; the calendar does not.
@@ -499,7 +501,28 @@ const char* UserTextToIso(const char* text, const char* picture, TIsoForm form) 
     if (!ParseDateByPicture(text, ChoosePicture(picture, defaultPicture), year, month, day, hour, minute,
                             second))
         return nullptr;
-    if (form == TIsoForm::Date)
+    // The usual values are written digit by digit, as a file of dates would otherwise spend its time
+    // formatting them.
+    auto put = [](char* at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            at[i] = static_cast<char>('0' + value % 10);
+        return at + width;
+    };
+    const bool usual = year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99 &&
+                       hour >= 0 && hour <= 99 && minute >= 0 && minute <= 99 && second >= 0 && second <= 99;
+    if (usual && form == TIsoForm::Date) {
+        char* at = put(isoResult, year, 4);
+        *at++ = '-';
+        at = put(at, month, 2);
+        *at++ = '-';
+        *put(at, day, 2) = '\0';
+    } else if (usual && form == TIsoForm::Time) {
+        char* at = put(isoResult, hour, 2);
+        *at++ = ':';
+        at = put(at, minute, 2);
+        *at++ = ':';
+        *put(at, second, 2) = '\0';
+    } else if (form == TIsoForm::Date)
         std::snprintf(isoResult, sizeof isoResult, "%04d-%02d-%02d", year, month, day);
     else if (form == TIsoForm::Time)
         std::snprintf(isoResult, sizeof isoResult, "%02d:%02d:%02d", hour, minute, second);

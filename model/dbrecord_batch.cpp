@@ -353,7 +353,7 @@ namespace {
 bool InsertRowsOf(TEntity* entity, const std::vector<TRowView>& rows, bool absentOnly, long* inserted,
                   std::string* message, TRowBuffers* buffers) {
     TSQLConnection* connection = TRecordTransaction::ActiveConnection();
-    if (!connection || (absentOnly && connection->GetDialect() != TSqlDialect::Postgres)) {
+    if (!connection) {
         *message = "no transaction";
         return false;
     }
@@ -430,6 +430,22 @@ bool InsertRowsOf(TEntity* entity, const std::vector<TRowView>& rows, bool absen
         for (size_t k = 0; k < columns.size(); ++k)
             one.Add(k ? ",?" : "?");
         one.Add(")");
+        // SQLite: the insert's own look-up in the unique index of exactly the key columns (the primary key)
+        // passes over a row whose key is there, which the existence test would have found: the statement
+        // fails to prepare where no such index is.
+        TSqlText conflict;
+        if (absentOnly) {
+            std::vector<int> keys = KeyColumns(entity);
+            conflict.Add(" ON CONFLICT (");
+            for (size_t k = 0; k < keys.size(); ++k) {
+                if (std::find(columns.begin(), columns.end(), keys[k]) == columns.end()) {
+                    *message = "a row without a key value";
+                    return false;
+                }
+                conflict.Add(k ? "," : "").Add(entity->attributes[keys[k]].name);
+            }
+            conflict.Add(") DO NOTHING");
+        }
         TChunkStatements statements(connection, kept.Values(entity, columns), columns);
         for (size_t first = 0; first < group.size(); first += perStatement) {
             size_t count = std::min(perStatement, group.size() - first);
@@ -439,13 +455,14 @@ bool InsertRowsOf(TEntity* entity, const std::vector<TRowView>& rows, bool absen
                 sql.Add(head.Text());
                 for (size_t r = 0; r < count; ++r)
                     sql.Add(r ? "," : "").Add(one.Text());
+                sql.Add(conflict.Text());
             }
             long touched = 0;
             if (!statements.Run(sql.Text(), full, &group[first], count, &touched, message))
                 return false;
             TRecordTransaction::NoteWrite();
             *inserted += touched;
-            if (touched != static_cast<long>(count)) {
+            if (!absentOnly && touched != static_cast<long>(count)) {
                 *message = "the database stored another number of rows";
                 return false;
             }

@@ -69,9 +69,10 @@ bool InsertRows(TEntity* entity, const std::vector<const TRowValues*>& rows, std
 bool InsertRows(TEntity* entity, const std::vector<TRowView>& rows, std::string* message,
                 TRowBuffers* buffers);
 
-// PostgreSQL: inserts those of the rows whose key is not in the table, each key tested by the insert
-// itself (one statement per set of columns with values, as a load does); *inserted gets the rows stored.
-// Every row must have a value for every key column.  False with the message when a statement fails.
+// Inserts those of the rows whose key is not in the table, each key tested by the insert itself (one
+// statement per set of columns with values, as a load does); *inserted gets the rows stored.  Every row
+// must have a value for every key column.  False with the message when a statement fails; on SQLite also
+// where no unique index covers exactly the key columns (the test is that index's).
 bool InsertAbsentRows(TEntity* entity, const std::vector<TRowView>& rows, long* inserted,
                       std::string* message, TRowBuffers* buffers);
 

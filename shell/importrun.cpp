@@ -22,12 +22,36 @@ namespace korvel {
 
 namespace {
 
-bool IsNumber(const char* text) {
-    if (!*text)
+// Whether the text is wholly a decimal number as strtod reads one (sign, digits with one point, an
+// exponent with digits), of the characters "+-0123456789.eE" only; the empty text is one (NULL).  Checked
+// by hand: a file of numbers is read a number at a time.
+bool IsNumber(std::string_view text) {
+    size_t i = 0;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (text.empty())
         return true;
-    char* end = nullptr;
-    std::strtod(text, &end);
-    return end && *end == '\0' && std::strspn(text, "+-0123456789.eE") == std::strlen(text);
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    size_t whole = digits(), fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole + fraction == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
 }
 
 TAttribute* AttributeByLabel(TEntity* entity, const std::string& label) {
@@ -48,46 +72,61 @@ bool ReadLine(TLineReader& reader, std::string* line) {
 
 } // namespace
 
-bool AppendImportValue(const TAttribute& a, const std::string& text, std::string* out, std::string* why) {
+bool AppendImportValue(const TAttribute& a, std::string_view text, std::string* out, std::string* why) {
     if (text.empty())
         return true; // NULL
     const char* iso = nullptr;
     switch (a.type) {
     case SqlTypeDate:
-        iso = UserDateToIso(text.c_str(), a.picture);
-        break;
     case SqlTypeTime:
-        iso = UserTimeToIso(text.c_str(), a.picture);
+    case SqlTypeTimestamp: {
+        // The picture reads a C string: the field is copied out of its line (a NUL in it ends it there).
+        char small[64];
+        std::string large;
+        const char* c = small;
+        if (text.size() < sizeof small) {
+            std::memcpy(small, text.data(), text.size());
+            small[text.size()] = '\0';
+        } else {
+            large.assign(text);
+            c = large.c_str();
+        }
+        iso = a.type == SqlTypeDate   ? UserDateToIso(c, a.picture)
+              : a.type == SqlTypeTime ? UserTimeToIso(c, a.picture)
+                                      : UserTimestampToIso(c, a.picture);
         break;
-    case SqlTypeTimestamp:
-        iso = UserTimestampToIso(text.c_str(), a.picture);
-        break;
+    }
     case SqlTypeChar:
     case SqlTypeVarchar: {
         size_t length = static_cast<size_t>(a.length > 0 ? a.length : a.precision > 0 ? a.precision : 0);
-        out->append(text, 0, length > 0 ? length : std::string::npos);
+        out->append(text.substr(0, length > 0 ? length : std::string_view::npos));
         return true;
     }
     default: {
-        std::string number;
-        for (char c : text)
-            if (!std::strchr("$,%()", c))
-                number += c;
-        std::string_view trimmed = Trim(number);
+        // Without "$", ",", "%", "(" and ")" and the blanks around what is left, converted in place.
         size_t at = out->size();
         if (text[0] == '(')
             out->push_back('-');
-        out->append(trimmed);
-        if (!IsNumber(out->c_str() + at)) {
+        const size_t from = out->size();
+        for (char c : text)
+            if (!std::strchr("$,%()", c))
+                out->push_back(c);
+        const std::string_view kept = Trim(std::string_view(*out).substr(from));
+        const size_t lead = static_cast<size_t>(kept.data() - (out->data() + from)), length = kept.size();
+        if (lead)
+            out->erase(from, lead);
+        out->resize(from + length);
+        // As a C string: a NUL ends the number there.
+        if (!IsNumber(std::string_view(out->c_str() + at))) {
             out->resize(at);
-            *why = "\"" + text + "\" is not a number";
+            *why = "\"" + std::string(text) + "\" is not a number";
             return false;
         }
         return true;
     }
     }
     if (!iso) {
-        *why = "\"" + text + "\" does not fit the " +
+        *why = "\"" + std::string(text) + "\" does not fit the " +
                (a.type == SqlTypeDate   ? "date"
                 : a.type == SqlTypeTime ? "time"
                                         : "timestamp") +
@@ -98,7 +137,7 @@ bool AppendImportValue(const TAttribute& a, const std::string& text, std::string
     return true;
 }
 
-bool ConvertImportValue(const TAttribute& a, const std::string& text, std::string* value, std::string* why) {
+bool ConvertImportValue(const TAttribute& a, std::string_view text, std::string* value, std::string* why) {
     value->clear();
     return AppendImportValue(a, text, value, why);
 }
@@ -113,37 +152,58 @@ TEntity* FindImportEntity(const WizardTemplate& t) {
     return nullptr;
 }
 
-size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vector<std::string>* fields) {
+size_t SplitImportLine(const WizardTemplate& t, std::string_view line,
+                       std::vector<std::string_view>* fields) {
     size_t n = 0;
-    auto next = [&]() -> std::string& {
+    auto add = [&](std::string_view field) {
+        if (t.RemoveQuotes) {
+            if (!field.empty() && field.front() == '"')
+                field.remove_prefix(1);
+            if (!field.empty() && field.back() == '"')
+                field.remove_suffix(1);
+        }
         if (n == fields->size())
-            fields->emplace_back();
-        std::string& field = (*fields)[n++];
-        field.clear();
-        return field;
+            fields->push_back(field);
+        else
+            (*fields)[n] = field;
+        ++n;
     };
-    std::string* field = &next();
     bool quoted = false;
-    size_t from = 0; // the start of the characters not yet copied into the field
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (c == '"')
-            quoted = !quoted;
-        if (c == t.Separator && !quoted && t.Separator) {
-            field->append(line.substr(from, i - from));
-            from = i + 1;
-            field = &next();
+    size_t from = 0; // the start of the field under way
+    if (t.Separator && t.Separator != '"') {
+        // Only quotes and separators matter: the line is searched for them rather than walked.
+        const char stops[3] = {'"', t.Separator, '\0'};
+        for (size_t i = line.find_first_of(std::string_view(stops, 2)); i != std::string_view::npos;
+             i = line.find_first_of(std::string_view(stops, 2), i + 1)) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            else if (!quoted) {
+                add(line.substr(from, i - from));
+                from = i + 1;
+            }
+        }
+    } else if (t.Separator) {
+        // A quote as the separator: each one both toggles and, when it closes nothing, separates.
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            if (line[i] == t.Separator && !quoted) {
+                add(line.substr(from, i - from));
+                from = i + 1;
+            }
         }
     }
-    field->append(line.substr(from));
-    if (t.RemoveQuotes)
-        for (size_t k = 0; k < n; ++k) {
-            std::string& f = (*fields)[k];
-            if (!f.empty() && f.front() == '"')
-                f.erase(0, 1);
-            if (!f.empty() && f.back() == '"')
-                f.pop_back();
-        }
+    add(line.substr(from));
+    return n;
+}
+
+size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vector<std::string>* fields) {
+    std::vector<std::string_view> views;
+    const size_t n = SplitImportLine(t, line, &views);
+    if (fields->size() < n)
+        fields->resize(n);
+    for (size_t k = 0; k < n; ++k)
+        (*fields)[k].assign(views[k]);
     return n;
 }
 
@@ -158,6 +218,7 @@ TImportRun::TImportRun(const WizardTemplate& t) : t_(t) {}
 TImportRun::~TImportRun() {
     EndGroup(nullptr); // the lines read are stored
     delete record_;
+    wait_.reset();
 }
 
 bool TImportRun::Start(std::string* message) {
@@ -300,6 +361,7 @@ bool TImportRun::StoreImportLine(const std::string& line, std::string* why) {
 bool TImportRun::Step(std::vector<std::string>* log) {
     if (!record_ || !ReadLine(file_, &line_)) {
         EndGroup(log);
+        wait_.reset();
         return false;
     }
     ++lineNumber_;
@@ -318,8 +380,9 @@ void TImportRun::EndGroup(std::vector<std::string>* log) {
     groupLog_.clear();
     bool stored = false;
     {
-        // One wait cursor for the group, not one for each record operation in it.
-        TWaitCursor wait;
+        // One wait cursor for the run, not one for each record operation in it.
+        if (!wait_)
+            wait_ = std::make_unique<TWaitCursor>();
         TRecordTransaction unit;
         stored = StoreGroup() && unit.Commit() == 1;
     } // rolled back unless committed
@@ -471,10 +534,13 @@ bool RunOnTransaction(const char* sql) {
 bool TImportRun::InsertedAllAsNew(const std::vector<TRowView>& candidates, const std::vector<size_t>& places,
                                   const std::vector<char>& converted, const std::vector<int>& keyColumns,
                                   const std::vector<std::pair<size_t, size_t>>& keyPlaces) {
-    // Only where a group of new lines is worth the try: on PostgreSQL a key test of its own costs the
-    // database as much again as reading the rows' values, where SQLite's costs little.
+    // A key test of its own costs the database about as much as the insert's look-up of the same keys
+    // again.  On SQLite a try that fails (a key there already, or no unique index on the keys to test
+    // them by) is not made again in this run: the lines of an import that updates would pay the insert
+    // twice.
     TSQLConnection* connection = TRecordTransaction::ActiveConnection();
-    if (candidates.empty() || !connection || connection->GetDialect() != TSqlDialect::Postgres)
+    if (candidates.empty() || !connection ||
+        (!tryAllNew_ && connection->GetDialect() != TSqlDialect::Postgres))
         return false;
     // Every line that converted must be one to insert, with its whole key, once in the group.
     size_t convertedLines = 0;
@@ -501,6 +567,7 @@ bool TImportRun::InsertedAllAsNew(const std::vector<TRowView>& candidates, const
     if (!InsertAbsentRows(entity_, candidates, &inserted, &why, &buffers_) ||
         inserted != static_cast<long>(candidates.size())) {
         RunOnTransaction("ROLLBACK TO SAVEPOINT import_group");
+        tryAllNew_ = false;
         return false;
     }
     RunOnTransaction("RELEASE SAVEPOINT import_group");

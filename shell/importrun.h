@@ -22,14 +22,16 @@
 // buffer of the group's values, as the record's cells would hold them (a shadow attribute's value in its
 // real attribute's cell, a calculated attribute's left out, a later value over an earlier one), and the
 // key tests and inserts bind them from there into buffers kept from group to group.  Only the lines that
-// need the record layer are converted again on the record.  On PostgreSQL, where a key test of its own
-// costs the database about as much as reading the values again, a group whose lines are all new (each key
-// once, every line insertable) goes in by one insert per set of columns that tests the keys itself; a key
-// found there undoes that insert to a savepoint, and the group is stored as above.
+// need the record layer are converted again on the record.  As a key test of its own costs the database
+// about as much as the insert's look-up of the same keys, a group whose lines are all new (each key once,
+// every line insertable) goes in by one insert per set of columns that tests the keys itself; a key found
+// there undoes that insert to a savepoint, and the group is stored as above (on SQLite, where the test is
+// the unique index of the keys, the rest of the run is then stored as above at once).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -42,6 +44,7 @@
 struct TEntity;
 struct TAttribute;
 class TDBRecord;
+class TWaitCursor;
 
 namespace korvel {
 
@@ -56,10 +59,10 @@ constexpr long IMPORT_PLAIN_GROUP_LINES = 4096;
 // A field's text as its attribute stores it: dates, times and timestamps read by the attribute's picture
 // into ISO form, texts cut to the column's length, numbers without "$", ",", "%", "(" and ")" (a leading
 // "(" makes them negative).  False, with the reason, when the text is no value of the type.
-bool ConvertImportValue(const TAttribute& attribute, const std::string& text, std::string* value,
+bool ConvertImportValue(const TAttribute& attribute, std::string_view text, std::string* value,
                         std::string* why);
 // The same, appending the value to `out` (nothing for NULL, and nothing when it does not convert).
-bool AppendImportValue(const TAttribute& attribute, const std::string& text, std::string* out,
+bool AppendImportValue(const TAttribute& attribute, std::string_view text, std::string* out,
                        std::string* why);
 
 // The destination entity: the first whose caption (or else name) equals the template's output table.
@@ -71,6 +74,8 @@ std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::str
 // The same into `fields`, whose texts are reused (it may hold more than the line's fields); the number of
 // fields of the line.
 size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vector<std::string>* fields);
+// The same as views of the line, which must outlive them.
+size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vector<std::string_view>* fields);
 
 class TImportRun {
 public:
@@ -119,7 +124,7 @@ private:
     bool StoreGroup();
     // The bulk path's StoreGroup.
     bool StoreGroupInBulk();
-    // On PostgreSQL, a group whose lines that convert are all new, distinct and insertable, inserted by
+    // A group whose lines that convert are all new, distinct and insertable, inserted by
     // one statement that tests their keys itself: true when every line was new.  Else nothing of the try
     // stays (it is undone to a savepoint) and the group is stored as usual.
     bool InsertedAllAsNew(const std::vector<TRowView>& candidates, const std::vector<size_t>& places,
@@ -137,6 +142,10 @@ private:
 
     // A copy: a second wizard, opened while the run pumps messages, starts by resetting the current one.
     const WizardTemplate t_;
+    // The wait cursor, set once at the first group and put back when the file has ended, not once a
+    // group: each change is a round trip to the window system, dear beside a group of plain lines.  A
+    // record operation of another window run between groups finds it set already.
+    std::unique_ptr<TWaitCursor> wait_;
     TEntity* entity_ = nullptr;
     TLineReader file_;
     TDBRecord* record_ = nullptr;
@@ -147,6 +156,9 @@ private:
     long lines_ = 0, inserted_ = 0, updated_ = 0, refused_ = 0;
     // Whether new lines may be inserted many to a statement (see above).
     bool plain_ = false;
+    // Whether a group of new lines is tried by one insert that tests the keys itself (on SQLite only until
+    // a try fails; on PostgreSQL every group).
+    bool tryAllNew_ = true;
     // The group: its lines' numbers and places in one text, and what they did.
     struct TGroupLine {
         long Number;
@@ -169,8 +181,8 @@ private:
     std::string values_;
     std::vector<std::pair<int, std::string>> fixedCells_;
     std::string fixedWhy_;
-    std::vector<std::string> fields_;
-    std::vector<std::string> messages_; // per line: why it was refused, empty when it converted
+    std::vector<std::string_view> fields_; // the fields of the line being converted
+    std::vector<std::string> messages_;    // per line: why it was refused, empty when it converted
     std::vector<std::string_view> views_;
     std::vector<TRowView> rows_;
     std::vector<std::string_view> keys_;

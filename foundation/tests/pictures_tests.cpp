@@ -247,6 +247,8 @@ TEST(UserToIso, ReportsTextsThatAreNoDateInsteadOfInventingOne) {
         {UserDateToIso, "23/12", "", nullptr},
         {UserDateToIso, "tomorrow", "", nullptr},
         {UserDateToIso, "23.12.11", "", nullptr},
+        {UserDateToIso, "5/3/526", "DD/MM/YYYY", "2526-03-05"}, // a three-digit year: the clock's century
+        {UserDateToIso, "5/3/0099", "DD/MM/YYYY", "1999-03-05"},
         {UserTimeToIso, "14:05:09", "", "14:05:09"},
         {UserTimeToIso, "2:05 PM", "HH12:MI AM", "14:05:00"},
         {UserTimeToIso, "25:00:00", "", nullptr},

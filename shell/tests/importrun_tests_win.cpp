@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datamodel.h"
+#include "sqltypenames.h"
 #include "importrun.h"
 #include "seam_recorders.h"
 #include "shell_db_fixture.h"
@@ -437,6 +438,14 @@ shadow = 1
          {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
          {},
          {"INSERT INTO Import_Twin (Twin_No, Name, Qty) VALUES (2, 'old', 9)"}},
+        {"no unique index on the key: a key stored before is still updated, not stored twice",
+         "No,Name,Qty\n1,a,1\n2,b,2\n3,c,3\n",
+         {{"No", "Twin No"}, {"Name", "Name"}, {"Qty", "Qty"}},
+         {},
+         {"DROP TABLE Import_Twin",
+          "CREATE TABLE Import_Twin (Twin_No int NOT NULL, Name varchar(5) NULL, Taken date NULL, Amount "
+          "decimal(10,2) NULL, Grade varchar(1) DEFAULT 'A', Qty int NULL)",
+          "INSERT INTO Import_Twin (Twin_No, Name, Qty) VALUES (2, 'old', 9)"}},
         {"a shadow's label, and a fixed value over a mapped column",
          "No\tNick\tGrade\tQty\n1\t\"ab\tc\"\tQ\t2\n2\tde\t\t3\n",
          {{"No", "Twin No"}, {"Nick", "Name Too"}, {"Grade", "Grade"}, {"Qty", "Qty"}},
@@ -482,15 +491,131 @@ shadow = 1
     }
 }
 
+// Groups of new lines go in by one insert that tests the keys itself; a later group that meets a key
+// stored before is undone to its savepoint and stored as usual, and so are the groups after it: the lines
+// of the groups before stay, and every line is counted once.
+TEST_P(ImportRun, AGroupThatMeetsAStoredKeyIsStoredAsUsualAfterNewGroups) {
+    const long lines = 2 * IMPORT_PLAIN_GROUP_LINES + 10, stored = IMPORT_PLAIN_GROUP_LINES + 5;
+    Exec("INSERT INTO Import_Probe (Probe_No, Name, Site) VALUES (" + std::to_string(stored) +
+         ", 'old', 'X')");
+    std::string text = "No,Name\n";
+    for (long i = 1; i <= lines; ++i)
+        text += std::to_string(i) + ",n" + std::to_string(i % 1000) + "\n";
+    WriteText("probe.csv", text);
+    t_.Fields = {{"No", "Probe No"}, {"Name", "Name"}};
+    ScriptedMessageBoxes boxes;
+    TImportRun run(t_);
+    std::vector<std::string> log = Run(run);
+    EXPECT_TRUE(run.InsertsManyAtOnce());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(run.Lines(), lines);
+    EXPECT_EQ(run.Inserted(), lines - 1);
+    EXPECT_EQ(run.Updated(), 1);
+    EXPECT_EQ(
+        Rows("SELECT COUNT(*), COUNT(DISTINCT Probe_No), MIN(Probe_No), MAX(Probe_No) FROM Import_Probe "
+             "WHERE Site = 'North'"),
+        std::vector<std::string>{std::to_string(lines) + "|" + std::to_string(lines) + "|1|" +
+                                 std::to_string(lines)});
+    EXPECT_EQ(Rows("SELECT Name FROM Import_Probe WHERE Probe_No = " + std::to_string(stored)),
+              std::vector<std::string>{"n" + std::to_string(stored % 1000)});
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ImportRun, KorvelDatabases(), KorvelDatabaseName);
 
 TEST(ImportLine, SplitsOutsideQuotesAndStripsThem) {
-    WizardTemplate t;
-    EXPECT_EQ(SplitImportLine(t, "a,\"b,c\",,\"d\""), (std::vector<std::string>{"a", "b,c", "", "d"}));
-    t.RemoveQuotes = 0;
-    t.Separator = '\t';
-    EXPECT_EQ(SplitImportLine(t, "\"x\ty\"\tz"), (std::vector<std::string>{"\"x\ty\"", "z"}));
-    EXPECT_EQ(SplitImportLine(t, ""), std::vector<std::string>{""});
+    const struct {
+        const char* Line;
+        char Separator;
+        int RemoveQuotes;
+        std::vector<std::string> Fields;
+    } cases[] = {
+        {"a,\"b,c\",,\"d\"", ',', 1, {"a", "b,c", "", "d"}},
+        {"\"x\ty\"\tz", '\t', 0, {"\"x\ty\"", "z"}},
+        {"", '\t', 0, {""}},
+        {"a,", ',', 1, {"a", ""}},
+        // Quotes inside a field toggle too; only one quote at each end goes.
+        {"a\"b,c\"d,e", ',', 1, {"a\"b,c\"d", "e"}},
+        {"\"say \"\"hi, there\"\"\",x", ',', 1, {"say \"\"hi, there\"\"", "x"}},
+        {"\",\"", ',', 1, {","}},
+        {"\"", ',', 1, {""}},
+        {"\"open,to the end", ',', 1, {"open,to the end"}},
+        // A quote as the separator ends a field where it closes a quoted run.
+        {"a\"b\"c", '"', 0, {"a\"b", "c"}},
+        // No separator: the line is one field.
+        {"a,b\tc", '\0', 0, {"a,b\tc"}},
+    };
+    std::vector<std::string_view> views(20, "left over"); // more than a line's fields: reused
+    for (const auto& c : cases) {
+        WizardTemplate t;
+        t.Separator = c.Separator;
+        t.RemoveQuotes = c.RemoveQuotes;
+        EXPECT_EQ(SplitImportLine(t, c.Line), c.Fields) << c.Line;
+        const size_t n = SplitImportLine(t, c.Line, &views);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.begin() + static_cast<long>(n)), c.Fields)
+            << c.Line;
+    }
+}
+
+// Each type's text as the record stores it, or why it is no value of the type.
+TEST(ImportValue, ConvertsByTypeOrSaysWhyNot) {
+    FixedClock clock(2026, 12, 14);
+    char date[] = "DD/MM/YYYY", time[] = "HH24:MI:SS", stamp[] = "DD/MM/YYYY HH24:MI", label[] = "x";
+    struct TKind {
+        int Type;
+        char* Picture;
+        int Length = 0;
+    };
+    auto attribute = [](int type, char* picture, int length = 0) { return TKind{type, picture, length}; };
+    const std::string blanks(70, ' '); // past any small buffer the field is copied into
+    const struct {
+        TKind Attribute;
+        std::string Text;
+        bool Ok;
+        std::string Value; // or why not
+    } cases[] = {
+        {attribute(SqlTypeDate, date), "5/3/2026", true, "2026-03-05"},
+        {attribute(SqlTypeDate, date), "05/03/526", true, "2526-03-05"}, // the clock's century
+        {attribute(SqlTypeDate, date), "05/03/2026" + blanks, true, "2026-03-05"},
+        {attribute(SqlTypeDate, date), "31/02/2026", false, "\"31/02/2026\" does not fit the date picture"},
+        {attribute(SqlTypeDate, date), "x" + blanks, false,
+         "\"x" + blanks + "\" does not fit the date picture"},
+        {attribute(SqlTypeTime, time), "7:05:09", true, "07:05:09"},
+        {attribute(SqlTypeTime, time), "24:00:00", false, "\"24:00:00\" does not fit the time picture"},
+        {attribute(SqlTypeTimestamp, stamp), "5/3/2026 7:05", true, "2026-03-05 07:05:00"},
+        {attribute(SqlTypeVarchar, nullptr, 3), "abcdef", true, "abc"},
+        {attribute(SqlTypeVarchar, nullptr), "", true, ""},
+        {attribute(SqlTypeDecimal, nullptr), "\"(1,234.50)\"", false, "\"\"(1,234.50)\"\" is not a number"},
+        {attribute(SqlTypeDecimal, nullptr), "(1,234.50)", true, "-1234.50"},
+        {attribute(SqlTypeDecimal, nullptr), " $ 17 % ", true, "17"},
+        {attribute(SqlTypeDecimal, nullptr), "+.5e-3", true, "+.5e-3"},
+        {attribute(SqlTypeDecimal, nullptr), "1.", true, "1."},
+        {attribute(SqlTypeDecimal, nullptr), "1E5", true, "1E5"},
+        {attribute(SqlTypeDecimal, nullptr), "$", true, ""},
+        {attribute(SqlTypeDecimal, nullptr), "()", false, "\"()\" is not a number"},
+        {attribute(SqlTypeDecimal, nullptr), "1e", false, "\"1e\" is not a number"},
+        {attribute(SqlTypeDecimal, nullptr), ".", false, "\".\" is not a number"},
+        {attribute(SqlTypeDecimal, nullptr), "1.2.3", false, "\"1.2.3\" is not a number"},
+        {attribute(SqlTypeDecimal, nullptr), "1 000", false, "\"1 000\" is not a number"},
+        {attribute(SqlTypeDecimal, nullptr), "--1", false, "\"--1\" is not a number"},
+        {attribute(SqlTypeDecimal, nullptr), "e5", false, "\"e5\" is not a number"},
+        {attribute(SqlTypeInteger, nullptr), "0x10", false, "\"0x10\" is not a number"},
+        {attribute(SqlTypeInteger, nullptr), "inf", false, "\"inf\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        TAttribute a{};
+        a.type = c.Attribute.Type;
+        a.picture = c.Attribute.Picture;
+        a.length = c.Attribute.Length;
+        a.label = label;
+        std::string value = "kept", why;
+        const bool ok = AppendImportValue(a, c.Text, &value, &why);
+        EXPECT_EQ(ok, c.Ok) << c.Text;
+        EXPECT_EQ(ok ? value : "kept" + why, "kept" + c.Value) << c.Text;
+        if (!ok) {
+            EXPECT_EQ(value, "kept") << c.Text; // nothing of a refused value stays
+        }
+        a.picture = a.label = nullptr; // not the attribute's own to free
+    }
 }
 
 } // namespace
