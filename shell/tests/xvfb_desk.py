@@ -18,8 +18,37 @@ class Failure(Exception):
     pass
 
 
+# While a scenario runs its lines are held and written to its log file; they reach the output when it ends, its
+# failure first: ctest shows a failing test's output from the start, and a report that keeps only the head of a
+# long output would otherwise lose the line that says what went wrong.
+_held = None
+
+
 def log(text):
-    print(text, flush=True)
+    if _held is None:
+        print(text, flush=True)
+        return
+    _held["lines"].append(text)
+    _held["file"].write(text + "\n")
+    _held["file"].flush()
+
+
+def _hold_log(path):
+    global _held
+    _held = {"lines": [], "file": open(path, "w"), "path": path}
+
+
+def _release_log(failure):
+    global _held
+    held, _held = _held, None
+    held["file"].close()
+    if failure:
+        print(f"FAILED: {failure}\n(the whole log follows; it is also in {held['path']})", flush=True)
+    print("\n".join(held["lines"]), flush=True)
+
+
+def _on_deadline(signum, frame):
+    raise Failure("the scenario did not end in the time it is given (--deadline)")
 
 
 def run(command, **kwargs):
@@ -55,17 +84,31 @@ class Display:
 
     @staticmethod
     def _started(server, n):
-        """Whether this Xvfb holds display n: a test starting beside this one may have taken the number
-        between the look at its lock file and the start, and then this server ends at once."""
-        for _ in range(100):
+        """Whether this Xvfb holds display n.  A test starting beside this one may have taken the number
+        between the look at its lock file and the start: then one of the two servers ends, but on a loaded
+        machine it can still be running when the other's socket appears, and both tests would drive one
+        screen.  The lock file names the server that holds the number, so only that server's test takes it."""
+        for _ in range(300):
             if server.poll() is not None:
                 return False
-            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                time.sleep(0.3)
-                return server.poll() is None
+            if os.path.exists(f"/tmp/.X11-unix/X{n}") and Display._lock_holder(n) is not None:
+                if Display._lock_holder(n) == server.pid:
+                    return True
+                server.terminate()  # another server holds the number; this one ends by itself, or now
+                server.wait(10)
+                return False
             time.sleep(0.1)
         server.terminate()
         raise Failure("Xvfb did not start")
+
+    @staticmethod
+    def _lock_holder(n):
+        """The process id written in display n's lock file, None while the file is not there or not written."""
+        try:
+            with open(f"/tmp/.X{n}-lock") as lock:
+                return int(lock.read().strip())
+        except (OSError, ValueError):
+            return None
 
     @property
     def name(self):
@@ -313,6 +356,9 @@ def run_scenario(name, make_plant, work, extra_arguments=()):
     for argument in ("--build", "--demo", "--prefix", "--shots", *extra_arguments):
         parser.add_argument(argument, required=True)
     parser.add_argument("--keep", action="store_true", help="leave the display and the program running")
+    parser.add_argument("--deadline", type=int, default=0,
+                        help="seconds after which the scenario fails by itself, short of ctest's timeout, so that "
+                        "its log and a picture are kept")
     options = parser.parse_args()
     if not shutil.which("Xvfb"):
         log("Xvfb is not installed: skipped")
@@ -331,21 +377,30 @@ def run_scenario(name, make_plant, work, extra_arguments=()):
                                             "--no-default-browser-check --disable-gpu --window-position=40,40 "
                                             "--window-size=1000,800")
     status = 0
+    failure_text = None
+    _hold_log(os.path.join(options.build, f"{name}-scenario.log"))
+    if options.deadline:
+        signal.signal(signal.SIGALRM, _on_deadline)
+        signal.alarm(options.deadline)
     try:
         screen.start()
         prepare_prefix(options.prefix)
         plant.prepare()
         work(screen, plant)
     except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
-        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
+        signal.alarm(0)
+        failure_text = f"{failure!r}" if not isinstance(failure, Failure) else f"{failure}"
+        log(f"FAILED: {failure_text}")
         try:
             screen.screenshot("failure")
         except Exception:  # the picture of a failure is a help, not a must
             pass
         status = 1
     finally:
+        signal.alarm(0)
         if not options.keep:
             plant.stop()
             run(["wineserver", "-k"])
             screen.stop()
+        _release_log(failure_text)
     return status
