@@ -28,6 +28,8 @@ def log(text):
     if _held is None:
         print(text, flush=True)
         return
+    elapsed = int(time.time() - _held["start"])
+    text = f"[{elapsed // 60:02d}:{elapsed % 60:02d}] {text}"  # the time since the start shows a step that waited
     _held["lines"].append(text)
     _held["file"].write(text + "\n")
     _held["file"].flush()
@@ -35,7 +37,7 @@ def log(text):
 
 def _hold_log(path):
     global _held
-    _held = {"lines": [], "file": open(path, "w"), "path": path}
+    _held = {"lines": [], "file": open(path, "w"), "path": path, "start": time.time()}
 
 
 def _release_log(failure):
