@@ -75,8 +75,12 @@ class Display:
         for n in range(150, 200):
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
                 continue
+            # -noreset: by default the server resets whenever its last client leaves (korvel.exe exiting with
+            # no browser open, or one xdotool call while no program runs yet), and a picture or a look for a
+            # window that connects during that reset is refused ("unable to open X server"), the longer the
+            # busier the machine.
             server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24", "-nolisten",
-                                       "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       "tcp", "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if self._started(server, n):
                 self.number, self.server = n, server
                 if default:
