@@ -195,7 +195,13 @@ class Display:
         self.step += 1
         path = os.path.join(self.shots, f"{self.prefix}-{self.step:02d}-{name}.png")
         time.sleep(0.5)  # let the X server finish drawing
-        result = run(["import", "-display", self.name, "-window", "root", path])
+        # A connection made while korvel.exe and its wine processes go away can be refused on a busy machine
+        # (seen right after File, Exit): a few tries before calling the picture failed.
+        for attempt in range(5):
+            result = run(["import", "-display", self.name, "-window", "root", path])
+            if not result.returncode:
+                break
+            time.sleep(1 + attempt)
         if result.returncode:
             raise Failure(f"import failed: {result.stdout}")
         log(f"screenshot {path}")
