@@ -80,7 +80,7 @@ class Display:
             # window that connects during that reset is refused ("unable to open X server"), the longer the
             # busier the machine.
             server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24", "-nolisten",
-                                       "tcp", "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       "tcp", "-noreset"], stdout=subprocess.DEVNULL, stderr=self._server_log(n))
             if self._started(server, n):
                 self.number, self.server = n, server
                 if default:
@@ -106,6 +106,19 @@ class Display:
             time.sleep(0.1)
         server.terminate()
         raise Failure("Xvfb did not start")
+
+    def _server_log(self, n):
+        """The X server's own messages (a refused client says why there), kept beside the test's scratch files."""
+        self.server_log = os.path.join(os.environ.get("KORVEL_TEST_TMP", "/tmp"), f"xvfb-{self.prefix}-{n}.log")
+        return open(self.server_log, "w")
+
+    def server_said(self):
+        """The last lines the X server wrote, for a failure's report."""
+        try:
+            with open(self.server_log, errors="replace") as said:
+                return said.read().splitlines()[-15:]
+        except (AttributeError, OSError):
+            return []
 
     @staticmethod
     def _lock_holder(n):
@@ -403,6 +416,8 @@ def run_scenario(name, make_plant, work, extra_arguments=()):
         signal.alarm(0)
         failure_text = f"{failure!r}" if not isinstance(failure, Failure) else f"{failure}"
         log(f"FAILED: {failure_text}")
+        for line in screen.server_said():
+            log(f"the X server said: {line}")
         try:
             screen.screenshot("failure")
         except Exception:  # the picture of a failure is a help, not a must
