@@ -14,6 +14,8 @@ is saved at each window as build/screenshots/day-NN-<step>.png.  Exit 77 (skippe
 import html
 import os
 import re
+import signal
+import subprocess
 import sys
 import time
 from decimal import Decimal
@@ -272,13 +274,40 @@ def browser_pages(plant=None):
 def render_page(screen, page, name):
     """The page as the manager reads it, drawn by headless chromium into the screenshot folder."""
     png = os.path.join(screen.shots, f"{screen.prefix}-page-{name}.png")
-    profile = os.path.join(os.path.dirname(page), "chromium-render")
-    result = run(["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                  "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                  "--disable-sync", "--hide-scrollbars", "--window-size=1280,1400", f"--user-data-dir={profile}",
-                  f"--screenshot={png}", "file://" + page], timeout=120)
-    check(os.path.exists(png), f"the page {os.path.basename(page)} is drawn as {png} ({result.returncode})")
+    status = None
+    for attempt in range(2):
+        status = draw_headless(page, png, os.path.join(os.path.dirname(page), f"chromium-render-{attempt}"))
+        if status == 0 and os.path.exists(png):
+            break
+        log(f"chromium did not draw {os.path.basename(page)} (status {status}); drawn again")
+    check(os.path.exists(png), f"the page {os.path.basename(page)} is drawn as {png} ({status})")
     return png
+
+
+def draw_headless(page, png, profile, seconds=90):
+    """Headless chromium's picture of the page; its exit status, None when it did not end in time.  Its
+    output goes to a file and the wait is for the browser itself: a helper process of chromium that outlives
+    it (its crash handler) would hold a pipe open, and a wait for the pipe's end would last until the
+    time-out.  On a time-out the browser's whole process group ends."""
+    if os.path.exists(png):
+        os.remove(png)
+    with open(os.path.join(os.path.dirname(page), "chromium-render.log"), "w") as said:
+        browser = subprocess.Popen(["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                                    "--disable-quic", "--no-first-run", "--disable-background-networking",
+                                    "--disable-component-update", "--disable-sync", "--hide-scrollbars",
+                                    "--window-size=1280,1400", f"--user-data-dir={profile}", f"--screenshot={png}",
+                                    "file://" + page], stdout=said, stderr=subprocess.STDOUT,
+                                   start_new_session=True)
+        try:
+            return browser.wait(seconds)
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            try:
+                os.killpg(browser.pid, signal.SIGKILL)  # what is left of it, helpers included
+            except ProcessLookupError:
+                pass
+            browser.wait()
 
 
 def run_report(screen, plant, keys, name, answers=("Return",)):

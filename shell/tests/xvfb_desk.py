@@ -18,8 +18,39 @@ class Failure(Exception):
     pass
 
 
+# While a scenario runs its lines are held and written to its log file; they reach the output when it ends, its
+# failure first: ctest shows a failing test's output from the start, and a report that keeps only the head of a
+# long output would otherwise lose the line that says what went wrong.
+_held = None
+
+
 def log(text):
-    print(text, flush=True)
+    if _held is None:
+        print(text, flush=True)
+        return
+    elapsed = int(time.time() - _held["start"])
+    text = f"[{elapsed // 60:02d}:{elapsed % 60:02d}] {text}"  # the time since the start shows a step that waited
+    _held["lines"].append(text)
+    _held["file"].write(text + "\n")
+    _held["file"].flush()
+
+
+def _hold_log(path):
+    global _held
+    _held = {"lines": [], "file": open(path, "w"), "path": path, "start": time.time()}
+
+
+def _release_log(failure):
+    global _held
+    held, _held = _held, None
+    held["file"].close()
+    if failure:
+        print(f"FAILED: {failure}\n(the whole log follows; it is also in {held['path']})", flush=True)
+    print("\n".join(held["lines"]), flush=True)
+
+
+def _on_deadline(signum, frame):
+    raise Failure("the scenario did not end in the time it is given (--deadline)")
 
 
 def run(command, **kwargs):
@@ -44,8 +75,12 @@ class Display:
         for n in range(150, 200):
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
                 continue
+            # -noreset: by default the server resets whenever its last client leaves (korvel.exe exiting with
+            # no browser open, or one xdotool call while no program runs yet), and a picture or a look for a
+            # window that connects during that reset is refused ("unable to open X server"), the longer the
+            # busier the machine.
             server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24", "-nolisten",
-                                       "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       "tcp", "-noreset"], stdout=subprocess.DEVNULL, stderr=self._server_log(n))
             if self._started(server, n):
                 self.number, self.server = n, server
                 if default:
@@ -55,17 +90,44 @@ class Display:
 
     @staticmethod
     def _started(server, n):
-        """Whether this Xvfb holds display n: a test starting beside this one may have taken the number
-        between the look at its lock file and the start, and then this server ends at once."""
-        for _ in range(100):
+        """Whether this Xvfb holds display n.  A test starting beside this one may have taken the number
+        between the look at its lock file and the start: then one of the two servers ends, but on a loaded
+        machine it can still be running when the other's socket appears, and both tests would drive one
+        screen.  The lock file names the server that holds the number, so only that server's test takes it."""
+        for _ in range(300):
             if server.poll() is not None:
                 return False
-            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                time.sleep(0.3)
-                return server.poll() is None
+            if os.path.exists(f"/tmp/.X11-unix/X{n}") and Display._lock_holder(n) is not None:
+                if Display._lock_holder(n) == server.pid:
+                    return True
+                server.terminate()  # another server holds the number; this one ends by itself, or now
+                server.wait(10)
+                return False
             time.sleep(0.1)
         server.terminate()
         raise Failure("Xvfb did not start")
+
+    def _server_log(self, n):
+        """The X server's own messages (a refused client says why there), kept beside the test's scratch files."""
+        self.server_log = os.path.join(os.environ.get("KORVEL_TEST_TMP", "/tmp"), f"xvfb-{self.prefix}-{n}.log")
+        return open(self.server_log, "w")
+
+    def server_said(self):
+        """The last lines the X server wrote, for a failure's report."""
+        try:
+            with open(self.server_log, errors="replace") as said:
+                return said.read().splitlines()[-15:]
+        except (AttributeError, OSError):
+            return []
+
+    @staticmethod
+    def _lock_holder(n):
+        """The process id written in display n's lock file, None while the file is not there or not written."""
+        try:
+            with open(f"/tmp/.X{n}-lock") as lock:
+                return int(lock.read().strip())
+        except (OSError, ValueError):
+            return None
 
     @property
     def name(self):
@@ -146,7 +208,13 @@ class Display:
         self.step += 1
         path = os.path.join(self.shots, f"{self.prefix}-{self.step:02d}-{name}.png")
         time.sleep(0.5)  # let the X server finish drawing
-        result = run(["import", "-display", self.name, "-window", "root", path])
+        # A connection made while korvel.exe and its wine processes go away can be refused on a busy machine
+        # (seen right after File, Exit): a few tries before calling the picture failed.
+        for attempt in range(5):
+            result = run(["import", "-display", self.name, "-window", "root", path])
+            if not result.returncode:
+                break
+            time.sleep(1 + attempt)
         if result.returncode:
             raise Failure(f"import failed: {result.stdout}")
         log(f"screenshot {path}")
@@ -313,6 +381,9 @@ def run_scenario(name, make_plant, work, extra_arguments=()):
     for argument in ("--build", "--demo", "--prefix", "--shots", *extra_arguments):
         parser.add_argument(argument, required=True)
     parser.add_argument("--keep", action="store_true", help="leave the display and the program running")
+    parser.add_argument("--deadline", type=int, default=0,
+                        help="seconds after which the scenario fails by itself, short of ctest's timeout, so that "
+                        "its log and a picture are kept")
     options = parser.parse_args()
     if not shutil.which("Xvfb"):
         log("Xvfb is not installed: skipped")
@@ -331,21 +402,32 @@ def run_scenario(name, make_plant, work, extra_arguments=()):
                                             "--no-default-browser-check --disable-gpu --window-position=40,40 "
                                             "--window-size=1000,800")
     status = 0
+    failure_text = None
+    _hold_log(os.path.join(options.build, f"{name}-scenario.log"))
+    if options.deadline:
+        signal.signal(signal.SIGALRM, _on_deadline)
+        signal.alarm(options.deadline)
     try:
         screen.start()
         prepare_prefix(options.prefix)
         plant.prepare()
         work(screen, plant)
     except Exception as failure:  # every failure ends the same way: said, pictured, cleaned up
-        log(f"FAILED: {failure!r}" if not isinstance(failure, Failure) else f"FAILED: {failure}")
+        signal.alarm(0)
+        failure_text = f"{failure!r}" if not isinstance(failure, Failure) else f"{failure}"
+        log(f"FAILED: {failure_text}")
+        for line in screen.server_said():
+            log(f"the X server said: {line}")
         try:
             screen.screenshot("failure")
         except Exception:  # the picture of a failure is a help, not a must
             pass
         status = 1
     finally:
+        signal.alarm(0)
         if not options.keep:
             plant.stop()
             run(["wineserver", "-k"])
             screen.stop()
+        _release_log(failure_text)
     return status
