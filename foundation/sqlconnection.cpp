@@ -208,10 +208,8 @@ TSQLConnection* TSQLEnvironment::TakeIdleConnection(const char* database) {
 void TSQLEnvironment::KeepIdleConnection(TSQLConnection* connection, const char* database) {
     if (!connection)
         return;
-    bool idle = connection->GetEnvironment() == this && connection->IsConnected() &&
-                !connection->SetupFailed() && !connection->IsJoined() && !connection->IsAutoCommitOff() &&
-                connection->Succeeded() && !connection->GetDbmsName().empty() &&
-                connection->GetDialect() != TSqlDialect::Sqlite && !connection->IsDead();
+    bool idle = connection->GetEnvironment() == this && connection->GetDialect() != TSqlDialect::Sqlite &&
+                connection->IsReusable();
     if (!idle || Idle) {
         delete connection;
         return;
@@ -503,6 +501,22 @@ int TSQLConnection::IsDead() {
     SQLRETURN rc = SQL_CLEANUP(
         SQLGetConnectAttrW(SqlH(Handle), SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr));
     return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE ? 1 : 0;
+}
+
+int TSQLConnection::IsReusable() {
+    return Connected && !Failed && !Joined && !AutoCommitOff && Succeeded() && !DbmsName.empty() && !IsDead();
+}
+
+int TSQLConnection::Answers() {
+    if (!IsReusable())
+        return 0;
+    TSQLStatement probe(this);
+    // psqlODBC runs a query through a cursor of its own inside a transaction (several round trips): on
+    // PostgreSQL the probe repeats a setting every connection has made already, one round trip.
+    probe.ExecDirect(Dialect == TSqlDialect::Postgres ? "SET standard_conforming_strings = on" : "SELECT 1");
+    const bool answered = probe.Succeeded();
+    probe.CloseCursor();
+    return answered && !IsDead() ? 1 : 0;
 }
 
 int TSQLConnection::Disconnect() {
