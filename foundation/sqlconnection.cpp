@@ -510,13 +510,20 @@ int TSQLConnection::IsReusable() {
 int TSQLConnection::Answers() {
     if (!IsReusable())
         return 0;
-    TSQLStatement probe(this);
-    // psqlODBC runs a query through a cursor of its own inside a transaction (several round trips): on
-    // PostgreSQL the probe repeats a setting every connection has made already, one round trip.
-    probe.ExecDirect(Dialect == TSqlDialect::Postgres ? "SET standard_conforming_strings = on" : "SELECT 1");
-    const bool answered = probe.Succeeded();
-    probe.CloseCursor();
-    return answered && !IsDead() ? 1 : 0;
+    // Run past the statement layer, as the setting at connect is: the probe is no statement of the
+    // program's, and no observer or spy sees it.  With the lazy fetch of psqlODBC (UseDeclareFetch) a
+    // query runs through a declared cursor inside a transaction: on PostgreSQL the probe repeats the
+    // setting every connection made at its start, a statement without a result.
+    SQLHANDLE statement = nullptr;
+    SQLRETURN rc = SQL_CALL(SQLAllocHandle(SQL_HANDLE_STMT, SqlH(Handle), &statement));
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return 0;
+    std::u16string text;
+    AnsiToSqlWide(std::string(Dialect == TSqlDialect::Postgres ? "SET standard_conforming_strings = on" : "SELECT 1"),
+                  &text);
+    rc = SQL_CALL(SQLExecDirectW(statement, SqlW(text), static_cast<SQLINTEGER>(text.size())));
+    SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, statement));
+    return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && !IsDead() ? 1 : 0;
 }
 
 int TSQLConnection::Disconnect() {
