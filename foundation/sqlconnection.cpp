@@ -208,10 +208,8 @@ TSQLConnection* TSQLEnvironment::TakeIdleConnection(const char* database) {
 void TSQLEnvironment::KeepIdleConnection(TSQLConnection* connection, const char* database) {
     if (!connection)
         return;
-    bool idle = connection->GetEnvironment() == this && connection->IsConnected() &&
-                !connection->SetupFailed() && !connection->IsJoined() && !connection->IsAutoCommitOff() &&
-                connection->Succeeded() && !connection->GetDbmsName().empty() &&
-                connection->GetDialect() != TSqlDialect::Sqlite && !connection->IsDead();
+    bool idle = connection->GetEnvironment() == this && connection->GetDialect() != TSqlDialect::Sqlite &&
+                connection->IsReusable();
     if (!idle || Idle) {
         delete connection;
         return;
@@ -503,6 +501,29 @@ int TSQLConnection::IsDead() {
     SQLRETURN rc = SQL_CLEANUP(
         SQLGetConnectAttrW(SqlH(Handle), SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr));
     return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && dead == SQL_CD_TRUE ? 1 : 0;
+}
+
+int TSQLConnection::IsReusable() {
+    return Connected && !Failed && !Joined && !AutoCommitOff && Succeeded() && !DbmsName.empty() && !IsDead();
+}
+
+int TSQLConnection::Answers() {
+    if (!IsReusable())
+        return 0;
+    // Run past the statement layer, as the setting at connect is: the probe is no statement of the
+    // program's, and no observer or spy sees it.  With the lazy fetch of psqlODBC (UseDeclareFetch) a
+    // query runs through a declared cursor inside a transaction: on PostgreSQL the probe repeats the
+    // setting every connection made at its start, a statement without a result.
+    SQLHANDLE statement = nullptr;
+    SQLRETURN rc = SQL_CALL(SQLAllocHandle(SQL_HANDLE_STMT, SqlH(Handle), &statement));
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return 0;
+    std::u16string text;
+    AnsiToSqlWide(std::string(Dialect == TSqlDialect::Postgres ? "SET standard_conforming_strings = on" : "SELECT 1"),
+                  &text);
+    rc = SQL_CALL(SQLExecDirectW(statement, SqlW(text), static_cast<SQLINTEGER>(text.size())));
+    SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, statement));
+    return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && !IsDead() ? 1 : 0;
 }
 
 int TSQLConnection::Disconnect() {

@@ -78,10 +78,9 @@ public:
     // One connected, idle connection kept for the next operation that needs one, so that a program doing
     // operation after operation (a desk) reuses one connection instead of connecting for each.  Take gives
     // it, or null when none is kept or the login or `database` are no longer those it was made with (it
-    // is closed then).  Keep takes a connection back; it closes it instead when it is not connected with
-    // autocommit on and nothing pending, when one is kept already, when the DBMS could not be named (its
-    // statements would go out in the wrong dialect for as long as it is reused), or on SQLite, whose file
-    // a kept connection would hold open.  The environment closes the kept one before it goes or is reset.
+    // is closed then).  Keep takes a connection back; it closes it instead when it is not reusable
+    // (TSQLConnection::IsReusable), when one is kept already, or on SQLite, whose file a kept connection
+    // would hold open.  The environment closes the kept one before it goes or is reset.
     TSQLConnection* TakeIdleConnection(const char* database);
     void KeepIdleConnection(TSQLConnection* connection, const char* database);
 
@@ -136,6 +135,13 @@ public:
     int IsAutoCommitOff() const { return AutoCommitOff; }
     // 1 when the driver knows the link to the server is lost (its own state: no round trip).
     int IsDead();
+    // 1 when another operation may take the connection as it stands: connected and on its own
+    // transaction, autocommit on (nothing pending), its last call a success, the system it reached named
+    // (else its statements would go out in the wrong dialect), and not known to be dead.
+    int IsReusable();
+    // 1 when the server still answers a statement that reads and changes nothing: a connection that lay
+    // idle may have been closed at the server's end, which the driver learns only at its next round trip.
+    int Answers();
     // The system reached, as the driver names it (SQL_DBMS_NAME), and its dialect.
     TSqlDialect GetDialect() const { return Dialect; }
     const std::string& GetDbmsName() const { return DbmsName; }

@@ -22,6 +22,7 @@ const TReportKey* FindReport(std::span<const TReportKey> table, const char* name
 }
 
 void RunReportRow(const TReportKey& row, HWND parent) {
+    TReportRunConnections connections;
     ForgetReportOptions();
     if (row.Standard)
         RunStandardReport(*row.Standard, parent);
@@ -35,7 +36,7 @@ void UnderConstruction(HWND parent) {
     TReportContext context("Under Construction", "");
     char* text = nullptr;
     TakeTempString(&text);
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     {
         TSQLStatement statement(connection.get());
         AppMessageBox(parent, "Program is under Construction", "Information Message", AppBoxIconError | AppBoxOk);

@@ -397,12 +397,12 @@ namespace {
 
 // The connection of one fill, made when the first field needs the database.
 struct TFillQuery {
-    std::unique_ptr<TSQLConnection> Connection;
+    TReportConnection Connection;
     std::unique_ptr<TSQLStatement> Statement;
     // Runs the source's query; false when it could not run (the control stays empty, as without rows).
     bool Run(const char* extra) {
         if (!Connection)
-            Connection.reset(OpenReportConnection());
+            Connection = OpenReportConnection();
         Statement = std::make_unique<TSQLStatement>(Connection.get());
         Statement->ExecDirect(SourceQuery(extra).c_str());
         return Statement->Succeeded();

@@ -153,7 +153,7 @@ void PutStyleBlock(std::string& page, const int (&order)[15]) {
 }  // namespace
 
 int LoadReportingCompany(TReportContext& context, void* owner) {
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     int found = 0;
     {
         TSQLStatement statement(connection.get());
@@ -185,7 +185,7 @@ void TReportContext::WriteHtml(const char* text) {
 void TReportContext::WriteHtmlHead(int noScript, const char* cell1, const char* cell2, const char* cell3,
                                    const char* cell4, int csvLink, int landscape) {
     char addTitle[64] = "", companyDetails[64] = "";
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     TSQLStatement statement(connection.get());
     statement.ExecDirect(" select add_title,Company_Details from report_options");
     if (statement.Succeeded() && statement.Fetch() == 0) {

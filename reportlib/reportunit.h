@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rptutil.h"
+
 class TSQLConnection;
 class TSQLStatement;
 
@@ -46,7 +48,7 @@ private:
     bool ok_ = true;
     bool done_ = false;
     TSQLConnection* previousShared_ = nullptr;
-    std::unique_ptr<TSQLConnection> connection_;
+    TReportConnection connection_;
     std::unique_ptr<TSQLStatement> statement_;
 };
 

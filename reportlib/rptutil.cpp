@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundationglobals.h"
 #include "heapstr.h"
 #include "numbers.h"
 #include "pictures.h"
 #include "seams.h"
+#include "sqlconnection.h"
 #include "sqlstatement.h"
 
 namespace report {
@@ -20,16 +22,16 @@ namespace {
 int zerosShown = -1;
 
 int ReadZerosShown() {
-    TSQLConnection* connection = OpenReportConnection();
+    TReportConnection connection = OpenReportConnection();
     char zeros[64] = "";
     {
-        TSQLStatement statement(connection);
+        TSQLStatement statement(connection.get());
         statement.ExecDirect(" select Zeros from report_options");
         if (statement.Succeeded() && statement.Fetch() == 0)
             statement.GetTextByName("Zeros", zeros, sizeof zeros);
         statement.CloseCursor();
     }
-    delete connection;
+    connection.reset();
     return zeros[0] && !SameNoCase(zeros, "No") ? 1 : 0;
 }
 
@@ -39,8 +41,66 @@ long DayNumber(int year, int month, int day) {
 }
 }  // namespace
 
-TSQLConnection* OpenReportConnection() {
-    return new TSQLConnection(SqlEnvironment, 1, DatabaseName);
+namespace {
+// The connections the current run gave back, fit to serve again, on the database they were made for.
+int runDepth = 0;
+std::vector<TSQLConnection*> runConnections;
+std::string runDatabase;
+// More are seldom open at once in one run (its query, a look-up inside its rows, a unit of work).
+constexpr size_t RunConnectionsKept = 4;
+
+void HandRunConnectionsBack() {
+    std::vector<TSQLConnection*> connections;
+    connections.swap(runConnections);
+    for (TSQLConnection* connection : connections)
+        ReturnDatabaseConnection(connection);
+}
+}  // namespace
+
+TReportConnection OpenReportConnection() {
+    if (!TSQLConnection::SharedForTransaction() && SqlEnvironment) {
+        if (!runConnections.empty() && runDatabase == DatabaseName) {
+            TSQLConnection* connection = runConnections.back();
+            runConnections.pop_back();
+            return TReportConnection(connection);
+        }
+        // The one kept between runs may have been closed by the server meanwhile: a run that got it
+        // without asking would fail at its first statement, where a new connection would not.
+        if (TSQLConnection* kept = SqlEnvironment->TakeIdleConnection(DatabaseName)) {
+            if (kept->Answers())
+                return TReportConnection(kept);
+            delete kept;
+        }
+    }
+    return TReportConnection(new TSQLConnection(SqlEnvironment, 1, DatabaseName));
+}
+
+void ReturnReportConnection(TSQLConnection* connection) {
+    if (!connection)
+        return;
+    if (runDepth > 0 && connection->GetEnvironment() == SqlEnvironment && connection->IsReusable() &&
+        runConnections.size() < RunConnectionsKept) {
+        if (runConnections.empty())
+            runDatabase = DatabaseName;
+        if (runDatabase == DatabaseName) {
+            runConnections.push_back(connection);
+            return;
+        }
+    }
+    ReturnDatabaseConnection(connection);
+}
+
+void TReportConnectionReturn::operator()(TSQLConnection* connection) const {
+    ReturnReportConnection(connection);
+}
+
+TReportRunConnections::TReportRunConnections() {
+    ++runDepth;
+}
+
+TReportRunConnections::~TReportRunConnections() {
+    if (--runDepth == 0)
+        HandRunConnectionsBack();
 }
 
 const char* FormatNumber(double value, const char* format) {
@@ -148,14 +208,14 @@ std::string ColumnString(TSQLStatement& statement, const char* name) {
 long GetRawMaterialNo(const char* name) {
     TTextBuffer sql("select Raw_Material_No from Raw where Raw_Material_Name = ");
     AppendSqlLiteral(sql, name);
-    TSQLConnection* connection = OpenReportConnection();
+    TReportConnection connection = OpenReportConnection();
     long number = 0;
     {
-        TSQLStatement statement(connection);
+        TSQLStatement statement(connection.get());
         if (statement.ExecDirect(sql.GetText()) >= 0 && statement.Succeeded() && statement.Fetch() == 0)
             number = statement.GetLongByName("Raw_Material_No");
     }
-    delete connection;
+    connection.reset();
     return number;
 }
 
@@ -163,16 +223,16 @@ const char* ShowErrorMessageText(void* owner, long errorNumber, int show) {
     static char text[256];
     char sql[80];
     std::snprintf(sql, sizeof sql, "SELECT emText FROM ErrorMessage WHERE emRef=%ld", errorNumber);
-    TSQLConnection* connection = OpenReportConnection();
+    TReportConnection connection = OpenReportConnection();
     bool found = false;
     {
-        TSQLStatement statement(connection);
+        TSQLStatement statement(connection.get());
         text[0] = '\0';
         found = statement.ExecDirect(sql) >= 0 && statement.Succeeded() && statement.Fetch() == 0;
         if (found)
             statement.GetText(0, text, sizeof text);
     }
-    delete connection;
+    connection.reset();
     if (!found)
         std::snprintf(text, sizeof text, "Error %ld: No description available!", errorNumber);
     if (show)
@@ -191,14 +251,14 @@ long SqlDaysBetween(const char* first, const char* second) {
     sql += ", ";
     AppendSqlLiteral(sql, second);
     sql += ") as no_of_days";
-    TSQLConnection* connection = OpenReportConnection();
+    TReportConnection connection = OpenReportConnection();
     long days = 0;
     {
-        TSQLStatement statement(connection);
+        TSQLStatement statement(connection.get());
         if (statement.ExecDirect(sql.GetText()) >= 0 && statement.Succeeded() && statement.Fetch() == 0)
             days = statement.GetLongByName("no_of_days");
     }
-    delete connection;
+    connection.reset();
     return days;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "dates.h"
@@ -15,8 +16,34 @@ class TSQLConnection;
 
 namespace report {
 
-// A connection of a report: from the library environment, switched to the configured database.
-TSQLConnection* OpenReportConnection();
+// The owner of a report connection: gives it back (ReturnReportConnection) instead of deleting it.
+struct TReportConnectionReturn {
+    void operator()(TSQLConnection* connection) const;
+};
+using TReportConnection = std::unique_ptr<TSQLConnection, TReportConnectionReturn>;
+
+// A connection of a report on the library environment's database.  While a unit of work runs
+// (reportunit.h) it joins the unit's transaction.  Otherwise it is one its run gave back, else the one
+// the environment keeps idle between runs once the server has answered on it, else a new one: a login
+// costs more than a run's own fixed work, and a run opens one connection after another (its dialog's
+// lists, the company, the page head, its query, look-ups).
+TReportConnection OpenReportConnection();
+// Gives a connection back: kept for the run's next OpenReportConnection while a run lasts, else to the
+// environment (ReturnDatabaseConnection), which keeps one idle between runs (never on SQLite).  One that
+// cannot serve again as it stands (broken, failed, or in a transaction of its own: autocommit off) is
+// closed instead, its pending work rolled back.
+void ReturnReportConnection(TSQLConnection* connection);
+
+// One report run, from its files and dialog to its last row: the connections it gives back are kept
+// for its next ones (on SQLite too, whose file stays open only as long as the run), and handed to the
+// environment when the run ends.  Runs may nest (a report's entry that runs the standard run).
+class TReportRunConnections {
+public:
+    TReportRunConnections();
+    ~TReportRunConnections();
+    TReportRunConnections(const TReportRunConnections&) = delete;
+    TReportRunConnections& operator=(const TReportRunConnections&) = delete;
+};
 
 // The number printed in the given format ("$2" money, "%1" percent, "2" plain with separators, "" a bare whole
 // number; negatives in parentheses).  A result of exactly "0" or "0.00" becomes one blank unless

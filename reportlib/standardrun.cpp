@@ -130,7 +130,7 @@ namespace {
 void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
     TReportContext& context = run.Context;
     const TReportDescription& report = run.Report;
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     {
         TSQLStatement statement(connection.get());
         if (report.Query)
@@ -258,6 +258,7 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
 }
 
 void RunStandardReport(const TReportDescription& report, HWND parent) {
+    TReportRunConnections connections;
     ForgetReportOptions();
     // Step 1: the version texts.
     std::string versionCell = std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");

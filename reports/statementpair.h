@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "rptutil.h"
+
 class TSQLConnection;
 class TSQLStatement;
 
@@ -14,7 +16,7 @@ struct TStatementPair {
     ~TStatementPair();
     TStatementPair(const TStatementPair&) = delete;
     TStatementPair& operator=(const TStatementPair&) = delete;
-    std::unique_ptr<TSQLConnection> Connection;
+    TReportConnection Connection;
     std::unique_ptr<TSQLStatement> Statement;
 };
 

@@ -7,6 +7,8 @@
 #include "report_fixture.h"
 #include "rptutil.h"
 #include "seam_recorders.h"
+#include "sqlconnection.h"
+#include "sqlstatement.h"
 #include "standardrun.h"
 
 using namespace report;
@@ -159,6 +161,71 @@ TEST_P(ReportUtilitiesDb, ErrorMessageTextsAreReturnedAlsoWhenShown) {
     ASSERT_TRUE(Exec("DROP TABLE ErrorMessage"));
     EXPECT_STREQ(report::ShowErrorMessageText(nullptr, 7, 0), "Error 7: No description available!");
     EXPECT_EQ(boxes.Shown().size(), shown);
+}
+
+// A run opens one connection after another (dialog lists, company, page head, query, look-ups): it logs
+// in once, and what it hands on to the next run is idle, never inside a transaction of its own.
+TEST_P(ReportUtilitiesDb, ARunLogsInOnceAndHandsOnNoTransaction) {
+    ASSERT_TRUE(Exec("CREATE TABLE Raw (Raw_Material_No INTEGER, Raw_Material_Name VARCHAR(40))"));
+    const bool postgres = GetParam() == TestDbKind::Postgres;
+    auto rows = [&] { return direct_.Scalar("SELECT count(*) FROM Raw"); };
+    const unsigned long before = SqlConnectsMade();
+    {
+        TReportRunConnections run;
+        for (int lookup = 0; lookup < 5; ++lookup)
+            EXPECT_EQ(GetRawMaterialNo("none"), 0);
+        // Two at once: the second is a connection of its own.
+        TReportConnection query = OpenReportConnection();
+        TReportConnection inside = OpenReportConnection();
+        EXPECT_NE(query.get(), inside.get());
+        inside.reset();
+        query.reset();
+        EXPECT_EQ(SqlConnectsMade() - before, 2u);
+
+        // A connection given back in the middle of a transaction is closed, its work rolled back.
+        TReportConnection writer = OpenReportConnection();
+        ASSERT_GE(writer->SetAutoCommit(0), 0);
+        TSQLStatement insert(writer.get());
+        ASSERT_GE(insert.ExecDirect("INSERT INTO Raw VALUES (1, 'Barley')"), 0) << insert.GetErrorMessage();
+        insert.CloseCursor();
+    }
+    EXPECT_EQ(rows(), "0");
+    for (int open = 0; open < 3; ++open) {
+        TReportConnection next = OpenReportConnection();
+        EXPECT_FALSE(next->IsAutoCommitOff());
+        TSQLStatement insert(next.get());
+        ASSERT_GE(insert.ExecDirect("INSERT INTO Raw VALUES (2, 'Oats')"), 0) << insert.GetErrorMessage();
+    }
+    // Each insert stood on its own; on PostgreSQL the environment kept one between runs.
+    EXPECT_EQ(rows(), "3");
+    EXPECT_EQ(SqlConnectsMade() - before, postgres ? 2u : 5u);
+}
+
+// The connection kept between runs may be closed at the server's end while it waits; the next run
+// still reads.
+TEST_P(ReportUtilitiesDb, ARunAfterTheKeptConnectionBrokeStillReads) {
+    if (GetParam() != TestDbKind::Postgres)
+        GTEST_SKIP() << "a SQLite connection is not kept between runs";
+    ASSERT_TRUE(Exec("CREATE TABLE Raw (Raw_Material_No INTEGER, Raw_Material_Name VARCHAR(40))"));
+    ASSERT_TRUE(Exec("INSERT INTO Raw VALUES (7, 'Maize')"));
+    std::string pid;
+    {
+        TReportConnection connection = OpenReportConnection();
+        TSQLStatement statement(connection.get());
+        ASSERT_GE(statement.ExecDirect("SELECT pg_backend_pid()"), 0);
+        ASSERT_EQ(statement.Fetch(), 0);
+        pid = ColumnString(statement, 0);
+    }
+    ASSERT_EQ(direct_.Scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid), "1");
+    ASSERT_TRUE(Exec("SELECT pg_terminate_backend(" + pid + ")"));
+    for (int wait = 0; wait < 100 && direct_.Scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid) != "0";
+         ++wait)
+        Sleep(50);
+    {
+        TReportRunConnections run;
+        EXPECT_EQ(GetRawMaterialNo("Maize"), 7);
+    }
+    EXPECT_EQ(GetRawMaterialNo("Maize"), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ReportUtilitiesDb, KorvelDatabases(), KorvelDatabaseName);

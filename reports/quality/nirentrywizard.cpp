@@ -140,7 +140,7 @@ int OnExistRunNoChanged(TFieldDialog* dialog, HWND window, int eventKind, WPARAM
     TTextBuffer sql(
         "select top 1 Supplier_Name,Recipe_No,Family_Name,Product_Size FROM NIR_Result WHERE Prod_Run_No = ");
     AppendSqlLiteral(sql, run.c_str());
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     {
         TSQLStatement statement(connection.get());
         int rc = statement.ExecDirect(sql.GetText());
@@ -229,7 +229,7 @@ private:
     HWND parent_;
     TReportRun run_;
     std::vector<char> pagePath_;
-    std::unique_ptr<TSQLConnection> connection_;
+    TReportConnection connection_;
     std::unique_ptr<TSQLStatement> statement_;
     std::unique_ptr<TFieldDialog> sample_;
     bool feed_ = false;
@@ -1291,7 +1291,7 @@ void TNirWizard::Packing() {
 void TNirWizard::Run() {
     if (!OpenReportFiles(run_, pagePath_.data()))
         return;
-    connection_.reset(OpenReportConnection());
+    connection_ = OpenReportConnection();
     statement_ = std::make_unique<TSQLStatement>(connection_.get());
     LoadReportingCompany(Page(), parent_);
     Page().WriteHtmlHead(0, Title, "<b>Wizard Data Entries</b>", "",

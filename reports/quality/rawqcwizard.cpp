@@ -60,7 +60,7 @@ public:
 private:
     // A connection and its statement, kept for the whole run.
     struct TPair {
-        std::unique_ptr<TSQLConnection> Connection{OpenReportConnection()};
+        TReportConnection Connection{OpenReportConnection()};
         std::unique_ptr<TSQLStatement> Statement{std::make_unique<TSQLStatement>(Connection.get())};
     };
 

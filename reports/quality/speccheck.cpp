@@ -38,7 +38,7 @@ TSpecRow ReadLatestSpec(void* owner, const char* columns, long recipeNo, const c
     sql += " ORDER BY Version_No DESC";
 
     TSpecRow row;
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     {
         TSQLStatement statement(connection.get());
         int rc = statement.ExecDirect(sql.GetText());

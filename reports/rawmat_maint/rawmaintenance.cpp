@@ -69,7 +69,7 @@ private:
     HWND parent_;
     const char* kept_;
     const char* deleted_;
-    std::unique_ptr<TSQLConnection> connection_;
+    TReportConnection connection_;
     std::unique_ptr<TSQLStatement> statement_;
 };
 

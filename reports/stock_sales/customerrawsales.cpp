@@ -69,7 +69,7 @@ void CustRawOrderItemReport(HWND parent) {
     // Lines of one material follow their orders, so that every database gives one page.
     sql += " order by Cust_no,Raw_Material_Name,Order_No";
     {
-        std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+        TReportConnection connection(OpenReportConnection());
         TSQLStatement statement(connection.get());
         int rc = statement.ExecDirect(sql.GetText());
         if (!statement.Succeeded() && rc != 100)

@@ -82,7 +82,7 @@ void MasterDeliveries(HWND parent) {
     sql += " order by dd.delivered_date desc,dd.invoice_no,dd.inv_seq";
     double total = 0;
     {
-        std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+        TReportConnection connection(OpenReportConnection());
         TLookup lookup(parent);
         TSQLStatement statement(connection.get());
         page.Output(parent, "%s", "Processing...");

@@ -73,7 +73,7 @@ void WriteCustomerRows(HWND parent, TReportContext& page, const TChoices& choice
         sql += " order by inv.delivered_date,cust.cust_no,inv.invoice_no,inv.inv_seq";
     }
     page.Output(parent, "Processing %s...", table);
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     TSQLStatement statement(connection.get());
     int rc = statement.ExecDirect(sql.GetText());
     if (!statement.Succeeded() && rc != 100)
@@ -113,7 +113,7 @@ void WriteCarrierRows(TReportContext& page, const TChoices& choices, const char*
     AppendCondition(sql, "inv.cust_no", "=", choices.Customer.c_str());
     choices.AppendDates(sql, "inv.delivered_date");
     sql += " group by inv.carrier_name order by inv.carrier_name";
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     TSQLStatement statement(connection.get());
     statement.ExecDirect(sql.GetText());
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {

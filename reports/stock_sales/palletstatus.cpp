@@ -265,7 +265,7 @@ void Fin_Prod_Trans_PalletsReport(HWND parent) {
     sql += " order by Prod_Run_No,Pallet_No";
     TPalletStatus report(entry);
     {
-        std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+        TReportConnection connection(OpenReportConnection());
         TSQLStatement statement(connection.get());
         int rc = statement.ExecDirect(sql.GetText());
         if (!statement.Succeeded() && rc != 100)

@@ -96,7 +96,7 @@ private:
 
     HWND parent_;
     TReportContext& context_;
-    std::unique_ptr<TSQLConnection> connection_;
+    TReportConnection connection_;
     std::unique_ptr<TSQLStatement> statement_;
     std::string warehouse_;  // kept for the whole call
 };
@@ -225,8 +225,8 @@ bool TPosting::Post(const TWaitingRun& run) {
 }
 
 bool TPosting::Run() {
-    std::unique_ptr<TSQLConnection> production(OpenReportConnection());
-    connection_.reset(OpenReportConnection());
+    TReportConnection production(OpenReportConnection());
+    connection_ = OpenReportConnection();
     statement_ = std::make_unique<TSQLStatement>(connection_.get());
     const char* query =
         "select Prod_Run_No,Prod_Date,Recipe_No,Family_Name,Product_Size,Family_Type,Package_Size,Start_Time,"

@@ -255,7 +255,7 @@ void Master_Product_RunsReport(HWND parent) {
         return;
     }
 
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     TLookup lookup(parent);
     // A run with expenses and no quantity stops here, after the posting's warning: the page is not
     // opened, and the user records the run's amount and runs the report again.

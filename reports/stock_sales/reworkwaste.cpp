@@ -71,7 +71,7 @@ extern const TReportDescription ReworkWasteReport = {
 
 void FinishedProductRWTReport(HWND parent) {
     using namespace report;
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     TSQLStatement statement(connection.get());
     TEntryRun entry(ReworkWasteReport, parent);
     if (!entry.OpenFiles())

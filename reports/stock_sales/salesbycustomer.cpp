@@ -119,7 +119,7 @@ void MasterSalesByCustomer(HWND parent) {
     sql += " order by cust_no";
     double delivered = 0, returned = 0, net = 0, orderValue = 0, cost = 0;
     {
-        std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+        TReportConnection connection(OpenReportConnection());
         TLookup lookup(parent);
         TSQLStatement statement(connection.get());
         page.Output(parent, "%s", "Processing...");

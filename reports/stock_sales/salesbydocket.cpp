@@ -85,7 +85,7 @@ void MasterSalesByDocketNo(HWND parent) {
     sql += " order by dd.Delivered_Date desc,dd.invoice_no,dd.inv_seq";
     double delivered = 0, returned = 0, sold = 0;
     {
-        std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+        TReportConnection connection(OpenReportConnection());
         TSQLStatement statement(connection.get());
         page.Output(parent, "%s", "Processing...");
         int rc = statement.ExecDirect(sql.GetText());

@@ -99,7 +99,7 @@ void MasterProductType(HWND parent) {
     sql += " order by dd.delivered_date,dd.invoice_no,dd.inv_seq";
     double total = 0;
     {
-        std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+        TReportConnection connection(OpenReportConnection());
         TSQLStatement statement(connection.get());
         page.Output(parent, "%s", "Processing Current Records...");
         int rc = statement.ExecDirect(sql.GetText());

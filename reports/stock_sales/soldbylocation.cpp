@@ -186,7 +186,7 @@ void Master_Order_Qty_AllocatedReport(HWND parent) {
         return;
     }
 
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     TLookup lookup(parent);
     TSoldByLocation report(entry, lookup);
     {

@@ -195,7 +195,7 @@ extern const TReportDescription StockAllocatedReport = {
 
 void FinishedProductStockAllocated(HWND parent) {
     using namespace report;
-    std::unique_ptr<TSQLConnection> connection(OpenReportConnection());
+    TReportConnection connection(OpenReportConnection());
     TLookup deliveries(parent);
     TEntryRun entry(StockAllocatedReport, parent);
     entry.VersionCell = "<b> Version No :</b> <br> 3.06 20/03/2006";

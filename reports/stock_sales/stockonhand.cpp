@@ -460,9 +460,9 @@ void MasterProductStockReport(HWND parent) {
     TReportContext& page = entry.Page();
     page.WriteHtmlHead(0, cells[0].GetText(), cells[1].GetText(), cells[2].GetText(), entry.VersionCell.c_str());
 
-    std::unique_ptr<TSQLConnection> first(OpenReportConnection());
+    TReportConnection first(OpenReportConnection());
     TLookup lookup(parent);
-    std::unique_ptr<TSQLConnection> third(OpenReportConnection());
+    TReportConnection third(OpenReportConnection());
     TSQLStatement statement(first.get());
     report.ReadDefaultFamilyType(statement);
     report.ReadPackageSizes(statement);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "paramdialog.h"
+#include "rptutil.h"
 #include "standardrun.h"
 #include "textbuffer.h"
 
@@ -76,7 +77,7 @@ private:
     bool Run(const char* sql, bool quiet = false);
     HWND parent_;
     bool quietFailureLogged_ = false;
-    std::unique_ptr<TSQLConnection> connection_;
+    TReportConnection connection_;
     std::unique_ptr<TSQLStatement> statement_;
 };
 

@@ -81,7 +81,7 @@ protected:
                  "'4MM', 20, 300)",
              })
             ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
-        connection_.reset(report::OpenReportConnection());
+        connection_ = report::OpenReportConnection();
         statement_ = std::make_unique<TSQLStatement>(connection_.get());
 
         state_.Family_Name = "LAYER MASH";
@@ -148,7 +148,7 @@ protected:
         return report::MakeProduct(nullptr, state_, choices_, *statement_, list, listPage);
     }
 
-    std::unique_ptr<TSQLConnection> connection_;
+    report::TReportConnection connection_;
     std::unique_ptr<TSQLStatement> statement_;
     TEstimatorState state_;
     TEstimatorChoices choices_;

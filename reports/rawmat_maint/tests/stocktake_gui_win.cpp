@@ -523,7 +523,7 @@ TEST_P(RawMaintenanceTest, CombineFailingAtAnyStatementChangesNothing) {
     // The combine opens a connection of its own; a failure while opening it is the connection's to
     // handle, so the count starts at the combine's first statement.
     SqlFaultArm(1000000, "08S01");
-    delete report::OpenReportConnection();
+    report::OpenReportConnection();
     long opening = SqlFaultCalls();
     SqlFaultDisarm();
     int failures = 0;

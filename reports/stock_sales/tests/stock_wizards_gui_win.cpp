@@ -251,6 +251,8 @@ TEST_P(UpdateStockControlTest, AFailureHalfWayLeavesNothingOfItsUnit) {
     runOnly[8] = before[8];
     runOnly[9] = before[9];
     int halfWay = 0;
+    // A run that finds the connection an earlier one left makes fewer calls than the measured one, which
+    // logged in: the walk ends at the first call a run no longer reaches.
     for (long n = 1; n <= calls; ++n) {
         SCOPED_TRACE("failing call " + std::to_string(n));
         ExecAll({"DELETE FROM Warehouse", "DELETE FROM Master_Product_Runs",
@@ -265,8 +267,12 @@ TEST_P(UpdateStockControlTest, AFailureHalfWayLeavesNothingOfItsUnit) {
         RunWizard();
         bool fired = SqlFaultFired();
         SqlFaultDisarm();
-        EXPECT_TRUE(fired);
         std::vector<std::string> now = Snapshot();
+        if (!fired) {
+            EXPECT_EQ(now, posted);
+            EXPECT_GT(n, calls - 20);
+            break;
+        }
         bool unchanged = now == before, runPosted = now == runOnly, complete = now == posted;
         ASSERT_TRUE(unchanged || runPosted || complete) << ::testing::PrintToString(now);
         std::vector<std::string> texts;
