@@ -79,8 +79,9 @@ class Display:
             # no browser open, or one xdotool call while no program runs yet), and a picture or a look for a
             # window that connects during that reset is refused ("unable to open X server"), the longer the
             # busier the machine.
-            server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24", "-nolisten",
-                                       "tcp", "-noreset"], stdout=subprocess.DEVNULL, stderr=self._server_log(n))
+            with self._server_log(n) as said:
+                server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24", "-nolisten",
+                                           "tcp", "-noreset"], stdout=subprocess.DEVNULL, stderr=said)
             if self._started(server, n):
                 self.number, self.server = n, server
                 if default:
@@ -97,8 +98,9 @@ class Display:
         for _ in range(300):
             if server.poll() is not None:
                 return False
-            if os.path.exists(f"/tmp/.X11-unix/X{n}") and Display._lock_holder(n) is not None:
-                if Display._lock_holder(n) == server.pid:
+            holder = Display._lock_holder(n) if os.path.exists(f"/tmp/.X11-unix/X{n}") else None
+            if holder is not None:
+                if holder == server.pid:
                     return True
                 server.terminate()  # another server holds the number; this one ends by itself, or now
                 server.wait(10)
