@@ -13,6 +13,10 @@
 #include "buffile.h"
 #include "webtext.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace report {
 
 class TPageBytes {
@@ -96,14 +100,56 @@ namespace page_bytes_detail {
 // The characters below 64 that an HTML text cannot carry as they are, and the line feed.
 constexpr uint64_t NeedsCare = (uint64_t{1} << '&') | (uint64_t{1} << '<') | (uint64_t{1} << '>') |
                                (uint64_t{1} << '"') | (uint64_t{1} << '\'') | (uint64_t{1} << '\n');
+
+#if defined(__SSE2__)
+// Sixteen characters of a text are looked at in one go when they lie in the page of memory where the text
+// goes on: reading up to fifteen bytes past its end there cannot fault, as a read into the next page could.
+// The bytes past the end are never used (the terminating zero stops the text), so the address checker is
+// told to leave this read alone.
+inline bool SixteenInPage(const char* text) {
+    return (reinterpret_cast<uintptr_t>(text) & 4095) <= 4096 - 16;
+}
+__attribute__((no_sanitize_address)) inline __m128i LoadSixteen(const char* text) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+}
+// A bit for each of the sixteen characters that ends the text or needs care (NeedsCare).
+inline unsigned CareMask(__m128i bytes) {
+    __m128i hit = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+    for (char special : {'&', '<', '>', '"', '\'', '\n'})
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(special)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#endif
 } // namespace page_bytes_detail
 
 inline const char* TPageBytes::CsvAndHtmlBlock(const char* text, char8_t*& csv, char8_t*& html, bool csvCrlf,
                                                bool htmlCrlf) {
     char8_t* c = csv;
     char8_t* h = html;
-    for (size_t i = 0; i < Block && *text; ++i, ++text) {
-        const char ch = *text;
+    size_t left = Block;
+    while (left && *text) {
+#if defined(__SSE2__)
+        // Plain characters go sixteen at a time.  Both files have room for Block pieces and a character
+        // makes at least one byte in each, so with sixteen characters of the block left there are sixteen
+        // bytes of room: the whole load is stored, and the positions move on by the plain characters in it.
+        if (left >= 16 && page_bytes_detail::SixteenInPage(text)) {
+            const __m128i bytes = page_bytes_detail::LoadSixteen(text);
+            const unsigned care = page_bytes_detail::CareMask(bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(c), bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(h), bytes);
+            const unsigned plain = care ? static_cast<unsigned>(__builtin_ctz(care)) : 16;
+            c += plain;
+            h += plain;
+            text += plain;
+            left -= plain;
+            if (plain == 16)
+                continue;
+            if (!*text)
+                break;
+        }
+#endif
+        const char ch = *text++;
+        --left;
         // The characters either file treats apart (a quote, a line feed) are among those HTML does.
         if (static_cast<unsigned char>(ch) >= 64 ||
             !((page_bytes_detail::NeedsCare >> static_cast<unsigned char>(ch)) & 1)) {

@@ -43,6 +43,21 @@ const TMessageSet& MessageSetOf(char name) {
     return MessageSets[0];
 }
 
+// Opens a report's output file for writing as a new file.  The file of the last run under this name is
+// deleted first rather than cut to nothing by the open: the file system takes a file cut to nothing and
+// written again for one being replaced in place, and writes all of it out to disk while it is closed (so
+// that a crash cannot leave it empty), which for a page of tens of megabytes costs as much as writing the
+// page did.  A new file is left to the cache like any other.  The old file is deleted only when nothing
+// else has it open (the handle shares nothing): a file another program holds would only be marked for
+// deletion, and the page written under its name would vanish when that program let go.  Then, and when it
+// is read-only, the open truncates it or fails, as it always did.
+TBufferedFile* OpenNewOutputFile(const char* path) {
+    HANDLE old = CreateFileA(path, DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (old != INVALID_HANDLE_VALUE)
+        CloseHandle(old);
+    return BufFOpen(path, "w");
+}
+
 void ShowFileError(HWND parent, const char* format, const char* path, const char* caption) {
     char* text = nullptr;
     TakeTempString(&text);
@@ -63,14 +78,14 @@ bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCod
     const TMessageSet& messages = MessageSetOf(messageSet);
     context.SetOutputName(pagePath, outputCode);
     context.ClaimOutputPaths(pagePath);
-    context.HtmlFile = BufFOpen(pagePath, "w");
+    context.HtmlFile = OpenNewOutputFile(pagePath);
     if (!context.HtmlFile) {
         if (messages.PageMessage)
             ShowFileError(parent, messages.PageMessage, pagePath, messages.Caption);
         return false;
     }
     std::string csvBase = AbsolutePath(context.OutputBaseName, context.OutputDirectory);
-    context.CsvFile = BufFOpen((csvBase + ".csv").c_str(), "w");
+    context.CsvFile = OpenNewOutputFile((csvBase + ".csv").c_str());
     if (!context.CsvFile) {
         if (messages.CsvMessage)
             ShowFileError(parent, messages.CsvMessage, csvBase.c_str(), messages.Caption);

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "heapstr.h"
 #include "report_fixture.h"
@@ -182,6 +184,54 @@ TEST_F(PageWriterTest, RowCellsWriteTheBytesOfTheirFieldAndCellApart) {
         page.html,
         "<td align='center'>118</td>\r\n<td align='right'>36.00</td>\r\n<td align='left'>K TAYLOR</td>\r\n"
         "<td align='left' colspan=10>Bags &amp; &quot;more&quot;</td>\r\n");
+}
+
+// Row cells look at the plain stretches of a text many characters at a time: a character that needs care
+// at any offset of such a stretch, and texts that end on the last byte before memory the program may not
+// read, are written as the field and cell written apart write them (and the writer reads nothing past a
+// text's end there).
+TEST_F(PageWriterTest, RowCellsKeepEveryCharacterWhereverItFallsInAStretch) {
+    const char* const specials[] = {"&", "<", ">", "\"", "'", "\n", "\xE9"};
+    std::vector<std::string> texts;
+    for (size_t length : {1, 15, 16, 17, 31, 33, 64, 65, 130})
+        for (size_t at = 0; at < length; at += 5)
+            for (const char* special : specials) {
+                std::string text(length, 'x');
+                text.replace(at, 1, special);
+                texts.push_back(text);
+            }
+    const size_t pageSize = 4096;
+    char* pages =
+        static_cast<char*>(VirtualAlloc(nullptr, 2 * pageSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD was = 0;
+    ASSERT_TRUE(VirtualProtect(pages + pageSize, pageSize, PAGE_NOACCESS, &was));
+    // Each text twice: where a string keeps it, and at the edge.
+    auto writeAll = [&](bool together, OpenPage& page) {
+        for (const std::string& text : texts) {
+            char* edge = pages + pageSize - text.size() - 1; // its zero on the last readable byte
+            std::memcpy(edge, text.c_str(), text.size() + 1);
+            for (const char* cell : {text.c_str(), static_cast<const char*>(edge)}) {
+                if (together) {
+                    page.context.WriteNextCell(cell, "left");
+                } else {
+                    page.context.WriteCsvNext(cell);
+                    page.context.WriteCell(cell, "left", 0);
+                }
+            }
+        }
+        page.Close();
+    };
+    OpenPage apart(folder_);
+    writeAll(false, apart);
+    OpenPage together(folder_);
+    BufFSetBuffer(together.context.HtmlFile, 65536);
+    BufFSetBuffer(together.context.CsvFile, 65536);
+    writeAll(true, together);
+    VirtualFree(pages, 0, MEM_RELEASE);
+    EXPECT_EQ(together.csv, apart.csv);
+    EXPECT_EQ(together.html, apart.html);
+    EXPECT_NE(together.html.find("<td align='left'>xxxxx&lt;xxxxx"), std::string::npos);
 }
 
 // A long text of entities, quotes and line feeds: every character is escaped, quoted and given its CR LF

@@ -393,6 +393,37 @@ TEST_P(StandardRunTest, SameReportRunningTwiceKeepsBothPagesWhole) {
     }
 }
 
+// A run writes its page and CSV file anew over the last run's, which may be longer, and also while another
+// program holds the last page open (a browser may): the new page is whole and stays when that program lets
+// go of the old one.
+TEST_P(StandardRunTest, ARunReplacesTheLastPagesAlsoWhileAnotherProgramHoldsOne) {
+    MakeFixtureTable(direct_);
+    ShellOpenRecorder opened;
+    const std::string stale(200000, 'x');
+    for (const char* name : {"FIXSTOCK.htm", "FIXSTOCK.csv"}) {
+        FILE* file = fopen(InFolder(name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(stale.data(), 1, stale.size(), file);
+        fclose(file);
+    }
+    Run(FixtureReport, {TDialogScript{}});
+    EXPECT_EQ(html_.find('x' + std::string(20, 'x')), std::string::npos);
+    EXPECT_EQ(html_.substr(html_.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
+    EXPECT_EQ(Count(csv_, "\r\n"), 5);
+    const std::string first = html_;
+    for (DWORD share :
+         {FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE}) {
+        SCOPED_TRACE(share);
+        HANDLE held = CreateFileA(InFolder("FIXSTOCK.htm").c_str(), GENERIC_READ, share, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        Run(FixtureReport, {TDialogScript{}});
+        CloseHandle(held);
+        EXPECT_EQ(ReadFileBytes(InFolder("FIXSTOCK.htm")).size(), first.size());
+        EXPECT_EQ(Count(ReadFileBytes(InFolder("FIXSTOCK.htm")), "<tr>\r\n"), 4);
+    }
+}
+
 TEST_P(StandardRunTest, SampleNeedsNoDatabase) {
     ScriptedMessageBoxes boxes;  // no table: a query would fail with a box
     ShellOpenRecorder opened;
