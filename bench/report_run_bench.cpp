@@ -4,14 +4,17 @@
 // difference.  The report is the finished-product stock adjustments report, a standard run of its own
 // description; its table, Finished_Product_Run_Adjust, is grown from the demo plant's rows (scale 1) to
 // 100,000 by copies under other run numbers.  Prints both times and their ratio, each the best of
-// interleaved rounds (bench_rounds.h), and the run with rows read and nothing written as a breakdown.
+// interleaved rounds (bench_rounds.h), and as a breakdown the run with rows read and nothing written, the
+// run over no rows, and the plain loop reading its rows in blocks as the run's row loop does (the plain
+// loop reads value by value; the blocks save the driver calls, the rest is the frame and the writing).
 // Run with `./korvel bench report_run_bench` (SQLite and PostgreSQL), or by hand under wine with the test
 // run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds
 //   [alone]]]
 // Without an argument it uses a SQLite file in the current folder; pages go to the current folder.  With
-// `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows) only that contender runs, `rounds`
-// times: a profiler attached once the set-up line is printed then sees nothing else.
+// `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows, 4 plain loop in blocks) only that
+// contender runs, `rounds` times: a profiler attached once the set-up line is printed then sees nothing
+// else.
 #include <windows.h>
 
 #include <chrono>
@@ -76,11 +79,17 @@ std::string ReportQuery() {
     return sql.GetText();
 }
 
-double PlainLoop(const std::string& query, long long* check) {
+// The plain loop; `inBlocks` has the statement bring its rows in blocks, as the run's row loop does: the
+// fastest read the driver allows, against which the run's frame and writing show alone.
+double PlainLoop(const std::string& query, long long* check, bool inBlocks = false) {
     auto start = std::chrono::steady_clock::now();
     TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
     TSQLStatement statement(&connection);
     statement.ExecDirect(query.c_str());
+    if (inBlocks && statement.ReadRowsInBlocks(256) != 1) {
+        std::printf("the driver does not read rows in blocks: %s\n", statement.GetErrorMessage());
+        return 0;
+    }
     int length = 0;
     *check = 0;
     while (statement.Fetch() == 0) {
@@ -249,7 +258,8 @@ int main(int argc, char** argv) {
         {"plain statement loop", [&] { return PlainLoop(query, &check); }},
         {"standard run", [&] { return StandardRun(Report); }},
         {"standard run, rows read only", [&] { return StandardRun(readOnly); }},
-        {"standard run, no rows", [&] { return StandardRun(noRows); }}};
+        {"standard run, no rows", [&] { return StandardRun(noRows); }},
+        {"plain statement loop, rows in blocks", [&] { return PlainLoop(query, &check, true); }}};
     if (argc > 3) {
         const int alone = std::atoi(argv[3]);
         if (alone < 0 || alone >= static_cast<int>(contenders.size())) {
@@ -269,5 +279,9 @@ int main(int argc, char** argv) {
                 best[2] * 1e3, best[2] / best[0]);
     std::printf("  the run over no rows, its fixed cost (%.2f ms): %.2f of the baseline\n", best[3] * 1e3,
                 best[3] / best[0]);
+    // The run reads its rows in blocks; the same read in the plain loop leaves what the frame and the
+    // page and CSV writing cost on their own.
+    std::printf("  the plain loop with its rows in blocks (%.2f ms): %.2f of the baseline; the run is %.2f of it\n",
+                best[4] * 1e3, best[4] / best[0], best[1] / best[4]);
     return check > 0 ? 0 : 1;
 }

@@ -301,7 +301,34 @@ int TSQLStatement::ColumnIndex(const char* name) {
 
 int TSQLStatement::Fetch() {
     CachedColumn = -1;
-    return Record(SQL_CALL(SQLFetch(SqlH(Handle))));
+    if (!RowReads)
+        return Record(SQL_CALL(SQLFetch(SqlH(Handle))));
+    DriverTexts.clear();
+    if (RowAt + 1 < RowSetFetched) {
+        ++RowAt;
+        return Record(SQL_SUCCESS);
+    }
+    RowAt = 0;
+    PositionedAt = 0;
+    int rc = FetchRowSet();
+    if (rc == SQL_SUCCESS_WITH_INFO && RowSetFetched > 0)
+        // A value cut to its buffer warns for the whole block; the getters read such a value whole, so
+        // the row is as plain a row as without the buffers.
+        return Record(SQL_SUCCESS);
+    if (rc == SQL_SUCCESS && RowSetFetched == 0)
+        return Record(SQL_NO_DATA);
+    return rc;
+}
+
+bool TSQLStatement::PositionRowRead() {
+    if (!RowReads || RowSetFetched <= 1 || PositionedAt == RowAt + 1)
+        return true;
+    Record(SQL_CALL(SQLSetPos(SqlH(Handle), static_cast<SQLSETPOSIROW>(RowAt + 1), SQL_POSITION,
+                              SQL_LOCK_NO_CHANGE)));
+    if (!Succeeded())
+        return false;
+    PositionedAt = RowAt + 1;
+    return true;
 }
 
 int TSQLStatement::ReadWide(int column) {
@@ -340,6 +367,28 @@ int TSQLStatement::ReadWideAnsi(int column) {
     // the first.
     if (column == CachedColumn)
         return CachedLength;
+    if (RowReads) {
+        Ansi.clear();
+        int served = AppendRowSetText(static_cast<int>(RowAt), column, &Ansi);
+        if (served >= SQL_VALUE_NULL) {
+            CachedColumn = column;
+            CachedLength = served;
+            return served;
+        }
+        // Cut to its buffer, bytes of the driver's encoding, or no such column: the driver's own read
+        // gives the value, or the failure, that a read without the buffers gives.
+        for (const auto& [read, text] : DriverTexts)
+            if (read == column) {
+                Ansi = text;
+                CachedColumn = column;
+                CachedLength = static_cast<int>(Ansi.size());
+                return CachedLength;
+            }
+        if (!PositionRowRead()) {
+            CachedColumn = -1;
+            return SQL_VALUE_FAILED;
+        }
+    }
     int length = ReadWide(column);
     CachedColumn = length >= SQL_VALUE_NULL ? column : -1;
     CachedLength = length;
@@ -348,6 +397,8 @@ int TSQLStatement::ReadWideAnsi(int column) {
         return length;
     }
     SqlWideToAnsi(Wide.data(), static_cast<size_t>(length), &Ansi);
+    if (RowReads)
+        DriverTexts.emplace_back(column, Ansi);
     return static_cast<int>(Ansi.size());
 }
 
@@ -387,6 +438,8 @@ int TSQLStatement::GetStringByName(const char* name, char** heapString) {
 template <typename T> T TSQLStatement::GetFixed(int column, short cType) {
     T value = 0;
     SQLLEN indicator = 0;
+    if (!PositionRowRead())
+        return 0;
     Record(SQL_CALL(
         SQLGetData(SqlH(Handle), static_cast<SQLUSMALLINT>(column + 1), cType, &value, 0, &indicator)));
     return Succeeded() && indicator != SQL_NULL_DATA ? value : 0;
@@ -508,6 +561,24 @@ int TSQLStatement::FetchRowSet() {
     return Record(SQL_CALL(SQLFetch(SqlH(Handle))));
 }
 
+int TSQLStatement::ReadRowsInBlocks(int rows) {
+    SQLUINTEGER extensions = 0;
+    if (Handle && Connection && Connection->Handle)
+        SQL_CLEANUP(SQLGetInfoW(SqlH(Connection->Handle), SQL_GETDATA_EXTENSIONS, &extensions,
+                                sizeof extensions, nullptr));
+    if (!(extensions & SQL_GD_BOUND) || ColumnCount == 0 || rows < 1 || !Succeeded())
+        return 0;
+    if (!(extensions & SQL_GD_BLOCK))
+        rows = 1;
+    if (BindRowSet(rows) < 0)
+        return SQL_ERROR;
+    RowReads = true;
+    RowAt = 0;
+    PositionedAt = 0;
+    CachedColumn = -1;
+    return 1;
+}
+
 const char* TSQLStatement::RowSetText(int row, int column, int* length) {
     Ansi.clear();
     *length = AppendRowSetText(row, column, &Ansi);
@@ -558,6 +629,10 @@ void TSQLStatement::ReleaseRowSet() {
         return;
     RowSet.clear();
     RowSetFetched = 0;
+    RowReads = false;
+    RowAt = 0;
+    PositionedAt = 0;
+    DriverTexts.clear();
     if (!Handle)
         return;
     // The block settings change only on a closed cursor.

@@ -108,6 +108,17 @@ public:
     // the statement then fetches row by row as before.  Running the statement again, or closing its
     // cursor, ends it.
     int BindRowSet(int rows, bool textAsBytes = false);
+    // Row reads from blocks: after a successful execution, binds every result column as BindRowSet does,
+    // so that Fetch() asks the driver for a block of up to `rows` rows only when the last block is used
+    // up, and the text getters serve the current row from the buffers: a row loop then costs a driver
+    // call per block instead of one per value.  Where the driver cannot read a value of a block again
+    // (SQL_GD_BLOCK), a block is one row.  A value its buffer could not hold, bytes beyond ASCII, and
+    // every number getter are read from the driver as before (the row positioned first), so each getter
+    // gives exactly what it gave without the buffers.  Returns 1 when the rows come in blocks; 0 when
+    // the statement stays row by row with its cursor untouched (no result columns, a statement that
+    // failed, or a driver that cannot read a bound column again, SQL_GD_BOUND); SQL_ERROR when the driver
+    // refused the binding, which closed the cursor: the statement must run again.
+    int ReadRowsInBlocks(int rows);
     // Fetches the next block: 0 or 1 with RowSetRows() rows, 100 when no row is left.
     int FetchRowSet();
     int RowSetRows() const { return static_cast<int>(RowSetFetched); }
@@ -165,6 +176,9 @@ private:
     // A fixed-size value of C type `cType` (SQL_C_SSHORT, SQL_C_SLONG, SQL_C_DOUBLE); 0 when NULL or failed.
     template <typename T> T GetFixed(int column, short cType);
     void ReleaseRowSet();
+    // Before a value of the current row is read from the driver in row reads: a block's row is made the
+    // driver's current one.  False (recorded) when the driver refuses.
+    bool PositionRowRead();
     TSQLParam* ParamNode(int marker);
     int RefuseParam(TSQLParam* param, int marker, const char* sqlState, const std::string& why);
 
@@ -192,6 +206,12 @@ private:
     };
     std::vector<TRowSetColumn> RowSet;
     size_t RowSetFetched = 0; // the driver's SQLULEN: rows of the last block
+    bool RowReads = false;     // Fetch steps through the block, the text getters read it (ReadRowsInBlocks)
+    size_t RowAt = 0;          // the current row of the block in row reads
+    size_t PositionedAt = 0;   // the block's row the driver was last positioned on, plus one; 0 none
+    // Values of the current row read whole from the driver in row reads, by column: the driver hands a
+    // value out once, and a row function may read it again after other columns.
+    std::vector<std::pair<int, std::string>> DriverTexts;
     std::string Translated;
     std::u16string Wide;
     std::string Ansi;

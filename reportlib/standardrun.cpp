@@ -141,6 +141,9 @@ void WritePageBreak(TReportRun& run) {
 
 namespace {
 
+// Rows a driver call brings to the row loop (fewer for wide rows).
+constexpr int RowsPerBlock = 256;
+
 // Steps 13 and 14: the statement and one page row per result row.
 void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
     TReportContext& context = run.Context;
@@ -154,6 +157,10 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
         if (report.Variants & RunProgressBeforeQuery)
             context.Output(run.Parent, "%s", progress);
         int rc = statement.ExecDirect(sql.GetText());
+        // Blocks of rows save the driver calls of every value a row function reads; a driver that
+        // refused them after all closed the cursor, and the rows come one by one from a second run.
+        if (statement.Succeeded() && statement.ReadRowsInBlocks(RowsPerBlock) < 0)
+            rc = statement.ExecDirect(sql.GetText());
         if (!statement.Succeeded() && rc != 100)
             LogSqlError(run.Parent, &statement, sql.GetText());
         if (!(report.Variants & RunProgressBeforeQuery))

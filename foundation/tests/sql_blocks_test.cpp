@@ -2,6 +2,8 @@
 // long for their buffer) and multi-row statements whose markers stay bound to a parameter array.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,93 @@ TEST_P(SqlBlocksTest, ValuesTooLongForTheirBlockAreToldApart) {
     if (!Pg())
         expected.insert(expected.end(), {"3|short|<long>", "<wide>|short|abc", "plain|short|abc"});
     EXPECT_EQ(rows, expected);
+}
+
+// Row reads from blocks serve every getter exactly what a read from the driver serves: texts cut to
+// their buffer (beyond 8191 characters, or beyond a declared size SQLite does not keep), bytes beyond
+// ASCII in a number column, numbers of every getter, NULLs, and rows whose values are never read.  A text
+// read again after later columns, which SQLite's driver no longer hands out, comes from the row's buffers.
+TEST_P(SqlBlocksTest, RowReadsFromBlocksGiveWhatRowByRowReadsGive) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE r (id INTEGER, name VARCHAR(8), memo VARCHAR(20000), qty DECIMAL(10,3), "
+                             "f FLOAT, born DATE)"));
+    const std::string huge(9000, 'h');
+    std::vector<std::string> inserts{
+        "(1, 'Gr\xfcn', 'x', 2.675, 0.1, '2024-02-29')",
+        "(2, NULL, NULL, NULL, NULL, NULL)",
+        "(3, 'eight ch', '" + huge + "', -1234567.5, -1e10, '1999-12-31')",
+        "(4, '', '', 0, 1.005, '2000-01-01')",
+        "(5, 'O''Brien', 'tab\there', 99999.999, 123456.785, '2000-01-02')",
+        "(-6, 'last', 'y', 32767, 2.5, '2000-01-03')"};
+    if (!Pg()) {
+        inserts.push_back("(7, 'SQLite keeps a longer text', 'z', 1, 1, '2000-01-04')");
+        inserts.push_back("('Gr\xfcn', 'text id', 'z', 'a text', 'x', 'no date')");
+    }
+    for (const std::string& values : inserts)
+        ASSERT_EQ(Run(("INSERT INTO r VALUES " + values).c_str()), "") << values;
+    const char* sql = "SELECT id, name, memo, qty, f, born FROM r ORDER BY name, id";
+    // Each row through every getter, texts in column order as both drivers hand them out; every third
+    // row is skipped unread, as a row function may skip some.
+    auto readAll = [](TSQLStatement& s, std::vector<std::string>* rows) {
+        int rc = 0, row = 0;
+        while ((rc = s.Fetch()) == 0) {
+            if (row++ % 3 == 1)
+                continue;
+            std::string line;
+            int length = 0;
+            char small[4];
+            for (int c = 0; c < 6; ++c) {
+                const char* v = s.ColumnText(c, &length);
+                line += std::to_string(length) + ":" + (length > 20 ? std::to_string(std::hash<std::string>()(v)) : v);
+                line += "," + std::to_string(s.GetText(c, small, sizeof small)) + ":" + small + "|";
+            }
+            char number[64];
+            std::snprintf(number, sizeof number, "%d %d %.17g %.17g %d", s.GetLong(0), s.GetShort(3),
+                          s.GetDouble(3), s.GetDouble(4), s.GetLong(3));
+            rows->push_back(line + number);
+        }
+        rows->push_back("end " + std::to_string(rc) + " again " + std::to_string(s.Fetch()));
+    };
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    std::vector<std::string> expected, got;
+    {
+        TSQLStatement s(&conn);
+        ASSERT_EQ(s.ExecDirect(sql), 0) << s.GetErrorMessage();
+        readAll(s, &expected);
+    }
+    ASSERT_EQ(expected.size(), inserts.size() - (inserts.size() + 1) / 3 + 1);
+    const std::string hugeRead = "9000:" + std::to_string(std::hash<std::string>()(huge)) + ",9000:hhh|";
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                            [&](const std::string& row) { return row.find(hugeRead) != std::string::npos; }));
+    TSQLStatement s(&conn);
+    ASSERT_EQ(s.ExecDirect(sql), 0) << s.GetErrorMessage();
+    ASSERT_EQ(s.ReadRowsInBlocks(2), 1) << s.GetErrorMessage();
+    readAll(s, &got);
+    EXPECT_EQ(got, expected);
+
+    // Texts read again after later columns, short and cut to their buffer alike.
+    ASSERT_EQ(s.ExecDirect("SELECT name, memo, id FROM r WHERE id IN (3, 5) ORDER BY id"), 0);
+    ASSERT_EQ(s.ReadRowsInBlocks(2), 1);
+    for (const char* name : {"eight ch", "O'Brien"}) {
+        ASSERT_EQ(s.Fetch(), 0);
+        int length = 0;
+        std::string memo = s.ColumnText(1, &length);
+        EXPECT_STREQ(s.ColumnText(0, &length), name);
+        EXPECT_EQ(s.ColumnText(1, &length), memo);
+        EXPECT_EQ(s.GetLong(2), name[0] == 'e' ? 3 : 5);
+        EXPECT_EQ(s.ColumnText(1, &length), memo);
+    }
+    EXPECT_EQ(s.Fetch(), 100);
+
+    // Run anew, the statement reads row by row again; a statement without result columns stays so.
+    ASSERT_EQ(s.ExecDirect("SELECT name FROM r WHERE id = 1"), 0);
+    ASSERT_EQ(s.Fetch(), 0);
+    char buf[20];
+    EXPECT_EQ(s.GetText(0, buf, sizeof buf), 4);
+    EXPECT_STREQ(buf, "Gr\xfcn");
+    s.CloseCursor();
+    ASSERT_EQ(s.ExecDirect("UPDATE r SET qty = 1 WHERE id = 1"), 0) << s.GetErrorMessage();
+    EXPECT_EQ(s.ReadRowsInBlocks(2), 0);
+    EXPECT_TRUE(s.Succeeded());
 }
 
 TEST_P(SqlBlocksTest, MultiRowStatementsKeepTheirMarkersBoundToTheArray) {
