@@ -255,9 +255,53 @@ bool korvel::TypedWholeNumber(const char* text, long& value) {
     return true;
 }
 
+namespace {
+// The common forms, done in one pass: an integer part without leading zeros (or "0"), and no more
+// decimals than the scale keeps, so nothing is rounded.  A list reads a number like this in every row.
+// -1 when the text needs the general path; else whether *out got a text other than the fetched one.
+int FixedScaleWithoutRounding(const char* text, size_t length, int scale, std::string* out) {
+    size_t i = text[0] == '-' ? 1 : 0;
+    const size_t wholeStart = i;
+    while (i < length && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    const size_t wholeEnd = i;
+    if (wholeEnd == wholeStart || (text[wholeStart] == '0' && wholeEnd - wholeStart > 1))
+        return -1;
+    size_t fractionStart = wholeEnd, fractionEnd = wholeEnd;
+    if (i < length && text[i] == '.') {
+        fractionStart = ++i;
+        while (i < length && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        fractionEnd = i;
+    }
+    const size_t decimals = fractionEnd - fractionStart;
+    if (i != length || decimals > static_cast<size_t>(scale))
+        return -1;
+    bool zero = true;
+    for (size_t k = wholeStart; k < fractionEnd && zero; ++k)
+        zero = text[k] == '0' || text[k] == '.';
+    const bool dropSign = wholeStart == 1 && zero;  // "-0.00" is written "0.00"
+    const bool point = scale > 0;
+    if (!dropSign && decimals == static_cast<size_t>(scale) && (point == (fractionStart != wholeEnd)))
+        return 0;  // already in the form
+    out->assign(text + (dropSign ? 1 : 0), wholeEnd - (dropSign ? 1 : 0));
+    if (point) {
+        out->push_back('.');
+        out->append(text + fractionStart, decimals);
+        out->append(static_cast<size_t>(scale) - decimals, '0');
+    }
+    return 1;
+}
+} // namespace
+
 bool korvel::FixedScaleNumberText(const char* text, size_t length, int scale, std::string* out) {
     if (!text || !out || scale < 0 || scale > 38)
         return false;
+    if (length > 0) {
+        int simple = FixedScaleWithoutRounding(text, length, scale, out);
+        if (simple >= 0)
+            return simple == 1;
+    }
     size_t i = 0;
     bool negative = false;
     if (i < length && (text[i] == '-' || text[i] == '+'))

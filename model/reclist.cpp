@@ -268,6 +268,13 @@ void TDBRecList::LoadRow() {
 
 void TDBRecList::FirstFetch() {
     moreRows_ = 0;
+    // Each row comes whole in one driver call, its values read from the bound buffers, instead of a call
+    // per column.  One row at a time: the list asks for rows as it shows them, and a lazily fetching
+    // connection then reads no further ahead than before.
+    if (statement_->ReadRowsInBlocks(1) < 0) {
+        FailedFetch();
+        return;
+    }
     statement_->Fetch();
     if (statement_->GetReturnCode() == 0)
         LoadRow();
