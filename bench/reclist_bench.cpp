@@ -2,7 +2,8 @@
 // its cursor at the end, as the list does (the list's overhead: a record per row, the row store and the
 // shared cache), for tables of 1,000 and 100,000 rows:
 //   - opening a list over the whole table and reading its first 50 rows (should not grow with the table);
-//   - reading every row;
+//   - reading every row (and, as a breakdown, the plain loop reading its rows from bound buffers as the
+//     list does: the list's own work beyond the driver's fastest read);
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
@@ -176,7 +177,9 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
     return t;
 }
 
-double ReadAllPlain(const char* table, int* rows) {
+// The plain loop; `bound` has it read each row from bound buffers, as the list does: the fastest the
+// driver reads a row, against which the list's own work shows alone.
+double ReadAllPlain(const char* table, int* rows, bool bound = false) {
     char* text = nullptr;
     TakeTempString(&text);
     auto start = Clock::now();
@@ -186,6 +189,8 @@ double ReadAllPlain(const char* table, int* rows) {
         TSQLConnection c(SqlEnvironment, 1, DatabaseName);
         TSQLStatement s(&c);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
+        if (bound && s.ReadRowsInBlocks(1) != 1)
+            std::fprintf(stderr, "the driver does not read rows into bound buffers\n");
         while (s.Fetch() == 0) {
             for (int col = 0; col < 4; ++col) {
                 s.GetText(col, text, TEMP_STRING_SIZE);
@@ -255,9 +260,14 @@ int main(int argc, char** argv) {
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
     std::vector<double> all = BestOfInterleavedRounds(
         rounds, {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
-                 {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak); }}});
+                 {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak); }},
+                 {"plain, bound", [&] { return ReadAllPlain("BENCH_BIG", &plainRows, true); }}});
     PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(), "plain statement loop", all[0],
                     "record list", all[1], rounds);
+    // The list reads its rows from bound buffers; the same read in the plain loop leaves the list's own work.
+    std::printf("  the plain loop reading its rows from bound buffers (%.2f ms): %.2f of the baseline; the list is "
+                "%.2f of it\n",
+                all[2] * 1e3, all[2] / all[0], all[1] / all[2]);
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);
     std::printf(
