@@ -265,9 +265,10 @@ int main(int argc, char** argv) {
     PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(), "plain statement loop", all[0],
                     "record list", all[1], rounds);
     // The list reads its rows from bound buffers; the same read in the plain loop leaves the list's own work.
-    std::printf("  the plain loop reading its rows from bound buffers (%.2f ms): %.2f of the baseline; the list is "
-                "%.2f of it\n",
-                all[2] * 1e3, all[2] / all[0], all[1] / all[2]);
+    std::printf(
+        "  the plain loop reading its rows from bound buffers (%.2f ms): %.2f of the baseline; the list is "
+        "%.2f of it\n",
+        all[2] * 1e3, all[2] / all[0], all[1] / all[2]);
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);
     std::printf(

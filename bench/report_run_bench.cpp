@@ -281,7 +281,8 @@ int main(int argc, char** argv) {
                 best[3] / best[0]);
     // The run reads its rows in blocks; the same read in the plain loop leaves what the frame and the
     // page and CSV writing cost on their own.
-    std::printf("  the plain loop with its rows in blocks (%.2f ms): %.2f of the baseline; the run is %.2f of it\n",
-                best[4] * 1e3, best[4] / best[0], best[1] / best[4]);
+    std::printf(
+        "  the plain loop with its rows in blocks (%.2f ms): %.2f of the baseline; the run is %.2f of it\n",
+        best[4] * 1e3, best[4] / best[0], best[1] / best[4]);
     return check > 0 ? 0 : 1;
 }

@@ -280,10 +280,10 @@ int FixedScaleWithoutRounding(const char* text, size_t length, int scale, std::s
     bool zero = true;
     for (size_t k = wholeStart; k < fractionEnd && zero; ++k)
         zero = text[k] == '0' || text[k] == '.';
-    const bool dropSign = wholeStart == 1 && zero;  // "-0.00" is written "0.00"
+    const bool dropSign = wholeStart == 1 && zero; // "-0.00" is written "0.00"
     const bool point = scale > 0;
     if (!dropSign && decimals == static_cast<size_t>(scale) && (point == (fractionStart != wholeEnd)))
-        return 0;  // already in the form
+        return 0; // already in the form
     out->assign(text + (dropSign ? 1 : 0), wholeEnd - (dropSign ? 1 : 0));
     if (point) {
         out->push_back('.');

@@ -323,8 +323,8 @@ int TSQLStatement::Fetch() {
 bool TSQLStatement::PositionRowRead() {
     if (!RowReads || RowSetFetched <= 1 || PositionedAt == RowAt + 1)
         return true;
-    Record(SQL_CALL(SQLSetPos(SqlH(Handle), static_cast<SQLSETPOSIROW>(RowAt + 1), SQL_POSITION,
-                              SQL_LOCK_NO_CHANGE)));
+    Record(SQL_CALL(
+        SQLSetPos(SqlH(Handle), static_cast<SQLSETPOSIROW>(RowAt + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)));
     if (!Succeeded())
         return false;
     PositionedAt = RowAt + 1;

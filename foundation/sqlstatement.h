@@ -206,9 +206,9 @@ private:
     };
     std::vector<TRowSetColumn> RowSet;
     size_t RowSetFetched = 0; // the driver's SQLULEN: rows of the last block
-    bool RowReads = false;     // Fetch steps through the block, the text getters read it (ReadRowsInBlocks)
-    size_t RowAt = 0;          // the current row of the block in row reads
-    size_t PositionedAt = 0;   // the block's row the driver was last positioned on, plus one; 0 none
+    bool RowReads = false;    // Fetch steps through the block, the text getters read it (ReadRowsInBlocks)
+    size_t RowAt = 0;         // the current row of the block in row reads
+    size_t PositionedAt = 0;  // the block's row the driver was last positioned on, plus one; 0 none
     // Values of the current row read whole from the driver in row reads, by column: the driver hands a
     // value out once, and a row function may read it again after other columns.
     std::vector<std::pair<int, std::string>> DriverTexts;

@@ -119,16 +119,16 @@ TEST_P(SqlBlocksTest, ValuesTooLongForTheirBlockAreToldApart) {
 // ASCII in a number column, numbers of every getter, NULLs, and rows whose values are never read.  A text
 // read again after later columns, which SQLite's driver no longer hands out, comes from the row's buffers.
 TEST_P(SqlBlocksTest, RowReadsFromBlocksGiveWhatRowByRowReadsGive) {
-    ASSERT_TRUE(direct_.Exec("CREATE TABLE r (id INTEGER, name VARCHAR(8), memo VARCHAR(20000), qty DECIMAL(10,3), "
-                             "f FLOAT, born DATE)"));
+    ASSERT_TRUE(
+        direct_.Exec("CREATE TABLE r (id INTEGER, name VARCHAR(8), memo VARCHAR(20000), qty DECIMAL(10,3), "
+                     "f FLOAT, born DATE)"));
     const std::string huge(9000, 'h');
-    std::vector<std::string> inserts{
-        "(1, 'Gr\xfcn', 'x', 2.675, 0.1, '2024-02-29')",
-        "(2, NULL, NULL, NULL, NULL, NULL)",
-        "(3, 'eight ch', '" + huge + "', -1234567.5, -1e10, '1999-12-31')",
-        "(4, '', '', 0, 1.005, '2000-01-01')",
-        "(5, 'O''Brien', 'tab\there', 99999.999, 123456.785, '2000-01-02')",
-        "(-6, 'last', 'y', 32767, 2.5, '2000-01-03')"};
+    std::vector<std::string> inserts{"(1, 'Gr\xfcn', 'x', 2.675, 0.1, '2024-02-29')",
+                                     "(2, NULL, NULL, NULL, NULL, NULL)",
+                                     "(3, 'eight ch', '" + huge + "', -1234567.5, -1e10, '1999-12-31')",
+                                     "(4, '', '', 0, 1.005, '2000-01-01')",
+                                     "(5, 'O''Brien', 'tab\there', 99999.999, 123456.785, '2000-01-02')",
+                                     "(-6, 'last', 'y', 32767, 2.5, '2000-01-03')"};
     if (!Pg()) {
         inserts.push_back("(7, 'SQLite keeps a longer text', 'z', 1, 1, '2000-01-04')");
         inserts.push_back("('Gr\xfcn', 'text id', 'z', 'a text', 'x', 'no date')");
@@ -148,7 +148,8 @@ TEST_P(SqlBlocksTest, RowReadsFromBlocksGiveWhatRowByRowReadsGive) {
             char small[4];
             for (int c = 0; c < 6; ++c) {
                 const char* v = s.ColumnText(c, &length);
-                line += std::to_string(length) + ":" + (length > 20 ? std::to_string(std::hash<std::string>()(v)) : v);
+                line += std::to_string(length) + ":" +
+                        (length > 20 ? std::to_string(std::hash<std::string>()(v)) : v);
                 line += "," + std::to_string(s.GetText(c, small, sizeof small)) + ":" + small + "|";
             }
             char number[64];
