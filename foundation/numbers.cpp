@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "heapstr.h"
 
@@ -255,18 +256,17 @@ bool korvel::TypedWholeNumber(const char* text, long& value) {
     return true;
 }
 
-namespace {
-// The common forms, done in one pass: an integer part without leading zeros (or "0"), and no more
-// decimals than the scale keeps, so nothing is rounded.  A list reads a number like this in every row.
-// -1 when the text needs the general path; else whether *out got a text other than the fetched one.
-int FixedScaleWithoutRounding(const char* text, size_t length, int scale, std::string* out) {
-    size_t i = text[0] == '-' ? 1 : 0;
+bool korvel::FixedScaleNumberText(const char* text, size_t length, int scale, std::string* out) {
+    if (!text || !out || scale < 0 || scale > 38)
+        return false;
+    size_t i = 0;
+    bool negative = false;
+    if (i < length && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
     const size_t wholeStart = i;
     while (i < length && text[i] >= '0' && text[i] <= '9')
         ++i;
     const size_t wholeEnd = i;
-    if (wholeEnd == wholeStart || (text[wholeStart] == '0' && wholeEnd - wholeStart > 1))
-        return -1;
     size_t fractionStart = wholeEnd, fractionEnd = wholeEnd;
     if (i < length && text[i] == '.') {
         fractionStart = ++i;
@@ -275,46 +275,7 @@ int FixedScaleWithoutRounding(const char* text, size_t length, int scale, std::s
         fractionEnd = i;
     }
     const size_t decimals = fractionEnd - fractionStart;
-    if (i != length || decimals > static_cast<size_t>(scale))
-        return -1;
-    bool zero = true;
-    for (size_t k = wholeStart; k < fractionEnd && zero; ++k)
-        zero = text[k] == '0' || text[k] == '.';
-    const bool dropSign = wholeStart == 1 && zero; // "-0.00" is written "0.00"
-    const bool point = scale > 0;
-    if (!dropSign && decimals == static_cast<size_t>(scale) && (point == (fractionStart != wholeEnd)))
-        return 0; // already in the form
-    out->assign(text + (dropSign ? 1 : 0), wholeEnd - (dropSign ? 1 : 0));
-    if (point) {
-        out->push_back('.');
-        out->append(text + fractionStart, decimals);
-        out->append(static_cast<size_t>(scale) - decimals, '0');
-    }
-    return 1;
-}
-} // namespace
-
-bool korvel::FixedScaleNumberText(const char* text, size_t length, int scale, std::string* out) {
-    if (!text || !out || scale < 0 || scale > 38)
-        return false;
-    if (length > 0) {
-        int simple = FixedScaleWithoutRounding(text, length, scale, out);
-        if (simple >= 0)
-            return simple == 1;
-    }
-    size_t i = 0;
-    bool negative = false;
-    if (i < length && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    std::string whole, fraction;
-    while (i < length && text[i] >= '0' && text[i] <= '9')
-        whole += text[i++];
-    if (i < length && text[i] == '.') {
-        ++i;
-        while (i < length && text[i] >= '0' && text[i] <= '9')
-            fraction += text[i++];
-    }
-    if (whole.empty() && fraction.empty())
+    if (wholeEnd == wholeStart && decimals == 0)
         return false;
     if (i < length && (text[i] == 'e' || text[i] == 'E')) {
         // A driver's floating-point form ("1.5e+20"): read as a number, written out in full.
@@ -330,10 +291,35 @@ bool korvel::FixedScaleNumberText(const char* text, size_t length, int scale, st
     }
     if (i != length)
         return false;
+    const std::string_view whole(text + wholeStart, wholeEnd - wholeStart);
+    const std::string_view fraction(text + fractionStart, decimals);
+    const size_t kept = static_cast<size_t>(scale);
+    if (decimals <= kept && !whole.empty() && (whole[0] != '0' || whole.size() == 1) && text[0] != '+') {
+        // The common forms, which a list meets in every row: nothing to round and no leading zero to drop,
+        // so the text is the form, or the form with decimals added.
+        bool zero = true;
+        for (size_t k = wholeStart; k < fractionEnd && zero; ++k)
+            zero = text[k] == '0' || text[k] == '.';
+        const bool dropSign = negative && zero; // "-0.00" is written "0.00"
+        const bool point = scale > 0;
+        if (!dropSign && decimals == kept && point == (fractionStart != wholeEnd))
+            return false;
+        out->clear();
+        if (negative && !dropSign)
+            out->push_back('-');
+        out->append(whole);
+        if (point) {
+            out->push_back('.');
+            out->append(fraction);
+            out->append(kept - decimals, '0');
+        }
+        return true;
+    }
     // Round at the last kept decimal, halves away from zero, carrying into the whole part.
-    std::string digits = whole + fraction.substr(0, std::min(fraction.size(), static_cast<size_t>(scale)));
-    digits.append(static_cast<size_t>(scale) - (digits.size() - whole.size()), '0');
-    if (fraction.size() > static_cast<size_t>(scale) && fraction[scale] >= '5') {
+    std::string digits(whole);
+    digits.append(fraction.substr(0, std::min(decimals, kept)));
+    digits.append(kept - (digits.size() - whole.size()), '0');
+    if (decimals > kept && fraction[kept] >= '5') {
         size_t k = digits.size();
         while (k > 0 && digits[k - 1] == '9')
             digits[--k] = '0';
