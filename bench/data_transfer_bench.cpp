@@ -16,7 +16,9 @@
 //   the load: a smaller file or fewer rounds give its ratio sooner; 0 import rounds leave it out, 0 load
 //   rounds leave out the load and the import: the dump alone)
 #include <windows.h>
+#include <psapi.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sql.h>
@@ -411,6 +414,46 @@ long PlainArrayInsertLoop(TPlainOdbc& odbc, const std::vector<std::string>& colu
 
 } // namespace
 
+// The process's private memory at its highest while a piece of work runs, sampled every few milliseconds
+// by a thread of its own: a dump that held its whole result would show it here.
+class TPeakMemory {
+public:
+    TPeakMemory() : Sampler([this] {
+        while (!Done.load()) {
+            size_t kb = PrivateKb();
+            if (kb > Peak.load())
+                Peak.store(kb);
+            Sleep(5);
+        }
+    }) {}
+    ~TPeakMemory() { Stop(); }
+    size_t Stop() {
+        Done.store(true);
+        if (Sampler.joinable())
+            Sampler.join();
+        return Peak.load();
+    }
+    static size_t PrivateKb() {
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof counters;
+        if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                  sizeof counters))
+            return 0;
+        return (counters.PrivateUsage ? counters.PrivateUsage : counters.WorkingSetSize) / 1024;
+    }
+
+private:
+    std::atomic<bool> Done{false};
+    std::atomic<size_t> Peak{0};
+    std::thread Sampler;
+};
+
+// "a lower bound" where the plain loop was the faster, else a note that ours beat it on this driver.
+const char* BoundNote(double plain, double ours) {
+    return plain <= ours ? "the plain loop is a lower bound on this driver"
+                         : "the plain loop is NOT a lower bound on this driver: ours is faster";
+}
+
 int main(int argc, char** argv) {
     constexpr long TimeLimit = 3600;
     StartBenchTimeLimit("data_transfer_bench", TimeLimit);
@@ -471,8 +514,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %ld rows of %s\n", b.pg ? "PostgreSQL" : "SQLite", b.Count(), Table);
 
     // The plain ODBC loops: the table's columns in the dump's order, with their SQL types.
+    // On the same footing as ours: the string the program reconnects with, its lazy-fetch settings added.
     TPlainOdbc plain;
-    if (!plain.Connect(b.connection)) {
+    if (!plain.Connect(environment.GetCompletedConnectionString())) {
         std::printf("cannot connect the plain ODBC loop\n");
         return 1;
     }
@@ -489,6 +533,7 @@ int main(int argc, char** argv) {
     PlainBlockReadLoop(plain, columns);
 
     // The dump.
+    size_t dumpPeakKb = 0, dumpBeforeKb = 0;
     std::vector<double> dump = BestOfInterleavedRounds(
         rounds, {{"tool", [&] {
                       return RunNative(b.Tool(b.pg ? std::string("\\copy ") + Table + " TO '" + Here() + "/base.out'"
@@ -496,9 +541,15 @@ int main(int argc, char** argv) {
                                                          Table + "'"));
                   }},
                  {"ours", [&] {
+                      size_t before = TPeakMemory::PrivateKb();
+                      TPeakMemory peak;
                       auto t = std::chrono::steady_clock::now();
                       long n = DumpTable(nullptr, Table, "ours.dmp", nullptr);
                       double s = BenchSeconds(t);
+                      size_t top = peak.Stop();
+                      if (top > dumpPeakKb)
+                          dumpPeakKb = top;
+                      dumpBeforeKb = before;
                       if (n != rows)
                           std::printf("dumped %ld rows\n", n);
                       return s;
@@ -527,6 +578,9 @@ int main(int argc, char** argv) {
     PrintBenchRatio("Dump of the table, against the driver's plain block read loop (SQLBindCol, blocks of 256 "
                     "rows)",
                     "plain block read loop", dump[3], "DumpTable", dump[1], rounds);
+    std::printf("  %s\n", BoundNote(dump[3], dump[1]));
+    std::printf("  process memory while DumpTable ran: %zu KB before, peak %zu KB (%ld rows)\n", dumpBeforeKb,
+                dumpPeakKb, rows);
     if (loadRounds <= 0) {
         SqlEnvironment = nullptr;
         return 0;
@@ -564,6 +618,7 @@ int main(int argc, char** argv) {
                     load[1], loadRounds);
     PrintBenchRatio("Load of the table, against a plain loop of bound array inserts in one transaction",
                     "plain array insert loop", load[2], "LoadTable", load[1], loadRounds);
+    std::printf("  %s\n", BoundNote(load[2], load[1]));
 
     if (importRounds <= 0) {
         SqlEnvironment = nullptr;

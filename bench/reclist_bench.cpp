@@ -1,19 +1,19 @@
-// Record lists at scale, against a plain TSQLStatement loop reading the same columns as texts and closing
-// its cursor at the end, as the list does (the list's overhead: a record per row, the row store and the
-// shared cache), for tables of 1,000 and 100,000 rows:
+// Record lists at scale, against the fastest plain loop a careful engineer would write for the same
+// columns: a TSQLStatement on a connection opened once, outside the timing, reading its rows from bound
+// buffers in blocks (ReadRowsInBlocks) and closing its cursor at the end, as the list does.  What is left is
+// the list's own work (a record per row, the row store and the shared cache, its connection), for tables of
+// 1,000 and 100,000 rows:
 //   - opening a list over the whole table and reading its first 50 rows (should not grow with the table);
-//   - reading every row (and, as a breakdown, the plain loop reading its rows from bound buffers as the
-//     list does: the list's own work beyond the driver's fastest read);
+//   - reading every row (and, as a breakdown, the plain loop reading value by value);
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size [rounds]]]
 // Without an argument it uses a SQLite file in the current folder.
-// The program connects with the drivers' lazy fetch (testing/lazyfetch.h), as the demo plant's data source
-// and the entity form's benchmark do: without it both drivers read a query's whole result at execute, so
-// the first 50 rows would cost as much as the table, through the list and the plain statement alike (the
-// list itself fetches one row ahead).  A connection string that names the setting keeps it: give
-// "StepAPI=0;" (SQLite) or "UseDeclareFetch=0;" (PostgreSQL) to measure the drivers' eager reading.
+// The connection string is taken as a plant would write it, without the drivers' lazy-fetch settings: the
+// program adds them to the string it reconnects with (foundation/sqllazyfetch.h), so the first 50 rows of
+// 100,000 cost what those of 1,000 do.  A string that names a setting keeps it: give "StepAPI=0;" (SQLite)
+// or "UseDeclareFetch=0;" (PostgreSQL) to measure the drivers' eager reading.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +33,6 @@
 #include "dbrecord.h"
 #include "dmdfile.h"
 #include "heapstr.h"
-#include "lazyfetch.h"
 #include "modeltext.h"
 #include "reclist.h"
 #include "sqlstatement.h"
@@ -135,21 +134,27 @@ double OpenAndRead50(const char* entity) {
     return t;
 }
 
-// The same with a plain statement: what the driver itself costs before the first rows.
+// The baselines' connection: opened once, before any timing, as a careful loop would keep it.
+TSQLConnection* PlainConnection = nullptr;
+
+// The same with a plain statement reading a block of 50 rows from bound buffers: what the driver itself
+// costs before the first rows.
 double PlainOpenAndRead50(const char* table) {
-    char* text = nullptr;
-    TakeTempString(&text);
     auto start = Clock::now();
+    long check = 0;
     {
-        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
-        TSQLStatement s(&c);
+        TSQLStatement s(PlainConnection);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
+        s.ReadRowsInBlocks(50);
+        int length = 0;
         for (int i = 0; i < 50 && s.Fetch() == 0; ++i)
             for (int col = 0; col < 4; ++col)
-                s.GetText(col, text, TEMP_STRING_SIZE);
+                check += std::strlen(s.ColumnText(col, &length));
+        s.CloseCursor();
     }
     double t = BenchSeconds(start);
-    ReleaseTempString(&text);
+    if (check == 0)
+        std::fprintf(stderr, "no rows read\n");
     return t;
 }
 
@@ -177,19 +182,18 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
     return t;
 }
 
-// The plain loop; `bound` has it read each row from bound buffers, as the list does: the fastest the
-// driver reads a row, against which the list's own work shows alone.
-double ReadAllPlain(const char* table, int* rows, bool bound = false) {
+// The plain loop on the connection opened once: rows from bound buffers in blocks of 256 (one row where the
+// driver cannot read a block's row again), or with `valueByValue` one driver call per value.
+double ReadAllPlain(const char* table, int* rows, bool valueByValue = false) {
     char* text = nullptr;
     TakeTempString(&text);
     auto start = Clock::now();
     long check = 0;
     int n = 0;
     {
-        TSQLConnection c(SqlEnvironment, 1, DatabaseName);
-        TSQLStatement s(&c);
+        TSQLStatement s(PlainConnection);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
-        if (bound && s.ReadRowsInBlocks(1) != 1)
+        if (!valueByValue && s.ReadRowsInBlocks(256) != 1)
             std::fprintf(stderr, "the driver does not read rows into bound buffers\n");
         while (s.Fetch() == 0) {
             for (int col = 0; col < 4; ++col) {
@@ -213,8 +217,7 @@ double ReadAllPlain(const char* table, int* rows, bool bound = false) {
 
 int main(int argc, char** argv) {
     StartBenchTimeLimit("reclist_bench", 1800);
-    std::string connection =
-        WithLazyFetch(argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=reclist_bench.db;");
+    std::string connection = argc > 1 ? argv[1] : "DRIVER={SQLite3};Database=reclist_bench.db;";
     std::string dmd, error;
     if (!ModelTextToDmd(ModelText, "bench", &dmd, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -244,13 +247,19 @@ int main(int argc, char** argv) {
     int rounds = argc > 3 ? std::atoi(argv[3]) : BenchDefaultRounds;
     if (rounds < 1)
         rounds = 1;
+    TSQLConnection plain(SqlEnvironment, 1, DatabaseName);
+    if (!plain.Succeeded()) {
+        std::fprintf(stderr, "connect: %s\n", plain.GetErrorMessage());
+        return 1;
+    }
+    PlainConnection = &plain;
 
     std::vector<double> first = BestOfInterleavedRounds(
         rounds, {{"plain", [] { return PlainOpenAndRead50("BENCH_BIG"); }},
                  {"list", [] { return OpenAndRead50("BENCH_BIG"); }},
                  {"list, small table", [] { return OpenAndRead50("BENCH_SMALL"); }}});
-    PrintBenchRatio("open + first 50 rows of 100,000", "plain statement loop", first[0], "record list", first[1],
-                    rounds);
+    PrintBenchRatio("open + first 50 rows of 100,000", "plain loop, bound block, one connection", first[0],
+                    "record list", first[1], rounds);
     std::printf("  the list on 1,000 rows: %.2f ms (100,000 rows: %.2f times that)\n", first[2] * 1e3,
                 first[1] / first[2]);
 
@@ -261,19 +270,18 @@ int main(int argc, char** argv) {
     std::vector<double> all = BestOfInterleavedRounds(
         rounds, {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
                  {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak); }},
-                 {"plain, bound", [&] { return ReadAllPlain("BENCH_BIG", &plainRows, true); }}});
-    PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(), "plain statement loop", all[0],
-                    "record list", all[1], rounds);
-    // The list reads its rows from bound buffers; the same read in the plain loop leaves the list's own work.
-    std::printf(
-        "  the plain loop reading its rows from bound buffers (%.2f ms): %.2f of the baseline; the list is "
-        "%.2f of it\n",
-        all[2] * 1e3, all[2] / all[0], all[1] / all[2]);
+                 {"plain, value by value", [&] { return ReadAllPlain("BENCH_BIG", &plainRows, true); }}});
+    PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(), "plain loop, bound blocks, one connection",
+                    all[0], "record list", all[1], rounds);
+    std::printf("  the plain loop reading value by value (%.2f ms): %.2f of the baseline\n", all[2] * 1e3,
+                all[2] / all[0]);
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);
     std::printf(
         "process memory: before %zu KB, peak reading 1,000 rows %zu KB, peak reading 100,000 rows %zu KB\n",
         before, smallPeak, bigPeak);
+    PlainConnection = nullptr;
+    plain.Disconnect();
     ReleaseGlobalBuffers();
     SqlEnvironment = nullptr;
     return 0;

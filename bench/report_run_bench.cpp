@@ -1,20 +1,21 @@
-// A report of the library run over 100,000 rows of the demo plant, against the same query fetched by a
-// plain statement loop that reads the same columns and writes nothing: what the standard run adds (the
-// page and CSV file with escaped cells, number formats and dates, comment lines and page breaks) is the
-// difference.  The report is the finished-product stock adjustments report, a standard run of its own
-// description; its table, Finished_Product_Run_Adjust, is grown from the demo plant's rows (scale 1) to
-// 100,000 by copies under other run numbers.  Prints both times and their ratio, each the best of
-// interleaved rounds (bench_rounds.h), and as a breakdown the run with rows read and nothing written, the
-// run over no rows, and the plain loop reading its rows in blocks as the run's row loop does (the plain
-// loop reads value by value; the blocks save the driver calls, the rest is the frame and the writing).
+// A report of the library run over 100,000 rows of the demo plant, against the fastest plain loop a careful
+// engineer would write for the same query: a statement on a connection opened once, outside the timing,
+// reading the same columns from bound buffers in blocks of 256 rows (as the run's row loop reads) and
+// writing nothing.  What the standard run adds (its connection, the page and CSV file with escaped cells,
+// number formats and dates, comment lines and page breaks) is the difference.  The report is the
+// finished-product stock adjustments report, a standard run of its own description; its table,
+// Finished_Product_Run_Adjust, is grown from the demo plant's rows (scale 1) to 100,000 by copies under
+// other run numbers.  Prints both times and their ratio, each the best of interleaved rounds
+// (bench_rounds.h), and as a breakdown the run with rows read and nothing written, the run over no rows,
+// and the plain loop reading value by value.
 // Run with `./korvel bench report_run_bench` (SQLite and PostgreSQL), or by hand under wine with the test
 // run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds
 //   [alone]]]
 // Without an argument it uses a SQLite file in the current folder; pages go to the current folder.  With
-// `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows, 4 plain loop in blocks) only that
-// contender runs, `rounds` times: a profiler attached once the set-up line is printed then sees nothing
-// else.
+// `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows, 4 plain loop value by value) only
+// that contender runs, `rounds` times: a profiler attached once the set-up line is printed then sees
+// nothing else.
 #include <windows.h>
 
 #include <chrono>
@@ -79,14 +80,16 @@ std::string ReportQuery() {
     return sql.GetText();
 }
 
-// The plain loop; `inBlocks` has the statement bring its rows in blocks, as the run's row loop does: the
-// fastest read the driver allows, against which the run's frame and writing show alone.
-double PlainLoop(const std::string& query, long long* check, bool inBlocks = false) {
+// The baselines' connection: opened once, before any timing.
+TSQLConnection* PlainConnection = nullptr;
+
+// The plain loop on that connection, its rows from bound buffers in blocks of 256 (the fastest read the
+// driver allows); with `valueByValue` one driver call per value instead.
+double PlainLoop(const std::string& query, long long* check, bool valueByValue = false) {
     auto start = std::chrono::steady_clock::now();
-    TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
-    TSQLStatement statement(&connection);
+    TSQLStatement statement(PlainConnection);
     statement.ExecDirect(query.c_str());
-    if (inBlocks && statement.ReadRowsInBlocks(256) != 1) {
+    if (!valueByValue && statement.ReadRowsInBlocks(256) != 1) {
         std::printf("the driver does not read rows in blocks: %s\n", statement.GetErrorMessage());
         return 0;
     }
@@ -250,16 +253,22 @@ int main(int argc, char** argv) {
 
     const std::string query = ReportQuery();
     long long check = 0;
+    TSQLConnection plain(SqlEnvironment, 1, DatabaseName);
+    if (!plain.Succeeded()) {
+        std::printf("cannot connect: %s\n", plain.GetErrorMessage());
+        return 1;
+    }
+    PlainConnection = &plain;
     TReportDescription readOnly = Report;
     readOnly.Row = ReadOnlyRow;
     TReportDescription noRows = Report;
     noRows.Query = QueryWithoutRows;
     std::vector<TBenchContender> contenders = {
-        {"plain statement loop", [&] { return PlainLoop(query, &check); }},
+        {"plain loop, blocks, one connection", [&] { return PlainLoop(query, &check); }},
         {"standard run", [&] { return StandardRun(Report); }},
         {"standard run, rows read only", [&] { return StandardRun(readOnly); }},
         {"standard run, no rows", [&] { return StandardRun(noRows); }},
-        {"plain statement loop, rows in blocks", [&] { return PlainLoop(query, &check, true); }}};
+        {"plain loop, value by value", [&] { return PlainLoop(query, &check, true); }}};
     if (argc > 3) {
         const int alone = std::atoi(argv[3]);
         if (alone < 0 || alone >= static_cast<int>(contenders.size())) {
@@ -273,16 +282,13 @@ int main(int argc, char** argv) {
     }
     std::vector<double> best = BestOfInterleavedRounds(rounds, contenders);
     std::printf("report: %s (%s.htm), %ld rows\n", Report.Title, Report.OutputCode, Rows);
-    PrintBenchRatio("the standard report run over every row", "plain statement loop, same query", best[0],
+    PrintBenchRatio("the standard report run over every row", "plain loop, blocks, one connection", best[0],
                     "standard run: page and CSV file written", best[1], rounds);
     std::printf("  the run with rows read and nothing written (%.2f ms): %.2f of the baseline\n",
                 best[2] * 1e3, best[2] / best[0]);
     std::printf("  the run over no rows, its fixed cost (%.2f ms): %.2f of the baseline\n", best[3] * 1e3,
                 best[3] / best[0]);
-    // The run reads its rows in blocks; the same read in the plain loop leaves what the frame and the
-    // page and CSV writing cost on their own.
-    std::printf(
-        "  the plain loop with its rows in blocks (%.2f ms): %.2f of the baseline; the run is %.2f of it\n",
-        best[4] * 1e3, best[4] / best[0], best[1] / best[4]);
+    std::printf("  the plain loop reading value by value (%.2f ms): %.2f of the baseline\n", best[4] * 1e3,
+                best[4] / best[0]);
     return check > 0 ? 0 : 1;
 }

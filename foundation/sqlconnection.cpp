@@ -3,11 +3,17 @@
 #include <cctype>
 
 #include <cstring>
+#include <mutex>
 
 #include "asciitext.h"
 #include "foundationglobals.h"
+#include "sqllazyfetch.h"
 #include "sqlodbc.h"
 #include "sqlstatement.h"
+
+#ifdef _WIN32
+#include <odbcinst.h>
+#endif
 
 namespace {
 unsigned long contentionFailures = 0;
@@ -153,9 +159,29 @@ TSQLEnvironment::TSQLEnvironment() {
     Allocate();
 }
 
+// The program does not ask the driver manager to pool connections: the connections it keeps (the record
+// layer's idle one, a report run's, a list's) already spare it the logins, and a pool only adds connections
+// that expire unseen.
+// NOTE(odbc-pool): unixODBC pools whenever its odbcinst.ini says "Pooling=Yes", whatever a program asks, and
+// keeps each pooled connection with the environment handle it was made on; it closes an expired one inside
+// a later connect.  When that environment had been freed meanwhile (an environment object gone, or reset
+// at a new login), the close left the driver manager's lock held and the thread's next diagnostic read
+// (SQLGetDiagRecW) waited for ever, under Wine with both drivers.  So every environment object of a module
+// shares one ODBC environment handle, allocated once and never freed: the process's end frees it, and no
+// pooled connection ever outlives its environment (foundation/tests/pooled runs these paths with the pool
+// on).
+namespace {
+std::mutex SharedEnvironmentLock;
+SQLHENV SharedEnvironment = SQL_NULL_HENV;
+} // namespace
+
 void TSQLEnvironment::Allocate() {
-    SQL_CALL(SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
-                           reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_HENV), SQL_IS_UINTEGER));
+    std::lock_guard<std::mutex> hold(SharedEnvironmentLock);
+    if (SharedEnvironment != SQL_NULL_HENV) {
+        Handle = SharedEnvironment;
+        Record(SQL_SUCCESS, SQL_HANDLE_KIND_ENV);
+        return;
+    }
     SQLHENV env = SQL_NULL_HENV;
     SQLRETURN rc = SQL_CALL(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
     Handle = env;
@@ -163,18 +189,18 @@ void TSQLEnvironment::Allocate() {
         rc = SQL_CALL(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
                                     SQL_IS_INTEGER));
     Record(rc, SQL_HANDLE_KIND_ENV);
+    // A handle whose version could not be set stays this object's (and fails its connects); the next
+    // environment tries again.
+    if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
+        SharedEnvironment = env;
 }
 
 TSQLEnvironment::~TSQLEnvironment() {
     DropIdleConnection();
-    if (Handle)
-        SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle)));
 }
 
 int TSQLEnvironment::Reset() {
     DropIdleConnection();
-    if (Handle)
-        SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_ENV, SqlH(Handle)));
     Handle = nullptr;
     Dsn.clear();
     User.clear();
@@ -457,6 +483,47 @@ bool NamesDriverOrSource(const std::string& text) {
 }
 }  // namespace
 
+namespace {
+// The data source named by the connect being completed ("" for none).
+std::string DataSourceOfConnect;
+
+// Whether the data source of the connect being completed sets the keyword itself, as the ODBC installer
+// reads the data source's definition.
+bool DataSourceSetsKeyword(const char* keyword) {
+    if (DataSourceOfConnect.empty())
+        return false;
+#ifdef _WIN32
+    std::u16string section, key, file;
+    AnsiToSqlWide(DataSourceOfConnect, &section);
+    AnsiToSqlWide(std::string(keyword), &key);
+    AnsiToSqlWide(std::string("ODBC.INI"), &file);
+    wchar_t value[256] = {};
+    int n = SQLGetPrivateProfileStringW(reinterpret_cast<LPCWSTR>(section.c_str()),
+                                        reinterpret_cast<LPCWSTR>(key.c_str()), L"", value, 256,
+                                        reinterpret_cast<LPCWSTR>(file.c_str()));
+    return n > 0 && value[0] != L'\0';
+#else
+    (void)keyword;
+    return false;
+#endif
+}
+} // namespace
+
+std::string TSQLConnection::DriverFileName() {
+    char16_t name[128] = {};
+    SQLSMALLINT length = 0;
+    SQLRETURN rc =
+        SQL_CALL(SQLGetInfoW(SqlH(Handle), SQL_DRIVER_NAME, name, sizeof name - sizeof(char16_t), &length));
+    std::string file;
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return file;
+    size_t n = 0;
+    while (n < 127 && name[n])
+        ++n;
+    SqlWideToAnsi(name, n, &file);
+    return file;
+}
+
 int TSQLConnection::DriverConnect(const char* connectionString, int options) {
     if (!(options & 1))
         SQL_CALL(SQLSetConnectAttrW(SqlH(Handle), SQL_ATTR_AUTOCOMMIT,
@@ -483,8 +550,14 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
         SqlWideToAnsi(completed, n, &narrow);
         // A completed string that names neither a driver nor a data source cannot connect again (the
         // SQLite driver answers "DSN=;Database=..."): the given string is kept instead.
-        Environment->ConnectionString =
+        std::string kept =
             narrow.empty() || !NamesDriverOrSource(narrow) ? std::string(connectionString) : narrow;
+        // Every later connection of the environment reconnects with this string: it fetches lazily
+        // whatever the data source says, unless the plant's string or data source sets it otherwise.
+        DataSourceOfConnect = ConnectionStringValue(connectionString, "DSN");
+        Environment->ConnectionString =
+            AddLazyFetchSettings(kept, FetchDriverFromFileName(DriverFileName().c_str()), connectionString,
+                          DataSourceSetsKeyword);
         Environment->Options = options;
         LearnDbms();
     }

@@ -63,7 +63,8 @@ class TSQLConnection;
 
 class TSQLEnvironment : public TSQLHandle {
 public:
-    // Turns on connection pooling (one pool per environment), allocates the handle, asks for ODBC 3.
+    // Takes the module's one ODBC environment handle, allocated with ODBC 3 by the first environment and
+    // never freed (no pooling of the driver manager's asked: see sqlconnection.cpp).
     TSQLEnvironment();
     TSQLEnvironment(const TSQLEnvironment&) = delete;
     TSQLEnvironment& operator=(const TSQLEnvironment&) = delete;
@@ -71,8 +72,8 @@ public:
     // The connection string the driver completed at the last successful DriverConnect.
     const char* GetCompletedConnectionString() const { return ConnectionString.c_str(); }
     int GetOpenCount() const { return OpenCount; }
-    // Frees the handle and allocates a new one (pooling and ODBC 3 as at construction), forgetting the
-    // remembered login and connection string.  Connections of the old handle must be gone or re-attached.
+    // Drops the kept idle connection and forgets the remembered login and connection string; the handle
+    // stays the module's one.
     int Reset();
 
     // One connected, idle connection kept for the next operation that needs one, so that a program doing
@@ -114,8 +115,8 @@ public:
     // Options bit 0 clear: autocommit off first.  Remembers the login in the environment.
     int Connect(const char* dsn, const char* user, const char* password, int options);
     // Options bit 0 clear: autocommit on first.  Never lets the driver prompt.  A successful connect
-    // replaces the environment's completed string; a failed one leaves it, so one transient failure
-    // does not break every later connection.
+    // replaces the environment's completed string (with the driver's lazy-fetch settings, sqllazyfetch.h);
+    // a failed one leaves it, so one transient failure does not break every later connection.
     int DriverConnect(const char* connectionString, int options);
     int Disconnect();
     int Commit();
@@ -164,6 +165,8 @@ private:
     void Reconnect();
     void SwitchDatabase(const char* database);
     void LearnDbms();
+    // The driver's library file (SQL_DRIVER_NAME), or "" when the driver does not say.
+    std::string DriverFileName();
     void UseStandardStrings();
     void KeepFailure();
 

@@ -1,6 +1,7 @@
 // The connection settings under which the two drivers fetch a query's rows as they are asked for, instead
-// of reading the whole result when it executes (see "Connection settings" in README.md for what they cost).
-// The tests and the benchmarks connect with them, as the demo plant does through its data source.
+// of reading the whole result when it executes (foundation/sqllazyfetch.h).  The program adds them to the
+// string it reconnects with; a test that connects a connection of its own with a test database's string
+// gets them from here at once.
 #pragma once
 
 #include <string>
