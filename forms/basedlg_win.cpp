@@ -167,9 +167,10 @@ void TBaseDlg::OnDestroy() {
     OnDestroy(window, WM_DESTROY, 0, 0);
     bool modal = WindowManager.IsModal(window) != 0;
     WindowManager.UnregisterWindow(window);
-    // Nothing of the object is used after this: the host leaves a destroyed object alone.
+    // The host deletes the object once the window is gone and no handler of it waits further down the
+    // stack (the session's time-out can destroy a window whose handler waits in a box).
     if (!modal && DeletedWithWindow())
-        delete this;
+        DeleteWithWindow();
 }
 
 INT_PTR TBaseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -261,7 +261,8 @@ INT_PTR TEditDlg::Store(HWND window, UINT, WPARAM, LPARAM) {
             choice = Ask("You have changed the record's key fields.\nDo you wish to insert a new record (YES) or "
                          "instead replace the current one (NO)?",
                          MB_YESNOCANCEL | MB_ICONQUESTION | (If_Keys_Are_Changed == 3 ? MB_DEFBUTTON2 : 0));
-        if (choice == IDCANCEL)
+        // Cancel stops, and so does a box ended without a Yes or No (Escape, the session's time-out).
+        if (choice != IDYES && choice != IDNO)
             return 1;
         if (choice == IDYES)
             WriteAttempt(WRITE_INSERT, 0);
@@ -385,6 +386,9 @@ INT_PTR TEditDlg::Delete(HWND window, UINT, WPARAM, LPARAM) {
                       " related tables that reference this record.\n\nThey will need"
                       " to be deleted and then you can try to delete again.",
                       "Could not delete record", MB_OK | MB_ICONSTOP);
+    // The session's time-out may have destroyed the form under that box (its record with it).
+    if (!Window())
+        return 1;
     if (record_->GetStatus() != 0) {
         SetMessageLine(RecordErrorStatus.GetMessage());
         return 1;

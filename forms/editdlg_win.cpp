@@ -646,5 +646,7 @@ INT_PTR CALLBACK EditPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     auto* dialog = dynamic_cast<TEditDlg*>(WindowManager.FindDialog(form));
     if (!dialog)
         return 0;
+    // A page's buttons are the form's: while one runs (a RUN list, a box), the form is busy.
+    TDialogHost::TBusy busy(dialog);
     return dialog->PageMessage(window, message, wParam, lParam);
 }

@@ -147,10 +147,6 @@ const int* TFindDlg::ButtonRow() {
 }
 
 INT_PTR CALLBACK FindDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    INT_PTR result = 0;
-    if (auto* dialog = TDialogHost::As<TFindDlg>(window))
-        if (dialog->Route(window, message, wParam, lParam, &result))
-            return result;
     return TDialogHost::Proc(window, message, wParam, lParam);
 }
 

@@ -33,7 +33,7 @@ void korvel::RunCommandList(std::string list, TCommandListEffects& effects) {
         size_t stop = list.find(';', start);
         std::string command =
             list.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-        if (command.empty())
+        if (command.empty() || effects.Halted())
             return;
         const TCommandWord* word = nullptr;
         for (const TCommandWord& candidate : CommandWords)

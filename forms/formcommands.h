@@ -31,9 +31,13 @@ public:
     virtual TListStep Menu(const std::string& name, std::string* list) = 0;
     // An unknown command: the box "Cannot run command: %s".
     virtual void Unknown(const std::string& command) = 0;
+    // Whether the list stops before its next command: the form it runs for was closed, or is to close,
+    // while a command ran (the session timed out in a report's dialog).  No by default.
+    virtual bool Halted() { return false; }
 };
 
-// Runs the list from its start to its end, an empty command, or a command that ends it.
+// Runs the list from its start to its end, an empty command, a command that ends it, or until the effects
+// say that it is halted.
 void RunCommandList(std::string list, TCommandListEffects& effects);
 
 // The field command's name in an attribute's picture: for a picture beginning with "@" the text after its

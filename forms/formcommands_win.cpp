@@ -197,6 +197,9 @@ public:
         Box(window_, Formatted("Cannot run command: %s", command), "Run", MB_ICONWARNING);
     }
 
+    // The session timed out while a command ran: the rest of the list was the absent user's.
+    bool Halted() override { return !form_->Window() || form_->ClosePending(); }
+
 private:
     TListStep PraxelInProcess(const std::string& templateName) {
         HWND runner = FindWindowA("PraxelWClass", nullptr);

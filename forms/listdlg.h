@@ -50,14 +50,17 @@ public:
     int32_t MinTrackWidth() const { return minTrackWidth_; }
     int32_t MinTrackHeight() const { return minTrackHeight_; }
 
-    // The routing the dialog procedures share: true (and the procedure's result) when the message was
-    // one of the list dialog's own.
+    // The routing the dialog procedures share (through the host, before the base dialog's): true (and the
+    // procedure's result) when the message was one of the list dialog's own.
     bool Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result);
 
 protected:
     TRecListDlg(int32_t kind, DLGPROC procedure, int32_t minWidth, int32_t minHeight);
     bool DeletedWithWindow() override { return true; }
     bool OnNotify(int id, NMHDR* header, LRESULT& result) override;
+    bool OnRoute(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override {
+        return Route(Window(), message, wParam, lParam, result);
+    }
 
     // A command by id (after the field-help notifications, which the base dialog routes): true when handled.
     virtual bool OnListCommand(HWND window, int id, WPARAM wParam, LPARAM lParam, INT_PTR* result) = 0;

@@ -257,8 +257,10 @@ INT_PTR TRecListDlg::Delete(HWND window, UINT, WPARAM, LPARAM) {
     TEntity* entity = GetListEntity();
     if (!listBox_ || !entity)
         return 1;
+    // Only a Yes deletes: a box ended any other way (Escape, its close box, the session's time-out, which
+    // ends it with Cancel or 0 and may have closed this list meanwhile) leaves the row.
     if (Prompt_Before_Delete && AppMessageBox(window, "Do you wish to delete this record?", entity->caption,
-                                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
+                                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return 1;
     TDBRecord* row = listBox_->SelectedRow();
     if (!row)

@@ -176,10 +176,6 @@ const int* TLookupDlg::ButtonRow() {
 }
 
 INT_PTR CALLBACK LookupDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    INT_PTR result = 0;
-    if (auto* dialog = TDialogHost::As<TLookupDlg>(window))
-        if (dialog->Route(window, message, wParam, lParam, &result))
-            return result;
     return TDialogHost::Proc(window, message, wParam, lParam);
 }
 

@@ -159,10 +159,6 @@ void TViewDlg::FillNewRecord(TDBRecord* record) {
 }
 
 INT_PTR CALLBACK ViewDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    INT_PTR result = 0;
-    if (auto* dialog = TDialogHost::As<TViewDlg>(window))
-        if (dialog->Route(window, message, wParam, lParam, &result))
-            return result;
     return TDialogHost::Proc(window, message, wParam, lParam);
 }
 

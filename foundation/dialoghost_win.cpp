@@ -65,14 +65,52 @@ INT_PTR CALLBACK TDialogHost::Proc(HWND dialog, UINT message, WPARAM wParam, LPA
         RemovePropA(dialog, HostProperty);
         host->ReleaseOwned();
         host->window_ = nullptr;
-        if (host->ownedByWindow_)
+        host->closePending_ = false;
+        // A handler still on the stack (the window was destroyed from a loop it waits in) returns to the
+        // object: it is deleted when that handler is done.
+        if (host->ownedByWindow_ && !host->busy_)
             delete host;
         return FALSE;
     }
+    if (host->retired_)
+        return FALSE;
+    TBusy busy(host);
     return host->Handle(message, wParam, lParam);
 }
 
+void TDialogHost::Unwind() {
+    if (--busy_ > 0)
+        return;
+    if (!window_) {
+        if (ownedByWindow_)
+            delete this;
+        return;
+    }
+    if (closePending_) {
+        closePending_ = false;
+        DestroyWindow(window_); // the object may be gone after this
+    }
+}
+
+void TDialogHost::CloseWhenFree() {
+    if (!window_)
+        return;
+    if (busy_) {
+        closePending_ = true;
+        return;
+    }
+    DestroyWindow(window_);
+}
+
+void TDialogHost::DeleteWithWindow() {
+    ownedByWindow_ = true;
+    retired_ = true;
+}
+
 INT_PTR TDialogHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR routed = 0;
+    if (OnRoute(message, wParam, lParam, &routed))
+        return routed;
     switch (message) {
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
@@ -126,6 +164,10 @@ void TDialogHost::OnDestroy() {}
 
 INT_PTR TDialogHost::OnMessage(UINT, WPARAM, LPARAM) {
     return FALSE;
+}
+
+bool TDialogHost::OnRoute(UINT, WPARAM, LPARAM, INT_PTR*) {
+    return false;
 }
 
 } // namespace korvel

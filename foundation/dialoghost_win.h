@@ -36,6 +36,36 @@ public:
     // The dialog window; null before WM_INITDIALOG and after the window is gone.
     HWND Window() const { return window_; }
 
+    // Whether a message of this dialog is being handled: its code is further down the stack, waiting in a
+    // nested loop (a box, a dialog, a report it started), and goes on when that loop returns.
+    bool Busy() const { return busy_ > 0; }
+    // Destroys the window as soon as no message of it is being handled (at once when none is).  A handler
+    // waiting in a nested loop then returns to a window that is still there, and can see that it is to
+    // stop (ClosePending).
+    void CloseWhenFree();
+    // Whether CloseWhenFree is waiting for a handler to return.
+    bool ClosePending() const { return closePending_; }
+
+    // Counts a message of the dialog handled outside Proc (the page windows of a multi-page form forward
+    // theirs to the form) as one of its own while it lives; on leaving, runs the close or the deletion that
+    // waited for the last handler.  A null host counts nothing.
+    class TBusy {
+    public:
+        explicit TBusy(TDialogHost* host) : host_(host) {
+            if (host_)
+                ++host_->busy_;
+        }
+        ~TBusy() {
+            if (host_)
+                host_->Unwind();
+        }
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TDialogHost* host_;
+    };
+
     // The object behind a dialog window made through this class, or null for any other window (also one
     // already destroyed).  As<T> also checks the object's kind.
     static TDialogHost* Of(HWND dialog);
@@ -66,18 +96,30 @@ protected:
     virtual HBRUSH OnCtlColor(UINT message, HDC dc, HWND control);
     // Before the children go; the owned GDI objects still exist.
     virtual void OnDestroy();
+    // Called from OnDestroy by an object that goes with its window: it is deleted once the window is gone
+    // and no message of it is being handled, so a handler waiting in a nested loop while the window was
+    // destroyed returns to a live object that sees Window() null.  No further message reaches it.
+    void DeleteWithWindow();
     // Every other message; the return value is the dialog procedure's.
     virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Tried before the typed handlers for every message but WM_INITDIALOG: true when the dialog's own
+    // routing took it, `result` being what the procedure returns.  None here.
+    virtual bool OnRoute(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result);
 
 private:
     template <class T> friend INT_PTR HostedDialogProc(HWND, UINT, WPARAM, LPARAM);
     static INT_PTR Attach(TDialogHost* host, HWND dialog, LPARAM param, bool ownedByWindow);
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void ReleaseOwned();
+    // After a handled message: the close or the deletion that waited for the last handler to return.
+    void Unwind();
 
     HWND window_ = nullptr;
     std::vector<HGDIOBJ> owned_;
     bool ownedByWindow_ = false;
+    bool retired_ = false;      // destroyed: no message reaches the object any more
+    bool closePending_ = false; // CloseWhenFree waits for the last handler
+    int busy_ = 0;              // messages being handled, nested
 };
 
 // The body of a dialog procedure whose name is fixed: makes a T at WM_INITDIALOG and deletes it with the

@@ -1,6 +1,7 @@
 #include "login_win.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -276,15 +277,34 @@ void CloseSessionWindows() {
     std::vector<HWND> windows;
     for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
         windows.push_back(w);
+    // A window whose handler waits further down the stack (in a box, a report its RUN list started) would
+    // return into a destroyed window: it is hidden and closed as soon as that handler returns.  The windows
+    // that own it in the table are only hidden, as closing them would close it.
+    std::set<HWND> busy, owners;
+    for (HWND w : windows) {
+        TBaseDlg* dialog = WindowManager.FindDialog(w);
+        if (!dialog || !dialog->Busy() || WindowManager.IsModal(w))
+            continue;
+        busy.insert(w);
+        HWND owner = WindowManager.GetOwner(w);
+        for (int n = 0; owner && WindowManager.FindDialog(owner) && n < TWindowManager::CAPACITY; ++n) {
+            owners.insert(owner);
+            owner = WindowManager.GetOwner(owner);
+        }
+    }
     for (HWND w : windows) {
         // Closing one window closes the dialogs it owns: some of the list may be gone already.
-        if (!IsWindow(w) || !WindowManager.FindDialog(w))
+        TBaseDlg* dialog = IsWindow(w) ? WindowManager.FindDialog(w) : nullptr;
+        if (!dialog)
             continue;
         if (WindowManager.IsModal(w)) {
             EndDialog(w, 0);
-        } else if (!IsWindowEnabled(w)) {
-            // A box or dialog of its own is up over it: the window's code waits inside that box's loop (the
-            // one the time-out may have come through) and would run on in a destroyed object.  It is hidden
+        } else if (busy.count(w)) {
+            HideWithOwnedWindows(w, &hiddenOwned);
+            dialog->CloseWhenFree();
+        } else if (!IsWindowEnabled(w) || owners.count(w)) {
+            // A box or dialog of its own is up over it (its code may wait inside that box's loop, the one
+            // the time-out may have come through), or it owns a window kept for its handler.  It is hidden
             // with what it owns instead, out of the next user's sight and reach until the program ends.
             HideWithOwnedWindows(w, &hiddenOwned);
         } else {

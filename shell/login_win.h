@@ -20,9 +20,10 @@ int RunLoginDialog(HWND owner, const char* message);
 void CheckLoginTimeOut(HWND mainWindow);
 // Before a timed-out session's login dialog: closes every window of the session, so that the next user
 // never sees or uses what the absent user left open.  The window manager's dialogs (forms and lists) are
-// closed; modal ones are ended; a modeless one under a box or dialog of its own (disabled) is hidden with
-// what it owns, since its code is still waiting for that answer.  Every other dialog of the thread (the
-// SQL script, dump and load dialogs, message boxes, report dialogs and wizards) is cancelled by its own
-// Cancel and, if it stays, ended with 0; any other window (report output and viewer windows) is hidden
-// and disabled.  Only the main window is left, which the login dialog then disables.
+// closed; modal ones are ended; a modeless one whose handler is still running (waiting in a box, a report
+// or a RUN list further down the stack) is hidden with what it owns and closed when that handler returns,
+// and the dialogs owning it, or under a box or dialog of their own (disabled), are hidden.  Every other
+// dialog of the thread (the SQL script, dump and load dialogs, message boxes, report dialogs and wizards) is
+// cancelled by its own Cancel and, if it stays, ended with 0; any other window (report output and viewer
+// windows) is hidden and disabled.  Only the main window is left, which the login dialog then disables.
 void CloseSessionWindows();

@@ -281,6 +281,33 @@ TEST_P(EntityForm, ChangedKeysCascadeOnlyWithConsent) {
     }
 }
 
+// The changed-keys question stores only on its Yes (insert) or No (replace): Cancel, and a box ended
+// without an answer (the session's time-out ends it with Cancel or 0), store nothing.
+TEST_P(EntityForm, AChangedKeyQuestionEndedWithoutYesOrNoStoresNothing) {
+    struct Case {
+        int answer;
+        const char* oldKept;   // S02 still stored
+        const char* newStored; // S78 stored
+    } cases[] = {{IDYES, "1", "1"}, {IDNO, "0", "1"}, {IDCANCEL, "1", "0"}, {0, "1", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("answer " + std::to_string(c.answer));
+        If_Keys_Are_Changed = 2;
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        HWND form = Open("SUPPLIER", "S02");
+        ASSERT_TRUE(form);
+        Type(form, CODE, "S78");
+        Press(form, IDC_FORM_SAVE);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.Shown()[0].Text.find("You have changed the record's key fields."), std::string::npos);
+        EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S02'"), c.oldKept);
+        EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S78'"), c.newStored);
+        DestroyWindow(form);
+        Exec("DELETE FROM SUPPLIER WHERE CODE IN ('S78', 'S02')");
+        Exec("INSERT INTO SUPPLIER VALUES ('S02', 'Mill Two', 'Z', 0)");
+    }
+}
+
 // What the form cannot show it never writes: a stored code that is not in the list stays as it was.
 TEST_P(EntityForm, AValueTheFormCannotShowKeepsItsStoredValue) {
     ScriptedMessageBoxes boxes;

@@ -266,6 +266,48 @@ TEST_P(FormCommands, RunListsReportWhatTheyCannotDo) {
     }
 }
 
+// The session times out while a report of the form's RUN list runs: the form is closed as soon as the
+// report returns (kept, hidden, until then), or destroyed under it when the program ends; either way the
+// rest of the list, the absent user's, does not run and nothing touches the form's gone record.
+TEST_P(FormCommands, AFormClosedWhileItsReportRunsRunsNothingMore) {
+    ScriptedMessageBoxes boxes;
+    StartProgramHook = RecordStart;
+    WriteProfile("menu.ini", "Run", "CUSTOMER:0", "FUNCTION First;EVAL NAME;RUN after.exe");
+    static HWND form;
+    static bool destroyUnder, keptDuringReport;
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed under the report" : "closed when free");
+        if (!IsWindow(window_))
+            window_ = WindowManager.OpenEntityForm(form_ = CreateEditDlg(new TDBRecord("CUSTOMER"), 0),
+                                                   MainWindow, 0);
+        ASSERT_TRUE(window_);
+        form = window_;
+        destroyUnder = destroy;
+        keptDuringReport = false;
+        Started.clear();
+        Functions.clear();
+        RunCustomFunctionHook = [](void*, const char* name) {
+            Functions.push_back(name);
+            if (destroyUnder) {
+                DestroyWindow(form);
+            } else {
+                ShowWindow(form, SW_HIDE);
+                TDialogHost::Of(form)->CloseWhenFree();
+                keptDuringReport = IsWindow(form) != 0;
+            }
+            return 1;
+        };
+        Command(19500);
+        RunCustomFunctionHook = RecordFunction;
+        EXPECT_EQ(Functions, std::vector<std::string>{"First"});
+        EXPECT_EQ(Started, std::vector<std::string>{});
+        EXPECT_EQ(keptDuringReport, !destroy);
+        EXPECT_FALSE(IsWindow(form));
+        EXPECT_EQ(WindowManager.CountOpen(), 0);
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 TEST_P(FormCommands, AMenuCommandRunsTheChosenItemsList) {
     ScriptedMessageBoxes boxes;
     StartProgramHook = RecordStart;

@@ -2,6 +2,7 @@
 // names and lines, the external runner's command line, and the field-values file with a reader of its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -44,6 +45,8 @@ public:
         return TListStep::Restart;
     }
     void Unknown(const std::string& command) override { log.push_back("unknown " + command); }
+    size_t haltAfter = SIZE_MAX; // entries in the log after which the list is halted
+    bool Halted() override { return log.size() >= haltAfter; }
 
 private:
     TListStep Log(const std::string& entry) {
@@ -87,6 +90,11 @@ TEST(FormCommands, ACommandListRunsInOrderUntilItsEndOrAFailure) {
     chosen.menuList = "FUNCTION Picked";
     RunCommandList("MENU Reports;RUN never", chosen);
     EXPECT_EQ(chosen.log, (std::vector<std::string>{"menu Reports", "write", "function Picked"}));
+    // The form closed while a command ran: the list stops before the next one.
+    TRecordingEffects halted;
+    halted.haltAfter = 2;
+    RunCommandList("FUNCTION Report;EVAL x;RUN b", halted);
+    EXPECT_EQ(halted.log, (std::vector<std::string>{"write", "function Report"}));
 }
 
 TEST(FormCommands, AFieldCommandIsNamedByThePictureAndGetsTheValueQuoted) {

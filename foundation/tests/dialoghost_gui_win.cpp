@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "dialog_driver.h"
 #include "dialoghost_win.h"
 #include "foundationglobals_win.h"
@@ -12,6 +14,16 @@
 namespace {
 
 int probesAlive = 0;
+
+class TProbe;
+// What command 4343 does inside its handler (as a box's loop would run the time-out there), and what the
+// handler saw when it came back.
+std::function<void(TProbe*)> during;
+struct TAfter {
+    HWND window = nullptr;
+    int alive = 0;
+    bool busy = false;
+} after;
 
 // Records what reaches it.  Runs on the program's "PROCESSING" template, whose look does not matter here.
 class TProbe : public TDialogHost {
@@ -35,6 +47,10 @@ protected:
         LastCode = code;
         if (id == IDOK)
             EndDialog(Window(), 7);
+        if (id == 4343 && during) {
+            during(this);
+            after = {Window(), probesAlive, Busy()};
+        }
         return id == IDOK || id == 4242;
     }
     bool OnNotify(int id, NMHDR* header, LRESULT& result) override {
@@ -128,6 +144,47 @@ TEST_F(DialogHost, AnObjectGoneBeforeItsModelessWindowLeavesTheWindowAlone) {
     // Messages to the window, its end included, no longer reach the deleted object.
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(4242, 0), 0);
     EXPECT_TRUE(DestroyWindow(dialog));
+}
+
+// A window destroyed while a handler of its waits further down the stack (a box's loop the time-out came
+// through) keeps its object until that handler returns, which then finds no window; a close asked for
+// meanwhile waits for the handler, keeping the window until then.
+TEST_F(DialogHost, AWindowClosedUnderAWaitingHandlerGoesWhenTheHandlerReturns) {
+    struct Case {
+        const char* name;
+        void (*close)(TProbe*);
+        bool windowAfter; // what the handler found when it came back
+    } cases[] = {
+        {"destroyed under it", [](TProbe* probe) { DestroyWindow(probe->Window()); }, false},
+        {"closed when free",
+         [](TProbe* probe) {
+             probe->CloseWhenFree();
+             EXPECT_TRUE(probe->ClosePending());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = CreateDialogParamA(AppInstance, "PROCESSING", nullptr, ProbeDlgProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        TProbe* probe = TDialogHost::As<TProbe>(dialog);
+        EXPECT_FALSE(probe->Busy());
+        during = c.close;
+        after = {};
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(4343, 0), 0);
+        during = nullptr;
+        EXPECT_EQ(after.window != nullptr, c.windowAfter);
+        EXPECT_EQ(after.alive, 1) << "the object outlived the window's end while its handler ran";
+        EXPECT_TRUE(after.busy);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(probesAlive, 0);
+    }
+    // Not busy: the close comes at once.
+    HWND dialog = CreateDialogParamA(AppInstance, "PROCESSING", nullptr, ProbeDlgProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    TDialogHost::Of(dialog)->CloseWhenFree();
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(probesAlive, 0);
 }
 
 } // namespace

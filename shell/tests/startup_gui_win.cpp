@@ -18,8 +18,10 @@
 #include "connectdlg_win.h"
 #include "datamodel.h"
 #include "dialog_driver.h"
+#include "formsglobals.h"
 #include "heapstr.h"
 #include "launchers.h"
+#include "listdialogs_res.h"
 #include "login_win.h"
 #include "menus.h"
 #include "protectedtext.h"
@@ -735,6 +737,109 @@ TEST_F(StartupTest, TypingInAModalReportDialogKeepsTheSessionAlive) {
     EXPECT_EQ(typed, 4);
     EXPECT_TRUE(typingClosed);
     EXPECT_EQ(logins, 1) << "160 minutes of typing in the report's dialog timed the session out";
+}
+
+} // namespace
+
+namespace {
+
+// The suppliers the database holds now.
+std::vector<std::string> SupplierNumbers() {
+    TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement statement(&connection);
+    std::vector<std::string> numbers;
+    if (statement.ExecDirect("SELECT SUPPLIER_NO FROM SUPPLIER ORDER BY SUPPLIER_NO") > 1)
+        return numbers;
+    while (statement.Fetch() == 0) {
+        char number[16] = "";
+        statement.GetText(0, number, sizeof(number));
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// The session times out while the real box of a list's Delete asks "Do you wish to delete this record?"
+// (nobody answered it): whether the same clerk logs in again or the login is cancelled (the program ends),
+// the row stays, and the list that waited for the answer closes once its Delete has returned.
+TEST_F(StartupTest, ATimeOutWhileTheDeleteQuestionIsUpDeletesNothing) {
+    {
+        ScriptedMessageBoxes boxes(IDYES);
+        ASSERT_EQ(Run(), 0); // the database first
+    }
+    ASSERT_TRUE(WriteModelFile(ReadText(FixtureDir() + "\\mill.txt") + "\noption ODBC_LOGIN\nvalue = Y\n",
+                               dir_ + "\\korvel.dmd"));
+    WriteText(dir_ + "\\clerk.ini",
+              "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,VIEW SUPPLIER\n");
+    InstallProgramLaunchers();
+    static bool loginAgain;
+    static std::string question;
+    static std::vector<std::string> before, after;
+    static bool listGone;
+    for (bool again : {true, false}) {
+        SCOPED_TRACE(again ? "the clerk logs in again" : "the login is cancelled");
+        loginAgain = again;
+        question.clear();
+        before.clear();
+        after.clear();
+        listGone = false;
+        DialogDriver driver;
+        driver.Then([](HWND login) { TypeLogin(login, "clerk", "clerk1"); });
+        MessageLoopStartingHook = [](HWND main) {
+            {
+                TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+                TSQLStatement statement(&connection);
+                statement.ExecDirect("CREATE TABLE URIGHTS (USER_ID VARCHAR(30), TABLE_NAME VARCHAR(30), "
+                                     "USTORE VARCHAR(3), UDELETE VARCHAR(3))");
+                statement.ExecDirect("INSERT INTO URIGHTS VALUES ('CLERK', 'SUPPLIER', 'Yes', 'Yes')");
+            }
+            before = SupplierNumbers();
+            Prompt_Before_Delete = 1;
+            RunCommand(main, "VIEW SUPPLIER");
+            HWND list = WindowManager.FirstWindow();
+            if (!list) {
+                ADD_FAILURE() << "the list did not open";
+                DestroyWindow(main);
+                return;
+            }
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(list, IDC_LIST_DELETE))) << "the clerk may delete";
+            LVITEMA item{};
+            item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendDlgItemMessageA(list, IDC_LIST_VIEW, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+            static SteadyClock* clock;
+            static HWND mainWindow;
+            SteadyClock steady;
+            clock = &steady;
+            mainWindow = main;
+            static DialogDriver* questions;
+            DialogDriver asked;
+            questions = &asked;
+            // The real box, unanswered: the clerk walks away and the time-out comes through its loop.
+            asked.Then([](HWND box) {
+                question = DialogDriver::GetText(box, 0xFFFF);
+                TouchLastActivity();
+                clock->AdvanceMinutes(61);
+                SendMessageA(mainWindow, WM_TIMER, TIME_OUT_TIMER, 0);
+                questions->Then([](HWND login) {
+                    if (loginAgain)
+                        TypeLogin(login, "clerk", "clerk1");
+                    else
+                        DialogDriver::Click(login, IDCANCEL);
+                });
+            });
+            SendMessageA(list, WM_COMMAND, MAKEWPARAM(IDC_LIST_DELETE, BN_CLICKED), 0);
+            listGone = !IsWindow(list);
+            after = SupplierNumbers();
+            Prompt_Before_Delete = 0;
+            if (IsWindow(main))
+                DestroyWindow(main);
+        };
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(question, "Do you wish to delete this record?");
+        EXPECT_EQ(before, std::vector<std::string>{"S1"});
+        EXPECT_EQ(after, before) << "a box ended by the time-out is no Yes";
+        EXPECT_TRUE(listGone) << "the list that waited for its answer closed after its Delete";
+        EXPECT_EQ(WindowManager.CountOpen(), 0);
+    }
 }
 
 } // namespace
