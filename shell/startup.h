@@ -16,7 +16,9 @@ int KorvelMain(HINSTANCE instance, int show);
 extern void (*MessageLoopStartingHook)(HWND mainWindow);
 
 // The model folder, INI path and help file from the data-model file name, making the model folder current.
-void DeriveModelFiles();
+// False, with the three left empty, when the folder or a path made from the model's name would not fit
+// its buffer (MAX_PATH_TEXT): a path cut short would name another file.
+bool DeriveModelFiles();
 // The colour brush table from the model's entity and attribute colours.
 void FillColourBrushes();
 // [Network]: user and password (the model's default user, else the [Network] "Default Username", "sa"

@@ -267,6 +267,35 @@ TEST_F(StartupTest, StartsThatEndEarly) {
     }
 }
 
+// The INI and help paths are made from the model's name: a name too long for them is refused before
+// anything is read from a path cut short (or written past its buffer).
+TEST_F(StartupTest, AModelNameTooLongForItsPathsIsRefused) {
+    std::string model = ReadText(FixtureDir() + "\\mill.txt");
+    for (size_t length : {250u, 300u, 1200u}) {
+        SCOPED_TRACE(length);
+        std::string text = model;
+        text.replace(text.find("name = MILL"), 11, "name = " + std::string(length, 'M'));
+        ASSERT_TRUE(WriteModelFile(text, dir_ + "\\korvel.dmd"));
+        ScriptedMessageBoxes boxes(IDNO);
+        TRunningProgram program;
+        EXPECT_EQ(Run(&program), 1);
+        EXPECT_FALSE(program.reached);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text,
+                  "The data model's folder and name are too long for the path of its INI file");
+        EXPECT_EQ(ModelIniPath[0], '\0');
+        EXPECT_EQ(HelpFileName[0], '\0');
+    }
+    // A name that fits still starts, its INI file beside the model.
+    std::string text = model, name(40, 'M');
+    text.replace(text.find("name = MILL"), 11, "name = " + name);
+    ASSERT_TRUE(WriteModelFile(text, dir_ + "\\korvel.dmd"));
+    WriteText(dir_ + "\\" + name + ".INI", ReadText(dir_ + "\\MILL.INI"));
+    ScriptedMessageBoxes boxes(IDNO);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(std::string(HelpFileName), name + ".CHM");
+}
+
 // The login link of this test: clerk logs in with a menu file and an exit command of his own.
 int LoginAsClerk(HWND, const char*) {
     AssignString(&CurrentUser.User_Id, "clerk");
