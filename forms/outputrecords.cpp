@@ -5,6 +5,7 @@
 
 #include "asciitext.h"
 #include "namedvalues.h"
+#include "paths.h"
 #include "webtext.h"
 
 namespace {
@@ -93,7 +94,9 @@ std::string korvel::CompanionFileName(const char* fileName) {
 }
 
 bool korvel::CompanionIsThePage(const char* fileName) {
-    return SameNoCase(CompanionFileName(fileName).c_str(), fileName ? fileName : "");
+    // Compared as the file system names them: the page "x.csv " is the companion x.csv itself.
+    return SameNoCase(FileSystemPath(CompanionFileName(fileName)).c_str(),
+                      FileSystemPath(fileName ? fileName : "").c_str());
 }
 
 TRecordWriter::TRecordWriter(TBufferedFile* output, TBufferedFile* companion, int format,

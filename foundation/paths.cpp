@@ -108,3 +108,14 @@ void RelativePath(char* destination, size_t destinationSize, const char* file, c
     relative += rest;
     CopyBounded(destination, destinationSize, relative);
 }
+
+std::string korvel::FileSystemPath(std::string_view path) {
+    const size_t separator = path.find_last_of("\\/:");
+    const size_t partStart = separator == std::string_view::npos ? 0 : separator + 1;
+    std::string_view part = path.substr(partStart);
+    if (part.find_first_not_of('.') == std::string_view::npos)
+        return std::string(path);
+    while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+        part.remove_suffix(1);
+    return std::string(path.substr(0, partStart)) + std::string(part);
+}

@@ -8,6 +8,7 @@
 #include "datadialogs_res.h"
 #include "dialoghost_win.h"
 #include "importrun.h"
+#include "passwordhash.h"
 #include "sqltext.h"
 #include "windowpieces.h"
 
@@ -96,7 +97,7 @@ private:
         UpdateWindow(d);
         Add("Processing template " + t.Name + "...");
         Add("");
-        TImportRun run(t);
+        TImportRun run(t, StoredPasswordForm);
         std::string message;
         if (!run.Start(&message)) {
             Add(message);

@@ -10,6 +10,7 @@
 #include "dbrecord_batch.h"
 #include "errstatus.h"
 #include "linereader.h"
+#include "passwordhash.h"
 #include "pictures.h"
 #include "recordfactory.h"
 #include "recordsql.h"
@@ -61,6 +62,13 @@ TAttribute* AttributeByLabel(TEntity* entity, const std::string& label) {
         if (SameNoCase(entity->attributes[i].label, label.c_str()))
             return &entity->attributes[i];
     return nullptr;
+}
+
+// Whether the attribute (or the attribute it aliases) is the login's password column.
+bool IsLoginPassword(const TEntity& entity, const TAttribute& a) {
+    const TAttribute& real =
+        a.realattr >= 0 && a.realattr < entity.attributecount ? entity.attributes[a.realattr] : a;
+    return SameNoCase(entity.name, LOGIN_TABLE) && SameNoCase(real.name, LOGIN_PASSWORD_COLUMN);
 }
 
 // The next line of the file; false at its end.  A line with a NUL byte comes as it is, NUL included, and
@@ -213,7 +221,8 @@ std::vector<std::string> SplitImportLine(const WizardTemplate& t, const std::str
     return fields;
 }
 
-TImportRun::TImportRun(const WizardTemplate& t) : t_(t) {}
+TImportRun::TImportRun(const WizardTemplate& t, TPasswordForm passwordForm)
+    : t_(t), passwordForm_(passwordForm) {}
 
 TImportRun::~TImportRun() {
     EndGroup(nullptr); // the lines read are stored
@@ -253,7 +262,13 @@ bool TImportRun::Start(std::string* message) {
     bool keyed = false;
     for (int i = 0; i < entity_->attributecount; ++i)
         keyed = keyed || IsKeyColumn(entity_->attributes[i]);
-    plain_ = keyed && record_->InsertsPlainly(t_.ValidateRelatedRecords) == 1;
+    // A login password is stored in its own form, which only the record's path gives.
+    bool password = false;
+    for (const TAttribute* a : columns_)
+        password = password || (a && IsLoginPassword(*entity_, *a));
+    for (const auto& fixed : fixed_)
+        password = password || IsLoginPassword(*entity_, *fixed.first);
+    plain_ = keyed && !password && record_->InsertsPlainly(t_.ValidateRelatedRecords) == 1;
     if (plain_) {
         // The cell each attribute's value goes to, as the record's cells are laid out.
         for (int i = 0; i < entity_->attributecount; ++i) {
@@ -324,7 +339,8 @@ bool TImportRun::StoreImportColumn(const std::string& text, size_t column, TPend
     if (column >= columns_.size() || !columns_[column])
         return true;
     std::string value;
-    if (!ConvertImportValue(*columns_[column], text, &value, why)) {
+    if (!ConvertImportValue(*columns_[column], text, &value, why) ||
+        !StoredForm(*columns_[column], &value, why)) {
         *why = "column " + std::to_string(column + 1) + " (" + columns_[column]->label + "): " + *why;
         return false;
     }
@@ -335,12 +351,24 @@ bool TImportRun::StoreImportColumn(const std::string& text, size_t column, TPend
 bool TImportRun::ApplyFixedValues(TPendingValues* values, std::string* why) {
     for (const auto& [attribute, text] : fixed_) {
         std::string value;
-        if (!ConvertImportValue(*attribute, text, &value, why)) {
+        if (!ConvertImportValue(*attribute, text, &value, why) || !StoredForm(*attribute, &value, why)) {
             *why = std::string("the fixed value of ") + attribute->label + ": " + *why;
             return false;
         }
         values->emplace_back(attribute, value);
     }
+    return true;
+}
+
+bool TImportRun::StoredForm(const TAttribute& attribute, std::string* value, std::string* why) const {
+    if (value->empty() || !IsLoginPassword(*entity_, attribute))
+        return true;
+    std::string stored = passwordForm_ ? passwordForm_(*value) : std::string();
+    if (stored.empty()) {
+        *why = "the login password could not be hashed, and is never stored in clear";
+        return false;
+    }
+    *value = stored;
     return true;
 }
 

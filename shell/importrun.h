@@ -77,9 +77,16 @@ size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vect
 // The same as views of the line, which must outlive them.
 size_t SplitImportLine(const WizardTemplate& t, std::string_view line, std::vector<std::string_view>* fields);
 
+// How a login password that an import sets is stored (the shell gives StoredPasswordForm of
+// passwordhash.h): the text in, its stored form out, or "" when it cannot be stored.
+using TPasswordForm = std::string (*)(std::string_view text);
+
 class TImportRun {
 public:
-    explicit TImportRun(const WizardTemplate& t);
+    // A login password (UserIds.NPassword) that a column or a fixed value sets is stored in the form
+    // `passwordForm` gives, never as it came: a clear text there would log its user in.  Without one, a
+    // line that sets such a password is refused.
+    explicit TImportRun(const WizardTemplate& t, TPasswordForm passwordForm = nullptr);
     ~TImportRun();
     TImportRun(const TImportRun&) = delete;
     TImportRun& operator=(const TImportRun&) = delete;
@@ -114,6 +121,8 @@ private:
     bool StoreImportColumn(const std::string& text, size_t column, TPendingValues* values, std::string* why);
     // The template's fixed values, converted for their attributes.
     bool ApplyFixedValues(TPendingValues* values, std::string* why);
+    // A converted value for `attribute` as it is stored: a login password in its stored form.
+    bool StoredForm(const TAttribute& attribute, std::string* value, std::string* why) const;
     // The record reset and given the line's values; false with the log's message when one does not convert.
     bool Convert(long number, const std::string& line, std::string* message);
     enum class TLineOutcome { Inserted, Updated, Failed, Refused };
@@ -142,6 +151,7 @@ private:
 
     // A copy: a second wizard, opened while the run pumps messages, starts by resetting the current one.
     const WizardTemplate t_;
+    const TPasswordForm passwordForm_;
     // The wait cursor, set once at the first group and put back when the file has ended, not once a
     // group: each change is a round trip to the window system, dear beside a group of plain lines.  A
     // record operation of another window run between groups finds it set already.

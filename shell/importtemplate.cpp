@@ -1,8 +1,11 @@
 #include "importtemplate.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "appglobals.h"
 #include "asciitext.h"
@@ -17,6 +20,41 @@ void ResetTemplate(WizardTemplate* t) {
 }
 
 namespace {
+
+// A text that holds a line break cannot stand on one line as it is: it is written under its key with a
+// "%" after it (Value%="..."), with each CR, LF and "%" of the text as "%0D", "%0A" and "%25".  Other
+// texts are written as they always were, and older files, which never have such a key, load unchanged.
+constexpr char ESCAPED_KEY_MARK = '%';
+
+bool NeedsEscape(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\r' ? "%0D" : c == '\n' ? "%0A" : c == '%' ? "%25" : std::string(1, c);
+    return out;
+}
+
+// The escaped text back; a "%" that begins none of the three forms stays as it is.
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::string code = text[i] == '%' && i + 2 < text.size() ? text.substr(i + 1, 2) : std::string();
+        char c = SameNoCase(code.c_str(), "0D")   ? '\r'
+                 : SameNoCase(code.c_str(), "0A") ? '\n'
+                 : code == "25"                   ? '%'
+                                                  : '\0';
+        if (c) {
+            out += c;
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 // One line of the file without its end, however long it is: a template saved with a long value (a
 // long path or fixed value) must load back as it was saved.  A NUL ends the line's text, as it always did.
@@ -62,6 +100,9 @@ bool ReadEntry(std::FILE* f, std::string* key, std::string* value, std::string* 
         if (!line[0])
             continue;
         *key = line;
+        const bool escaped = key->size() > 1 && key->back() == ESCAPED_KEY_MARK;
+        if (escaped)
+            key->pop_back();
         char* text = equals + 1;
         if (raw)
             *raw = text;
@@ -73,6 +114,8 @@ bool ReadEntry(std::FILE* f, std::string* key, std::string* value, std::string* 
             TrimBlanks(text);
             *value = text;
         }
+        if (escaped)
+            *value = Unescaped(*value);
         return true;
     }
 }
@@ -82,8 +125,21 @@ int Number(const std::string& text) {
 }
 
 void WriteQuoted(std::FILE* f, const char* key, const std::string& text) {
-    if (!text.empty())
+    if (text.empty())
+        return;
+    if (NeedsEscape(text))
+        std::fprintf(f, "%s%c=\"%s\"\n", key, ESCAPED_KEY_MARK, Escaped(text).c_str());
+    else
         std::fprintf(f, "%s=\"%s\"\n", key, text.c_str());
+}
+
+void CannotSave(const WizardTemplate* t) {
+    char text[1400];
+    std::snprintf(text, sizeof text,
+                  "The template file %s could not be created.  Check your file permission settings and "
+                  "whether an existing file is present and is Read Only",
+                  t->FilePath.c_str());
+    AppMessageBox(nullptr, text, "Could not save template file", AppBoxIconError);
 }
 
 } // namespace
@@ -138,14 +194,21 @@ int LoadTemplate(WizardTemplate* t, const char* filePath) {
 }
 
 int SaveTemplate(const WizardTemplate* t) {
-    std::FILE* f = std::fopen(t->FilePath.c_str(), "w");
+    // Written whole beside the template and then put in its place: a write that fails part way (a full
+    // disk, a share gone) leaves the template as it was, never cut short.
+    const std::string partial = t->FilePath + ".part";
+    // A template that could not be written over (read-only, or held by another program) is not replaced
+    // either: the new file would take the place of one its owner kept from changes.
+    std::FILE* old = std::fopen(t->FilePath.c_str(), "r+");
+    if (old) {
+        std::fclose(old);
+    } else if (errno != ENOENT) {
+        CannotSave(t);
+        return 0;
+    }
+    std::FILE* f = std::fopen(partial.c_str(), "w");
     if (!f) {
-        char text[1400];
-        std::snprintf(text, sizeof text,
-                      "The template file %s could not be created.  Check your file permission settings and "
-                      "whether an existing file is present and is Read Only",
-                      t->FilePath.c_str());
-        AppMessageBox(nullptr, text, "Could not save template file", AppBoxIconError);
+        CannotSave(t);
         return 0;
     }
     std::fprintf(f, "<WizardTemplate>\n");
@@ -157,6 +220,8 @@ int SaveTemplate(const WizardTemplate* t) {
     // quotes. A TAB or any other character is written as it is.
     if (t->Separator == ' ' || t->Separator == '"' || t->Separator == '\r')
         std::fprintf(f, "FieldSeperator=\"%c\"\n", t->Separator);
+    else if (t->Separator == '\n')
+        WriteQuoted(f, "FieldSeperator", "\n");
     else if (t->Separator == '\0')
         std::fprintf(f, "FieldSeperator=\n");
     else
@@ -180,7 +245,17 @@ int SaveTemplate(const WizardTemplate* t) {
         std::fprintf(f, "</WFV>\n");
     }
     std::fprintf(f, "</WT>\n");
-    return std::fclose(f) == 0 ? 1 : 0;
+    bool written = !std::ferror(f);
+    written = std::fclose(f) == 0 && written;
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(partial, t->FilePath, error);
+    if (!written || error) {
+        std::filesystem::remove(partial, error);
+        CannotSave(t);
+        return 0;
+    }
+    return 1;
 }
 
 std::string korvel::TemplateFileName(const std::string& name) {

@@ -7,8 +7,10 @@
 // FieldNames=, ValidateRelatedRecords=, SkipRows=, RemoveQuotes=, a "<WizardField>" block (Name, MappedTo)
 // per mapping ending in "</WF>", a "<WizardFieldValue>" block (Name, Value) per fixed value ending in
 // "</WFV>", and "</WT>".  Lines end in CR LF.  A template saved and loaded again is the same template: a
-// quoted value runs to the last quote of its line, a blank separator is written in quotes, and the
-// remove-quotes choice is kept (files without it read as on).
+// quoted value runs to the last quote of its line, a text holding a line break is written under its key
+// with a "%" (Value%="a%0D%0Ab", "%" itself as "%25"), a blank separator is written in quotes, and the
+// remove-quotes choice is kept (files without it read as on).  The file is written anew beside the old
+// one and then takes its place, so a failed save leaves the old template whole.
 #pragma once
 
 #include <string>
@@ -25,7 +27,7 @@ struct WizardField {
 };
 
 struct WizardFieldValue {
-    std::string Name;  // the attribute's label
+    std::string Name; // the attribute's label
     std::string Value;
 
     bool operator==(const WizardFieldValue&) const = default;
@@ -55,8 +57,9 @@ void ResetTemplate(WizardTemplate* t);
 // Stores `filePath` in the template, then reads the file into it (the caller resets it first, so keys the
 // file does not name keep their defaults).  1 when read, 0 when the file cannot be opened.
 int LoadTemplate(WizardTemplate* t, const char* filePath);
-// Writes the template to its file path, replacing the file; 1 when written.  A file that cannot be
-// created is reported in a box "Could not save template file".
+// Writes the template to its file path, replacing the file once the new one is written whole; 1 when
+// written.  A file that cannot be created or written (the old file is then kept as it was) is reported in
+// a box "Could not save template file".
 int SaveTemplate(const WizardTemplate* t);
 
 namespace korvel {

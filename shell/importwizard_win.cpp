@@ -21,6 +21,7 @@
 #include "importrun.h"
 #include "linereader.h"
 #include "paths.h"
+#include "pinpad.h"
 #include "seams.h"
 #include "tokens.h"
 #include "userrights.h"
@@ -300,8 +301,21 @@ protected:
         }
         Current().OutputTable = ItemText(d, IDC_WIZ_TABLES, static_cast<int>(selected), true);
         Current().ValidateRelatedRecords = IsDlgButtonChecked(d, IDC_WIZ_VALIDATE) == BST_CHECKED ? 1 : 0;
+        // A table whose form asks the security PIN (the users and their rights) asks it for an import too:
+        // the import stores into it as the form does.  Asked once a wizard.
+        TEntity* entity = FindImportEntity(Current());
+        if (entity && entity->pinprotected && entity != pinAccepted_) {
+            if (DialogBoxParamA(AppInstance, "ENTERPIN", d, EnterPinDlgProc, 0) <= 0) {
+                Message("The security PIN is needed to import into this table.");
+                return false;
+            }
+            pinAccepted_ = entity;
+        }
         return true;
     }
+
+private:
+    const TEntity* pinAccepted_ = nullptr;
 };
 
 // Page 3: the separator and the other reading options, with a preview of the file's first lines.

@@ -11,8 +11,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace korvel {
+
+// Where the login looks for passwords: the column NPassword of table UserIds.
+constexpr char LOGIN_TABLE[] = "UserIds";
+constexpr char LOGIN_PASSWORD_COLUMN[] = "NPassword";
 
 constexpr int PASSWORD_HASH_LENGTH = 30;
 // PBKDF2 rounds of the "$k1$" form; changing it needs a new mark, or stored hashes stop matching.
@@ -27,6 +32,11 @@ bool IsPasswordHash(const char* stored);
 // in constant time; a clear value must equal the typed text exactly (letter case included).  A null or
 // empty stored value matches only an empty typed text.
 bool PasswordMatches(const char* stored, const char* typed);
+// A password that reaches the table from outside the login dialog (an import) in its stored form: a
+// value that is a hash already stays as it is; any other is upper-cased as the login dialog upper-cases
+// what is typed, and hashed, so it is never kept in clear.  Empty when it cannot be hashed (it must then
+// not be stored).
+std::string StoredPasswordForm(std::string_view text);
 
 } // namespace korvel
 

@@ -105,3 +105,13 @@ bool korvel::PasswordMatches(const char* stored, const char* typed) {
         differ |= static_cast<unsigned char>(again[i] ^ stored[i]);
     return differ == 0;
 }
+
+std::string korvel::StoredPasswordForm(std::string_view text) {
+    std::string password(text);
+    if (IsPasswordHash(password.c_str()))
+        return password;
+    CharUpperA(password.data());
+    std::string hash = HashPassword(password.c_str());
+    SecureZeroMemory(password.data(), password.size());
+    return hash;
+}

@@ -16,7 +16,9 @@ int KorvelMain(HINSTANCE instance, int show);
 extern void (*MessageLoopStartingHook)(HWND mainWindow);
 
 // The model folder, INI path and help file from the data-model file name, making the model folder current.
-void DeriveModelFiles();
+// False, with the three left empty, when the folder or a path made from the model's name would not fit
+// its buffer (MAX_PATH_TEXT): a path cut short would name another file.
+bool DeriveModelFiles();
 // The colour brush table from the model's entity and attribute colours.
 void FillColourBrushes();
 // [Network]: user and password (the model's default user, else the [Network] "Default Username", "sa"
@@ -40,14 +42,14 @@ struct TLibraryFiles {
     HMODULE (*Load)(const std::string& path);
 };
 extern TLibraryFiles LibraryFiles;
-// Puts a staged "report_new.xr" in place of "report.dll" (InstallPath's folder first, or without one the
-// program's own folder; else the current folder); returns the folder whose "report.dll" it replaced, or
-// the empty text.  The root of a drive or share is never looked at: whoever may write there (a mapped
-// plant share) could plant a library that every desk would load.
+// Puts a staged "report_new.xr" in place of "report.dll" (InstallPath's folder first, then the program's
+// own folder; never the current folder, which clerks may write); returns the folder whose "report.dll" it
+// replaced, or the empty text.  The root of a drive or share is never looked at: whoever may write there
+// (a mapped plant share) could plant a library that every desk would load.
 std::string StageReportLibrary();
 // Loads the report library by full path (the staged folder's first, then "report.dll" of the program's
-// own folder and of the current folder, then "report\report.dll" of the current folder; never at a root)
-// and calls its InitLibrary.
+// own folder; only when that folder has none, "report.dll" and "report\report.dll" of the current folder;
+// never at a root) and calls its InitLibrary.
 void LoadReportLibrary(const std::string& stagedFolder);
 // Shutdown steps after the loop (or after a start-up that ended early): the environment, the model, the
 // menus, brushes, cursors and buffers.

@@ -309,11 +309,10 @@ void RunAlterTables() {
 TLibraryFiles LibraryFiles = {ProfileInstallPath, Exists, MoveReplacing, LoadByPath};
 
 std::string StageReportLibrary() {
-    // Without an InstallPath (or with one naming a root) the program's own folder takes its place.
-    std::string installPath = WithoutSeparator(LibraryFiles.InstallPath());
-    if (IsRootFolder(installPath))
-        installPath = ProgramFolder();
-    for (const std::string& folder : LibraryFolders({installPath, CurrentFolder()})) {
+    // InstallPath's folder, then the program's own; never the current folder, the model folder, which
+    // clerks may write (templates, dumps): a library staged there would be installed and run by every
+    // desk that starts the model.
+    for (const std::string& folder : LibraryFolders({LibraryFiles.InstallPath(), ProgramFolder()})) {
         if (LibraryFiles.Exists(folder + "\\report_new.xr")) {
             InstallStaged(folder);
             return folder;
@@ -324,13 +323,16 @@ std::string StageReportLibrary() {
 
 void LoadReportLibrary(const std::string& stagedFolder) {
     // The library just staged is the one to run, wherever InstallPath keeps it; otherwise the program's
-    // own, then the current folder's, each by its full path, so that the platform's search (which takes
-    // the current folder too) never picks one.
+    // own, each by its full path, so that the platform's search (which takes the current folder too)
+    // never picks one.  The current folder's are looked at last, and only when the program's folder has
+    // none: a library put beside the model never takes the place of the one installed with the program.
     std::string current = CurrentFolder();
+    std::string own = ProgramFolder();
+    bool installed = !IsRootFolder(own) && LibraryFiles.Exists(WithoutSeparator(own) + "\\report.dll");
     std::vector<std::string> paths;
-    for (const std::string& folder : LibraryFolders({stagedFolder, ProgramFolder(), current}))
+    for (const std::string& folder : LibraryFolders({stagedFolder, own, installed ? std::string() : current}))
         paths.push_back(folder + "\\report.dll");
-    if (!IsRootFolder(current))
+    if (!installed && !IsRootFolder(current))
         paths.push_back(current + "\\report\\report.dll");
     for (const std::string& path : paths) {
         if (ReportLibrary)

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "appglobals_win.h"
@@ -95,9 +96,19 @@ void RunExitCommand() {
         AppMessageBox(nullptr, CurrentUser.on_exit_run, "Cannot run command", AppBoxIconWarning);
 }
 
+void CloseMainWindow() {
+    if (MainWindow && IsWindow(MainWindow)) {
+        // Without a loop (no database, no login) the window's quit message is not wanted by anyone.
+        DestroyWindow(MainWindow);
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+}
+
 } // namespace
 
-void DeriveModelFiles() {
+bool DeriveModelFiles() {
     char folder[MAX_PATH_TEXT];
     const char* name = ModelFileName;
     if (((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')) && name[1] == ':') {
@@ -109,11 +120,21 @@ void DeriveModelFiles() {
         lstrcpynA(folder, name, static_cast<int>(slash - name + 1));
         SetCurrentDirectoryA(folder);
     }
-    GetCurrentDirectoryA(sizeof(ModelFolder), ModelFolder);
-    size_t n = std::strlen(ModelFolder);
-    const char* separator = n && ModelFolder[n - 1] == '\\' ? "" : "\\";
-    wsprintfA(ModelIniPath, "%s%s%s.INI", ModelFolder, separator, DataModel.name);
-    wsprintfA(HelpFileName, "%s.CHM", DataModel.name);
+    // The folder and the model's name come from outside: a path too long for its buffer is refused,
+    // never cut short or written past the buffer.
+    DWORD n = GetCurrentDirectoryA(sizeof(ModelFolder), ModelFolder);
+    bool whole = n > 0 && n < sizeof(ModelFolder);
+    const char* separator = whole && ModelFolder[n - 1] == '\\' ? "" : "\\";
+    int ini = whole ? std::snprintf(ModelIniPath, sizeof(ModelIniPath), "%s%s%s.INI", ModelFolder, separator,
+                                    DataModel.name)
+                    : -1;
+    int help = std::snprintf(HelpFileName, sizeof(HelpFileName), "%s.CHM", DataModel.name);
+    if (ini < 0 || ini >= static_cast<int>(sizeof(ModelIniPath)) || help < 0 ||
+        help >= static_cast<int>(sizeof(HelpFileName))) {
+        ModelFolder[0] = ModelIniPath[0] = HelpFileName[0] = '\0';
+        return false;
+    }
+    return true;
 }
 
 void FillColourBrushes() {
@@ -147,7 +168,14 @@ int KorvelMain(HINSTANCE instance, int show) {
         return 1;
     }
     ApplyModelOptions();
-    DeriveModelFiles();
+    if (!DeriveModelFiles()) {
+        SetCursor(previousCursor);
+        ReleaseCapture();
+        Stop("The data model's folder and name are too long for the path of its INI file");
+        CloseMainWindow();
+        ReleaseProgram();
+        return 1;
+    }
     ReadIniSettings(ModelIniPath);
     AllocateRecListCache();
     CreateWindowBrush();
@@ -195,13 +223,7 @@ int KorvelMain(HINSTANCE instance, int show) {
             FreeLibrary(ReportLibrary);
         ReportLibrary = nullptr;
     }
-    if (MainWindow && IsWindow(MainWindow)) {
-        // Without a loop (no database, no login) the window's quit message is not wanted by anyone.
-        DestroyWindow(MainWindow);
-        MSG quit;
-        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
+    CloseMainWindow();
     ReleaseProgram();
     return 0;
 }

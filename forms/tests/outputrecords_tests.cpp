@@ -11,6 +11,7 @@
 #include "buffile.h"
 #include "namedvalues.h"
 #include "outputrecords.h"
+#include "paths.h"
 #include "test_env.h"
 
 namespace {
@@ -183,6 +184,18 @@ TEST(RecordExport, FileNamesChangeOnlyTheFilesOwnExtension) {
     EXPECT_TRUE(CompanionIsThePage("c:\\out\\X.CSV"));
     EXPECT_FALSE(CompanionIsThePage("c:\\out\\x.htm"));
     EXPECT_FALSE(CompanionIsThePage("c:\\out.csv\\x"));
+    // Compared as the file system names them: it drops the blanks and dots that end a name.
+    const struct {
+        const char* Page;
+        bool Same;
+    } typed[] = {{"c:\\out\\x.csv ", true},   {"c:\\out\\x.csv  ", true}, {"x.CSV  ", true},
+                 {"c:\\out\\x.csv. ", false}, // the page x.csv, its companion x.csv.csv
+                 {"c:\\out\\x.htm ", false},  {"c:\\out\\..", false}};
+    for (const auto& t : typed)
+        EXPECT_EQ(CompanionIsThePage(t.Page), t.Same) << "[" << t.Page << "]";
+    EXPECT_EQ(FileSystemPath("c:\\out\\x.csv . ."), "c:\\out\\x.csv");
+    EXPECT_EQ(FileSystemPath("c:\\my. \\x"), "c:\\my. \\x");
+    EXPECT_EQ(FileSystemPath("c:\\out\\.."), "c:\\out\\..");
     EXPECT_STREQ(FileNamePart("c:\\my.data\\x.csv"), "x.csv");
 
     EXPECT_EQ(OutputFormatOf("html TEXT"), OUTPUT_HTML);

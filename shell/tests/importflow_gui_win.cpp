@@ -19,11 +19,17 @@
 #include "editdlg.h"
 #include "formoptions.h"
 #include "formsglobals.h"
+#include "heapstr.h"
 #include "importdlg_win.h"
+#include "importrun.h"
 #include "importwizard_win.h"
 #include "launchers.h"
+#include "login.h"
 #include "modelglobals.h"
+#include "passwordhash.h"
+#include "pinpad.h"
 #include "recordfactory.h"
+#include "windowpieces_res.h"
 
 namespace {
 
@@ -278,7 +284,190 @@ TEST_P(ImportProcessing, StoppingARunKeepsWhatWasStoredAndStoresNoMore) {
     }
 }
 
+// The login's users, whose form asks the security PIN, beside the mill; a clerk holds every right on every
+// table (as the rights wizard's "all users" choice gives them).
+const char* const UsersEntity = R"(
+entity UserIds
+caption = UserIds
+pinprotected = 1
+attribute User_Id
+label = User Id
+sqltype = VARCHAR(30)
+length = 30
+key = 1
+mandatory = 1
+attribute NPassword
+label = NPassword
+sqltype = VARCHAR(30)
+length = 30
+attribute Staff_Name
+label = Staff Name
+sqltype = VARCHAR(60)
+length = 60
+attribute Start_up_File
+label = Start up File
+sqltype = VARCHAR(255)
+length = 60
+attribute User_Status
+label = User Status
+sqltype = VARCHAR(60)
+length = 60
+)";
+
+class ImportUsers : public ImportProcessing {
+protected:
+    void SetUp() override {
+        ImportProcessing::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + ProbeEntity + UsersEntity));
+        Exec("CREATE TABLE UserIds (User_Id VARCHAR(30) NOT NULL PRIMARY KEY, NPassword VARCHAR(30), "
+             "Staff_Name VARCHAR(60), Start_up_File VARCHAR(255), User_Status VARCHAR(60), "
+             "INI_File VARCHAR(255), on_exit_run VARCHAR(255))");
+        Exec("INSERT INTO UserIds VALUES ('ADMIN', '" + HashPassword("ADMIN1") +
+             "', 'Admin', NULL, 'Allowed', NULL, NULL)");
+        Exec("CREATE TABLE URIGHTS (USER_ID VARCHAR(20), TABLE_NAME VARCHAR(40), USTORE VARCHAR(3), UDELETE "
+             "VARCHAR(3))");
+        for (int i = 0; i < DataModel.entitycount; ++i)
+            Exec(std::string("INSERT INTO URIGHTS VALUES ('CLERK', '") + DataModel.entities[i].name +
+                 "', 'Yes', 'Yes')");
+        // The PIN is the setting's, not the shipped one.
+        std::string ini = folder_ + "\\MILL.INI";
+        WriteText(ini, "[Security]\r\nPIN=2468\r\n");
+        lstrcpynA(ModelIniPath, ini.c_str(), sizeof ModelIniPath);
+        ODBC_LOGIN = 1;
+        oldUser_ = CurrentUser.User_Id;
+        CurrentUser.User_Id = clerk_;
+    }
+    void TearDown() override {
+        if (oldUser_)
+            CurrentUser.User_Id = oldUser_;
+        ODBC_LOGIN = 0;
+        ModelIniPath[0] = '\0';
+        ImportProcessing::TearDown();
+    }
+    std::string Stored(const char* user) {
+        return Rows(std::string("SELECT NPassword FROM UserIds WHERE User_Id = '") + user + "'")[0];
+    }
+    char clerk_[6] = "CLERK";
+    char* oldUser_ = nullptr;
+};
+
+// The clerk's import into the users is refused without the PIN, as their form is; with it, a password that
+// arrives through the import is stored as the login stores one, a hash: the clear text in the file never
+// stands in the table, where the login would take it as it is.
+TEST_P(ImportUsers, AnImportIntoTheUsersNeedsThePinAndStoresNoClearPassword) {
+    ScriptedMessageBoxes boxes;
+    ResetTemplate(&CurrentImportTemplate);
+    HWND sheet = CreateImportWizardSheet(nullptr, DataModel.FindEntity("UserIds"));
+    ASSERT_TRUE(sheet);
+    std::string selected;
+    std::vector<std::string> items;
+    ReadTablePage(sheet, &selected, &items);
+    EXPECT_EQ(selected, "UserIds");
+    HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+    std::string csv = folder_ + "\\users.csv";
+    WriteText(csv, "ADMIN,OWNED\r\nsmith,secret\r\n");
+    SetDlgItemTextA(page, IDC_WIZ_INPUT_FILE, csv.c_str());
+    auto pressKeys = [](HWND keypad, const std::string& digits) {
+        for (char c : digits)
+            SendMessageA(GetDlgItem(keypad, IDC_PIN_DIGIT0 + (c - '0')), BM_CLICK, 0, 0);
+    };
+    struct TTry {
+        const char* how;
+        std::function<void(HWND)> answer;
+        bool leaves;
+    } tries[] = {
+        {"cancelled", [](HWND keypad) { DialogDriver::Click(keypad, IDCANCEL); }, false},
+        {"the shipped PIN",
+         [&](HWND keypad) {
+             pressKeys(keypad, "3412");
+             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(keypad, IDOK)));
+             DialogDriver::Click(keypad, IDCANCEL);
+         },
+         false},
+        {"the PIN",
+         [&](HWND keypad) {
+             pressKeys(keypad, "2468");
+             DialogDriver::Click(keypad, IDOK);
+         },
+         true},
+    };
+    for (const TTry& t : tries) {
+        SCOPED_TRACE(t.how);
+        DialogDriver driver;
+        driver.Then(t.answer);
+        PropSheet_PressButton(sheet, PSBTN_NEXT);
+        DialogDriver::PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(driver.Handled(), 1) << "the keypad was not shown";
+        EXPECT_EQ(PropSheet_GetCurrentPageHwnd(sheet) != page, t.leaves);
+        if (!t.leaves) {
+            EXPECT_EQ(DialogDriver::GetText(page, IDC_DATA_MESSAGE),
+                      "The security PIN is needed to import into this table.");
+        }
+    }
+    // Back to the table and on again: the PIN is asked once a wizard.
+    PropSheet_PressButton(sheet, PSBTN_BACK);
+    DialogDriver::PumpUntil([&] { return PropSheet_GetCurrentPageHwnd(sheet) == page; }, 2000);
+    {
+        DialogDriver driver;
+        driver.Then([](HWND keypad) { DialogDriver::Click(keypad, IDCANCEL); });
+        PropSheet_PressButton(sheet, PSBTN_NEXT);
+        DialogDriver::PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(driver.Handled(), 0);
+        EXPECT_NE(PropSheet_GetCurrentPageHwnd(sheet), page);
+    }
+    PropSheet_PressButton(sheet, PSBTN_CANCEL);
+    DialogDriver::PumpUntil([&] { return PropSheet_GetCurrentPageHwnd(sheet) == nullptr; }, 2000);
+    DestroyWindow(sheet);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM UserIds")[0], "1") << "nothing is stored by the wizard itself";
+
+    // The import the wizard then runs: an existing user's password changed, a new user with one.
+    WizardTemplate& t = CurrentImportTemplate;
+    ResetTemplate(&t);
+    t.Name = "users";
+    t.InputFileName = csv;
+    t.OutputTable = "UserIds";
+    t.FieldNamesInFirstRow = 0;
+    t.Fields = {{"Field 0", "User Id"}, {"Field 1", "NPassword"}};
+    t.FixedValues = {{"User Status", "Allowed"}};
+    HWND dialog = Start(nullptr);
+    ASSERT_TRUE(dialog);
+    DialogDriver::PumpUntil(
+        [&] { return DialogDriver::GetText(dialog, IDCANCEL) == "&Close" && !Progress.empty(); }, 20000);
+    EXPECT_EQ(LastLine(dialog), "2 lines processed, 1 records inserted, 1 records updated.");
+    DestroyWindow(dialog);
+    TCurrentUser user{EmptyString, EmptyString, EmptyString, EmptyString, EmptyString, EmptyString};
+    for (const char* name : {"ADMIN", "smith"}) {
+        SCOPED_TRACE(name);
+        std::string stored = Stored(name);
+        EXPECT_NE(stored, "OWNED");
+        EXPECT_NE(stored, "secret");
+        EXPECT_TRUE(IsPasswordHash(stored.c_str())) << stored;
+        EXPECT_EQ(ValidateLogin(&user, name, stored.c_str()), 0) << "the stored text is no password";
+    }
+    // The clear texts of the file are no stored passwords: only the passwords themselves log in, as the
+    // login dialog upper-cases what is typed.
+    EXPECT_EQ(ValidateLogin(&user, "ADMIN", "ADMIN1"), 0) << "the old password still logs in";
+    EXPECT_EQ(ValidateLogin(&user, "ADMIN", "OWNED"), 1);
+    EXPECT_EQ(ValidateLogin(&user, "smith", "SECRET"), 1);
+    ReleaseUser(&user);
+
+    // A run that cannot hash (no password form given) stores no password at all.
+    TImportRun run(t);
+    std::string message;
+    ASSERT_TRUE(run.Start(&message)) << message;
+    std::vector<std::string> log;
+    while (run.Step(&log)) {
+    }
+    EXPECT_EQ(run.Refused(), 2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("never stored in clear"), std::string::npos) << log[0];
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ImportFlow, KorvelDatabases(), KorvelDatabaseName);
 INSTANTIATE_TEST_SUITE_P(Db, ImportProcessing, KorvelDatabases(), KorvelDatabaseName);
+INSTANTIATE_TEST_SUITE_P(Db, ImportUsers, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace

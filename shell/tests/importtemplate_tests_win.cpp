@@ -2,10 +2,13 @@
 // with keys in any order load; template names stay inside the model folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "appglobals.h"
 #include "importtemplate.h"
+#include "seam_recorders.h"
 #include "shell_fixture.h"
 #include "test_env.h"
 
@@ -104,6 +107,77 @@ TEST(ImportTemplate, HandWrittenFilesLoadInAnyOrder) {
     WizardTemplate missing;
     EXPECT_EQ(LoadTemplate(&missing, (path + ".none").c_str()), 0);
     EXPECT_EQ(missing.FilePath, path + ".none");
+}
+
+// A text holding a line break (pasted into a fixed value, or read from a hand-made file) once broke its
+// line in two and loaded back cut at the break.  It is written escaped under its key with a "%"; other
+// texts, and the older files that hold them, read as they always did.
+TEST(ImportTemplate, ValuesHoldingLineBreaksLoadBackAsSaved) {
+    std::string dir = MakeTestDir("tpl");
+    WizardTemplate t;
+    t.FilePath = dir + "\\Breaks.tpl";
+    t.Name = "two\r\nlines";
+    t.InputFileName = "c:\\data\\100%0A.csv"; // looks escaped, is not: stays as typed
+    t.OutputTable = "Raw Material";
+    t.Separator = '\n';
+    t.Fields = {{"Code\n", "Material No"}, {"%25", MAPPED_TO_NONE}};
+    t.FixedValues = {{"Notes", "first\r\nsecond\nthird\rfourth"},
+                     {"Grade", "\r\n"},
+                     {"Rate", "100%"},
+                     {"Tail", "ends in a break\n"}};
+    ASSERT_EQ(SaveTemplate(&t), 1);
+    WizardTemplate back;
+    ASSERT_EQ(LoadTemplate(&back, t.FilePath.c_str()), 1);
+    EXPECT_TRUE(back == t) << back.Name << " / "
+                           << (back.FixedValues.empty() ? "" : back.FixedValues[0].Value);
+    // Each key keeps to its line: the file has as many lines as a template without breaks.
+    std::string text = ReadText(t.FilePath);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 34) << text;
+    EXPECT_NE(text.find("Value%=\"first%0D%0Asecond%0Athird%0Dfourth\"\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("InputFilename=\"c:\\data\\100%0A.csv\"\r\n"), std::string::npos) << text;
+
+    // A file written before keeps its texts as they stand, "%" and all.
+    WriteText(t.FilePath, "<WizardTemplate>\r\nName=\"50%0A off\"\r\n<WizardFieldValue>\r\nName=\"Rate\"\r\n"
+                          "Value=\"%25\"\r\n</WFV>\r\n</WT>\r\n");
+    WizardTemplate old;
+    ASSERT_EQ(LoadTemplate(&old, t.FilePath.c_str()), 1);
+    EXPECT_EQ(old.Name, "50%0A off");
+    ASSERT_EQ(old.FixedValues.size(), 1u);
+    EXPECT_EQ(old.FixedValues[0].Value, "%25");
+}
+
+// The template is written beside the old file and then takes its place: a save that cannot write the new
+// file says so and leaves the old template whole, where writing over it in place had already cut it to
+// nothing.
+TEST(ImportTemplate, AFailedSaveLeavesTheOldTemplateWhole) {
+    std::string dir = MakeTestDir("tpl");
+    WizardTemplate t;
+    t.FilePath = dir + "\\Daily.tpl";
+    t.Name = "Daily";
+    t.OutputTable = "Supplier";
+    t.Fields = {{"Code", "Code"}};
+    ASSERT_EQ(SaveTemplate(&t), 1);
+    const std::string saved = ReadText(t.FilePath);
+    EXPECT_FALSE(std::filesystem::exists(t.FilePath + ".part")) << "nothing is left beside it";
+
+    WizardTemplate changed = t;
+    changed.OutputTable = "Material";
+    changed.Fields.push_back({"Name", "Name"});
+    // The new file cannot be written where it goes first (the place is taken by a folder).
+    std::filesystem::create_directory(t.FilePath + ".part");
+    {
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(SaveTemplate(&changed), 0);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Caption, "Could not save template file");
+    }
+    EXPECT_EQ(ReadText(t.FilePath), saved);
+    std::filesystem::remove(t.FilePath + ".part");
+    ASSERT_EQ(SaveTemplate(&changed), 1);
+    EXPECT_FALSE(std::filesystem::exists(t.FilePath + ".part"));
+    WizardTemplate back;
+    ASSERT_EQ(LoadTemplate(&back, t.FilePath.c_str()), 1);
+    EXPECT_TRUE(back == changed);
 }
 
 TEST(ImportTemplate, FileNamesStayInTheModelFolder) {

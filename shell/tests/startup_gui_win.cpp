@@ -269,6 +269,35 @@ TEST_F(StartupTest, StartsThatEndEarly) {
     }
 }
 
+// The INI and help paths are made from the model's name: a name too long for them is refused before
+// anything is read from a path cut short (or written past its buffer).
+TEST_F(StartupTest, AModelNameTooLongForItsPathsIsRefused) {
+    std::string model = ReadText(FixtureDir() + "\\mill.txt");
+    for (size_t length : {250u, 300u, 1200u}) {
+        SCOPED_TRACE(length);
+        std::string text = model;
+        text.replace(text.find("name = MILL"), 11, "name = " + std::string(length, 'M'));
+        ASSERT_TRUE(WriteModelFile(text, dir_ + "\\korvel.dmd"));
+        ScriptedMessageBoxes boxes(IDNO);
+        TRunningProgram program;
+        EXPECT_EQ(Run(&program), 1);
+        EXPECT_FALSE(program.reached);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text,
+                  "The data model's folder and name are too long for the path of its INI file");
+        EXPECT_EQ(ModelIniPath[0], '\0');
+        EXPECT_EQ(HelpFileName[0], '\0');
+    }
+    // A name that fits still starts, its INI file beside the model.
+    std::string text = model, name(40, 'M');
+    text.replace(text.find("name = MILL"), 11, "name = " + name);
+    ASSERT_TRUE(WriteModelFile(text, dir_ + "\\korvel.dmd"));
+    WriteText(dir_ + "\\" + name + ".INI", ReadText(dir_ + "\\MILL.INI"));
+    ScriptedMessageBoxes boxes(IDNO);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(std::string(HelpFileName), name + ".CHM");
+}
+
 // The login link of this test: clerk logs in with a menu file and an exit command of his own.
 int LoginAsClerk(HWND, const char*) {
     AssignString(&CurrentUser.User_Id, "clerk");
@@ -887,17 +916,26 @@ TEST_F(StartupTest, OnARealDisplayTheWindowOpensAFormAndTheProgramCloses) {
 
 namespace {
 
-// The report library is staged and loaded from InstallPath's folder or, without one, the program's own
-// folder, then the current folder; no look-up ever reaches the root of a drive or share, also when the
-// program runs in one or InstallPath names one.
-TEST(ReportLibraryFiles, NoLookUpReachesTheRootOfADriveOrShare) {
+std::string ProgramFolder() {
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string own(program);
+    return own.erase(own.find_last_of('\\'));
+}
+
+// The report library is staged from InstallPath's folder and the program's own, never from the current
+// folder (the model folder, which clerks may write), and loaded from the staged folder or the program's
+// own; the current folder's library is looked at last and only when the program's folder has none.  No
+// look-up ever reaches the root of a drive or share, also when the program runs in one or InstallPath
+// names one.
+TEST(ReportLibraryFiles, StagedAndLoadedOnlyFromTheInstallAndProgramFolders) {
     static std::string installPath;
-    static std::vector<std::string> looked;
+    static std::vector<std::string> looked, present;
     TLibraryFiles saved = LibraryFiles;
     LibraryFiles.InstallPath = [] { return installPath; };
     LibraryFiles.Exists = [](const std::string& path) {
         looked.push_back("exists " + path);
-        return false;
+        return std::find(present.begin(), present.end(), path) != present.end();
     };
     LibraryFiles.Move = [](const std::string& from, const std::string&) {
         looked.push_back("move " + from);
@@ -907,32 +945,50 @@ TEST(ReportLibraryFiles, NoLookUpReachesTheRootOfADriveOrShare) {
         looked.push_back("load " + path);
         return nullptr;
     };
-    char program[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string own(program);
-    own.erase(own.find_last_of('\\'));
+    std::string own = ProgramFolder();
     std::string data = MakeTestDir("library-data"), install = MakeTestDir("library-install");
+    const std::string ownLibrary = own + "\\report.dll", planted = data + "\\report_new.xr";
     const struct {
         std::string install, current;
-        std::vector<std::string> looked;
+        std::vector<std::string> present, looked;
     } cases[] = {
         {"",
          data,
-         {"exists " + own + "\\report_new.xr", "exists " + data + "\\report_new.xr",
-          "load " + own + "\\report.dll", "load " + data + "\\report.dll",
-          "load " + data + "\\report\\report.dll"}},
-        {"", "C:\\", {"exists " + own + "\\report_new.xr", "load " + own + "\\report.dll"}},
-        {"C:\\", "C:\\", {"exists " + own + "\\report_new.xr", "load " + own + "\\report.dll"}},
-        {"\\\\plant\\share\\", "C:\\", {"exists " + own + "\\report_new.xr", "load " + own + "\\report.dll"}},
+         {},
+         {"exists " + own + "\\report_new.xr", "exists " + ownLibrary, "load " + ownLibrary,
+          "load " + data + "\\report.dll", "load " + data + "\\report\\report.dll"}},
+        {"", "C:\\", {}, {"exists " + own + "\\report_new.xr", "exists " + ownLibrary, "load " + ownLibrary}},
+        {"C:\\",
+         "C:\\",
+         {},
+         {"exists " + own + "\\report_new.xr", "exists " + ownLibrary, "load " + ownLibrary}},
+        {"\\\\plant\\share\\",
+         "C:\\",
+         {},
+         {"exists " + own + "\\report_new.xr", "exists " + ownLibrary, "load " + ownLibrary}},
         {install + "\\",
          data,
-         {"exists " + install + "\\report_new.xr", "exists " + data + "\\report_new.xr",
-          "load " + own + "\\report.dll", "load " + data + "\\report.dll",
+         {},
+         {"exists " + install + "\\report_new.xr", "exists " + own + "\\report_new.xr",
+          "exists " + ownLibrary, "load " + ownLibrary, "load " + data + "\\report.dll",
           "load " + data + "\\report\\report.dll"}},
+        // A library planted in the current folder is never installed, and with the program's own library
+        // there its folder is not looked at at all.
+        {install,
+         data,
+         {planted, ownLibrary},
+         {"exists " + install + "\\report_new.xr", "exists " + own + "\\report_new.xr",
+          "exists " + ownLibrary, "load " + ownLibrary}},
+        {"",
+         data,
+         {planted},
+         {"exists " + own + "\\report_new.xr", "exists " + ownLibrary, "load " + ownLibrary,
+          "load " + data + "\\report.dll", "load " + data + "\\report\\report.dll"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.install + " / " + c.current);
         installPath = c.install;
+        present = c.present;
         looked.clear();
         ReportLibrary = nullptr;
         {
@@ -945,6 +1001,42 @@ TEST(ReportLibraryFiles, NoLookUpReachesTheRootOfADriveOrShare) {
         EXPECT_EQ(looked, c.looked);
     }
     LibraryFiles = saved;
+}
+
+// The same with the files themselves: a library staged in the model folder stays where it was put, and
+// the library installed with the program is the one loaded.
+TEST_F(StartupTest, ALibraryStagedInTheModelFolderIsNeitherInstalledNorLoaded) {
+    ScriptedMessageBoxes boxes(IDYES);
+    ASSERT_EQ(Run(), 0); // the database first
+    std::string install = MakeTestDir("install");
+    std::filesystem::copy_file(UnixToWindowsPath(REPORT_DLL), install + "\\report_new.xr");
+    std::filesystem::copy_file(UnixToWindowsPath(REPORT_DLL), dir_ + "\\report_new.xr");
+    std::filesystem::copy_file(UnixToWindowsPath(REPORT_DLL), dir_ + "\\report.dll");
+    for (bool withInstallPath : {false, true}) {
+        SCOPED_TRACE(withInstallPath);
+        if (withInstallPath)
+            WriteProfileStringA("Korvel", "InstallPath", install.c_str());
+        static std::vector<std::string> loaded;
+        loaded.clear();
+        TLibraryFiles saved = LibraryFiles;
+        LibraryFiles.Load = [](const std::string& path) -> HMODULE {
+            loaded.push_back(path);
+            return nullptr; // none is loaded: every look-up shows
+        };
+        size_t before = boxes.Shown().size();
+        TRunningProgram program;
+        int code = Run(&program);
+        LibraryFiles = saved;
+        WriteProfileStringA("Korvel", "InstallPath", nullptr);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(Exists("report_new.xr")) << "the planted library was installed";
+        EXPECT_FALSE(Exists("report.old"));
+        // The first library tried: the one just put in place in the install folder, else the program's own.
+        ASSERT_FALSE(loaded.empty());
+        std::string first = withInstallPath ? install + "\\report.dll" : ProgramFolder() + "\\report.dll";
+        EXPECT_EQ(_stricmp(loaded[0].c_str(), first.c_str()), 0) << loaded[0];
+        EXPECT_EQ(boxes.Shown().size(), before + (withInstallPath ? 1 : 0));
+    }
 }
 
 } // namespace
