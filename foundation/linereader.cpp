@@ -1,11 +1,21 @@
 #include "linereader.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 // Large enough that a load of a big dump reads in few calls.
 constexpr size_t READ_BUFFER = 1 << 18;
 
+// Where an armed fault makes reading fail, in bytes from the start of a file; -1 when disarmed.
+std::atomic<long long> faultAt{-1};
+
 } // namespace
+
+void korvel::LineReaderFaultArm(long long bytes) {
+    faultAt = bytes < 0 ? -1 : bytes;
+}
 
 korvel::TLineReader::TLineReader() = default;
 
@@ -37,7 +47,16 @@ bool korvel::TLineReader::Fill() {
     at_ = end_ = 0;
     if (!file_ || failed_)
         return false;
-    end_ = std::fread(buffer_.get(), 1, READ_BUFFER, file_);
+    size_t wanted = READ_BUFFER;
+    const long long fault = faultAt.load(std::memory_order_relaxed);
+    if (fault >= 0) {
+        if (filled_ >= fault) {
+            failed_ = true;
+            return false;
+        }
+        wanted = static_cast<size_t>(std::min<long long>(fault - filled_, static_cast<long long>(wanted)));
+    }
+    end_ = std::fread(buffer_.get(), 1, wanted, file_);
     filled_ += static_cast<long long>(end_);
     if (end_ == 0 && std::ferror(file_))
         failed_ = true;

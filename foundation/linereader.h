@@ -50,6 +50,11 @@ private:
 // The message for a refused line: "line N holds a NUL byte".
 std::string NulLineText(long number);
 
+// A fault seam for tests of the readers' callers: from now on a reader's file fails to read, as a disk or
+// network error would, once `bytes` bytes of it have been read (the bytes before are read as they are).
+// A negative number disarms it.
+void LineReaderFaultArm(long long bytes);
+
 } // namespace korvel
 
 // The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.

@@ -1,5 +1,6 @@
 #include "seqnum.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,17 @@
 #include "sqlstatement.h"
 
 namespace {
+
+// The number a draw hands out from the value it left in the row, or -1 when there is none.  The value is
+// read as a double, which holds every value of the column exactly: a value past the 32-bit range, which
+// SQLite keeps where PostgreSQL refuses the update, is no draw, rather than wrapping round to a number
+// handed out before.
+int DrawnNumber(double stored, TSequenceRow meaning) {
+    if (!(stored <= INT_MAX))
+        return -1;
+    const double drawn = meaning == TSequenceRow::HoldsLast ? stored : stored - 1;
+    return drawn >= 1 ? static_cast<int>(drawn) : -1;
+}
 
 // The statement that lets one caller at a time make a missing row, or null where the database already
 // lets one writer in at a time (SQLite).
@@ -60,11 +72,11 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, TSequence
     if (returning) {
         int fetched = rc == 100 ? 100 : st.Fetch();
         if (fetched == 0) {
-            int stored = st.GetLong(0);
+            double stored = st.GetDouble(0);
             if (!st.Succeeded())
                 return -1;
             st.CloseCursor();
-            int drawn = holdsLast ? stored : stored - 1;
+            int drawn = DrawnNumber(stored, meaning);
             if (drawn < 1)
                 return -1;
             *number = drawn;
@@ -95,9 +107,11 @@ int DrawInTransaction(TSQLConnection* conn, const std::string& quoted, TSequence
     st.ExecDirect(sql.c_str());
     if (!st.Succeeded() || st.Fetch() != 0)
         return -1;
-    int stored = st.GetLong(0);
+    double stored = st.GetDouble(0);
+    if (!st.Succeeded())
+        return -1;
     st.CloseCursor();
-    int drawn = holdsLast ? stored : stored - 1;
+    int drawn = DrawnNumber(stored, meaning);
     if (drawn < 1)
         return -1;
     *number = drawn;
@@ -128,16 +142,22 @@ int PeekSequenceNumber(const char* name, TSequenceRow meaning) {
     int rc = st.ExecDirect(sql.c_str());
     if (rc != 100 && !st.Succeeded())
         return -1;
-    int stored = 0;
+    double stored = 0;
     if (rc != 100) {
         rc = st.Fetch();
-        if (rc == 0)
-            stored = st.GetLong(0);
-        else if (rc != 100)
+        if (rc == 0) {
+            stored = st.GetDouble(0);
+            if (!st.Succeeded())
+                return -1;
+        } else if (rc != 100) {
             return -1;
+        }
     }
-    int next = meaning == TSequenceRow::HoldsLast ? stored + 1 : stored;
-    return next < 1 ? 1 : next;
+    // A draw leaves the row one further on, which the row must be able to hold; a value below 1 hands out 1.
+    if (stored + 1 > INT_MAX)
+        return -1;
+    double next = meaning == TSequenceRow::HoldsLast ? stored + 1 : stored;
+    return next < 1 ? 1 : static_cast<int>(next);
 }
 
 int NextSequenceNumber(const char* name, TSequenceRow meaning) {

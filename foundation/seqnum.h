@@ -15,6 +15,9 @@ enum class TSequenceRow { HoldsNext, HoldsLast };
 // NextSequenceNumber for a row of either meaning.  A row that holds last 0 (or less, or NULL) hands out
 // 1 and is advanced in place: no second row is made beside it.
 int NextSequenceNumber(const char* name, TSequenceRow meaning);
+// A row that a draw would move past the 32-bit range hands out nothing (-1) and is left as it is: a
+// number past the range never wraps round to one handed out before.
 // The number the next draw would hand out, without drawing it (1 when there is no row yet); -1 when the
-// database could not be read.  Another caller may take it first: only a draw reserves a number.
+// database could not be read or the row has no number left to hand out.  Another caller may take it first:
+// only a draw reserves a number.
 int PeekSequenceNumber(const char* name, TSequenceRow meaning);

@@ -387,9 +387,14 @@ bool TImportRun::StoreImportLine(const std::string& line, std::string* why) {
 }
 
 bool TImportRun::Step(std::vector<std::string>* log) {
-    if (!record_ || !ReadLine(file_, &line_)) {
+    const TLineKind kind = record_ ? file_.Next(line_) : TLineKind::End;
+    if (kind == TLineKind::End || kind == TLineKind::Failed) {
         EndGroup(log);
         wait_.reset();
+        // A read error is no end of the file: the lines after it were never read.
+        if (kind == TLineKind::Failed && log)
+            log->push_back("The file could not be read on from line " + std::to_string(lineNumber_ + 1) +
+                           "; the lines after it were not imported.");
         return false;
     }
     ++lineNumber_;

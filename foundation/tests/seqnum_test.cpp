@@ -73,6 +73,28 @@ TEST_P(SeqNumTest, RowsHoldingTheLastNumberHandedOut) {
     EXPECT_EQ(NextSequenceNumber(runs, TSequenceRow::HoldsLast), -1);
 }
 
+// The last number of the 32-bit range is handed out once; after it neither a peek nor a draw wraps round
+// to a number handed out before, and the row stays where it is.
+TEST_P(SeqNumTest, TheEndOfTheRangeHandsOutNothingMore) {
+    const char* const runs = "PRODUCTION ITEM RUN NO";
+    ASSERT_TRUE(direct_.Exec("INSERT INTO SEQNUM VALUES ('PRODUCTION ITEM RUN NO', 2147483646)"));
+    ASSERT_TRUE(direct_.Exec("INSERT INTO SEQNUM VALUES ('Orders', 2147483647)"));
+    EXPECT_EQ(PeekSequenceNumber(runs, TSequenceRow::HoldsLast), 2147483647);
+    EXPECT_EQ(NextSequenceNumber(runs, TSequenceRow::HoldsLast), 2147483647);
+    EXPECT_EQ(NextId(runs), "2147483647");
+    EXPECT_EQ(PeekSequenceNumber(runs, TSequenceRow::HoldsLast), -1);
+    EXPECT_EQ(NextSequenceNumber(runs, TSequenceRow::HoldsLast), -1);
+    EXPECT_EQ(NextId(runs), "2147483647");
+    // A row holding the next number cannot move past the range to hand out its last value.
+    EXPECT_EQ(PeekSequenceNumber("Orders", TSequenceRow::HoldsNext), -1);
+    EXPECT_EQ(NextSequenceNumber("Orders"), -1);
+    EXPECT_EQ(NextId("Orders"), "2147483647");
+    ASSERT_TRUE(direct_.Exec("UPDATE SEQNUM SET NEXTID=2147483646 WHERE TABLENAME='Orders'"));
+    EXPECT_EQ(PeekSequenceNumber("Orders", TSequenceRow::HoldsNext), 2147483646);
+    EXPECT_EQ(NextSequenceNumber("Orders"), 2147483646);
+    EXPECT_EQ(NextId("Orders"), "2147483647");
+}
+
 TEST_P(SeqNumTest, NamesWithQuotesAndTheLockingClause) {
     const std::string read = "SELECT NEXTID FROM SEQNUM WHERE TABLENAME='O''Brien'";
     StatementRecorder sent;

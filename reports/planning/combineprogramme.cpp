@@ -18,6 +18,7 @@
 #include "planning/programmelists.h"
 #include "rawmat_maint/rawpage.h"
 #include "reportctx.h"
+#include "reportunit.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "seqnum.h"
@@ -235,10 +236,10 @@ private:
     bool Load();
     // Issues the scheduled items for the date; false when the sheet could not be made (nothing changed).
     bool Issue(const std::string& date);
-    // One item: its run, then (only when the run was written) its programme row out and its order item
-    // stamped.  False when the run could not be written: the item stays in the programme.
+    // One item: its run, its programme row out and its order item stamped, as one unit of work.  False
+    // when any of them could not be written: nothing of the three stands and the item stays in the
+    // programme.
     bool IssueItem(const TProgrammeItem& item, const std::string& date, int runNo);
-    bool Write(const std::string& sql) { return RunLogged(parent_, *pair_.Statement, sql.c_str()); }
 
     HWND parent_;
     TReportContext context_;
@@ -302,11 +303,13 @@ bool TCombineWizard::IssueItem(const TProgrammeItem& item, const std::string& da
         std::string(SqlNumber(item.BatchesRequired)) + ", " + std::string(SqlNumber(item.BagsRequired)) +
         ", " + std::string(SqlNumber(item.PalletsRequired)) + ", " +
         std::string(SqlNumber(item.QtyToProduce, 2)) + ", " + Number(t[SeqNumber]) + ")";
-    if (!Write(insert))
-        return false;
-    Write(" delete from Master_Product_Programme" + ItemMatch(item));
-    Write(" update Master_Order_Items set programme_date=" + SqlDate(date) + ItemMatch(item));
-    return true;
+    // The run, the programme row's removal and the order item's stamp stand or fall together: a run
+    // without the other two would leave the item to be made a second run.
+    TReportUnit unit(parent_);
+    unit.Exec(insert.c_str());
+    unit.Exec((" delete from Master_Product_Programme" + ItemMatch(item)).c_str());
+    unit.Exec((" update Master_Order_Items set programme_date=" + SqlDate(date) + ItemMatch(item)).c_str());
+    return unit.Commit();
 }
 
 bool TCombineWizard::Issue(const std::string& date) {
@@ -334,16 +337,20 @@ bool TCombineWizard::Issue(const std::string& date) {
     int pressed = confirm.Run(parent_);
     bool confirmed = pressed == confirm.GetId("OK");
     std::string failed;
+    int created = 0, scheduled = 0;
     if (confirmed) {
         for (TListLink* node = lists_.Scheduled ? lists_.Scheduled->Next : nullptr; node; node = node->Next) {
             const auto& item = *static_cast<const TProgrammeItem*>(node);
             int runNo = NextSequenceNumber(RunNumberSequence, TSequenceRow::HoldsLast);
             bool issued = runNo >= 1 && IssueItem(item, date, runNo);
-            if (issued)
+            ++scheduled;
+            if (issued) {
                 sheet.Row(item, runNo);
-            else
+                ++created;
+            } else {
                 failed += "\n" + item.Texts[CustNo] + " " + item.Texts[OrderNo] + " " +
                           item.Texts[FamilyName] + " " + item.Texts[ProductSize];
+            }
         }
     }
     sheet.Close();
@@ -354,8 +361,12 @@ bool TCombineWizard::Issue(const std::string& date) {
                    " have been created.";
             AppMessageBox(parent_, text.c_str(), "Records Created", AppBoxIconInformation);
         } else {
-            text = std::string("These items could not be made production runs for ") +
-                   IsoToDisplayDate(date.c_str()) + " and stay in the programme:" + failed;
+            // The box counts what was done: the items named stay in the programme, unchanged.
+            text = std::to_string(created) + " of " + std::to_string(scheduled) +
+                   " Production Items for Programme Date: " + IsoToDisplayDate(date.c_str()) +
+                   " have been created.\nThese items could not be made production runs and stay in the "
+                   "programme:" +
+                   failed;
             AppMessageBox(parent_, text.c_str(), WarningCaption, AppBoxIconError);
         }
     }

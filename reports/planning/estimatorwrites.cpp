@@ -139,7 +139,14 @@ bool TEstimatorWriter::TakeRunNumber() {
         std::string sql = std::string("update seqnum set nextid=") + RunNo() +
                           " where tablename=" + Lit(RunNumberSequence) + " and (nextid is null or nextid<" +
                           RunNo() + ")";
-        statement_.ExecDirect(sql.c_str());
+        // Unmoved, the sequence would later hand out the typed number again for another run.
+        if (!Exec(sql)) {
+            AppMessageBox(owner_,
+                          "The typed Production Run No could not be set in the sequence, so nothing has been "
+                          "recorded.",
+                          Warning, AppBoxIconError);
+            return false;
+        }
         statement_.CloseCursor();
         return true;
     }
@@ -288,8 +295,8 @@ void TEstimatorWriter::WriteReuse() {
          "product_size, package_size, created_date, created_time, Reuse_Recipe_No, Reuse_Family_Name,"
          "Reuse_Family_Type, Reuse_Product_Size,Reuse_Package_Size,Reuse_Prod_Run_No,Qty_Used) values (" +
          KeyValues() + Num(recipe) + ", " + Lit(family) + ", " + Lit(type) + ", " + Lit(size) + ", " +
-         Num(package) + ", " + Lit(state_.PrevRunNo) + ", " +
-         Fixed(TypedQuantity(state_.QtyCombined), 2) + ")");
+         Num(package) + ", " + Lit(state_.PrevRunNo) + ", " + Fixed(TypedQuantity(state_.QtyCombined), 2) +
+         ")");
 }
 
 // Each raw material's quantity at the default location, its negative receipt, its total over all
@@ -320,7 +327,8 @@ void TEstimatorWriter::MoveStock() {
         if (!IsStockKept(item))
             continue;
         double reorderLevel = 0;
-        if (Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name), &reorderLevel) &&
+        if (Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name),
+                   &reorderLevel) &&
             reorderLevel > 0 && total < reorderLevel)
             belowReorder_.push_back({item.Name, total, reorderLevel});
     }

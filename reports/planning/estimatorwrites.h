@@ -20,8 +20,9 @@ class TReportContext;
 
 // The sequence row of the production run numbers: it holds the last number handed out.
 extern const char* const RunNumberSequence;
-// The largest run number a user may type: one more must still fit the sequence's integer column.
-constexpr long MaxTypedRunNo = 2147483646;
+// The largest run number a user may type.  The sequence's integer column goes on from a typed number,
+// so the bound leaves it room for over a billion automatic numbers after it.
+constexpr long MaxTypedRunNo = 999999999;
 
 // Dialog values the writes take beyond the working state, and the moment the page was finished.
 struct TEstimatorChoices {

@@ -294,14 +294,34 @@ void TRawMaintenance::Assign(const std::string& material, const std::string& uni
     std::string location = dialog_->GetText("Location");
     if (!location.empty())
         Equals(sql, " where ", "name", location.c_str());
+    // Every statement that failed is counted: the success box is for an assignment made whole.
+    int failed = 0;
     TSQLStatement& places = *work_.Statement;
-    RunLogged(parent_, places, sql.GetText());
-    while (places.Succeeded() && IsFetchedRow(places.Fetch())) {
+    if (!RunLogged(parent_, places, sql.GetText()) && places.GetReturnCode() != 100)
+        ++failed;
+    while (places.Succeeded()) {
+        int rc = places.Fetch();
+        if (!IsFetchedRow(rc)) {
+            if (rc != 100) {
+                LogSqlError(parent_, &places, sql.GetText());
+                ++failed;
+            }
+            break;
+        }
         std::string place = ColumnString(places, 0);
         TTextBuffer there("select count(*) from Raw_Material_Location");
         Equals(there, " where ", "raw_material_name", material.c_str());
         Equals(there, " and ", "Location_name", place.c_str());
-        if (QueryFigure(parent_, *figure_.Statement, there.GetText()) != 0)
+        // A count that failed is no count of 0: nothing is inserted on a guess.
+        TSQLStatement& figure = *figure_.Statement;
+        const bool counted = RunLogged(parent_, figure, there.GetText()) && IsFetchedRow(figure.Fetch());
+        const double present = counted ? figure.GetDouble(0) : 0;
+        figure.CloseCursor();
+        if (!counted) {
+            ++failed;
+            continue;
+        }
+        if (present != 0)
             continue;
         TTextBuffer insert(
             "insert into Raw_Material_Location (raw_material_name,Location_name,units,archive) values(");
@@ -311,10 +331,18 @@ void TRawMaintenance::Assign(const std::string& material, const std::string& uni
         insert += ", ";
         AppendSqlLiteral(insert, units.c_str());
         insert += ", 'No')";
-        RunLogged(parent_, *figure_.Statement, insert.GetText());
+        if (!RunLogged(parent_, figure, insert.GetText()))
+            ++failed;
+        figure.CloseCursor();
     }
     places.CloseCursor();
-    Completed(parent_);
+    if (failed == 0) {
+        Completed(parent_);
+        return;
+    }
+    std::string text = material + " was not assigned to every location: " + std::to_string(failed) +
+                       (failed == 1 ? " statement" : " statements") + " failed (see the SQL error log).";
+    AppMessageBox(parent_, text.c_str(), Title, AppBoxIconError);
 }
 
 } // namespace

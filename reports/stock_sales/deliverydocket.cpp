@@ -1,7 +1,7 @@
 // The delivery docket printing wizard: the waiting docket lines of the calling customer order printed on
-// the pre-numbered docket paper, one line per allocation of a run, then stamped with the docket number,
-// with the order items' and the order's status, the customer's pallet balance and the next docket number
-// brought up to date.
+// the pre-numbered docket paper, one line per allocation of a run, then stamped with the docket number
+// drawn from Docket_No before it was shown, with the order items' and the order's status and the
+// customer's pallet balance brought up to date.
 #include <windows.h>
 
 #include <cstdio>
@@ -231,6 +231,9 @@ void TDeliveryDocket::Run() {
         docket_ = run_.AskDocketNumber(Title, VersionStatus, 240, 200, false, InsertDocketNo);
     if (docket_ <= 0)
         return;
+    docket_ = run_.DrawDocketNumber(DocketNoCounter);
+    if (docket_ <= 0)
+        return;
     context.Output(parent, "Check for any customer Location records..");
     run_.ChooseLocation("Customer Location");
     context.Output(parent, "Getting Customer Details..");
@@ -249,13 +252,17 @@ void TDeliveryDocket::Run() {
     owing += static_cast<short>(run_.Number(sql.GetText()));
     Header().PalletsOwing = owing;
     context.Output(parent, "Get the Order Items from Order Items Table..");
-    if (!Confirm(ActiveItems()))
+    if (!Confirm(ActiveItems())) {
+        run_.GiveBackDocketNumber(DocketNoCounter, docket_);
         return;
+    }
 
     context.Output(parent, "Printing...");
     std::vector<std::string> items = ActiveItems();
-    if (!OpenDocketPrintJob(parent, DeliveryDocketStyle))
+    if (!OpenDocketPrintJob(parent, DeliveryDocketStyle)) {
+        run_.GiveBackDocketNumber(DocketNoCounter, docket_);
         return;
+    }
     TPrintJobSink sink(parent);
     TDocketLayout layout(sink, DeliveryDocketStyle);
     layout.Begin(Header(), returnFlag_);
@@ -307,7 +314,6 @@ void TDeliveryDocket::Run() {
         run_.AppendOrder(sql);
         run_.Write(sql.GetText());
     }
-    run_.SetNextDocketNo(docket_ + 1);
     run_.SayFailedWrites();
 }
 

@@ -6,6 +6,7 @@
 #include "heapstr.h"
 #include "colours.h"
 #include "numbers.h"
+#include "reportunit.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "sqlstatement.h"
@@ -133,11 +134,39 @@ void TDocketRun::WritePalletsOwing(int owing) {
     Write(sql.GetText());
 }
 
-void TDocketRun::SetNextDocketNo(long next) {
-    TTextBuffer sql("update Docket_No set Next_Docket_No=");
-    sql += SqlNumber(next);
-    sql += " where Table_Name='DOCKET'";
-    Write(sql.GetText());
+const TDocketCounter DocketNoCounter = {"Docket_No", "Next_Docket_No", "Table_Name", "DOCKET"};
+const TDocketCounter SeqnumDocketCounter = {"SEQNUM", "nextid", "tablename", "DOCKET_NO"};
+
+namespace {
+
+std::string CounterWhere(const TDocketCounter& counter) {
+    return std::string(" where ") + counter.KeyColumn + "='" + counter.Key + "'";
+}
+
+} // namespace
+
+long TDocketRun::DrawDocketNumber(const TDocketCounter& counter) {
+    // The update takes the row's lock before the number is read: two desks never read the same one.
+    const std::string where = CounterWhere(counter);
+    const std::string advance = std::string("update ") + counter.Table + " set " + counter.Column + "=" +
+                                counter.Column + "+1" + where;
+    const std::string read = std::string("select max(") + counter.Column + ") from " + counter.Table + where;
+    double next = 0;
+    TReportUnit unit(Parent);
+    // The counter must hold a number past the one drawn, as a 32-bit whole number.
+    if (unit.Exec(advance.c_str()) && unit.Number(read.c_str(), next) && next >= 2 && next <= 2147483647.0 &&
+        unit.Commit())
+        return static_cast<long>(next) - 1;
+    AppMessageBox(Parent, "The next Docket No could not be taken, so nothing has been printed.",
+                  "Warning Message", AppBoxIconError);
+    return 0;
+}
+
+void TDocketRun::GiveBackDocketNumber(const TDocketCounter& counter, long number) {
+    const std::string sql = std::string("update ") + counter.Table + " set " + counter.Column + "=" +
+                            std::to_string(number) + CounterWhere(counter) + " and " + counter.Column + "=" +
+                            std::to_string(number + 1);
+    Write(sql.c_str());
 }
 
 void InsertDocketNo(TDocketRun& run, long number) {

@@ -1,6 +1,6 @@
 // What the three docket wizards share around their own printing loops: the order from the calling
-// record, the docket-number dialog, the delivery location, the customer, the queries and the writes of
-// a run, and the word at its end when some write failed.
+// record, the docket-number dialog and the drawing of the number, the delivery location, the customer,
+// the queries and the writes of a run, and the word at its end when some write failed.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +20,16 @@ using TRows = std::vector<std::vector<std::string>>;
 // The fixed customer whose docket prints prices (on the older order tables) and whose pallet balance is
 // never written.
 constexpr const char* CASH_CUSTOMER = "A0001";
+
+// Where a docket takes its number: the rows of `Table` whose `KeyColumn` is `Key` hold the next number in
+// `Column`.
+struct TDocketCounter {
+    const char *Table, *Column, *KeyColumn, *Key;
+};
+// Docket_No's "DOCKET" rows (the delivery and raw material dockets) and SEQNUM's "DOCKET_NO" row (the
+// docket on the older order tables).
+extern const TDocketCounter DocketNoCounter;
+extern const TDocketCounter SeqnumDocketCounter;
 
 class TDocketRun;
 // Inserts the first docket number into Docket_No, in the table's column order (Table_Name, Next_Docket_No).
@@ -52,8 +62,12 @@ public:
     void SayFailedWrites();
     // The customer's Pallets_Owing, the balance the docket printed; the cash customer's is never written.
     void WritePalletsOwing(int owing);
-    // Next_Docket_No of the "DOCKET" row of Docket_No.
-    void SetNextDocketNo(long next);
+    // Takes the docket's number before it is shown: the counter is moved past it by a unit of work of its
+    // own, so the number shown is the number stamped and no other docket is given it.  0, after a box that
+    // nothing is printed, when the counter could not be read or moved.
+    long DrawDocketNumber(const TDocketCounter& counter);
+    // A docket that was not printed gives its number back, unless another docket has drawn one since.
+    void GiveBackDocketNumber(const TDocketCounter& counter, long number);
 
     // The docket-number dialog until a whole number above 0 is entered (inserted by `insert`, which gets
     // the number) or it is cancelled (0).

@@ -1,7 +1,7 @@
 // The delivery docket wizard on the older order tables: the waiting docket lines ("Invoice" rows) of the
 // calling order printed with the runs they came from and, for the cash customer, their prices; then
-// stamped with the docket number from SEQNUM, with the items' and the order's status, the customer's
-// pallet balance and the next docket number brought up to date.
+// stamped with the docket number drawn from SEQNUM before it was shown, with the items' and the order's
+// status and the customer's pallet balance brought up to date.
 #include <windows.h>
 
 #include <string>
@@ -14,7 +14,6 @@
 #include "printmodule.h"
 #include "rptutil.h"
 #include "seams.h"
-#include "seqnum.h"
 #include "standardrun.h"
 
 namespace report {
@@ -22,7 +21,6 @@ namespace report {
 namespace {
 
 const char* const Title = "Delivery Docket Wizard";
-const char* const DocketSequence = "DOCKET_NO";
 
 struct TInvoiceLine {
     std::string CreatedDate, CreatedTime, ProductSize, PackageType, ProdName, PriceType, InvSeq;
@@ -215,8 +213,7 @@ void TOrderDocket::Run() {
         if (run_.AskDocketNumber("Docket No", nullptr, 250, 220, true, InsertDocketSequence) <= 0)
             return;
     }
-    // The number the next docket takes; drawn for good only once the docket is printed.
-    docket_ = PeekSequenceNumber(DocketSequence, TSequenceRow::HoldsNext);
+    docket_ = run_.DrawDocketNumber(SeqnumDocketCounter);
     if (docket_ <= 0)
         return;
     run_.ChooseLocation("Docket No");
@@ -225,20 +222,17 @@ void TOrderDocket::Run() {
     AppendSqlLiteral(sql, Header().CustomerNo.c_str());
     int owing = static_cast<short>(run_.Number(sql.GetText()));
     Header().PalletsOwing = owing;
-    if (!Confirm(ActiveItems()))
+    if (!Confirm(ActiveItems())) {
+        run_.GiveBackDocketNumber(SeqnumDocketCounter, docket_);
         return;
+    }
 
     context.Output(parent, "Printing...");
     std::vector<std::string> items = ActiveItems();
-    if (!OpenDocketPrintJob(parent, OrderDocketStyle))
+    if (!OpenDocketPrintJob(parent, OrderDocketStyle)) {
+        run_.GiveBackDocketNumber(SeqnumDocketCounter, docket_);
         return;
-    // The docket takes its number from the sequence as it prints: another desk printing meanwhile has
-    // taken the number shown, and this one goes on from the next.
-    long drawn = NextSequenceNumber(DocketSequence, TSequenceRow::HoldsNext);
-    if (drawn > 0)
-        docket_ = drawn;
-    else
-        run_.WriteFailed = true;
+    }
     TPrintJobSink sink(parent);
     TDocketLayout layout(sink, OrderDocketStyle);
     layout.Begin(Header(), returnFlag_);

@@ -1,6 +1,6 @@
 // The raw material sale docket wizard: the waiting docket lines of a customer's raw material order
-// printed one per raw material, then stamped with the docket number, with the items' and the order's
-// status, the customer's pallet balance and the next docket number brought up to date.
+// printed one per raw material, then stamped with the docket number drawn from Docket_No before it was
+// shown, with the items' and the order's status and the customer's pallet balance brought up to date.
 #include <windows.h>
 
 #include <string>
@@ -120,6 +120,9 @@ void TRawDocket::Run() {
         docket_ = run_.AskDocketNumber("Docket No", nullptr, 250, 220, false, InsertDocketNo);
     if (docket_ <= 0)
         return;
+    docket_ = run_.DrawDocketNumber(DocketNoCounter);
+    if (docket_ <= 0)
+        return;
     run_.ChooseLocation("Docket No");
     run_.ReadCustomer();
     int owing = 0;
@@ -133,13 +136,17 @@ void TRawDocket::Run() {
             owing += static_cast<short>(NumberOf(sums[0][0])) - static_cast<short>(NumberOf(sums[0][1]));
     }
     Header().PalletsOwing = owing;
-    if (!Confirm(ActiveItems()))
+    if (!Confirm(ActiveItems())) {
+        run_.GiveBackDocketNumber(DocketNoCounter, docket_);
         return;
+    }
 
     context.Output(parent, "Printing...");
     std::vector<std::string> items = ActiveItems();
-    if (!OpenDocketPrintJob(parent, RawDocketStyle))
+    if (!OpenDocketPrintJob(parent, RawDocketStyle)) {
+        run_.GiveBackDocketNumber(DocketNoCounter, docket_);
         return;
+    }
     TPrintJobSink sink(parent);
     TDocketLayout layout(sink, RawDocketStyle);
     layout.Begin(Header(), returnFlag_);
@@ -184,7 +191,6 @@ void TRawDocket::Run() {
         run_.AppendOrder(sql);
         run_.Write(sql.GetText());
     }
-    run_.SetNextDocketNo(docket_ + 1);
     run_.SayFailedWrites();
 }
 

@@ -72,7 +72,10 @@ void UploadExtruderData(HWND parent) {
         insert += ")";
         wizard.Insert(*insertPair.Statement, insert.GetText());
     }
-    wizard.Finish("Extruder Data uploaded successfully", AppBoxIconError);
+    // Success is said only when every statement went through; the box says which failed otherwise.
+    wizard.Finish(wizard.Failed > 0 ? "The Extruder Data upload did not complete."
+                                    : "Extruder Data uploaded successfully",
+                  AppBoxIconError);
 }
 
 } // namespace report

@@ -29,7 +29,9 @@ public:
     // A row of the log: the line's date, run, recipe, family and version, the raw material cell and the
     // error text.
     void ErrorRow(const TGeniusLine& line, const std::string& rawCell, const char* error);
-    // Books one dosing of a booked line (the run set-up done).
+    // Books one dosing of a booked line (the run set-up done), as one unit of work: its usage, the batch
+    // row that tells a later upload of the same file the dosing is booked, its run totals and its stock
+    // movement stand or fall together.  A line that could not be booked whole is listed on the page.
     void PostGeniusUsage(TGeniusLine& line);
 
     TUploadWizard& Wizard;
@@ -40,7 +42,11 @@ public:
     std::string DefaultLocation;
 
 private:
-    TSQLStatement& S() { return *Pair.Statement; }
+    // The statement of the line's unit of work while it is booked, else the wizard's own.
+    TSQLStatement& S() { return Booking ? *Booking : *Pair.Statement; }
+    TSQLStatement* Booking = nullptr;
+    // The bookings of PostGeniusUsage; true when a stock movement changed the raw material's stock.
+    bool BookUsage(TGeniusLine& line);
     std::string RemoveLetterF(const std::string& text);
     bool RawMaterial(TGeniusLine& line);
     // False when the user ended the wizard.
@@ -51,6 +57,8 @@ private:
     bool ExpenseRowExists(const TGeniusLine& line);
     void StockMovement(const TGeniusLine& line, const std::string& internalCode,
                        const std::string& supplierCode);
+    // Raw's total of the raw material from its locations, once its movement is committed.
+    void RefreshTotal(const std::string& rawName);
 };
 
 } // namespace report

@@ -6,6 +6,7 @@
 #include "asciitext.h"
 #include "geniusupload.h"
 #include "numbers.h"
+#include "reportunit.h"
 #include "rptutil.h"
 #include "seqnum.h"
 #include "sqlstatement.h"
@@ -74,7 +75,36 @@ void ItemWhere(TTextBuffer& sql, const TGeniusLine& line, const TProductSetUp& s
 } // namespace
 
 void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
+    const int failedBefore = Wizard.Failed;
+    bool moved = false, booked = false;
+    {
+        // The batch row is the guard a later upload of the same file goes by: written without the usage
+        // it guards, or the usage without it, the second upload would book the dosing again.
+        TReportUnit unit(Wizard.Parent);
+        if (unit.Ok()) {
+            TStatementPair booking; // joins the unit's transaction
+            Booking = booking.Statement.get();
+            moved = BookUsage(line);
+            Booking = nullptr;
+        }
+        booked = unit.Ok() && Wizard.Failed == failedBefore && unit.Commit();
+    } // rolled back unless committed
+    if (!booked) {
+        if (Wizard.Failed == failedBefore)
+            ++Wizard.Failed; // the unit's own failure (begin or commit), shown and logged by it
+        ErrorRow(line, line.RawName, "Usage Not Booked");
+        return;
+    }
+    if (moved)
+        RefreshTotal(line.RawName);
+}
+
+bool TGeniusUpload::BookUsage(TGeniusLine& line) {
     TSQLStatement& s = S();
+    // A failed statement ends the bookings: the unit goes back whole, and on PostgreSQL every statement
+    // after it would only fail again.
+    const int before = Wizard.Failed;
+    auto stopped = [&] { return Wizard.Failed != before; };
     const std::string run = std::to_string(line.EffectiveRun);
 
     // The production item of the run gives the set-up the usage is booked under.
@@ -108,7 +138,7 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
         // Once per change of run, not once per line.
         if (line.Run != PreviousRun)
             ErrorRow(line, "", "No Production Item Record");
-        return;
+        return false;
     }
 
     sql = "select count(*) from Raw_Material_Expenses";
@@ -119,7 +149,7 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
     Where(sql, "Raw_Material_Name", line.RawName);
     const long expenses = Wizard.Count(s, sql.GetText());
     if (expenses < 0)
-        return; // not known whether the usage is booked: nothing is booked twice on a guess
+        return false; // not known whether the usage is booked: nothing is booked twice on a guess
 
     double receivedQty = 0, receivedCost = 0;
     std::string internalCode, supplierCode;
@@ -144,6 +174,8 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
         internalCode = supplierCode = "UNKNOWN";
     }
 
+    if (stopped())
+        return false;
     if (expenses == 0) {
         sql = "insert into Raw_Material_Expenses (";
         sql += ItemColumns;
@@ -175,7 +207,7 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
         Where(sql, "Raw_Material_Name", line.RawName);
         Where(sql, "Batch_No", line.Batch);
         if (!Wizard.Missing(s, sql.GetText()))
-            return; // this batch is booked already
+            return false; // this batch is booked already
         sql = "update Raw_Material_Expenses set Qty_Used=Qty_Used+";
         sql += SqlNumber(line.Used, 3);
         sql += ",Qty_Planned=Qty_Planned+";
@@ -187,6 +219,8 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
         Where(sql, "Internal_Batch_Code", internalCode);
         Wizard.Insert(s, sql.GetText());
     }
+    if (stopped())
+        return false;
 
     sql = "insert into Raw_Material_Batch (";
     sql += ItemColumns;
@@ -202,7 +236,8 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
     sql += ",";
     AppendSqlLiteral(sql, line.Units.c_str());
     sql += ")";
-    Wizard.Insert(s, sql.GetText());
+    if (!Wizard.Insert(s, sql.GetText()))
+        return false;
 
     if (line.Batch != PreviousBatch) {
         // A new batch of the run.  Without a package size the bags cannot be counted: they stay as they
@@ -229,8 +264,10 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
         Wizard.Insert(s, sql.GetText());
     }
 
-    if (stockControlled)
-        StockMovement(line, internalCode, supplierCode);
+    if (!stockControlled || stopped())
+        return false;
+    StockMovement(line, internalCode, supplierCode);
+    return true;
 }
 
 void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& internalCode,
@@ -254,7 +291,8 @@ void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& in
     sql += SqlNumber(onHand, 2);
     Where(sql, "Raw_Material_Name", line.RawName, true);
     Where(sql, "Location_Name", DefaultLocation);
-    Wizard.Insert(s, sql.GetText());
+    if (!Wizard.Insert(s, sql.GetText()))
+        return;
 
     const int receipt = NextSequenceNumber("Raw_Material_Received");
     if (receipt < 1) {
@@ -286,18 +324,22 @@ void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& in
     }
     sql += "'Ok','N/A','N/A')";
     Wizard.Insert(s, sql.GetText());
+}
 
-    sql = "select sum(Qty_on_Hand) from Raw_Material_Location";
-    Where(sql, "Raw_Material_Name", line.RawName, true);
+void TGeniusUpload::RefreshTotal(const std::string& rawName) {
+    TSQLStatement& s = S();
+    TTextBuffer sql("select sum(Qty_on_Hand) from Raw_Material_Location");
+    Where(sql, "Raw_Material_Name", rawName, true);
     double total = 0;
     if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
         total = ColumnNumber(s, 0);
     s.CloseCursor();
     sql = "update Raw set Total_Qty=";
     sql += SqlNumber(total, 2);
-    Where(sql, "Raw_Material_Name", line.RawName, true);
+    Where(sql, "Raw_Material_Name", rawName, true);
     // The total is refreshed again by the next movement; its failure is not reported.
     s.ExecDirect(sql.GetText());
+    s.CloseCursor();
 }
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "uploadformats.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -16,14 +17,29 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// A date of the file by its picture as "yyyy-mm-dd"; false when it names no day.
+// A date of the file by its picture as "yyyy-mm-dd"; false when it names no day of the calendar (31 April,
+// 29 February of a common year, a text that is no date or nothing at all).  A time after the date
+// ("25/1/2005 0:00:00") is no part of it.
 bool FileDate(const std::string& field, const char* picture, std::string& iso) {
+    std::string date = TrimmedField(field);
+    date.resize(std::min(date.size(), date.find_first_of(" \t")));
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    ParseDateByPicture(field.c_str(), picture, year, month, day, hour, minute, second);
+    const int read = ParseDateByPicture(date.c_str(), picture, year, month, day, hour, minute, second);
     char text[32];
     std::snprintf(text, sizeof text, "%d-%02d-%02d", year, month, day);
     iso = text;
-    return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return read == 1;
+}
+
+// A line whose date is no day of the calendar is not read: stored, it would be a date of nothing, and a
+// later line with such a date would be taken for it.
+bool ReadDateField(const std::string& field, const char* picture, const char* label, std::string& iso,
+                   TLineVerdict& verdict) {
+    if (FileDate(field, picture, iso))
+        return true;
+    verdict =
+        TLineVerdict::Skip(std::string(label) + " \"" + field + "\" is not a date; the line was not read");
+    return false;
 }
 
 // The first `count` fields of the line, each as it stands or trimmed.
@@ -48,11 +64,7 @@ bool Amount(const std::string& field, const char* label, double& value, TLineVer
 }
 
 bool PoDate(const std::string& field, const char* label, std::string& iso, TLineVerdict& verdict) {
-    if (FileDate(field, "DD/MM/YYYY", iso))
-        return true;
-    verdict =
-        TLineVerdict::Skip(std::string(label) + " \"" + field + "\" is not a date; the line was not read");
-    return false;
+    return ReadDateField(field, "DD/MM/YYYY", label, iso, verdict);
 }
 
 // A figure of the estimator's list (FileDisplayedNumber's rule).
@@ -141,9 +153,10 @@ TLineVerdict ReadExtruderLine(const std::string& text, TExtruderReading& reading
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     TCsvFields fields(line);
-    FileDate(fields.Next(), "DD-MM-YY", reading.Date);
-    reading.Time = fields.Next() + ":00";
     TLineVerdict verdict;
+    if (!ReadDateField(fields.Next(), "DD-MM-YY", "Date", reading.Date, verdict))
+        return verdict;
+    reading.Time = fields.Next() + ":00";
     for (long& value : reading.Values) {
         if (fields.AtEnd())
             break;
@@ -300,7 +313,7 @@ TLineVerdict ReadNirLine(const std::string& line, TNirLine& nir) {
     if (BlankLine(line))
         return TLineVerdict::Pass();
     std::vector<std::string> field = Fields(line, 22, false);
-    FileDate(field[4].substr(0, 10), "DD/MM/YYYY", nir.SampleDate);
+    const bool dated = FileDate(field[4].substr(0, 10), "DD/MM/YYYY", nir.SampleDate);
     nir.SupplierName = field[6];
     nir.SupplierCode = field[7];
     nir.RawSample = SameNoCase(TrimmedField(field[10]).c_str(), "Raw Material");
@@ -311,13 +324,14 @@ TLineVerdict ReadNirLine(const std::string& line, TNirLine& nir) {
     RemoveBlanks(idNo.data(), field[21].c_str());
     nir.SampleIdNo = idNo.c_str();
     // The numbers a line needs: its sample id always; for a raw material sample also the goods-received
-    // number, the raw material number and the result it stores.
+    // number, the raw material number and the result it stores, with its sample date.
     TLineVerdict verdict;
     if (!ReadWholeNumberField(field[9], "Sample Id", nir.SampleId, verdict) || !nir.RawSample)
         return verdict;
     if (ReadWholeNumberField(field[5], "Goods Received No", nir.Grn, verdict) &&
-        ReadWholeNumberField(field[12], "Raw Material No", nir.RawNo, verdict))
-        ReadNumberField(field[15], "Result", nir.Result, verdict);
+        ReadWholeNumberField(field[12], "Raw Material No", nir.RawNo, verdict) &&
+        ReadNumberField(field[15], "Result", nir.Result, verdict) && !dated)
+        ReadDateField(field[4].substr(0, 10), "DD/MM/YYYY", "Sample Date", nir.SampleDate, verdict);
     return verdict;
 }
 

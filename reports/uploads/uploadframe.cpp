@@ -117,7 +117,7 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         if (finished_) {
             // The next file of a wizard that takes several: its closing box counts only its own.
             RefusedLines = BadNumberLines = SkippedLines = Failed = 0;
-            lastBadNumberLine_ = 0;
+            lastBadNumberLine_ = ReadFailedAt = 0;
             finished_ = false;
         }
         WriteLogHead();
@@ -182,6 +182,14 @@ bool TUploadWizard::NextLine(std::string& line, bool watchProgress) {
         if (kind == TLineKind::Line) {
             line += '\n';
             return true;
+        }
+        if (kind == TLineKind::Failed) {
+            // Not the end of the file: the rest of it was never read, and the upload is no success.
+            ReadFailedAt = input_.LineNumber() + 1;
+            const std::string cells[] = {"Line " + std::to_string(ReadFailedAt),
+                                         "the file could not be read on from this line"};
+            LogRow(cells);
+            return false;
         }
         if (kind != TLineKind::NulLine)
             return false;
@@ -327,11 +335,17 @@ void TUploadWizard::Finish(const char* message, unsigned icon, const char* capti
     if (!message)
         return;
     std::string text = ClosingText(message);
-    AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title, icon);
+    AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title,
+                  ReadFailedAt > 0 ? AppBoxIconError : icon);
 }
 
 std::string TUploadWizard::ClosingText(const char* message) const {
-    std::string text = message;
+    // A file read only in part is said first, in place of the wizard's own word on the run.
+    std::string text = ReadFailedAt > 0
+                           ? "The upload did not complete: the file could not be read on from "
+                             "line " +
+                                 std::to_string(ReadFailedAt) + "; the lines after it were not read."
+                           : message;
     if (RefusedLines > 0)
         text += "\n\n" + std::to_string(RefusedLines) +
                 (RefusedLines == 1 ? " line of the file holds" : " lines of the file hold") +

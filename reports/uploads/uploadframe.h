@@ -89,6 +89,9 @@ public:
     long LineNumber() const { return input_.LineNumber(); }
     // The lines of the input file refused for a NUL byte.
     int RefusedLines = 0;
+    // The line from which the input file could not be read (a read error, not its end), or 0: NextLine
+    // then ends early, the log page says where, and the closing box says the upload did not complete.
+    long ReadFailedAt = 0;
 
     // What a reader made of the line NextLine gave last: true when it was read; a refused or skipped line
     // goes to the log page with its number and its reason and the closing box counts it; a passed line
@@ -126,7 +129,8 @@ public:
     void LogRow(std::span<const std::string> cells);
 
     // Ends the log page, closes the files and shows the closing box (captioned with the title unless
-    // given); when statements failed it says how many and where they are logged.  No box when `message`
+    // given); when statements failed it says how many and where they are logged, and when the file could
+    // not be read to its end it says so in place of `message`, with the error icon.  No box when `message`
     // is null.
     void Finish(const char* message, unsigned icon, const char* caption = nullptr);
     // The closing message with what went wrong on the way (refused and skipped lines, failed statements).

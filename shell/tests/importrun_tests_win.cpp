@@ -8,6 +8,7 @@
 #include "datamodel.h"
 #include "sqltypenames.h"
 #include "importrun.h"
+#include "linereader.h"
 #include "seam_recorders.h"
 #include "shell_db_fixture.h"
 
@@ -109,6 +110,21 @@ TEST_P(ImportRun, SkipsTheHeadingAndTheRowsToSkip) {
     Run(run);
     EXPECT_EQ(run.Lines(), 2);
     EXPECT_EQ(Rows("SELECT Probe_No FROM Import_Probe"), std::vector<std::string>{"3"});
+}
+
+// A file that cannot be read to its end: the lines before the failure are stored, and the log says from
+// which line the file was not read instead of ending as if the file had.
+TEST_P(ImportRun, AReadErrorSaysWhereReadingStopped) {
+    ScriptedMessageBoxes boxes;
+    // The heading and the first two lines are read; the read after them fails.
+    LineReaderFaultArm(static_cast<long long>(ReadText(folder_ + "\\probe.csv").find("3,,,")));
+    TImportRun run(t_);
+    std::vector<std::string> log = Run(run);
+    LineReaderFaultArm(-1);
+    EXPECT_EQ(run.Lines(), 2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "The file could not be read on from line 4; the lines after it were not imported.");
+    EXPECT_EQ(Rows("SELECT Probe_No FROM Import_Probe"), std::vector<std::string>{"1"});
 }
 
 TEST_P(ImportRun, StartFailuresAreReported) {

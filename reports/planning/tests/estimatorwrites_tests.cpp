@@ -14,6 +14,7 @@
 #include "rptutil.h"
 #include "seam_recorders.h"
 #include "sqlconnection.h"
+#include "sqlfault.h"
 #include "sqlstatement.h"
 
 namespace {
@@ -199,7 +200,8 @@ TEST_P(EstimatorWritesTest, TheFirstRunOfAnEmptySequence) {
     ASSERT_TRUE(Exec("DELETE FROM seqnum"));
     ASSERT_TRUE(Record());
     EXPECT_EQ(state_.RunNo, 1);
-    EXPECT_EQ(Lines("SELECT tablename, nextid FROM seqnum"), std::vector<std::string>{"PRODUCTION ITEM RUN NO|1"});
+    EXPECT_EQ(Lines("SELECT tablename, nextid FROM seqnum"),
+              std::vector<std::string>{"PRODUCTION ITEM RUN NO|1"});
     EXPECT_EQ(One("SELECT Prod_Run_No FROM Master_Product_Production"), "1");
 }
 
@@ -231,6 +233,35 @@ TEST_P(EstimatorWritesTest, TypedRunNumbersAndTheWeekAsTyped) {
     EXPECT_EQ(state_.RunNo, 71);
     EXPECT_EQ(One("SELECT count(*) FROM Raw_Mat_Prod_Estimate"), "12");
     EXPECT_EQ(One("SELECT count(*) FROM seqnum"), "1");
+}
+
+// A typed run number the sequence could not take writes no run (the sequence would hand the number out
+// again), and one so large that the sequence could not go on after it is refused.
+TEST_P(EstimatorWritesTest, ATypedRunNumberIsWrittenOnlyOnceTheSequenceFollowsIt) {
+    state_.RunNo = 70;
+    choices_.RunNoTyped = true;
+    SqlFaultArm(1, "HY000");
+    const bool recorded = Record();
+    const std::string call = SqlFaultCall();
+    SqlFaultDisarm();
+    EXPECT_NE(call.find("SQLExecDirect"), std::string::npos) << call;
+    EXPECT_FALSE(recorded);
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production"), "0");
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(BoxTexts().back(), "Warning Message: The typed Production Run No could not be set in the "
+                                 "sequence, so nothing has been recorded.");
+
+    state_.RunNo = 2147483646;
+    EXPECT_FALSE(Record());
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production"), "0");
+    EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
+    state_.RunNo = report::MaxTypedRunNo;
+    ASSERT_TRUE(Record());
+    choices_.RunNoTyped = false;
+    state_.ProdDate = "2026-12-17";
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(state_.RunNo, report::MaxTypedRunNo + 1);
 }
 
 TEST_P(EstimatorWritesTest, MakingMovesStockAndNamesWhatFellBelowItsReorderLevel) {

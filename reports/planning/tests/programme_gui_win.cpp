@@ -207,8 +207,8 @@ TEST_P(CombineTest, AnItemWhoseRunFailsStaysAndCancelChangesNothing) {
                TDialogScript{{{"Date", "2026-12-21"}}, "IssueProgram"}, TDialogScript{{}, "OK"}});
     ASSERT_FALSE(boxes.Shown().empty());
     EXPECT_EQ(boxes.LastText(),
-              "These items could not be made production runs for 21/12/2026 and stay in the "
-              "programme:\nC2 SO2 LAYER MASH 3MM");
+              "2 of 3 Production Items for Programme Date: 21/12/2026 have been created.\nThese items could "
+              "not be made production runs and stay in the programme:\nC2 SO2 LAYER MASH 3MM");
     EXPECT_EQ(Programme(), (std::vector<std::string>{"C2|FARM|No"}));
     EXPECT_EQ(Lines("SELECT Cust_No FROM Master_Order_Items WHERE Programme_Date IS NULL"),
               (std::vector<std::string>{"C2"}));
@@ -219,6 +219,43 @@ TEST_P(CombineTest, AnItemWhoseRunFailsStaysAndCancelChangesNothing) {
     std::string sheet = ReadFileBytes(InFolder("PROGRAMM.htm"));
     EXPECT_EQ(CountOf(sheet, "    <tr>\r\n"), 2);
     EXPECT_EQ(CountOf(sheet, ">43</td>"), 0);
+}
+
+// An item whose programme row cannot be removed (C2), or whose order item cannot be stamped (C3), is
+// not made a run either: it stays in the programme as it was, and the closing box counts only C1.
+TEST_P(CombineTest, AnItemIsMadeARunOnlyWithItsProgrammeRowAndStamp) {
+    if (GetParam() == TestDbKind::Sqlite) {
+        ASSERT_TRUE(Exec("CREATE TRIGGER keep_c2 BEFORE DELETE ON Master_Product_Programme WHEN "
+                         "OLD.Cust_no='C2' BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        ASSERT_TRUE(Exec("CREATE TRIGGER stamp_c3 BEFORE UPDATE ON Master_Order_Items WHEN NEW.Cust_No='C3' "
+                         "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    } else {
+        ASSERT_TRUE(Exec("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kept'; "
+                         "END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(Exec("CREATE TRIGGER keep_c2 BEFORE DELETE ON Master_Product_Programme FOR EACH ROW "
+                         "WHEN (OLD.Cust_no='C2') EXECUTE FUNCTION refuse_row()"));
+        ASSERT_TRUE(Exec("CREATE TRIGGER stamp_c3 BEFORE UPDATE ON Master_Order_Items FOR EACH ROW WHEN "
+                         "(NEW.Cust_No='C3') EXECUTE FUNCTION refuse_row()"));
+    }
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("CombineProductsForMasterProgramme", "",
+              {TDialogScript{{{"CurProd", "C1"}}, "AddProduct"},
+               TDialogScript{{{"CurProd", "C2"}}, "AddProduct"},
+               TDialogScript{{{"CurProd", "C3"}}, "AddProduct"},
+               TDialogScript{{{"Date", "2026-12-21"}}, "IssueProgram"}, TDialogScript{{}, "OK"}});
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.LastText(),
+              "1 of 3 Production Items for Programme Date: 21/12/2026 have been created.\nThese items could "
+              "not be made production runs and stay in the programme:\nC2 SO2 LAYER MASH 3MM\nC3 SO3 LAYER "
+              "MASH 3MM");
+    EXPECT_EQ(boxes.Shown().back().Caption, "Warning Message");
+    EXPECT_EQ(Lines("SELECT prod_run_no, next_seq_number FROM Master_Product_Production"),
+              (std::vector<std::string>{"1|1"}));
+    EXPECT_EQ(Programme(), (std::vector<std::string>{"C2|FARM|No", "C3|FARM|No"}));
+    EXPECT_EQ(Lines("SELECT Cust_No FROM Master_Order_Items WHERE Programme_Date IS NULL ORDER BY 1"),
+              (std::vector<std::string>{"C2", "C3"}));
+    EXPECT_EQ(CountOf(ReadFileBytes(InFolder("PROGRAMM.htm")), "    <tr>\r\n"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ProgrammeTest, KorvelDatabases(), KorvelDatabaseName);

@@ -494,6 +494,34 @@ TEST_P(RawMaintenanceTest, AssignmentAddsTheMaterialWhereItIsMissing) {
         (std::vector<std::string>{"O'HARE SHED", "PREMIX ROOM"}));
 }
 
+// An assignment a location row of which could not be written does not end with the success box: the box
+// says what failed, with the error icon; the other locations are still assigned.
+TEST_P(RawMaintenanceTest, AnAssignmentWithAFailedInsertSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll({"INSERT INTO Location (Name) VALUES ('KESTRAVON')",
+                                     "INSERT INTO Location (Name) VALUES ('SILO 2')",
+                                     "INSERT INTO Location (Name) VALUES ('SILO 3')"}));
+    if (GetParam() == TestDbKind::Sqlite) {
+        ASSERT_TRUE(Exec("CREATE TRIGGER keep_silo BEFORE INSERT ON Raw_Material_Location WHEN "
+                         "NEW.Location_Name='SILO 2' BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    } else {
+        ASSERT_TRUE(Exec("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kept'; "
+                         "END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(Exec("CREATE TRIGGER keep_silo BEFORE INSERT ON Raw_Material_Location FOR EACH ROW WHEN "
+                         "(NEW.Location_Name='SILO 2') EXECUTE FUNCTION refuse_row()"));
+    }
+    ScriptedMessageBoxes boxes;
+    RunByName("RawMaterialMaintenanceWizard", "wzRaw",
+              {Press("Process", {{"Raw", "MAIZE"}, {"LocationAssignment", "1"}}), Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 2u) << boxes.LastText();
+    EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(boxes.Shown()[1].Text,
+              "MAIZE was not assigned to every location: 1 statement failed (see the SQL error log).");
+    EXPECT_EQ(boxes.Shown()[1].Type & 0xF0u, AppBoxIconError);
+    EXPECT_EQ(Lines("SELECT Location_Name FROM Raw_Material_Location WHERE Raw_Material_Name = 'MAIZE' "
+                    "ORDER BY 1"),
+              (std::vector<std::string>{"KESTRAVON", "SILO 1", "SILO 3"}));
+}
+
 // A failure at any statement of a combine, or at its commit, leaves every table as it was.  A failed call
 // that the combine rightly passes over (one after a statement had done its work, such as asking an
 // update for result columns it has none of) leaves the combine whole instead; the run without a failure

@@ -199,6 +199,25 @@ protected:
         });
     }
     void Printed() { printed_ = printer_.Drawn ? PrintedLines(printer_.Drawn) : std::vector<std::string>{}; }
+    // The table's rows can no longer be updated: a docket's number cannot be taken from it.
+    void RefuseUpdatesOf(const std::string& table) {
+        if (GetParam() == TestDbKind::Sqlite) {
+            ASSERT_TRUE(Exec("CREATE TRIGGER keep_counter BEFORE UPDATE ON " + table +
+                             " BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+            return;
+        }
+        ASSERT_TRUE(Exec("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kept'; "
+                         "END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(Exec("CREATE TRIGGER keep_counter BEFORE UPDATE ON " + table +
+                         " FOR EACH ROW EXECUTE FUNCTION refuse_row()"));
+    }
+    // The docket's number is taken before it is shown, and the number shown is the one stamped: when it
+    // cannot be taken nothing is printed or stamped, for the counter would hand it out again.
+    void ExpectNothingPrintedWithoutANumber(const char* lines) {
+        EXPECT_EQ(printer_.Documents, 0);
+        EXPECT_EQ(boxes_.LastText(), "The next Docket No could not be taken, so nothing has been printed.");
+        EXPECT_EQ(One(std::string("SELECT count(*) FROM ") + lines + " WHERE Status='Active'"), "1");
+    }
     // The printed lines against reports/stock_sales/tests/golden/<name>.lines.
     void CheckGoldenLines(const std::string& name) {
         std::string text;
@@ -430,6 +449,20 @@ TEST_P(DeliveryDocketTest, TheRunEndsEarlyWithItsBoxes) {
     EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
 }
 
+TEST_P(DeliveryDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothingIsPrinted) {
+    Item(1, 10);
+    Line(1, 1, 10, 0);
+    Allocation(1, "R1", 10, "08:00:00");
+    RunWizard({TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(FieldTexts(shown_[0])[0], "Docket Number: 5000");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
+    ASSERT_NO_FATAL_FAILURE(RefuseUpdatesOf("Docket_No"));
+    RunWizard();
+    ExpectNothingPrintedWithoutANumber("Delivery_Docket");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DeliveryDocketTest, KorvelDatabases(), KorvelDatabaseName);
 
 // ------------------------------------------------------------ the wizard on the older order tables
@@ -539,6 +572,18 @@ TEST_P(OrderDocketTest, AnItemWhoseQuantitiesCannotBeReadKeepsItsStatus) {
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "40001");
 }
 
+TEST_P(OrderDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothingIsPrinted) {
+    InvoiceLine(1, "PIG GROWER", "2026-11-30", 500, 0, 25, 2);
+    RunWizard({TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(FieldTexts(shown_[0])[0], "Docket Number: 40000");
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "40000");
+    ASSERT_NO_FATAL_FAILURE(RefuseUpdatesOf("SEQNUM"));
+    RunWizard();
+    ExpectNothingPrintedWithoutANumber("Invoice");
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "40000");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, OrderDocketTest, KorvelDatabases(), KorvelDatabaseName);
 
 // ------------------------------------------------------------ the raw material sale docket
@@ -606,6 +651,19 @@ TEST_P(RawDocketTest, WaitingLinesArePrintedPerMaterialAndTheBalanceSumsThreeTab
     std::vector<std::string> fields = FieldTexts(shown_[0]);
     EXPECT_EQ(std::count(fields.begin(), fields.end(), "BARLEY"), 1);
     EXPECT_EQ(std::count(fields.begin(), fields.end(), "WHEAT"), 1);
+}
+
+TEST_P(RawDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothingIsPrinted) {
+    RunWizard({TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(FieldTexts(shown_[0])[0], "Docket Number: 5000");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
+    ASSERT_NO_FATAL_FAILURE(RefuseUpdatesOf("Docket_No"));
+    RunWizard();
+    EXPECT_EQ(printer_.Documents, 0);
+    EXPECT_EQ(boxes_.LastText(), "The next Docket No could not be taken, so nothing has been printed.");
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Invoice WHERE Status='Printed'"), "1");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RawDocketTest, KorvelDatabases(), KorvelDatabaseName);

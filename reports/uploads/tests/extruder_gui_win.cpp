@@ -1,6 +1,7 @@
 // The extruder upload end to end on both databases: the controller's log into Extruder_Performance,
 // once per reading, through the upload dialog as a user fills it.
 #include "demo_report_fixture.h"
+#include "linereader.h"
 #include "seam_recorders.h"
 #include "upload_golden.h"
 
@@ -90,10 +91,56 @@ TEST_P(ExtruderUploadTest, FailedStatementsAreCountedInTheClosingBox) {
     ASSERT_EQ(boxes.Shown().size(), 4u);
     EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
     EXPECT_EQ(boxes.LastText(),
-              "Extruder Data uploaded successfully\n\n3 statements failed; each is listed in "
+              "The Extruder Data upload did not complete.\n\n3 statements failed; each is listed in "
               "ERRORLOG.log in the report folder.");
+    EXPECT_EQ(boxes.Shown().back().Type & 0xF0u, AppBoxIconError);
     EXPECT_EQ(CountOf(ReadFileBytes(InFolder("ERRORLOG.log")), "select count(*) from Extruder_Performance"),
               3);
+}
+
+// A line whose date is no day of the calendar is not stored (as a date of nothing, which the lines after
+// it with the same time would then be taken for): each such line is listed with its number and counted.
+TEST_P(ExtruderUploadTest, LinesWithoutARealDateAreListedAndTheRestStored) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    WriteFileBytes(file_, "\"DATE\",\"TIME\",\"FEEDRATE\"\r\n"
+                          "31-04-05,09:00,1\r\n"
+                          "29-02-05,09:00,2\r\n"
+                          "x,09:00,3\r\n"
+                          "29-02-04,09:00,4\r\n"
+                          "30-04-05,09:00,5\r\n");
+    Upload({Import(file_)});
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.LastText(),
+              "Extruder Data uploaded successfully\n\n3 lines of the file were passed over; "
+              "each is listed with the reason on the log page.");
+    EXPECT_EQ(Lines("SELECT Operating_Date, FEEDRATE FROM Extruder_Performance ORDER BY 1"),
+              (std::vector<std::string>{"2004-02-29|4", "2005-04-30|5"}));
+    const std::string page = ReadFileBytes(InFolder("wzextrud.htm"));
+    for (const char* listed : {"Line 2", "Date &quot;31-04-05&quot; is not a date", "Line 3",
+                               "Date &quot;29-02-05&quot; is not a date", "Line 4"})
+        EXPECT_NE(page.find(listed), std::string::npos) << listed;
+}
+
+// A file that cannot be read to its end is no success: the box and the log page say from which line it
+// was not read, and the readings before it are stored.
+TEST_P(ExtruderUploadTest, AReadErrorSaysWhereReadingStopped) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    const std::string log =
+        "\"DATE\",\"TIME\"\r\n24-01-05,08:00,1\r\n24-01-05,08:15,2\r\n24-01-05,08:30,3\r\n";
+    WriteFileBytes(file_, log);
+    LineReaderFaultArm(static_cast<long long>(log.find("24-01-05,08:30")));
+    Upload({Import(file_)});
+    LineReaderFaultArm(-1);
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.LastText(), "The upload did not complete: the file could not be read on from line 4; the "
+                                "lines after it were not read.");
+    EXPECT_EQ(boxes.Shown()[0].Type & 0xF0u, AppBoxIconError);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Extruder_Performance"), "2");
+    const std::string page = ReadFileBytes(InFolder("wzextrud.htm"));
+    EXPECT_NE(page.find("the file could not be read on from this line"), std::string::npos);
+    EXPECT_NE(page.find("Line 4"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ExtruderUploadTest, KorvelDatabases(), KorvelDatabaseName);

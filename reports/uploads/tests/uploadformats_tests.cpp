@@ -113,6 +113,16 @@ TEST(UploadFormats, EachLineIsReadRefusedSkippedOrPassedWithItsReason) {
         {"extruder", Extruder, "24-01-05,08:15,12abc,35\n", Refused,
          "Reading \"12abc\" is not a number; the line was not read"},
         {"extruder", Extruder, " \t\n", Passed, ""},
+        // Only a day of the calendar is a date: 29 February in a leap year, not 31 April or 29 February
+        // of a common year, nor a date missing.
+        {"extruder", Extruder, "29-02-04,08:00,1200\n", Read, ""},
+        {"extruder", Extruder, "31-04-05,08:00,1200\n", Skipped,
+         "Date \"31-04-05\" is not a date; the line was not read"},
+        {"extruder", Extruder, "29-02-05,08:00,1200\n", Skipped,
+         "Date \"29-02-05\" is not a date; the line was not read"},
+        {"extruder", Extruder, ",08:00,1200\n", Skipped, "Date \"\" is not a date; the line was not read"},
+        {"po", Po, std::string(PoLine).replace(std::string(PoLine).find("03/05/2007"), 10, "31/06/2007"),
+         Skipped, "Goods Received Date \"31/06/2007\" is not a date; the line was not read"},
         {"dat", Dat, "      99900.         1,demo test  ,2\n", Read, ""},
         {"dat", Dat, "      99900.        x1,demo test  ,2\n", Refused,
          "Version No \"        x1\" is not a number; the line was not read"},
@@ -136,6 +146,14 @@ TEST(UploadFormats, EachLineIsReadRefusedSkippedOrPassedWithItsReason) {
          "Version No \"V2\" is not a number; the line was not read"},
         {"genius", Genius, "\n", Passed, ""},
         {"nir", Nir, NirLine, Read, ""},
+        {"nir", Nir, std::string(NirLine).replace(std::string(NirLine).find("25/1/2005"), 9, "30/2/2005"),
+         Skipped, "Sample Date \"30/2/2005 \" is not a date; the line was not read"},
+        // A sample that is not of a raw material stores no date: its supplier and constituent are read.
+        {"nir", Nir,
+         std::string(NirLine)
+             .replace(std::string(NirLine).find("25/1/2005"), 9, "30/2/2005")
+             .replace(std::string(NirLine).find("Raw Material"), 12, "Finished Pro"),
+         Read, ""},
         {"nir", Nir, std::string(NirLine).replace(std::string(NirLine).find("12.346"), 6, "12.3.46"), Refused,
          "Result \"12.3.46\" is not a number; the line was not read"},
         {"rawlist", RawList, RawListLine, Read, ""},
