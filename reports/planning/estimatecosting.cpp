@@ -531,7 +531,7 @@ double ExpenseEstimate(double cost, const char* units, const char* applyScaleFac
 }
 
 bool IsStockKept(const StockItem& item) {
-    return SameNoCase(item.StockKept.c_str(), "Yes");
+    return IsStockKeptFlag(item.StockKept);
 }
 
 double StockDifference(const StockItem& item) {

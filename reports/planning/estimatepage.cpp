@@ -2,6 +2,7 @@
 // stock, the production expenses, cost per unit and sell prices, the supplier price records) and the raw
 // material list "rawprodlist", whose CSV file the user marks and uploads again.  The values come from the
 // state that the estimator and its costing filled; nothing here reads the database.
+#include <cmath>
 #include <string>
 
 #include "asciitext.h"
@@ -28,6 +29,14 @@ constexpr int BalanceLarge = 0x20000;
 constexpr int HeadingPlain = 0x800;
 constexpr int YellowRow = 0x80000;
 constexpr int Bold = 0x2BC;
+
+// Whether a percentage printed with `decimals` decimals reads below 100.  The percentages of a recipe
+// that adds up come to 99.99999999999999 or 100.00000000000001 in floating point: compared exactly, the
+// page would warn "100.0000 is not = 100".  Halves round away from zero, as the printed figure does.
+bool BelowHundredAsPrinted(double percentage, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    return std::round(percentage * scale) < 100 * scale;
+}
 
 const char* const RawListHeadings[] = {
     "Run No",     "Product Batch Code", "Family Name",       "Product Size",  "Create Date",
@@ -160,7 +169,8 @@ void WriteIngredientTable(TPageWriter& page, const TEstimatorState& state) {
 
     page.Row("<TR>\n");
     page.Cell("Totals", "left", BoldBalanceLarge);
-    page.Number(costing.TotalPercentage, "2", "right", costing.TotalPercentage < 100 ? BoldRed : BoldBalanceLarge);
+    page.Number(costing.TotalPercentage, "2", "right",
+                BelowHundredAsPrinted(costing.TotalPercentage, 2) ? BoldRed : BoldBalanceLarge);
     page.Number(recipeInGrams ? costing.TotalQty / 1000 : costing.TotalQty, "2", "right", BoldBalanceLarge);
     page.Number(costing.TotalUnitsQty, "2", "right", BoldBalanceLarge);
     page.Cell("", "right", BoldBalanceLarge);
@@ -181,7 +191,7 @@ void WriteSurchargeTable(TPageWriter& page, const TEstimatorState& state) {
     page.Cell(" Raw Material Cost per Unit", "right", BalanceLarge);
     page.Number(PerUnit(costing.TotalMaterialCost, state.TargetQty), "2", "right", BoldBalanceLarge);
     page.RowEnd();
-    if (costing.TotalPercentage < 100) {
+    if (BelowHundredAsPrinted(costing.TotalPercentage, 4)) {
         std::string warning = " Warning the Total Qty %: ";
         warning += FormatNumber(costing.TotalPercentage, "4");
         warning += " is not = 100 please check the Version Control Record.";

@@ -189,7 +189,8 @@ double PlanRunHours(double quantity, double outputRate, double dieChangeTime);
 // ---------------------------------------------------------------------------------------------------
 // Costing
 
-// Whether the raw material's stock is kept: its No_Stock_Control is "Yes" in any case ("YES", "yes").
+// Whether the raw material's stock is kept: its No_Stock_Control is "Yes" in any case ("YES", "yes"), the
+// rule the stock reports list by too (IsStockKeptFlag).
 // Every step of the estimator asks this one question, so costing and making never disagree.
 bool IsStockKept(const StockItem& item);
 // Quantity of an ingredient for the raw material list: by the recipe's share of the target when the

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "asciitext.h"
 #include "colours.h"
 #include "fielddialog.h"
 #include "heapstr.h"
+#include "planning/masterproduct.h"
 #include "planning/plansql.h"
 #include "reportctx.h"
 #include "reportunit.h"
@@ -39,9 +41,7 @@ const char* const KeyTables[] = {
     "Master_Product_Programme", "Raw_Material_Batch", "Raw_Mat_Prod_Estimate", "Prod_Est_Expense",
     "Fin_Prod_Trans_Pallets", "Customer_Complaint", "Production_QC"};
 
-struct TProductKey {
-    std::string FamilyName, RecipeNo, FamilyType, ProductSize; // RecipeNo: already a SQL number
-};
+using TProductKey = TMasterProductKey;
 
 std::string ProductClause(const TProductKey& key, const char* prefix = "") {
     const std::string p = prefix;
@@ -217,9 +217,10 @@ bool TMasterProductWizard::NameChange() {
     return false;
 }
 
-bool TMasterProductWizard::Rename(TReportUnit& unit, const std::string& family, const std::string& size) {
-    // Both parts in one statement per table: a key halfway between the old and the new one may belong to
-    // another product.
+// The parts of the key that are given set to their new values in one table's rows of the product, in one
+// statement; a run that reused the product's run names the product a second time.
+bool ReplaceKeyParts(TReportUnit& unit, const char* table, const TProductKey& key, const std::string& family,
+                     const std::string& size) {
     auto set = [&](const std::string& prefix) {
         std::string text;
         if (!family.empty())
@@ -228,158 +229,27 @@ bool TMasterProductWizard::Rename(TReportUnit& unit, const std::string& family, 
             text += (text.empty() ? "" : ", ") + prefix + "Product_Size = " + SqlText(size);
         return " SET " + text;
     };
+    if (!unit.Exec((std::string("update ") + table + set("") + ProductClause(key)).c_str()))
+        return false;
+    return !SameNoCase(table, "Reuse_Production_Run") ||
+           unit.Exec((std::string("update ") + table + set("Reuse_") + ProductClause(key, "Reuse_")).c_str());
+}
+
+bool TMasterProductWizard::Rename(TReportUnit& unit, const std::string& family, const std::string& size) {
     for (const char* table : KeyTables) {
-        if (!unit.Exec((std::string("update ") + table + set("") + ProductClause(key_)).c_str()))
-            return false;
-        // A run that reused this product's run names the product a second time.
-        if (std::string(table) == "Reuse_Production_Run" &&
-            !unit.Exec(
-                (std::string("update ") + table + set("Reuse_") + ProductClause(key_, "Reuse_")).c_str()))
+        // Both parts in one statement per table: a key halfway between the old and the new one may
+        // belong to another product, and a row moved there first would clash with it.
+        bool done = family.empty() ? ReplaceMasterProductSize(unit, table, key_, size)
+                    : size.empty() ? ReplaceMasterProductFamilyName(unit, table, key_, family)
+                                   : ReplaceKeyParts(unit, table, key_, family, size);
+        if (!done)
             return false;
     }
     return true;
 }
 
 bool TMasterProductWizard::Duplicate(TReportUnit& unit, const std::string& family, const std::string& size) {
-    using TRows = std::vector<std::vector<std::string>>;
-    const std::string clause = ProductClause(key_);
-    auto targetFamily = [&](const std::string& row) { return SqlText(family.empty() ? row : family); };
-    auto targetSize = [&](const std::string& row) { return SqlText(size.empty() ? row : size); };
-    auto n = [](const std::string& text, int decimals) { return SqlNumberText(text, decimals); };
-
-    TRows products;
-    if (!unit.Rows(
-            ("select Recipe_No,Family_Name,Family_Type,Product_Size,Min_Order_Qty,Min_Stock,Units,Max_Stock,"
-             "Comment,Archive,Expire_Months,Accounting_No from Master_Product" +
-             clause)
-                .c_str(),
-            products))
-        return false;
-    if (products.empty())
-        return true;
-    for (const auto& r : products)
-        if (!unit.Exec(
-                ("INSERT INTO Master_Product (Recipe_No,Family_Name,Family_Type,Product_Size,Min_Order_Qty,"
-                 "Min_Stock,Units,Max_Stock,Comment,Archive,Expire_Months,Accounting_No) VALUES(" +
-                 n(r[0], 0) + ", " + targetFamily(r[1]) + ", " + SqlText(r[2]) + ", " + targetSize(r[3]) +
-                 ", " + n(r[4], 2) + ", " + n(r[5], 2) + ", " + SqlText(r[6]) + ", " + n(r[7], 2) + ", " +
-                 SqlText(r[8]) + ", " + SqlText(r[9]) + ", " + n(r[10], 0) + ", " + SqlText(r[11]) + ")")
-                    .c_str()))
-            return false;
-
-    TRows controls;
-    if (!unit.Rows(
-            ("SELECT TOP 1 "
-             "Recipe_No,Family_Type,Family_Name,Product_Size,Created_Date,Created_Time,Version_No,"
-             "Package_Code,Used_by_date,Label_Colour,Recipe_Units_Total,Comment,Remill,Loss_Factor,Archive,"
-             "Prod_Process,Run_Time,Die_Change_Time,Weight_Volumn,Approved_By from Master_Product_Control" +
-             clause + " order by Version_No DESC")
-                .c_str(),
-            controls))
-        return false;
-    for (const auto& c : controls) {
-        if (!unit.Exec(("INSERT INTO Master_Product_Control (Recipe_No,Family_Type,Family_Name,Product_Size,"
-                        "Created_Date,Created_Time,Version_No,Package_Code,Used_by_date,Label_Colour,"
-                        "Recipe_Units_Total,Comment,Remill,Loss_Factor,Archive,Prod_Process,Run_Time,Die_"
-                        "Change_Time,"
-                        "Weight_Volumn,Approved_By) VALUES(" +
-                        n(c[0], 0) + ", " + SqlText(c[1]) + ", " + targetFamily(c[2]) + ", " +
-                        targetSize(c[3]) + ", " + SqlDate(c[4]) + ", " + SqlText(c[5]) + ", " + n(c[6], 0) +
-                        ", " + SqlText(c[7]) + ", " + SqlText(c[8]) + ", " + SqlText(c[9]) + ", " +
-                        SqlText(c[10]) + ", " + SqlText(c[11]) + ", " + n(c[12], 2) + ", " + n(c[13], 2) +
-                        ", " + SqlText(c[14]) + ", " + SqlText(c[15]) + ", " + n(c[16], 2) + ", " +
-                        n(c[17], 2) + ", " + n(c[18], 2) + ", " + SqlText(c[19]) + ")")
-                           .c_str()))
-            return false;
-        TRows ingredients;
-        if (!unit.Rows(("SELECT Raw_Material_Name,Qty_Per,Qty_Required,Qty_Units,Archive from "
-                        "Master_Product_Ingredient" +
-                        clause + " AND Version_No = " + n(c[6], 0))
-                           .c_str(),
-                       ingredients))
-            return false;
-        for (const auto& i : ingredients)
-            if (!unit.Exec(
-                    ("INSERT INTO Master_Product_Ingredient (Recipe_No,Family_Type,Family_Name,Product_Size,"
-                     "Created_Date,Created_Time,Raw_Material_Name,Version_No,Qty_Per,Qty_Required,Qty_Units,"
-                     "Archive) VALUES(" +
-                     n(c[0], 0) + ", " + SqlText(c[1]) + ", " + targetFamily(c[2]) + ", " + targetSize(c[3]) +
-                     ", " + SqlDate(c[4]) + ", " + SqlText(c[5]) + ", " + SqlText(i[0]) + ", " + n(c[6], 0) +
-                     ", " + n(i[1], 4) + ", " + n(i[2], 4) + ", " + SqlText(i[3]) + ", " + SqlText(i[4]) +
-                     ")")
-                        .c_str()))
-                return false;
-    }
-
-    TRows expenses;
-    if (!unit.Rows(
-            ("SELECT "
-             "Expense_Description,Expense_Cost,Base_Units,Units,Total_Units,Apply_Scale_Factor,Archive "
-             "from Expense_List" +
-             clause)
-                .c_str(),
-            expenses))
-        return false;
-    for (const auto& e : expenses)
-        if (!unit.Exec(("INSERT INTO Expense_List "
-                        "(Recipe_No,Family_Type,Family_Name,Product_Size,Expense_Description,"
-                        "Expense_Cost,Base_Units,Units,Total_Units,Apply_Scale_Factor,Archive) VALUES(" +
-                        key_.RecipeNo + ", " + SqlText(key_.FamilyType) + ", " +
-                        targetFamily(key_.FamilyName) + ", " + targetSize(key_.ProductSize) + ", " +
-                        SqlText(e[0]) + ", " + n(e[1], 3) + ", " + n(e[2], 0) + ", " + SqlText(e[3]) + ", " +
-                        n(e[4], 3) + ", " + SqlText(e[5]) + ", " + SqlText(e[6]) + ")")
-                           .c_str()))
-            return false;
-
-    TRows specs;
-    if (!unit.Rows(
-            ("SELECT "
-             "Spec_Date,Spec_Time,Recipe_No,Family_Name,Family_Type,Product_Size,Constituent,Version_No,"
-             "Min_Value,Min_Action,Max_Value,Max_Action,Target_Value,Tolerence,Units,Archive FROM "
-             "Master_Product_Spec" +
-             clause)
-                .c_str(),
-            specs))
-        return false;
-    for (const auto& s : specs)
-        if (!unit.Exec(
-                ("INSERT INTO Master_Product_Spec (Spec_Date,Spec_Time,Recipe_No,Family_Name,Family_Type,"
-                 "Product_Size,Constituent,Version_No,Min_Value,Min_Action,Max_Value,Max_Action,Target_Value,"
-                 "Tolerence,Units,Archive) VALUES(" +
-                 SqlDate(s[0]) + ", " + SqlText(s[1]) + ", " + n(s[2], 0) + ", " + targetFamily(s[3]) + ", " +
-                 SqlText(s[4]) + ", " + targetSize(s[5]) + ", " + SqlText(s[6]) + ", " + n(s[7], 0) + ", " +
-                 n(s[8], 2) + ", " + SqlText(s[9]) + ", " + n(s[10], 2) + ", " + SqlText(s[11]) + ", " +
-                 n(s[12], 2) + ", " + n(s[13], 2) + ", " + SqlText(s[14]) + ", " + SqlText(s[15]) + ")")
-                    .c_str()))
-            return false;
-
-    TRows items;
-    if (!unit.Rows(("SELECT Recipe_No,Family_Name,Family_Type,Product_Size,Item_Name,Target_Value,Tolerence,"
-                    "Min_Value,Max_Value,Min_Action,Max_Action,Comment FROM Product_QC_Spec" +
-                    clause)
-                       .c_str(),
-                   items))
-        return false;
-    for (const auto& q : items) {
-        double there = 0;
-        if (!unit.Number(("select count(*) from Product_QC_Spec WHERE Family_Name = " + targetFamily(q[1]) +
-                          " AND Product_Size = " + targetSize(q[3]) + " AND Recipe_No = " + key_.RecipeNo +
-                          " AND Family_Type = " + SqlText(key_.FamilyType) +
-                          " AND Item_Name = " + SqlText(q[4]))
-                             .c_str(),
-                         there))
-            return false;
-        if (there == 0 &&
-            !unit.Exec(
-                ("INSERT INTO Product_QC_Spec (Recipe_No,Family_Name,Family_Type,Product_Size,Item_Name,"
-                 "Target_Value,Tolerence,Min_Value,Max_Value,Min_Action,Max_Action,Comment) VALUES(" +
-                 n(q[0], 0) + ", " + targetFamily(q[1]) + ", " + SqlText(q[2]) + ", " + targetSize(q[3]) +
-                 ", " + SqlText(q[4]) + ", " + n(q[5], 2) + ", " + n(q[6], 2) + ", " + n(q[7], 2) + ", " +
-                 n(q[8], 2) + ", " + SqlText(q[9]) + ", " + SqlText(q[10]) + ", " + SqlText(q[11]) + ")")
-                    .c_str()))
-            return false;
-    }
-    return true;
+    return DuplicateMasterProduct(unit, key_, family, size);
 }
 
 bool TMasterProductWizard::Delete() {
@@ -473,6 +343,160 @@ void TMasterProductWizard::CopyQcSpec() {
 } // namespace
 
 } // namespace report
+
+bool ReplaceMasterProductFamilyName(report::TReportUnit& unit, const char* table,
+                                    const report::TMasterProductKey& key, const std::string& newFamilyName) {
+    return report::ReplaceKeyParts(unit, table, key, newFamilyName, "");
+}
+
+bool ReplaceMasterProductSize(report::TReportUnit& unit, const char* table,
+                              const report::TMasterProductKey& key, const std::string& newProductSize) {
+    return report::ReplaceKeyParts(unit, table, key, "", newProductSize);
+}
+
+bool DuplicateMasterProduct(report::TReportUnit& unit, const report::TMasterProductKey& key,
+                            const std::string& family, const std::string& size) {
+    using namespace report;
+    using TRows = std::vector<std::vector<std::string>>;
+    const std::string clause = ProductClause(key);
+    auto targetFamily = [&](const std::string& row) { return SqlText(family.empty() ? row : family); };
+    auto targetSize = [&](const std::string& row) { return SqlText(size.empty() ? row : size); };
+    auto n = [](const std::string& text, int decimals) { return SqlNumberText(text, decimals); };
+
+    TRows products;
+    if (!unit.Rows(
+            ("select Recipe_No,Family_Name,Family_Type,Product_Size,Min_Order_Qty,Min_Stock,Units,Max_Stock,"
+             "Comment,Archive,Expire_Months,Accounting_No from Master_Product" +
+             clause)
+                .c_str(),
+            products))
+        return false;
+    if (products.empty())
+        return true;
+    for (const auto& r : products)
+        if (!unit.Exec(
+                ("INSERT INTO Master_Product (Recipe_No,Family_Name,Family_Type,Product_Size,Min_Order_Qty,"
+                 "Min_Stock,Units,Max_Stock,Comment,Archive,Expire_Months,Accounting_No) VALUES(" +
+                 n(r[0], 0) + ", " + targetFamily(r[1]) + ", " + SqlText(r[2]) + ", " + targetSize(r[3]) +
+                 ", " + n(r[4], 2) + ", " + n(r[5], 2) + ", " + SqlText(r[6]) + ", " + n(r[7], 2) + ", " +
+                 SqlText(r[8]) + ", " + SqlText(r[9]) + ", " + n(r[10], 0) + ", " + SqlText(r[11]) + ")")
+                    .c_str()))
+            return false;
+
+    TRows controls;
+    if (!unit.Rows(
+            ("SELECT TOP 1 "
+             "Recipe_No,Family_Type,Family_Name,Product_Size,Created_Date,Created_Time,Version_No,"
+             "Package_Code,Used_by_date,Label_Colour,Recipe_Units_Total,Comment,Remill,Loss_Factor,Archive,"
+             "Prod_Process,Run_Time,Die_Change_Time,Weight_Volumn,Approved_By from Master_Product_Control" +
+             clause + " order by Version_No DESC")
+                .c_str(),
+            controls))
+        return false;
+    for (const auto& c : controls) {
+        if (!unit.Exec(("INSERT INTO Master_Product_Control (Recipe_No,Family_Type,Family_Name,Product_Size,"
+                        "Created_Date,Created_Time,Version_No,Package_Code,Used_by_date,Label_Colour,"
+                        "Recipe_Units_Total,Comment,Remill,Loss_Factor,Archive,Prod_Process,Run_Time,Die_"
+                        "Change_Time,"
+                        "Weight_Volumn,Approved_By) VALUES(" +
+                        n(c[0], 0) + ", " + SqlText(c[1]) + ", " + targetFamily(c[2]) + ", " +
+                        targetSize(c[3]) + ", " + SqlDate(c[4]) + ", " + SqlText(c[5]) + ", " + n(c[6], 0) +
+                        ", " + SqlText(c[7]) + ", " + SqlText(c[8]) + ", " + SqlText(c[9]) + ", " +
+                        SqlText(c[10]) + ", " + SqlText(c[11]) + ", " + n(c[12], 2) + ", " + n(c[13], 2) +
+                        ", " + SqlText(c[14]) + ", " + SqlText(c[15]) + ", " + n(c[16], 2) + ", " +
+                        n(c[17], 2) + ", " + n(c[18], 2) + ", " + SqlText(c[19]) + ")")
+                           .c_str()))
+            return false;
+        TRows ingredients;
+        if (!unit.Rows(("SELECT Raw_Material_Name,Qty_Per,Qty_Required,Qty_Units,Archive from "
+                        "Master_Product_Ingredient" +
+                        clause + " AND Version_No = " + n(c[6], 0))
+                           .c_str(),
+                       ingredients))
+            return false;
+        for (const auto& i : ingredients)
+            if (!unit.Exec(
+                    ("INSERT INTO Master_Product_Ingredient (Recipe_No,Family_Type,Family_Name,Product_Size,"
+                     "Created_Date,Created_Time,Raw_Material_Name,Version_No,Qty_Per,Qty_Required,Qty_Units,"
+                     "Archive) VALUES(" +
+                     n(c[0], 0) + ", " + SqlText(c[1]) + ", " + targetFamily(c[2]) + ", " + targetSize(c[3]) +
+                     ", " + SqlDate(c[4]) + ", " + SqlText(c[5]) + ", " + SqlText(i[0]) + ", " + n(c[6], 0) +
+                     ", " + n(i[1], 4) + ", " + n(i[2], 4) + ", " + SqlText(i[3]) + ", " + SqlText(i[4]) +
+                     ")")
+                        .c_str()))
+                return false;
+    }
+
+    TRows expenses;
+    if (!unit.Rows(
+            ("SELECT "
+             "Expense_Description,Expense_Cost,Base_Units,Units,Total_Units,Apply_Scale_Factor,Archive "
+             "from Expense_List" +
+             clause)
+                .c_str(),
+            expenses))
+        return false;
+    for (const auto& e : expenses)
+        if (!unit.Exec(("INSERT INTO Expense_List "
+                        "(Recipe_No,Family_Type,Family_Name,Product_Size,Expense_Description,"
+                        "Expense_Cost,Base_Units,Units,Total_Units,Apply_Scale_Factor,Archive) VALUES(" +
+                        key.RecipeNo + ", " + SqlText(key.FamilyType) + ", " + targetFamily(key.FamilyName) +
+                        ", " + targetSize(key.ProductSize) + ", " + SqlText(e[0]) + ", " + n(e[1], 3) + ", " +
+                        n(e[2], 0) + ", " + SqlText(e[3]) + ", " + n(e[4], 3) + ", " + SqlText(e[5]) + ", " +
+                        SqlText(e[6]) + ")")
+                           .c_str()))
+            return false;
+
+    TRows specs;
+    if (!unit.Rows(
+            ("SELECT "
+             "Spec_Date,Spec_Time,Recipe_No,Family_Name,Family_Type,Product_Size,Constituent,Version_No,"
+             "Min_Value,Min_Action,Max_Value,Max_Action,Target_Value,Tolerence,Units,Archive FROM "
+             "Master_Product_Spec" +
+             clause)
+                .c_str(),
+            specs))
+        return false;
+    for (const auto& s : specs)
+        if (!unit.Exec(
+                ("INSERT INTO Master_Product_Spec (Spec_Date,Spec_Time,Recipe_No,Family_Name,Family_Type,"
+                 "Product_Size,Constituent,Version_No,Min_Value,Min_Action,Max_Value,Max_Action,Target_Value,"
+                 "Tolerence,Units,Archive) VALUES(" +
+                 SqlDate(s[0]) + ", " + SqlText(s[1]) + ", " + n(s[2], 0) + ", " + targetFamily(s[3]) + ", " +
+                 SqlText(s[4]) + ", " + targetSize(s[5]) + ", " + SqlText(s[6]) + ", " + n(s[7], 0) + ", " +
+                 n(s[8], 2) + ", " + SqlText(s[9]) + ", " + n(s[10], 2) + ", " + SqlText(s[11]) + ", " +
+                 n(s[12], 2) + ", " + n(s[13], 2) + ", " + SqlText(s[14]) + ", " + SqlText(s[15]) + ")")
+                    .c_str()))
+            return false;
+
+    TRows items;
+    if (!unit.Rows(("SELECT Recipe_No,Family_Name,Family_Type,Product_Size,Item_Name,Target_Value,Tolerence,"
+                    "Min_Value,Max_Value,Min_Action,Max_Action,Comment FROM Product_QC_Spec" +
+                    clause)
+                       .c_str(),
+                   items))
+        return false;
+    for (const auto& q : items) {
+        double there = 0;
+        if (!unit.Number(("select count(*) from Product_QC_Spec WHERE Family_Name = " + targetFamily(q[1]) +
+                          " AND Product_Size = " + targetSize(q[3]) + " AND Recipe_No = " + key.RecipeNo +
+                          " AND Family_Type = " + SqlText(key.FamilyType) +
+                          " AND Item_Name = " + SqlText(q[4]))
+                             .c_str(),
+                         there))
+            return false;
+        if (there == 0 &&
+            !unit.Exec(
+                ("INSERT INTO Product_QC_Spec (Recipe_No,Family_Name,Family_Type,Product_Size,Item_Name,"
+                 "Target_Value,Tolerence,Min_Value,Max_Value,Min_Action,Max_Action,Comment) VALUES(" +
+                 n(q[0], 0) + ", " + targetFamily(q[1]) + ", " + SqlText(q[2]) + ", " + targetSize(q[3]) +
+                 ", " + SqlText(q[4]) + ", " + n(q[5], 2) + ", " + n(q[6], 2) + ", " + n(q[7], 2) + ", " +
+                 n(q[8], 2) + ", " + SqlText(q[9]) + ", " + SqlText(q[10]) + ", " + SqlText(q[11]) + ")")
+                    .c_str()))
+            return false;
+    }
+    return true;
+}
 
 void MasterProductWizard(HWND parent) {
     using namespace report;

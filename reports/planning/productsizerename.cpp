@@ -12,6 +12,7 @@
 #include "buffile.h"
 #include "heapstr.h"
 #include "planning/plansql.h"
+#include "planning/productsizerename.h"
 #include "reportctx.h"
 #include "reportunit.h"
 #include "rptutil.h"
@@ -112,39 +113,41 @@ bool Acceptable(HWND parent, TFieldDialog& dialog) {
     return false;
 }
 
-struct TRenamed {
-    std::string Table;
-    double Rows;
-};
-
 // Renames the size everywhere in one unit of work; false (taken back) when a statement failed.
 bool RenameEverywhere(HWND parent, TReportContext& context, const std::string& oldSize,
-                      const std::string& newSize, std::vector<TRenamed>& renamed) {
+                      const std::string& newSize, std::vector<TRenamedTable>& renamed) {
     TReportUnit unit(parent);
     if (!unit.Exec(("update Product_Size set Product_Size=" + SqlText(newSize) +
                     " where Product_Size=" + SqlText(oldSize))
                        .c_str()))
         return false;
     renamed.push_back({"Product_Size", 1});
-    for (const auto& [table, column] : SizeColumns) {
-        context.Output(parent, "Processing Table %s Records...", table);
-        const std::string match = std::string(" where ") + column + "=" + SqlText(oldSize);
-        double count = 0;
-        if (!unit.Number((std::string("select count(*) from ") + table + match).c_str(), count))
+    for (const auto& [table, column] : SizeColumns)
+        if (RenameProductSizeInTable(parent, context, unit, table, column, oldSize, newSize, renamed) ||
+            !unit.Ok())
             return false;
-        if (count <= 0)
-            continue;
-        if (!unit.Exec(
-                (std::string("update ") + table + " set " + column + "=" + SqlText(newSize) + match).c_str()))
-            return false;
-        renamed.push_back({table, count});
-    }
     return unit.Commit();
 }
 
 } // namespace
 
 } // namespace report
+
+bool RenameProductSizeInTable(HWND owner, report::TReportContext& context, report::TReportUnit& unit,
+                              const char* table, const char* column, const std::string& oldSize,
+                              const std::string& newSize, std::vector<report::TRenamedTable>& renamed) {
+    using namespace report;
+    context.Output(owner, "Processing Table %s Records...", table);
+    const std::string match = std::string(" where ") + column + "=" + SqlText(oldSize);
+    double count = 0;
+    if (!unit.Number((std::string("select count(*) from ") + table + match).c_str(), count) || count <= 0)
+        return false;
+    if (!unit.Exec(
+            (std::string("update ") + table + " set " + column + "=" + SqlText(newSize) + match).c_str()))
+        return true;
+    renamed.push_back({table, count});
+    return false;
+}
 
 void ProductSizeRenamingWizard(HWND parent) {
     using namespace report;
@@ -183,9 +186,9 @@ void ProductSizeRenamingWizard(HWND parent) {
         BufFPutS("</tr>\n", context.HtmlFile);
         BufFPutS("\n", context.CsvFile);
 
-        std::vector<TRenamed> renamed;
+        std::vector<TRenamedTable> renamed;
         if (RenameEverywhere(parent, context, oldSize, newSize, renamed)) {
-            for (const TRenamed& row : renamed) {
+            for (const TRenamedTable& row : renamed) {
                 BufFPutS("<tr>\n", context.HtmlFile);
                 context.WriteFirstCell(row.Table.c_str(), "left");
                 context.WriteNextCell(FormatNumber(row.Rows, "0"), "right");

@@ -100,7 +100,7 @@ void RawMaterialLocation(HWND parent) {
     }
     if (!includeArchive)
         sql += " and (Archive='No' or Archive IS NULL)";
-    sql += " and No_Stock_Control='Yes' order by Raw_Material_Name";
+    sql += (" and " + StockKeptCondition("No_Stock_Control") + " order by Raw_Material_Name").c_str();
 
     TSQLStatement& list = *materials.Statement;
     TSQLStatement& places = *locations.Statement;

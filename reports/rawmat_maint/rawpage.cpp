@@ -1,5 +1,6 @@
 #include "rawpage.h"
 
+#include "asciitext.h"
 #include "heapstr.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -106,6 +107,38 @@ void QueryText(HWND parent, TSQLStatement& statement, const char* sql, TTextBuff
         value = text ? text : "";
     }
     statement.CloseCursor();
+}
+
+bool IsStockKeptFlag(const std::string& flag) {
+    return SameNoCase(flag.c_str(), "Yes");
+}
+
+// Folded to capitals on both databases: PostgreSQL compares texts with their case, and SQLite's '=' does
+// too without a NOCASE collation.
+std::string StockKeptCondition(const char* column) {
+    return std::string("upper(") + column + ")='YES'";
+}
+
+namespace {
+
+double SumAtLocation(HWND parent, TSQLStatement& statement, const char* sumFrom, const std::string& material,
+                     const std::string& location) {
+    TTextBuffer sql(sumFrom);
+    sql += " where Raw_Material_Name=";
+    AppendSqlLiteral(sql, material.c_str());
+    sql += " and Location_Name=";
+    AppendSqlLiteral(sql, location.c_str());
+    return QueryFigure(parent, statement, sql.GetText());
+}
+
+} // namespace
+
+double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,
+                      const std::string& location) {
+    return SumAtLocation(parent, statement, "select sum(Qty_Received) from Raw_Material_Received", material,
+                         location) -
+           SumAtLocation(parent, statement, "select sum(Qty_Delivered) from Raw_Material_Invoice", material,
+                         location);
 }
 
 } // namespace report

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 #include "paramdialog.h"
 #include "reportctx.h"
@@ -75,5 +76,17 @@ bool RunLogged(HWND parent, TSQLStatement& statement, const char* sql);
 double QueryFigure(HWND parent, TSQLStatement& statement, const char* sql);
 // The first column of the first row as text into `value`; empty when there is none.
 void QueryText(HWND parent, TSQLStatement& statement, const char* sql, TTextBuffer& value);
+
+// Whether the plant keeps a raw material's stock: Raw.No_Stock_Control is "Yes" in any case, as the
+// database this system was made for compares it.  The estimator costs by this test and the stock reports
+// list by the SQL form below, so a material marked "YES" is either in both or in neither.
+bool IsStockKeptFlag(const std::string& flag);
+// The same test as an SQL condition on `column` (with its table's alias, "r.No_Stock_Control").
+std::string StockKeptCondition(const char* column);
+
+// What one location holds of a material: its receipts there (stock takes and production's draws
+// included) less its deliveries out of there.  A sum that fails is logged and counts 0.
+double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,
+                      const std::string& location);
 
 } // namespace report

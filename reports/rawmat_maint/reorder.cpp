@@ -80,7 +80,7 @@ void RawMaterialReorder(HWND parent) {
     }
     if (!includeArchive)
         sql += " and (r.Archive='No' or r.Archive IS NULL)";
-    sql += " and r.No_Stock_Control='Yes' order by r.Raw_Material_Name";
+    sql += (" and " + StockKeptCondition("r.No_Stock_Control") + " order by r.Raw_Material_Name").c_str();
     TSQLStatement& list = *materials.Statement;
     TSQLStatement& figure = *figures.Statement;
     TSQLStatement& places = *locations.Statement;

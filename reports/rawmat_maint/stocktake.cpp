@@ -8,11 +8,13 @@
 
 #include "asciitext.h"
 #include "fielddialog.h"
+#include "htmltext.h"
 #include "numbers.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "seqnum.h"
 #include "sqlstatement.h"
+#include "stocktakecount.h"
 
 namespace report {
 
@@ -142,7 +144,9 @@ void TStockTakeWizard::StartPass() {
     location_ = first_->GetText("Location");
     material_ = first_->GetText("Raw_Material_Name");
     page_.Context.Output(parent_, "Processing data please stand by...");
-    page_.Context.WriteHtmlHead(0, Title, "Variance Report", "", Status);
+    // Each pass counts one location, and its head says which.
+    std::string where = "<b>Location:</b><br>" + HtmlEscaped(location_.c_str());
+    page_.Context.WriteHtmlHead(0, Title, "Variance Report", where.c_str(), Status);
     page_.Html("<table border=0 width='100%'>\n<tr class='heading'>\n");
     // The headings break their lines on purpose; they are the wizard's own texts, never data.
     for (size_t i = 0; i < std::size(Headings); ++i)
@@ -189,9 +193,15 @@ void TStockTakeWizard::Walk(bool feed) {
     TTextBuffer sql("select Raw_Material_Name,Units,Raw_Material_No from raw");
     if (!material_.empty())
         Equals(sql, " WHERE ", "Raw_Material_Name", material_);
-    else
-        sql += " WHERE Raw_Material_Name IS NOT NULL AND (Archive='No' or Archive IS NULL) and "
-               "No_Stock_Control='Yes' order by raw_material_name";
+    else {
+        // The materials the location holds: a count elsewhere would write a row, and register the
+        // material, at a place that never had it.  A material found in a new place is counted by name.
+        sql += " WHERE Raw_Material_Name IS NOT NULL AND (Archive='No' or Archive IS NULL) and ";
+        sql += StockKeptCondition("No_Stock_Control").c_str();
+        sql += " and Raw_Material_Name in (select Raw_Material_Name from Raw_Material_Location";
+        Equals(sql, " where ", "Location_Name", location_);
+        sql += ") order by raw_material_name";
+    }
     TSQLStatement& list = *list_.Statement;
     Exec(list, sql.GetText());
     while (list.Succeeded() && IsFetchedRow(list.Fetch())) {
@@ -206,11 +216,9 @@ void TStockTakeWizard::Walk(bool feed) {
 
 bool TStockTakeWizard::CountMaterial(const std::string& material, const std::string& units,
                                      const std::string& number) {
-    TTextBuffer received("SELECT sum(Qty_Received) FROM Raw_Material_Received");
-    Equals(received, " WHERE ", "Raw_Material_Name", material);
-    TTextBuffer delivered("SELECT sum(Qty_Delivered) FROM Raw_Material_Invoice");
-    Equals(delivered, " WHERE ", "Raw_Material_Name", material);
-    double onHand = Figure(received.GetText()) - Figure(delivered.GetText());
+    // The count is of the chosen location, so it is compared with what that location holds: compared with
+    // the material's stock everywhere, its difference would write the other locations' stock off here.
+    double onHand = HeldAtLocation(parent_, *figure_.Statement, material, location_);
 
     TFieldDialog d(CountCaption);
     d.SetSize(260, 190);
@@ -225,12 +233,19 @@ bool TStockTakeWizard::CountMaterial(const std::string& material, const std::str
     d.AddField(FieldStatic, 20, 90, 160, 10, "Enter Stock Take Qty (Blank will skip this record)", "", "",
                Label);
     d.AddField(FieldEdit, 20, 100, 60, 12, "", "StockTakeQty");
+    d.AddField(FieldStatic, 20, 118, 150, 10, "Location", "", "", Label);
+    d.AddField(FieldStatic, 20, 128, 220, 10, location_.c_str(), "", "", Value);
     d.AddField(FieldCheck, 20, 150, 160, 12, "Tick Here for ZERO Qty", "ZeroQty");
     d.AddField(FieldDefaultButton, 20, 170, 70, 14, "&Update / Skip", "Process");
     d.AddField(FieldCancelButton, 100, 170, 70, 14, "&Cancel", "Cancel");
-    int result = d.Run(parent_);
-    if (result <= 0 || result == d.GetId("Cancel"))
-        return false;
+    double counted = 0;
+    for (;;) {
+        int result = d.Run(parent_);
+        if (result <= 0 || result == d.GetId("Cancel"))
+            return false;
+        if (ReadStockTakeCount(parent_, d.GetText("StockTakeQty"), counted))
+            break;
+    }
     if (!*d.GetText("StockTakeQty") && !d.GetCheck("ZeroQty"))
         return true;
 
@@ -239,7 +254,7 @@ bool TStockTakeWizard::CountMaterial(const std::string& material, const std::str
     count.Units = units;
     count.Container = carrier_;
     count.OnHand = onHand;
-    count.Counted = d.GetDouble("StockTakeQty");
+    count.Counted = counted;
     countedTotal_ += count.Counted;
     TDayRow day = FindDayRow(count);
     // The row of the day holds the difference the count makes to the ledger, so the ledger's sum of the

@@ -11,6 +11,7 @@
 #include "seams.h"
 #include "sqlstatement.h"
 #include "stocktake.h"
+#include "stocktakecount.h"
 
 namespace report {
 
@@ -44,14 +45,18 @@ std::string Numbered(const char* name, size_t n) {
 
 std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const std::string& material) {
     std::vector<TContainer> containers;
+    // The containers received at the chosen location: the count is of that place, and a container
+    // elsewhere counted here would be emptied for good where it still stands.
     TTextBuffer counted("select count(*)");
     counted += RealReceipts;
     Equals(counted, " and ", "Raw_Material_Name", material);
+    Equals(counted, " and ", "Location_Name", location_);
     TSQLStatement& receipts = *rows_.Statement;
     if (Figure(counted.GetText()) > 0) {
         TTextBuffer sql("select Reference_Number,Container_No,Internal_Batch_Code,Supplier,Qty_Received");
         sql += RealReceipts;
         Equals(sql, " and ", "Raw_Material_Name", material);
+        Equals(sql, " and ", "Location_Name", location_);
         // One order on every database, so that the rows keep their numbers from one count to the next.
         sql += " order by Received_Date,Container_No,Internal_Batch_Code";
         Exec(receipts, sql.GetText());
@@ -100,11 +105,13 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
         receipts.CloseCursor();
         return containers;
     }
-    // No receipt: the oldest stock-take row of the material stands for its one container, or an empty row.
+    // No receipt: the oldest stock-take row of the material at the location stands for its one container,
+    // or an empty row.
     TTextBuffer sql(
         "select TOP 1 Reference_Number,Container_No,Internal_Batch_Code,Supplier,Qty_Received from "
         "Raw_Material_Received where Supplier = 'STOCKTAKE'");
     Equals(sql, " and ", "Raw_Material_Name", material);
+    Equals(sql, " and ", "Location_Name", location_);
     sql += " order by Received_Date,Received_Time DESC";
     TContainer c;
     if (Exec(receipts, sql.GetText()) && IsFetchedRow(receipts.Fetch())) {
@@ -157,22 +164,32 @@ bool TStockTakeWizard::AskContainerPage(const std::string& material, const std::
     d.AddField(FieldDefaultButton, 160, 280, 70, 14, "&Update / Skip", "Process");
     d.AddField(FieldButton, 240, 280, 70, 14, "&Back", "Back");
     d.AddField(FieldCancelButton, 320, 280, 70, 14, "&Cancel", "Cancel");
-    pressed = d.Run(parent_);
-    if (pressed <= 0 || pressed == d.GetId("Cancel")) {
-        pressed = 0;
-        return false;
+    // A row whose count is not a number is refused, and the page asked again as it was typed.
+    std::vector<TAnswer> page;
+    for (;;) {
+        pressed = d.Run(parent_);
+        if (pressed <= 0 || pressed == d.GetId("Cancel")) {
+            pressed = 0;
+            return false;
+        }
+        if (pressed == d.GetId("Back")) {
+            pressed = 1;
+            return false;
+        }
+        pressed = 2;
+        page.clear();
+        for (size_t n = 1; n <= count; ++n) {
+            const char* typed = d.GetText(Numbered("StockTakeQty", n).c_str());
+            // An empty box without the tick skips the row; a figure wins over the tick.
+            TAnswer answer{*typed || d.GetCheck(Numbered("ZeroQty", n).c_str()) != 0, 0};
+            if (!ReadStockTakeCount(parent_, typed, answer.Quantity))
+                break;
+            page.push_back(answer);
+        }
+        if (page.size() == count)
+            break;
     }
-    if (pressed == d.GetId("Back")) {
-        pressed = 1;
-        return false;
-    }
-    pressed = 2;
-    for (size_t n = 1; n <= count; ++n) {
-        std::string quantity = Numbered("StockTakeQty", n);
-        // An empty box without the tick skips the row; a figure wins over the tick.
-        bool counted = *d.GetText(quantity.c_str()) || d.GetCheck(Numbered("ZeroQty", n).c_str());
-        answers.push_back({counted, d.GetDouble(quantity.c_str())});
-    }
+    answers.insert(answers.end(), page.begin(), page.end());
     return true;
 }
 

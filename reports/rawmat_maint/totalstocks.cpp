@@ -84,7 +84,7 @@ void RawMaterialTotalStocks(HWND parent) {
     }
     if (!includeArchive)
         sql += " AND (Archive='No' or Archive IS NULL)";
-    sql += " and No_Stock_Control='Yes' order by raw_material_name";
+    sql += (" and " + StockKeptCondition("No_Stock_Control") + " order by raw_material_name").c_str();
 
     double totalOnHand = 0, totalPrice = 0;
     TSQLStatement& list = *materials.Statement;

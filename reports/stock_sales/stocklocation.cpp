@@ -77,11 +77,14 @@ struct TRowList {
     void Append(TStockLocationRow* row) { ListAppend(&Head, row); }
 };
 
+// The condition that the column equals the record's number field.  An empty field is a record without
+// the value: its transfers are the rows without one, and "= NULL" would match none of them.
 bool NumberField(HWND parent, TReportContext& context, const char* field, TTextBuffer& sql) {
     double value = 0;
     const char* text = context.GetValue(field);
+    sql += field;
     if (!*text) {
-        sql += "NULL";
+        sql += " IS NULL";
         return true;
     }
     if (!TypedNumber(text, value)) {
@@ -90,6 +93,7 @@ bool NumberField(HWND parent, TReportContext& context, const char* field, TTextB
         AppMessageBox(parent, message.c_str(), "Validation Error", AppBoxIconError);
         return false;
     }
+    sql += "=";
     sql += SqlNumber(value);
     return true;
 }
@@ -122,7 +126,7 @@ void Run(HWND parent) {
     rows.Append(titles);
 
     TTextBuffer sql("select prod_run_no,sum(qty_transfered) as qty_transfered,warehouse_name from "
-                    "Master_Product_Transfer where Recipe_No=");
+                    "Master_Product_Transfer where ");
     if (!NumberField(parent, context, "Recipe_No", sql))
         return;
     sql += " and Family_Name=";
@@ -131,7 +135,7 @@ void Run(HWND parent) {
     AppendSqlLiteral(sql, context.GetValue("Family_Type"));
     sql += " and Product_Size=";
     AppendSqlLiteral(sql, context.GetValue("Product_Size"));
-    sql += " and Package_Size=";
+    sql += " and ";
     if (!NumberField(parent, context, "Package_Size", sql))
         return;
     sql += " group by prod_run_no,qty_transfered,warehouse_name";

@@ -21,6 +21,7 @@
 #include "sqlstatement.h"
 #include "standardrun.h"
 #include "statementpair.h"
+#include "stocktakecount.h"
 #include "textbuffer.h"
 
 namespace report {
@@ -179,13 +180,9 @@ bool TStockTake::AskCount(const TStockItem& item, double current, double& counte
         if (result <= 0 || result == dialog.GetId("Cancel"))
             return false;
         const char* typed = dialog.GetText("StockTakeQty");
-        counted = 0;
         given = *typed || dialog.GetCheck("ZeroQty");
-        // A count that is not a number is asked again: "1,200" read as far as it goes would book 1.
-        if (!*typed || TypedNumber(typed, counted))
+        if (ReadStockTakeCount(parent_, typed, counted))
             return true;
-        AppMessageBox(parent_, "The Stock Take Qty must be a number, for example 1200 or 12.5.",
-                      "Warning Message", AppBoxIconError);
     }
 }
 
@@ -257,13 +254,12 @@ void TStockTake::Count(const TStockItem& item) {
     AppendSqlLiteral(sql, warehouse_.c_str());
     sql += " and";
     AppendItemMatch(sql, item);
-    // A figure that cannot be read is not taken as 0: the item is left for another stock take.
-    if (!Lookup(sql.GetText(), transferred))
-        return;
+    // A sum that cannot be read is shown and logged and counts 0: the item is still asked for, and the
+    // box before its dialog tells the clerk that its current quantity lacks that figure.
+    Lookup(sql.GetText(), transferred);
     sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where";
     AppendItemMatch(sql, item);
-    if (!Lookup(sql.GetText(), allocated))
-        return;
+    Lookup(sql.GetText(), allocated);
     sql = "select sum(Qty_Used) from Reuse_Production_Run where Reuse_Recipe_No=";
     sql += SqlNumber(item.RecipeNo);
     sql += " and Reuse_Family_Name=";
@@ -274,8 +270,7 @@ void TStockTake::Count(const TStockItem& item) {
     AppendSqlLiteral(sql, item.ProductSize.c_str());
     sql += " and Reuse_Package_Size=";
     sql += SqlNumber(item.PackageSize);
-    if (!Lookup(sql.GetText(), reused))
-        return;
+    Lookup(sql.GetText(), reused);
     double current = transferred - allocated - reused;
 
     double counted = 0;
@@ -363,7 +358,8 @@ void TStockTake::WriteTotals() {
     BufFPutS("</tr>\n", context_.HtmlFile);
 }
 
-std::vector<TStockItem> ReadProducts(HWND parent, TSQLStatement& statement) {
+// Products and package sizes whose number cannot be read cannot be counted: each is named in `left`.
+std::vector<TStockItem> ReadProducts(HWND parent, TSQLStatement& statement, std::string& left) {
     std::vector<TStockItem> products;
     const char* sql =
         "select Recipe_No,Family_Name,Family_Type,Product_Size,Units from Master_Product WHERE "
@@ -380,19 +376,28 @@ std::vector<TStockItem> ReadProducts(HWND parent, TSQLStatement& statement) {
         item.Units = ColumnString(statement, 4);
         if (TypedNumber(item.RecipeText.c_str(), item.RecipeNo))
             products.push_back(item);
+        else
+            left += "\nRecipe No \"" + item.RecipeText + "\" (" + item.FamilyName + " " + item.FamilyType +
+                    " " + item.ProductSize + ")";
     }
     statement.CloseCursor();
     return products;
 }
 
-std::vector<std::string> ReadPackageSizes(HWND parent, TSQLStatement& statement) {
-    std::vector<std::string> sizes;
+std::vector<TStockItem> ReadPackageSizes(HWND parent, TSQLStatement& statement, std::string& left) {
+    std::vector<TStockItem> sizes;
     const char* sql = "select Package_Size from Package_Size order by Package_Size";
     int rc = statement.ExecDirect(sql);
     if (!statement.Succeeded() && rc != 100)
         LogSqlError(parent, &statement, sql);
-    while (statement.Succeeded() && IsFetchedRow(statement.Fetch()))
-        sizes.push_back(ColumnString(statement, 0));
+    while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+        TStockItem size;
+        size.PackageText = ColumnString(statement, 0);
+        if (TypedNumber(size.PackageText.c_str(), size.PackageSize))
+            sizes.push_back(size);
+        else
+            left += "\nPackage Size \"" + size.PackageText + "\"";
+    }
     statement.CloseCursor();
     return sizes;
 }
@@ -415,14 +420,22 @@ void TStockTake::Run() {
         lookup_ = std::make_unique<TStatementPair>();
         // Products and package sizes are read whole first: the counts write to the tables while the user
         // works, which a cursor kept open on the same database would hold up.
-        std::vector<TStockItem> products = ReadProducts(parent_, *lookup_->Statement);
-        std::vector<std::string> sizes = ReadPackageSizes(parent_, *lookup_->Statement);
+        std::string left;
+        std::vector<TStockItem> products = ReadProducts(parent_, *lookup_->Statement, left);
+        std::vector<TStockItem> sizes = ReadPackageSizes(parent_, *lookup_->Statement, left);
+        // Said before the walk, so that the clerk knows which stock no dialog will ask for.
+        if (!left.empty())
+            AppMessageBox(
+                parent_,
+                ("These cannot be counted: their recipe number or package size is not a number." + left)
+                    .c_str(),
+                Title, AppBoxIconWarning);
         for (size_t p = 0; p < products.size() && !stop_; ++p) {
             for (size_t s = 0; s < sizes.size() && !stop_; ++s) {
                 TStockItem item = products[p];
-                item.PackageText = sizes[s];
-                if (TypedNumber(sizes[s].c_str(), item.PackageSize))
-                    Count(item);
+                item.PackageText = sizes[s].PackageText;
+                item.PackageSize = sizes[s].PackageSize;
+                Count(item);
             }
         }
         lookup_.reset();

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "accimport.h"
 #include "asciitext.h"
 #include "fielddialog.h"
 #include "reportctx.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "sqlstatement.h"
+#include "standardrun.h"
 #include "statementpair.h"
 #include "textbuffer.h"
 #include "uploadformats.h"
@@ -495,3 +497,28 @@ void AccountSoftwareImport(HWND parent) {
 }
 
 } // namespace report
+
+const char* CleanAmount(HWND owner, void*, const char* amount) {
+    using namespace report;
+    static char cleaned[128];
+    TStatementPair own;
+    TSQLStatement& statement = *own.Statement;
+    std::string text = amount ? amount : "";
+    for (const char* symbol : {"$", ","}) {
+        TTextBuffer sql("select replace(");
+        AppendSqlLiteral(sql, text.c_str());
+        sql += ",'";
+        sql += symbol;
+        sql += "','') as Amt";
+        int rc = statement.ExecDirect(sql.GetText());
+        if (!statement.Succeeded() && rc != 100)
+            LogSqlError(owner, &statement, sql.GetText());
+        else if (rc != 100 && IsFetchedRow(statement.Fetch())) {
+            std::string amt = ColumnString(statement, "Amt");
+            std::snprintf(cleaned, sizeof cleaned, "%s", amt.c_str());
+        }
+        statement.CloseCursor();
+        text = cleaned;
+    }
+    return cleaned;
+}

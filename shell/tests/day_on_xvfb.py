@@ -367,13 +367,15 @@ def step8_night(screen, plant):
 
 
 def count_raw_material(screen, plant, material, location, person, short):
-    """The raw material stock take wizard counts one material at one location `short` below its stock by
-    its receipts, at the clock's time; checked: the difference booked, its completed pseudo order, the order
-    number moved on, and nothing else."""
+    """The raw material stock take wizard counts one material at one location `short` below what that
+    location holds (its receipts there less its sales from there), at the clock's time; checked: the
+    difference booked there, its completed pseudo order, the order number moved on, and nothing else."""
     tables = ("Raw", "Raw_Material_Location", "Raw_Material_Received", "Raw_Material_Order", "seqnum", "Carrier")
     before = plant.snapshot(tables)
-    ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
-                           material)
+    ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ? "
+                           "AND Location_Name = ?", material, location) - \
+        plant.decimal("SELECT SUM(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = ? "
+                      "AND Location_Name = ?", material, location)
     counted = ledger - short
     pages = len(browser_pages(plant))
     wizard = open_from_menu(screen, ["alt+r", "t"], "Raw Material Stock Take Wizard")

@@ -2,6 +2,7 @@
 // with every kind of row, the page without expenses, the expense page break, and a picture of the page.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "buffile.h"
@@ -251,6 +252,38 @@ TEST_P(EstimatePageTest, WithoutExpensesThePageSaysSoAndManyExpensesBreakThePage
             std::string before = html_.substr(0, html_.find("page-break-after"));
             EXPECT_EQ(CountOf(before, "<tr bgcolor='#EEEEEE'>"), 37);
         }
+    }
+}
+
+// The warning and the red total follow the figures as printed: percentages that add up to 100 in
+// floating point only nearly (a recipe's shares summed) neither warn nor show red.
+TEST_P(EstimatePageTest, TheTotalPercentageIsJudgedAsItIsPrinted) {
+    struct {
+        double Total;
+        const char* Warning; // null: no warning row
+        bool Red;
+    } cases[] = {
+        {std::nextafter(100.0, 0.0), nullptr, false},
+        {100.00000000000001, nullptr, false},
+        {99.99996, nullptr, false},   // 100.0000 and 100.00
+        {99.99994, "99.9999", false}, // 100.00 as the total, but 99.9999 in the warning
+        {99.5, "99.5000", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Total);
+        TEstimatorState state = SettledRun();
+        state.Costing.TotalPercentage = c.Total;
+        ASSERT_NO_FATAL_FAILURE(WritePages(state));
+        size_t warning = html_.find(" Warning the Total Qty %: ");
+        if (c.Warning)
+            EXPECT_NE(html_.find(std::string(" Warning the Total Qty %: ") + c.Warning + " is not = 100"),
+                      std::string::npos);
+        else
+            EXPECT_EQ(warning, std::string::npos) << html_.substr(warning, 80);
+        size_t totals = html_.find(">Totals<");
+        ASSERT_NE(totals, std::string::npos);
+        std::string cell = html_.substr(totals, html_.find("</td>", html_.find("<td", totals + 8)) - totals);
+        EXPECT_EQ(cell.find("red") != std::string::npos, c.Red) << cell;
     }
 }
 

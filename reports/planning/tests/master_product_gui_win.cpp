@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "../masterproduct.h"
+#include "../productsizerename.h"
 #include "chromium.h"
 #include "demo_report_fixture.h"
+#include "reportctx.h"
+#include "reportunit.h"
 #include "seam_recorders.h"
 #include "sqlfault.h"
 
@@ -860,6 +864,54 @@ TEST_P(MasterProductWizardTest, QcSpecificationsAreCopiedToTheOtherSizes) {
     EXPECT_EQ(Lines("SELECT Item_Name || ' ' || CAST(Min_Value AS INTEGER) FROM Product_QC_Spec WHERE "
                     "Product_Size='2MM' ORDER BY 1"),
               (std::vector<std::string>{"DURABILITY 90", "FINES 7"}));
+}
+
+// The steps the wizards' design names do their work in a unit of the caller's: nothing stands before
+// its commit.
+TEST_P(MasterProductWizardTest, TheNamedStepsRenameAndDuplicateInTheCallersUnit) {
+    ScriptedMessageBoxes boxes;
+    report::TMasterProductKey key{"LAYER MASH", "7", "PELLET", "3MM"};
+    {
+        report::TReportUnit unit(nullptr);
+        EXPECT_TRUE(DuplicateMasterProduct(unit, key, "", "5MM"));
+        EXPECT_TRUE(unit.Commit());
+    }
+    EXPECT_EQ(Held("LAYER MASH", "5MM"),
+              (std::vector<std::string>{"Master_Product:1", "Master_Product_Control:1",
+                                        "Master_Product_Ingredient:2", "Expense_List:1",
+                                        "Raw_Mat_Prod_Estimate:0"}));
+    {
+        report::TReportUnit unit(nullptr);
+        EXPECT_TRUE(ReplaceMasterProductFamilyName(unit, "Master_Product_Control", key, "LAYER PLUS"));
+        EXPECT_TRUE(unit.Commit());
+    }
+    key.FamilyName = "LAYER PLUS";
+    {
+        report::TReportUnit unit(nullptr);
+        EXPECT_TRUE(ReplaceMasterProductSize(unit, "Master_Product_Control", key, "9MM"));
+        EXPECT_TRUE(unit.Commit());
+    }
+    EXPECT_EQ(Number("SELECT count(*) FROM Master_Product_Control WHERE Family_Name='LAYER PLUS' AND "
+                     "Product_Size='9MM' AND Recipe_No=7"),
+              3);
+    EXPECT_EQ(Held("LAYER MASH", "3MM")[0], "Master_Product:1");
+    const double sized = Number("SELECT count(*) FROM Master_Product WHERE Product_Size='3MM'");
+    ASSERT_GT(sized, 0);
+    {
+        report::TReportContext context("t", "t");
+        std::vector<report::TRenamedTable> renamed;
+        report::TReportUnit unit(nullptr);
+        EXPECT_FALSE(RenameProductSizeInTable(nullptr, context, unit, "Master_Product", "Product_Size", "3MM",
+                                              "4MM", renamed));
+        EXPECT_FALSE(RenameProductSizeInTable(nullptr, context, unit, "Master_Product", "Product_Size",
+                                              "77MM", "4MM", renamed));
+        ASSERT_EQ(renamed.size(), 1u);
+        EXPECT_EQ(renamed[0].Table, "Master_Product");
+        EXPECT_EQ(renamed[0].Rows, sized);
+    }
+    // Not committed: taken back.
+    EXPECT_EQ(Number("SELECT count(*) FROM Master_Product WHERE Product_Size='3MM'"), sized);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, MasterProductWizardTest, KorvelDatabases(), KorvelDatabaseName);

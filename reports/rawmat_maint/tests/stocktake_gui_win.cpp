@@ -102,6 +102,13 @@ protected:
             "'2026-12-14' ORDER BY Received_Time",
             {3});
     }
+    // What a location holds of a material: received there less sold from there.
+    double HeldAt(const std::string& material, const std::string& location) {
+        std::string where =
+            " WHERE Raw_Material_Name = '" + material + "' AND Location_Name = '" + location + "'";
+        return Number("SELECT COALESCE(SUM(Qty_Received), 0) FROM Raw_Material_Received" + where) -
+               Number("SELECT COALESCE(SUM(Qty_Delivered), 0) FROM Raw_Material_Invoice" + where);
+    }
     void Compare(const std::string& name) {
         for (const auto& [extension, actual] : {std::pair{".htm", &html_}, std::pair{".csv", &csv_}}) {
             std::string path = GoldenPath(name + extension);
@@ -117,24 +124,27 @@ TEST_P(StockTakeTest, FeedCountWritesTheLedgerRowsAndASecondCountUpdatesTheDaysR
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
     ShortWaits waits;
-    // FISH MEAL, MAIZE and O'BRIEN in name order: a count, a zero tick, a skip.
+    // The materials KESTRAVON holds, FISH MEAL and MAIZE in name order: a count and a zero tick.
     RunByName("RawMaterialStockTakeWizard", "wzRawStock",
-              {First("SILO 1"), Count("4000"), Press("Process", {{"ZeroQty", "1"}}), Press("Process")});
+              {First("KESTRAVON"), Count("4000"), Press("Process", {{"ZeroQty", "1"}})});
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
-    ASSERT_EQ(shown_.size(), 4u);
+    ASSERT_EQ(shown_.size(), 3u);
     EXPECT_EQ(shown_[1].Caption, "Raw Material for Stock Take");
-    // The material, its number, what the ledger holds (received less sold) and its units.
+    // The material, its number, what the location holds (received there less sold from there), its
+    // units and the location.
     EXPECT_EQ(FieldTexts(shown_[1])[1], "FISH MEAL");
     EXPECT_EQ(FieldTexts(shown_[1])[3], "1002");
     EXPECT_EQ(FieldTexts(shown_[1])[5], "4,075.50");
+    EXPECT_EQ(FieldTexts(shown_[1])[11], "KESTRAVON");
+    EXPECT_EQ(FieldTexts(shown_[2])[5], "10,510.00");
     // The first stock take of the plant: its carrier is made, its rows are INITIAL STOCKTAKE rows with
     // order numbers from the sequence, and each row holds the difference the count makes.
     EXPECT_EQ(Lines("SELECT Name, Carrier_Code FROM Carrier"),
               std::vector<std::string>{"INITIAL STOCKTAKE|IS"});
     EXPECT_EQ(DayRows(),
               (std::vector<std::string>{
-                  "FISH MEAL|INITIAL STOCKTAKE||-75.50|INITIAL STOCKTAKE|IS12026-12-14|SILO 1|ANN",
-                  "MAIZE|INITIAL STOCKTAKE||-17260.00|INITIAL STOCKTAKE|IS22026-12-14|SILO 1|ANN"}));
+                  "FISH MEAL|INITIAL STOCKTAKE||-75.50|INITIAL STOCKTAKE|IS12026-12-14|KESTRAVON|ANN",
+                  "MAIZE|INITIAL STOCKTAKE||-10510.00|INITIAL STOCKTAKE|IS22026-12-14|KESTRAVON|ANN"}));
     EXPECT_EQ(
         Lines(
             "SELECT Received_Time FROM Raw_Material_Received WHERE Received_Date = '2026-12-14' ORDER BY 1"),
@@ -145,32 +155,28 @@ TEST_P(StockTakeTest, FeedCountWritesTheLedgerRowsAndASecondCountUpdatesTheDaysR
                 "Order_Date = '2026-12-14' ORDER BY Order_No",
                 {2}),
         (std::vector<std::string>{"IS12026-12-14|INITIAL STOCKTAKE|-75.50|kg|Completed",
-                                  "IS22026-12-14|INITIAL STOCKTAKE|-17260.00|kg|Completed"}));
+                                  "IS22026-12-14|INITIAL STOCKTAKE|-10510.00|kg|Completed"}));
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Order'"), "3");
-    // The ledger now holds the counted figures.
-    EXPECT_EQ(
-        Number("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = 'FISH MEAL'") -
-            Number(
-                "SELECT SUM(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = 'FISH MEAL'"),
-        4000);
-    // FISH MEAL is registered at the location it was counted at.
-    EXPECT_EQ(
-        One("SELECT Units FROM Raw_Material_Location WHERE Raw_Material_Name = 'FISH MEAL' AND Location_Name "
-            "= 'SILO 1'"),
-        "Kg");
+    // The location now holds the counted figures, and MAIZE's other location what it held.
+    EXPECT_EQ(HeldAt("FISH MEAL", "KESTRAVON"), 4000);
+    EXPECT_EQ(HeldAt("MAIZE", "KESTRAVON"), 0);
+    EXPECT_EQ(HeldAt("MAIZE", "SILO 1"), 6750);
     Compare("wzRawStock_feed");
     ASSERT_EQ(opened.Opened().size(), 1u);
 
-    // A second count of the day: FISH MEAL's row is updated to hold the new difference, O'BRIEN gets a
-    // STOCKTAKE row, and the page lists only the new row.
+    // A second count of the day: FISH MEAL's row is updated to hold the new difference, and the page
+    // lists no row, so it is not opened.
     RunByName("RawMaterialStockTakeWizard", "wzRawStock",
-              {First("SILO 1"), Count("4100"), Press("Process"), Count("10")});
+              {First("KESTRAVON"), Count("4100"), Press("Process")});
+    EXPECT_EQ(opened.Opened().size(), 1u);
+    // Another location's count on a later pass: O'BRIEN gets a STOCKTAKE row, and the page lists it.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("PREMIX ROOM"), Count("10")});
     EXPECT_EQ(Lines("SELECT Name FROM Carrier ORDER BY Name"),
               (std::vector<std::string>{"INITIAL STOCKTAKE", "STOCKTAKE"}));
     std::vector<std::string> rows = DayRows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], "FISH MEAL|INITIAL STOCKTAKE||24.50|INITIAL STOCKTAKE|IS12026-12-14|SILO 1|ANN");
-    EXPECT_EQ(rows[2], "O'BRIEN <PREMIX> & CO|STOCKTAKE||110.00|STOCKTAKE|IS32026-12-14|SILO 1|ANN");
+    EXPECT_EQ(rows[0], "FISH MEAL|INITIAL STOCKTAKE||24.50|INITIAL STOCKTAKE|IS12026-12-14|KESTRAVON|ANN");
+    EXPECT_EQ(rows[2], "O'BRIEN <PREMIX> & CO|STOCKTAKE||110.00|STOCKTAKE|IS32026-12-14|PREMIX ROOM|ANN");
     EXPECT_EQ(
         One("SELECT Comment FROM Raw_Material_Received WHERE Raw_Material_Name = 'FISH MEAL' AND "
             "Received_Date = '2026-12-14'"),
@@ -178,7 +184,75 @@ TEST_P(StockTakeTest, FeedCountWritesTheLedgerRowsAndASecondCountUpdatesTheDaysR
         "difference of : 100.00");
     EXPECT_EQ(CountOf(html_, "<td align='left'>FISH MEAL</td>"), 0);
     EXPECT_EQ(CountOf(html_, HtmlEscaped("O'BRIEN <PREMIX> & CO")), 1);
+    EXPECT_NE(html_.find("<b>Location:</b><br>PREMIX ROOM"), std::string::npos);
     EXPECT_EQ(opened.Opened().size(), 2u);
+}
+
+// The clerk counts MAIZE in SILO 1, which holds 6,750 of the 17,260 the plant has: the count is set
+// against what SILO 1 holds, its difference is booked there, and KESTRAVON keeps its stock.
+TEST_P(StockTakeTest, FeedCountComparesWithAndBooksToTheChosenLocationOnly) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "MAIZE"), Count("6700")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(FieldTexts(shown_[1])[5], "6,750.00");
+    EXPECT_EQ(FieldTexts(shown_[1])[11], "SILO 1");
+    EXPECT_EQ(DayRows(), std::vector<std::string>{
+                             "MAIZE|INITIAL STOCKTAKE||-50.00|INITIAL STOCKTAKE|IS12026-12-14|SILO 1|ANN"});
+    EXPECT_EQ(HeldAt("MAIZE", "SILO 1"), 6700);
+    EXPECT_EQ(HeldAt("MAIZE", "KESTRAVON"), 10510);
+    EXPECT_NE(csv_.find("\"MAIZE\",\"\",\"6,750.00\",\"(50.00)\",\"6,700.00\""), std::string::npos) << csv_;
+    EXPECT_NE(html_.find("<b>Location:</b><br>SILO 1"), std::string::npos);
+
+    // Without a chosen material the walk offers what SILO 1 holds: MAIZE alone.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1"), Press("Process")});
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(FieldTexts(shown_[1])[1], "MAIZE");
+}
+
+// A count that is not wholly a number is refused with a box and asked again with what was typed; it
+// never books 0 (the feed count) or empties a container (the container count).
+TEST_P(StockTakeTest, ACountThatIsNotANumberIsAskedAgain) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1", "MAIZE"), Count("1,200"), Count("12O"), Count("12,5"), Count("6,750.00"),
+               Count("6800")});
+    ASSERT_EQ(boxes.Shown().size(), 4u);
+    for (const auto& box : boxes.Shown()) {
+        EXPECT_EQ(box.Text, "The Stock Take Qty must be a number, for example 1200 or 12.5.");
+        EXPECT_EQ(box.Caption, "Warning Message");
+    }
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].Runs, 5);
+    EXPECT_EQ(HeldAt("MAIZE", "SILO 1"), 6800);
+
+    // The container count: a refused row writes nothing of the material, also after Cancel.
+    ASSERT_TRUE(Exec("UPDATE Family_Type SET is_default = 'No'"));
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("KESTRAVON", "MAIZE"), Press("Process", {{"StockTakeQty1", "7,900"}}), Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 5u);
+    EXPECT_EQ(boxes.LastText(), "The Stock Take Qty must be a number, for example 1200 or 12.5.");
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Material_Received WHERE Location_Name = 'KESTRAVON' AND "
+                     "Received_Date = '2026-12-14'"),
+              0);
+    // Asked again, the page keeps what was typed; the figure mended, it is written.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("KESTRAVON", "MAIZE"), Press("Process", {{"StockTakeQty1", "79OO"}}),
+               Press("Process", {{"StockTakeQty1", "7900"}}), Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 6u);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].Runs, 2);
+    EXPECT_EQ(Figures("SELECT Container_No, Qty_Received FROM Raw_Material_Received WHERE Location_Name = "
+                      "'KESTRAVON' AND Received_Date = '2026-12-14'",
+                      {1}),
+              std::vector<std::string>{"C100001|7900.00"});
 }
 
 TEST_P(StockTakeTest, FirstDialogAsksForDatePersonAndLocationAndACountWithoutNewRowsOpensNoPage) {
@@ -220,7 +294,8 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
     ShortWaits waits;
-    // MAIZE's containers in receipt order: GRAINCORP's C100001, GRAINFLOW's C100002, the adjustment's.
+    // MAIZE's containers at KESTRAVON in receipt order: GRAINCORP's C100001 and the adjustment's (GRAINFLOW's
+    // C100002 stands in SILO 1).
     RunByName("RawMaterialStockTakeWizard", "wzRawStock",
               {First("KESTRAVON", "MAIZE"), Press("Process", {{"StockTakeQty1", "7900"}, {"ZeroQty2", "1"}}),
                Press("Cancel")});
@@ -230,9 +305,10 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
     EXPECT_EQ(
         std::vector<std::string>(texts.begin() + 13, texts.begin() + 20),
         (std::vector<std::string>{"1001", "GRAINCORP", "kg", "C100001", "IB1001", "8,000.00", "8,000.00"}));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("C100002")), 0);
     EXPECT_EQ(DayRows(), (std::vector<std::string>{
                              "MAIZE|C100001|IB1001|7900.00|INITIAL STOCKTAKE|IS12026-12-14|KESTRAVON|ANN",
-                             "MAIZE|C100002|IB1002|0.00|INITIAL STOCKTAKE|IS22026-12-14|KESTRAVON|ANN"}));
+                             "MAIZE||SA1|0.00|INITIAL STOCKTAKE|IS22026-12-14|KESTRAVON|ANN"}));
     // Each container row has its completed pseudo order under the same reference, numbered in turn.
     EXPECT_EQ(
         Figures(
@@ -255,10 +331,9 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
               std::string::npos)
         << csv_;
     // A zero count shows as such, and the totals keep the sign of the adjustment they add up.
-    EXPECT_NE(csv_.find("\"MAIZE\",\"C100002\",\"2,000.00\",\"(2,000.00)\",\"0.00\","), std::string::npos)
-        << csv_;
-    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"10,000.00\",\"(2,100.00)\",\"7,900.00\",\"\",\"2,528.00\","
-                        "\"(672.00)\""),
+    EXPECT_NE(csv_.find("\"MAIZE\",\"\",\"10.00\",\"(10.00)\",\"0.00\","), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"8,010.00\",\"(110.00)\",\"7,900.00\",\"\",\"2,528.00\","
+                        "\"(35.20)\""),
               std::string::npos)
         << csv_;
     // The headings break their lines.
@@ -275,6 +350,43 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
     ASSERT_EQ(DayRows().size(), 2u);
     EXPECT_EQ(DayRows()[0], "MAIZE|C100001|IB1001|7800.00|INITIAL STOCKTAKE|IS12026-12-14|KESTRAVON|ANN");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Supplier_Raw_Material WHERE Price_Date = '2026-12-14'"), 1);
+
+    // SILO 1's count offers the container that stands there, with all it received.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "MAIZE"), Press("Cancel")});
+    ASSERT_EQ(shown_.size(), 2u);
+    texts = FieldTexts(shown_[1]);
+    EXPECT_EQ(
+        std::vector<std::string>(texts.begin() + 13, texts.begin() + 20),
+        (std::vector<std::string>{"1002", "GRAINFLOW", "kg", "C100002", "IB1002", "2,000.00", "2,000.00"}));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("C100001")), 0);
+}
+
+// A material whose stock is kept is marked "Yes" in any case, as the estimator costs it: the stock take
+// counts it and the stock reports list it.
+TEST_P(StockTakeTest, EveryStockReportTakesTheStockKeptFlagInAnyCase) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_TRUE(Exec("UPDATE Raw SET No_Stock_Control = 'YES' WHERE Raw_Material_Name = 'MAIZE'"));
+    ASSERT_TRUE(Exec("UPDATE Raw SET No_Stock_Control = 'yes' WHERE Raw_Material_Name = 'FISH MEAL'"));
+    ASSERT_TRUE(Exec("INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Units, Archive) "
+                     "VALUES ('SALT', 'KESTRAVON', 'kg', 'No')"));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("KESTRAVON"), Press("Cancel")});
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(FieldTexts(shown_[1])[1], "FISH MEAL");
+    const char* const reports[][2] = {
+        {"RawMaterialTotalStocks", "TOTSTOCK"},
+        {"RawMaterialLocation", "RAWMATLC"},
+        {"RawMaterialReorder", "RAWREORD"},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r[0]);
+        RunByName(r[0], r[1], {TDialogScript{}});
+        EXPECT_NE(csv_.find("\"MAIZE\""), std::string::npos) << csv_;
+        EXPECT_NE(csv_.find("\"FISH MEAL\""), std::string::npos) << csv_;
+        EXPECT_EQ(csv_.find("\"SALT\""), std::string::npos) << csv_;
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
 TEST_P(StockTakeTest, ContainersPageElevenToADialogAndBackReturnsToTheFirstDialog) {

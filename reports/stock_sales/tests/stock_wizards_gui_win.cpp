@@ -551,6 +551,37 @@ TEST_P(FinishedStockTakeTest, AQuantityThatIsNotANumberIsAskedAgain) {
         << csv_;
 }
 
+// A sum that cannot be read is logged and counts 0, and the item is still asked for.
+TEST_P(FinishedStockTakeTest, AnItemWhoseSumCannotBeReadIsStillAsked) {
+    ASSERT_NO_FATAL_FAILURE(Insert("DROP TABLE Reuse_Production_Run"));
+    RunWizard({Parameters(), Count("90"), TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(shown_.size(), 3u);
+    EXPECT_EQ(FieldTexts(shown_[1])[3], "BROILER");
+    EXPECT_EQ(FieldTexts(shown_[1])[11], "100.00");
+    EXPECT_EQ(FieldTexts(shown_[2])[3], "LAYER");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 90);
+    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+}
+
+// A package size that is not a number cannot be counted: the clerk is told which before the walk, and
+// the others are counted.
+TEST_P(FinishedStockTakeTest, WhatCannotBeCountedIsNamed) {
+    // PostgreSQL keeps the column's numbers; SQLite keeps a text in a number column as it is.
+    if (GetParam() == TestDbKind::Postgres) {
+        ASSERT_NO_FATAL_FAILURE(
+            Insert("ALTER TABLE Package_Size ALTER COLUMN Package_Size TYPE varchar(10)"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Package_Size (Package_Size) VALUES ('25KG')"));
+    RunWizard({Parameters(), Count("90"), TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Text,
+              "These cannot be counted: their recipe number or package size is not a number.\n"
+              "Package Size \"25KG\"");
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "Finished Product Stock Take Wizard");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 90);
+}
+
 TEST_P(FinishedStockTakeTest, TheTickCountsZeroAndTheParametersMustAllBeGiven) {
     RunWizard({TDialogScript{{{"Person", "ANNA"}, {"Warehouse", "DESPATCH"}}, "Process"},
                TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", ""}}, "Process"}, Parameters(),
@@ -669,6 +700,27 @@ TEST_P(StockLocationTest, TransfersAreGroupedByRunQuantityAndWarehouse) {
     WriteAllocation("8");
     RunWizard();
     EXPECT_TRUE(ListLines().empty());
+}
+
+// An allocation without a package size lists the transfers without one: the record's empty value is the
+// column's NULL.  A plant's older table lets a transfer go without a package size.
+TEST_P(StockLocationTest, AnEmptyPackageSizeListsTheTransfersWithoutOne) {
+    ASSERT_TRUE(Exec("DROP TABLE Master_Product_Transfer"));
+    ASSERT_TRUE(
+        Exec("CREATE TABLE Master_Product_Transfer (Prod_Run_No varchar(20), Recipe_No int, Family_Name "
+             "varchar(60), Family_Type varchar(60), Product_Size varchar(6), Package_Size int NULL, "
+             "Transfer_Date date, Next_Seq_Num int, Qty_Transfered decimal(14,2), Warehouse_Name "
+             "varchar(60))"));
+    Transfer("R1", 1, 100, "DESPATCH");
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R2', 5, 'O''NEIL MASH', 'MASH', '3MM', NULL, '2026-11-01', 2, 60, 'BULK BAY')"));
+    WriteFieldValues("Master_Order_Qty_Allocated", {"Cust_No=C1", "Recipe_No=5", "Family_Name=O'NEIL MASH",
+                                                    "Family_Type=MASH", "Product_Size=3MM", "Package_Size="});
+    RunWizard();
+    EXPECT_EQ(ListLines(), std::vector<std::string>{"R2|60|BULK BAY"});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
 TEST_P(StockLocationTest, AMissingRecordOrValueEndsWithItsBox) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../accimport.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
 #include "upload_golden.h"
@@ -254,6 +255,20 @@ TEST_P(AccountImportTest, TheDefaultLocationIsAskedForAndNeverGuessed) {
               std::vector<std::string>{"MAIN|Yes|No"});
     EXPECT_EQ(Lines("SELECT DISTINCT Location_Name FROM Raw_Material_Received"),
               std::vector<std::string>{"MAIN"});
+}
+
+TEST_P(AccountImportTest, CleanAmountTakesOutDollarsAndCommas) {
+    ScriptedMessageBoxes boxes;
+    const char* const cases[][2] = {
+        {"$1,234.50", "1234.50"}, {"1234", "1234"}, {"", ""}, {"$$1,,0", "10"}, {"O'Neil $5", "O'Neil 5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(CleanAmount(nullptr, nullptr, c[0])), c[1]) << c[0];
+    // The result is one buffer of 128 bytes: a longer amount is cut there.
+    std::string longAmount(200, '7');
+    EXPECT_EQ(std::string(CleanAmount(nullptr, nullptr, ("$" + longAmount).c_str())),
+              longAmount.substr(0, 127));
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, AccountImportTest, KorvelDatabases(), KorvelDatabaseName);

@@ -1,0 +1,16 @@
+// The quantity a clerk types as a stock take's count, read by the one rule every stock take keeps (the
+// raw material feed and container counts and the finished product count): the whole text is a number, or
+// the count is asked again.
+#pragma once
+
+#include <windows.h>
+
+namespace report {
+
+// The typed count into `counted`: true when the text is empty (0: the tick for a zero count) or wholly a
+// number.  Otherwise false after a box that says so, and the caller shows its dialog again with what was
+// typed: read as far as it goes "1,200" would book 1, and "12O" or "12,5" would book 0 and write the
+// stock off.
+bool ReadStockTakeCount(HWND parent, const char* typed, double& counted);
+
+} // namespace report
