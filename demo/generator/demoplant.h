@@ -200,16 +200,25 @@ private:
     // one would fall below it, a replenishment order arrives the day before with what is missing and a
     // lot besides.  Then the movement is booked.
     void DrawFromStock(int raw, const std::string& location, int day, double qty);
+    // The least stock of the material at the location at the end of `day` or of any later day with a
+    // movement.
+    double LeastStock(int raw, const std::string& location, int day);
+    // Production draws from the production store (the default location).  Before a draw of `qty` on `day`
+    // that would take the store's stock of a kept material below a working reserve, the store is filled
+    // from the material's bulk store that morning: a transfer, booked as a pair of "STOCK TRANSFER" rows
+    // (out of the bulk store, into the production store).  Gives the production store.
+    const std::string& SupplyProductionStore(int raw, int day, double qty);
     // A purchase order of one material and its receipt into the location on the day.
     void Replenish(int raw, const std::string& location, int day, double qty);
     // The stock-take row and its completed pseudo order (as the stock-take wizard writes them).
     void WriteStockTake(int raw, const std::string& location, int day, const std::string& time, double qty,
                         const char* carrier, const std::string& batch, const std::string& comment);
 
-    std::map<std::string, int> customerPallets_;           // pallets owing
+    std::map<std::string, int> customerPallets_; // pallets owing
     int lastDay_ = 0;
     int grn_ = 0;
     int purchaseOrder_ = 0;
+    int stockTransfer_ = 0; // raw-material transfers into the production store
     int transferSeq_ = 0, returnSeq_ = 0, nirRecord_ = 0, complaint_ = 0, maintRequest_ = 0, labRecord_ = 0,
         docket_ = 0, oldDocket_ = 0;
     // Records of NIR_Result and QC_Results are read as 16-bit numbers: the samples stop short of that.

@@ -183,8 +183,8 @@ void TDemoPlant::Production() {
             if (!made)
                 continue;
             double used = Round2(run.produced * percent / 100);
-            // The draw from stock, at the material's first location: what is not there is bought first.
-            const std::string& location = raw.locations[0];
+            // The draw from stock, at the production store, which the bulk store fills first.
+            const std::string& location = SupplyProductionStore(r, run.day, used);
             DrawFromStock(r, location, run.day, used);
             // The batch drawn is the last one received before the run: traceability follows it.
             std::string batch = raw.batches.empty() ? "IB0" : raw.batches[0].code;

@@ -389,9 +389,8 @@ void TDemoPlant::Replenish(int r, const std::string& location, int day, double q
     raw.batches.insert(at, received);
 }
 
-void TDemoPlant::DrawFromStock(int r, const std::string& location, int day, double qty) {
-    std::vector<std::pair<int, double>>& moves = ledger_[{r, location}];
-    std::vector<std::pair<int, double>> sorted = moves;
+double TDemoPlant::LeastStock(int r, const std::string& location, int day) {
+    std::vector<std::pair<int, double>> sorted = ledger_[{r, location}];
     std::stable_sort(
         sorted.begin(), sorted.end(),
         [](const std::pair<int, double>& a, const std::pair<int, double>& b) { return a.first < b.first; });
@@ -408,11 +407,60 @@ void TDemoPlant::DrawFromStock(int r, const std::string& location, int day, doub
         if (i + 1 == sorted.size() || sorted[i + 1].first != sorted[i].first)
             least = std::min(least, balance);
     }
+    return least;
+}
+
+void TDemoPlant::DrawFromStock(int r, const std::string& location, int day, double qty) {
+    double least = LeastStock(r, location, day);
     if (least - qty < -0.004) {
         const TRaw& raw = raws_[r];
         Replenish(r, location, std::max(0, day - 1), Packs(qty - least + raw.kind.stock, raw.kind.pack));
     }
-    moves.push_back({day, -qty});
+    ledger_[{r, location}].push_back({day, -qty});
+}
+
+const std::string& TDemoPlant::SupplyProductionStore(int r, int day, double qty) {
+    const std::string& store = locations_[0];
+    TRaw& raw = raws_[r];
+    if (std::find(raw.locations.begin(), raw.locations.end(), store) == raw.locations.end())
+        raw.locations.push_back(store);
+    const std::string& bulk = raw.locations[0];
+    // A material the plant does not keep stock of is bought into the store as production needs it.
+    if (!raw.stockKept || bulk == store)
+        return store;
+    // The store keeps about a fifth of a location's usual stock of the kind in reserve, so that a run
+    // planned at any time finds its materials there.
+    double reserve = Packs(raw.kind.stock * 0.2, raw.kind.pack);
+    double least = LeastStock(r, store, day);
+    if (least - qty >= reserve)
+        return store;
+    double moved = Packs(qty - least + 2 * reserve, raw.kind.pack);
+    DrawFromStock(r, bulk, day, moved);
+    ledger_[{r, store}].push_back({day, moved});
+    // The batch moved is the last one received before the day.
+    std::string batch = raw.batches.empty() ? "" : raw.batches[0].code;
+    for (const TReceiptBatch& b : raw.batches)
+        if (b.day <= day)
+            batch = b.code;
+    std::string number = "TR" + Int(++stockTransfer_);
+    std::string time = Clock(5 * 3600 + stockTransfer_ % 3600);
+    for (const auto& [location, moving] : {std::pair<const std::string&, double>{bulk, -moved},
+                                           std::pair<const std::string&, double>{store, moved}})
+        Put("Raw_Material_Received", {{"Raw_Material_Name", raw.name},
+                                      {"Location_Name", location},
+                                      {"Received_Date", Day(day)},
+                                      {"Received_Time", time},
+                                      {"Qty_Received", Num(moving, 2)},
+                                      {"Receive_Number", number},
+                                      {"Reference_Number", number},
+                                      {"Supplier", "STOCK TRANSFER"},
+                                      {"Archive", "No"},
+                                      {"Internal_Batch_Code", batch},
+                                      {"Package_Condition", "Ok"},
+                                      {"Carrier_Name", "N/A"},
+                                      {"Received_By", "SYSTEM"},
+                                      {"Comment", moving < 0 ? "To " + store : "From " + bulk}});
+    return store;
 }
 
 // The closing stock take on the plant's last day counts every stock-controlled material where it is

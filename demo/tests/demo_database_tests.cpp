@@ -72,11 +72,23 @@ std::vector<TRule> ConsistencyRules() {
          "SELECT CASE WHEN (SELECT COUNT(*) FROM Raw WHERE No_Stock_Control = 'No') > 0 AND (SELECT COUNT(*) "
          "FROM Raw WHERE No_Stock_Control = 'No') * 4 < (SELECT COUNT(*) FROM Raw WHERE No_Stock_Control = "
          "'Yes') THEN 0 ELSE 1 END"},
-        {"every ledger row is a purchase of its order, a stock take or a production draw",
+        {"every ledger row is a purchase of its order, a stock take, a transfer or a production draw",
          "SELECT COUNT(*) FROM Raw_Material_Received r WHERE r.Supplier NOT IN ('STOCKTAKE', 'INITIAL "
-         "STOCKTAKE') AND r.Supplier NOT LIKE 'PRODUCT ESTIMATOR%' AND NOT EXISTS (SELECT 1 "
+         "STOCKTAKE', 'STOCK TRANSFER') AND r.Supplier NOT LIKE 'PRODUCT ESTIMATOR%' AND NOT EXISTS (SELECT "
+         "1 "
          "FROM Raw_Material_Order o WHERE o.Order_No = r.Reference_Number AND o.Raw_Material_Name = "
          "r.Raw_Material_Name AND o.Supplier_Name = r.Supplier)"},
+        {"a transfer moves a material out of one location into another on one day",
+         "SELECT COUNT(*) FROM (SELECT Reference_Number FROM Raw_Material_Received WHERE Supplier = 'STOCK "
+         "TRANSFER' GROUP BY Reference_Number, Raw_Material_Name, Received_Date HAVING COUNT(*) <> 2 OR "
+         "ABS(SUM(Qty_Received)) > 0.005 OR MIN(Location_Name) = MAX(Location_Name)) x"},
+        {"production draws from the production store, the default location, which transfers fill",
+         "SELECT COUNT(*) FROM Raw_Material_Received r WHERE (r.Supplier LIKE 'PRODUCT ESTIMATOR%' OR "
+         "(r.Supplier = 'STOCK TRANSFER' AND r.Qty_Received > 0)) AND NOT EXISTS (SELECT 1 FROM Location l "
+         "WHERE l.Name = r.Location_Name AND l.Is_Default = 'Yes')"},
+        {"every receipt is at a location of the plant",
+         "SELECT COUNT(*) FROM Raw_Material_Received r WHERE NOT EXISTS (SELECT 1 FROM Location l WHERE "
+         "l.Name = r.Location_Name)"},
         {"a stock take row has its completed pseudo order of the same quantity",
          "SELECT COUNT(*) FROM Raw_Material_Received r WHERE r.Supplier IN ('STOCKTAKE', 'INITIAL "
          "STOCKTAKE') "

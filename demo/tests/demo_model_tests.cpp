@@ -111,7 +111,7 @@ TEST_P(DemoModelOnDatabase, RecordsReachEveryTableAndTheCalculationsAddUp) {
             found += children.GetRowCount() > 0;
         }
     }
-    EXPECT_EQ(lists, 30);
+    EXPECT_EQ(lists, 33);
     EXPECT_GE(found, 20);
 
     // A material's stock on hand, summed over its locations by the model, is its total.
@@ -286,6 +286,101 @@ TEST_P(DemoModelOnDatabase, ARawMaterialDeletesWithItsReceiptsOrdersAndPrices) {
                   "0")
             << child;
     EXPECT_NE(One("SELECT COUNT(*) FROM Raw_Material_Received"), "0"); // the other materials' stay
+    EXPECT_EQ(boxes.LastText(), "");
+}
+
+// A receipt and a docket line stored or deleted through the record layer move their location's stock and
+// their material's total at once, by the model's derived values; the material's stock on the Raw form
+// follows.  A location that does not exist, or where the material is not kept, takes neither.
+TEST_P(DemoModelOnDatabase, AReceiptOrASaleMovesItsLocationAndItsMaterialAtOnce) {
+    BuildDemo();
+    TLoadOutcome loaded = LoadFile(DemoModelPath());
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    AllocateRecListCache();
+    ScriptedMessageBoxes boxes;
+    // A kept material at a location, and a material whose stock the plant does not keep.
+    std::string material = One("SELECT MIN(l.Raw_Material_Name) FROM Raw_Material_Location l JOIN Raw r ON "
+                               "r.Raw_Material_Name = l.Raw_Material_Name WHERE r.No_Stock_Control = 'Yes'");
+    std::string location = One(
+        "SELECT MIN(Location_Name) FROM Raw_Material_Location WHERE Raw_Material_Name = '" + material + "'");
+    std::string unkept = One("SELECT MIN(l.Raw_Material_Name) FROM Raw_Material_Location l JOIN Raw r ON "
+                             "r.Raw_Material_Name = l.Raw_Material_Name WHERE r.No_Stock_Control = 'No'");
+    ASSERT_FALSE(material.empty() || location.empty() || unkept.empty());
+    auto figure = [&](const std::string& sql) { return std::stod("0" + One(sql)); };
+    const std::string at =
+        " WHERE Raw_Material_Name = '" + material + "' AND Location_Name = '" + location + "'";
+    const std::string of = " WHERE Raw_Material_Name = '" + material + "'";
+    const double located = figure("SELECT Qty_On_Hand FROM Raw_Material_Location" + at);
+    const double total = figure("SELECT Total_Qty FROM Raw" + of);
+
+    auto receipt = [&](const std::string& name, const std::string& place, const char* qty) {
+        std::unique_ptr<TDBRecord> row(CreateDBRecord("Raw_Material_Received"));
+        row->SetValue("Raw_Material_Name", name.c_str());
+        row->SetValue("Location_Name", place.c_str());
+        row->SetValue("Received_Date", "2026-12-14");
+        row->SetValue("Received_Time", "08:10:00");
+        row->SetValue("Qty_Received", qty);
+        row->SetValue("Supplier", "GRAINCORP");
+        row->Insert(1);
+        return row;
+    };
+    std::unique_ptr<TDBRecord> stored = receipt(material, location, "1200.00");
+    ASSERT_EQ(stored->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_NEAR(figure("SELECT Qty_On_Hand FROM Raw_Material_Location" + at), located + 1200, 0.005);
+    EXPECT_NEAR(figure("SELECT Total_Qty FROM Raw" + of), total + 1200, 0.005);
+    std::unique_ptr<TDBRecord> raw(CreateDBRecord("Raw"));
+    raw->SetValue("Raw_Material_Name", material.c_str());
+    raw->Read();
+    ASSERT_EQ(raw->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_NEAR(std::stod(raw->GetCalculatedValue("Stock_On_Hand")), total + 1200, 0.005);
+
+    // Sold out of the location: the docket line takes it off.
+    std::unique_ptr<TDBRecord> line(CreateDBRecord("Raw_Material_Invoice"));
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, std::string>>{{"Cust_No", "A0001"},
+                                                          {"Order_No", "RW-1"},
+                                                          {"Order_Date", "2026-12-14"},
+                                                          {"Raw_Material_Name", material},
+                                                          {"Location_Name", location},
+                                                          {"Status", "Active"},
+                                                          {"Qty_Delivered", "300.00"}})
+        line->SetValue(name, value.c_str());
+    line->Insert(1);
+    ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_NEAR(figure("SELECT Qty_On_Hand FROM Raw_Material_Location" + at), located + 900, 0.005);
+    EXPECT_NEAR(figure("SELECT Total_Qty FROM Raw" + of), total + 900, 0.005);
+
+    // Deleted again, both: the figures are back where they were.
+    line->Delete(0);
+    ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    stored->Delete(0);
+    ASSERT_EQ(stored->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_NEAR(figure("SELECT Qty_On_Hand FROM Raw_Material_Location" + at), located, 0.005);
+    EXPECT_NEAR(figure("SELECT Total_Qty FROM Raw" + of), total, 0.005);
+
+    // A material the plant does not keep stock of shows none, whatever comes in.
+    std::string unkeptAt = One(
+        "SELECT MIN(Location_Name) FROM Raw_Material_Location WHERE Raw_Material_Name = '" + unkept + "'");
+    ASSERT_EQ(receipt(unkept, unkeptAt, "500.00")->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(figure("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = '" + unkept +
+                     "' AND Location_Name = '" + unkeptAt + "'"),
+              0);
+
+    // Refused: a store that does not exist, and one the material is not kept in.
+    const std::string receipts = "SELECT COUNT(*) FROM Raw_Material_Received";
+    const std::string before = One(receipts);
+    std::unique_ptr<TDBRecord> misspelt = receipt(material, "BULK SHEDD", "10.00");
+    EXPECT_EQ(misspelt->GetStatus(), 103);
+    EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()), "No related record for relationship: : LOCATION");
+    std::string elsewhere = One("SELECT MIN(Name) FROM Location WHERE Name NOT IN (SELECT Location_Name FROM "
+                                "Raw_Material_Location WHERE Raw_Material_Name = '" +
+                                material + "')");
+    if (!elsewhere.empty()) {
+        EXPECT_EQ(receipt(material, elsewhere, "10.00")->GetStatus(), 103);
+        EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()),
+                  "No related record for relationship: : STOCKPOINT");
+    }
+    EXPECT_EQ(One(receipts), before);
     EXPECT_EQ(boxes.LastText(), "");
 }
 

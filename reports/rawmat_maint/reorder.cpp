@@ -1,5 +1,5 @@
 // Raw material reorder: stock on hand against the reorder level with what is ordered, in transit,
-// delivered and undelivered, and under each material what was received into each of its locations.
+// delivered and undelivered, and under each material what each of its locations holds.
 #include <string>
 
 #include "htmltext.h"
@@ -108,7 +108,11 @@ void RawMaterialReorder(HWND parent) {
         double estimator = MaterialFigure(
             page, figure, "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ", n,
             " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
-        double onHand = received + estimator;
+        // A sale is its docket line, not a ledger row: on hand is what the ledger holds less what was sold.
+        double sold = MaterialFigure(
+            page, figure, "SELECT sum(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = ", n,
+            "");
+        double onHand = received + estimator - sold;
 
         TReportContext& out = page.Context;
         page.Html("<tr>\n");
@@ -133,7 +137,13 @@ void RawMaterialReorder(HWND parent) {
             AppendSqlLiteral(atSql, n);
             atSql += " and Location_Name=";
             AppendSqlLiteral(atSql, place.c_str());
-            double atPlace = QueryFigure(parent, figure, atSql.GetText());
+            TTextBuffer soldSql(
+                "select sum(Qty_Delivered) from Raw_Material_Invoice where Raw_Material_Name=");
+            AppendSqlLiteral(soldSql, n);
+            soldSql += " and Location_Name=";
+            AppendSqlLiteral(soldSql, place.c_str());
+            double atPlace =
+                QueryFigure(parent, figure, atSql.GetText()) - QueryFigure(parent, figure, soldSql.GetText());
             page.Html("<tr>\n");
             out.WriteFirstCell("", "left", bold);
             out.WriteNextCell(place.c_str(), "left", bold);

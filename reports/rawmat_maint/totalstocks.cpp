@@ -100,10 +100,17 @@ void RawMaterialTotalStocks(HWND parent) {
                                 " AND (Supplier_Name <> 'STOCKTAKE' OR Supplier_Name = 'INITIAL STOCKTAKE')");
         const char* received =
             "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ";
-        double onHand = Figure(page, figure, received, n, "");
+        // The ledger holds receipts, draws and counts; a sale is its docket line, taken off on hand here
+        // as every other stock figure takes it.
+        double ledger = Figure(page, figure, received, n, "");
         double adjusted = Figure(page, figure, received, n,
                                  " AND (Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE')");
         double used = Figure(page, figure, received, n, " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
+        // What came in against the orders: the ledger less its pseudo suppliers (production's draws,
+        // stock takes and transfers between locations), as every purchase total counts it.
+        double purchased = Figure(page, figure, received, n,
+                                  " AND Supplier NOT LIKE 'PRODUCT%' AND Supplier NOT LIKE 'STOCK%'"
+                                  " AND Supplier NOT LIKE 'SYSTEM%'");
         double sold =
             Figure(page, figure,
                    "SELECT sum(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = ", n, "");
@@ -120,6 +127,7 @@ void RawMaterialTotalStocks(HWND parent) {
             Figure(page, figure,
                    "select TOP 1 Price_Per_Unit from Supplier_Raw_Material WHERE Raw_Material_Name = ", n,
                    " order by Price_Date DESC");
+        double onHand = ledger - sold;
         double total = price * onHand;
 
         TReportContext& out = page.Context;
@@ -128,14 +136,14 @@ void RawMaterialTotalStocks(HWND parent) {
         out.WriteNextCell(units.c_str(), "center");
         out.WriteNextCell(FormatNumber(ordered, "2"), "right");
         if (batchCodes) {
-            std::string cell = std::string(FormatNumber(onHand, "2")) +
+            std::string cell = std::string(FormatNumber(ledger, "2")) +
                                "<br><font color=blue> Last Internal Batch Code:<br>" +
                                HtmlEscaped(batch.GetText()) + "</font>";
             out.WriteNextCell(THtml(cell.c_str()), "right");
         } else {
-            out.WriteNextCell(FormatNumber(onHand, "2"), "right");
+            out.WriteNextCell(FormatNumber(ledger, "2"), "right");
         }
-        out.WriteNextCell(ordered > 0 ? FormatNumber(ordered - onHand, "2") : "", "right");
+        out.WriteNextCell(ordered > 0 ? FormatNumber(ordered - purchased, "2") : "", "right");
         out.WriteNextCell(FormatNumber(used, "2"), "right");
         out.WriteNextCell(FormatNumber(sold, "2"), "right");
         out.WriteNextCell(FormatNumber(adjusted, "2"), "right");

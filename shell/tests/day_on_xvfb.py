@@ -247,7 +247,9 @@ def record_receipt(screen, plant, material, location, qty, supplier, clerk):
     time.sleep(1)
     screen.screenshot("raw-receipts-after")
 
-    found = check_changes(before, plant.snapshot(tables), {"Raw_Material_Received": (1, 0)})
+    # The receipt refreshes its location's stock and its material's total (one row each, stored again).
+    found = check_changes(before, plant.snapshot(tables),
+                          {"Raw_Material_Received": (1, 0), "Raw_Material_Location": (1, 1), "Raw": (1, 1)})
     row = dict(zip(columns(plant, "Raw_Material_Received"), found["Raw_Material_Received"][0][0]))
     check((row["Raw_Material_Name"], row["Location_Name"], row["Received_Date"], row["Received_Time"],
            Decimal(row["Qty_Received"]), row["Supplier"], row["Received_By"]) ==
@@ -256,6 +258,13 @@ def record_receipt(screen, plant, material, location, qty, supplier, clerk):
     ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
                            material)
     check(ledger == ledger_before + qty, f"{material}'s stock by its receipts rose by the delivery: {ledger}")
+    held = plant.decimal("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = ? AND "
+                         "Location_Name = ?", material, location)
+    at = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ? AND "
+                       "Location_Name = ?", material, location) - plant.decimal(
+        "SELECT SUM(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = ? AND Location_Name = ?",
+        material, location)
+    check(held == at, f"{location} holds {held} of {material}, its receipts less its sales: {at}")
     plant.movements.append(("receipt", material, location, qty))
     menu_close(screen, receipts)
     menu_close(screen, form)

@@ -44,7 +44,7 @@ from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, check, exit_korvel
 
 DATABASE = "korvel_day"
 DSN = "korvel"
-# The second desk: the QC clerk (the demo plant lets QC store receipts) on another grain, kept at one location
+# The second desk: the QC clerk (the demo plant lets QC store receipts) on another grain, kept in a bulk store
 # and sold by another supplier than the first desk's; another person counts it.
 SECOND_DESK = {"user": "QC", "password": "QC1", "staff": "L CHEN", "person": "P KELLY", "material": "SORGHUM",
                "location": "BULK SHED", "qty": Decimal("1800.00"), "supplier": "AUSTRAL FISHERIES",
@@ -304,7 +304,7 @@ def second_desk_records(plant):
     desk = dict(SECOND_DESK)
     material = desk["material"]
     rows = plant.query("SELECT Location_Name FROM Raw_Material_Location WHERE Raw_Material_Name = ?", material)
-    check(rows == [(desk["location"],)], f"{material} is kept at {desk['location']} only: {rows}")
+    check((desk["location"],) in rows, f"{material} is kept at {desk['location']}: {rows}")
     rows = plant.query("SELECT COUNT(*) FROM Supplier_Raw_Material WHERE Raw_Material_Name = ? AND "
                        "Supplier_Name = ?", material, desk["supplier"])
     check(rows[0][0] > 0, f"{desk['supplier']} sells {material}")
