@@ -475,8 +475,9 @@ TEST_P(EstimatorWizardTest, TypedRunNumbersOnlyMoveTheSequenceForward) {
                 "('2026-01-01', '") +
             run + "', 9, 'GROWER', 'MASH', '4MM', 20, '2026-01-01', '07:00:00')"));
     auto typed = [](const char* runNo) { return ProductControl("10000", {{"RunNo", runNo}}); };
+    // The highest typed number leaves room for the automatic draws after it.
     const std::string refused = "Information Message: Optional Production Run No must be a number from 1 to "
-                                "2147483646";
+                                "999999999";
     const std::string create =
         "Production Planning: Do you wish to Create the Production Item Record and Estimate "
         "Raw Materials ? cl";
@@ -488,7 +489,7 @@ TEST_P(EstimatorWizardTest, TypedRunNumbersOnlyMoveTheSequenceForward) {
         {{"0", ""}, "12", "12"},
         {{"5"}, "5", "12"},
         {{""}, "13", "13"},
-        {{"2147483647", "99999999999", ""}, "14", "14"},
+        {{"1000000000", "99999999999", ""}, "14", "14"},
     };
     for (const auto& step : steps) {
         std::vector<TDialogScript> answers;
