@@ -3,12 +3,14 @@
 // the purpose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "chromium.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "sqldialect.h"
 
 namespace {
 
@@ -104,6 +106,28 @@ TEST_P(ProductionReportTest, ChoicesThatCannotRunAreAskedAgainBeforeThePageBegin
         EXPECT_EQ(RowsOf("149"), 1);
         EXPECT_EQ(opened.Opened().size(), 1u);
     }
+}
+
+// The run list offers the newest runs first: run numbers are text, and 152 comes before 99.
+TEST_P(ProductionReportTest, TheRunListOffersTheNewestRunsFirst) {
+    ShellOpenRecorder opened;
+    RunByName(Key, Code, {TDialogScript{{}, "Cancel"}});
+    ASSERT_FALSE(shown_.empty());
+    std::string listSql;
+    for (const report::TParamField& field : shown_[0].Fields)
+        if (field.Name && std::string(field.Name) == "RunNo")
+            listSql = field.Extra;
+    ASSERT_FALSE(listSql.empty());
+    std::string sql;
+    ASSERT_TRUE(TranslateSql(GetParam() == TestDbKind::Sqlite ? TSqlDialect::Sqlite : TSqlDialect::Postgres,
+                             listSql, &sql));
+    std::vector<long> runs;
+    for (const auto& row : Rows(sql))
+        runs.push_back(std::stol(row[0]));
+    ASSERT_GT(runs.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(runs.rbegin(), runs.rend())) << runs[0] << ", " << runs[1] << ", " << runs[2];
+    EXPECT_EQ(runs[0], std::stol(Rows(
+                           "SELECT MAX(CAST(Prod_Run_No AS INTEGER)) FROM Master_Product_Production")[0][0]));
 }
 
 // Planned hours of FEED runs without stored hours come from the product's planning values; a declined
