@@ -106,11 +106,11 @@ void TDemoPlant::Production() {
         if (items_[i].status != "Pending")
             plans.push_back({std::min(lastDay_ + 7, items_[i].orderDay + Between(2, 6)), items_[i].product,
                              static_cast<int>(i), items_[i].qty * 1.02});
-    // The mill ran in the last days before the plant's day too: a few of the runs for stock are of then.
+    // The mill ran in the last fortnight before the plant's day too: a few runs for stock are of then.
     int stockRuns = Scaled(45);
     for (int s = 0; s < stockRuns; ++s) {
         int day = Between(35, lastDay_);
-        plans.push_back({s < 3 ? lastDay_ - 2 * s : day, Below(static_cast<int>(products_.size())), -1,
+        plans.push_back({s < 3 ? lastDay_ - 8 - 2 * s : day, Below(static_cast<int>(products_.size())), -1,
                          500.0 * Between(4, 20)});
     }
     std::stable_sort(plans.begin(), plans.end(),
