@@ -67,7 +67,10 @@ TEST_P(ProductionReportTest, GoldenPagesOfBothLayouts) {
           {TDialogScript{{{"RunNo", "74\n124"}, {"Costs", "1"}, {"QC", "1"}}}}},
          {"MASPD_product_batch", Key, Code, {TDialogScript{{{"ProdBatchCode", "261007-124"}, {"QC", "1"}}}}},
          // A week without a year: the latest production year's week.
-         {"MASPD_product_week", Key, Code, {TDialogScript{{{"WeekNo", "41"}, {"EstRaw", "1"}, {"QC", "1"}}}}}});
+         {"MASPD_product_week",
+          Key,
+          Code,
+          {TDialogScript{{{"WeekNo", "41"}, {"EstRaw", "1"}, {"QC", "1"}}}}}});
 }
 
 // Every choice the dialog cannot run is refused with its warning and asked again; the page begins only
