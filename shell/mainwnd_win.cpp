@@ -252,7 +252,7 @@ void OnCommand(HWND window, int id, int code) {
     case 107:
         OpenHelp(window, THelpCall::Contents, 0);
         return;
-    case 108:
+    case LOGOUT_COMMAND:
         if (ODBC_LOGIN)
             Logout(window, code == 1);
         return;
