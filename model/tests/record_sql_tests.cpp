@@ -221,7 +221,6 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
 }
 
-TEST_P(RecordSql, AStoreWhoseRowWasWrittenIsNotReportedAsFailed) {
 TEST_P(RecordSql, AValueItsColumnCannotHoldIsRefusedByTheFieldsLabel) {
     Orders();
     auto order = Make("ORDERS");
@@ -235,6 +234,7 @@ TEST_P(RecordSql, AValueItsColumnCannotHoldIsRefusedByTheFieldsLabel) {
                  "Update failed: Lines drawn: '250.00300.00' is not a valid INTEGER value");
 }
 
+TEST_P(RecordSql, AStoreWhoseRowWasWrittenIsNotReportedAsFailed) {
     Orders();
     // NOTE made a calculation that fails whenever it is computed again, as after the store.
     TAttribute* note = DataModel.FindEntity("ORDERS")->FindAttribute("NOTE");

@@ -85,7 +85,7 @@ bool CentredOnWork(const RECT& place) {
     const RECT& work = SMALL_DESKTOP_WORK;
     auto centred = [](LONG low, LONG high, LONG workLow, LONG workHigh) {
         LONG offset = (low + high) / 2 - (workLow + workHigh) / 2;
-        return offset >= -1 && offset <= 1 || low == workLow || high == workHigh;
+        return (offset >= -1 && offset <= 1) || low == workLow || high == workHigh;
     };
     return centred(place.left, place.right, work.left, work.right) &&
            centred(place.top, place.bottom, work.top, work.bottom);
