@@ -1,6 +1,8 @@
 // Table dump and load on both databases: a demo table's column types and NULLs through a round trip, a
 // dump that fails keeping the last good file, and the load's refusals and skipped lines.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -485,6 +487,37 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreNeverCut) {
         EXPECT_EQ(t.Skipped, 0);
         EXPECT_EQ(rows, (std::vector<std::string>{"1|ABCD|there", "1|ABCDEF|cut key", "2|A|" + longNote, "3|A|fits"}));
     }
+}
+
+// One long text among many rows: every row of a group takes the room of the group's longest text, so a
+// group's values are kept to a bounded size (a long text goes with few rows, or on its own) and the groups
+// after it take only the room their own texts need; every line is stored.  (Each row of the long text's
+// group once took its room: a 16 MB text asked for tens of GB.)
+TEST_P(TableDump, ALongTextKeepsTheMemoryOfItsGroupBounded) {
+    Exec("DROP TABLE Load_Probe");
+    Exec("CREATE TABLE Load_Probe (Probe_No int NOT NULL, Site char(4) NOT NULL, Taken_At timestamp NULL, "
+         "Note text NOT NULL, Amount decimal(10,2) NULL, PRIMARY KEY (Probe_No, Site))");
+    const std::string longNote(256 * 1024, 'L');
+    std::string text = "Load_Probe\r\nProbe_No\tSite\tNote\r\n";
+    for (int i = 1; i <= 3000; ++i)
+        text +=
+            std::to_string(i) + "\tA\t" + (i == 2 || i == 2500 ? longNote : "n" + std::to_string(i)) + "\r\n";
+    WriteText("long.dmp", text);
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "long.dmp");
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 3000);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    EXPECT_EQ(
+        Rows("SELECT Probe_No, length(Note) FROM Load_Probe WHERE length(Note) > 100 ORDER BY Probe_No"),
+        (std::vector<std::string>{"2|262144", "2500|262144"}));
+    EXPECT_EQ(Rows("SELECT Note FROM Load_Probe WHERE Probe_No = 2999"), std::vector<std::string>{"n2999"});
+    const size_t grown = after.PeakWorkingSetSize > before.WorkingSetSize
+                             ? after.PeakWorkingSetSize - before.WorkingSetSize
+                             : 0;
+    EXPECT_LT(grown, size_t{100} << 20) << "the load's peak took " << (grown >> 20) << " MB more";
 }
 
 // A key with an empty (NULL) field matches no row, so one line at a time stores every such line where no
