@@ -584,6 +584,43 @@ TEST_P(TableDump, OddBytesNeitherEndNorMergeLines) {
     }
 }
 
+// A NUL byte in a text is dumped as \0, so that its line loads (the load refuses a line holding a NUL byte)
+// and the text comes back whole; a dump written before, which wrote every backslash as \\, reads as it
+// did.  SQLite keeps a NUL in a text; PostgreSQL's texts cannot hold one, so there the line is skipped
+// with its number.
+TEST_P(TableDump, ANulInATextIsDumpedEscapedAndComesBack) {
+    WriteText("nul.dmp", "Load_Probe\tESCAPED\r\nProbe_No\tSite\tNote\r\n1\tA\tab\\0cd\r\n2\tA\tx\\\\0y\r\n");
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "nul.dmp");
+    EXPECT_TRUE(t.Ok);
+    const char* const hex =
+        Pg() ? "SELECT Probe_No, encode(convert_to(Note, 'UTF8'), 'hex') FROM Load_Probe ORDER BY Probe_No"
+             : "SELECT Probe_No, lower(hex(Note)) FROM Load_Probe ORDER BY Probe_No";
+    if (Pg()) {
+        EXPECT_EQ(t.Rows, 1);
+        ASSERT_EQ(t.Notes.size(), 1u);
+        EXPECT_EQ(t.Notes[0].substr(0, 8), "line 3: ");
+        EXPECT_EQ(Rows(hex), (std::vector<std::string>{"2|785c3079"}));
+        return;
+    }
+    EXPECT_EQ(t.Rows, 2);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    const std::vector<std::string> loaded{"1|6162006364", "2|785c3079"};
+    EXPECT_EQ(Rows(hex), loaded);
+
+    // Dumped and loaded again: every value back, and no NUL byte in the file.
+    TTableTransfer dumped = DumpTableTransfer(nullptr, "Load_Probe", "nul.dmp", nullptr);
+    EXPECT_TRUE(dumped.Ok);
+    EXPECT_EQ(dumped.Rows, 2);
+    std::string file = ReadText("nul.dmp");
+    EXPECT_EQ(file.find('\0'), std::string::npos);
+    EXPECT_NE(file.find("\tab\\0cd\t"), std::string::npos) << file;
+    Exec("DELETE FROM Load_Probe");
+    t = LoadTableTransfer(nullptr, "Load_Probe", "nul.dmp");
+    EXPECT_EQ(t.Rows, 2);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    EXPECT_EQ(Rows(hex), loaded);
+}
+
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
 TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     InstallProgramLaunchers();
