@@ -88,6 +88,10 @@ void WriteQuoted(std::FILE* f, const char* key, const std::string& text) {
 
 } // namespace
 
+bool korvel::ReadTemplateFileEntry(std::FILE* file, std::string* key, std::string* value, std::string* raw) {
+    return ReadEntry(file, key, value, raw);
+}
+
 int LoadTemplate(WizardTemplate* t, const char* filePath) {
     t->FilePath = filePath;
     std::FILE* f = std::fopen(filePath, "r");
