@@ -23,18 +23,22 @@ namespace {
 // another window ("HWINDOW ").  A NUL ends the line's text, as C strings end it.
 bool ReadWholeLine(TBufferedFile* file, char* piece, std::string* line) {
     line->clear();
-    bool any = false;
+    bool any = false, cut = false;
     while (BufFGetS(piece, TEMP_STRING_SIZE, file)) {
         any = true;
-        line->append(piece, std::strlen(piece));
-        // The last character BufFGetS read tells whether the line ended there or goes on.
-        if (file->PushedChar == '\n')
+        size_t n = std::strlen(piece);
+        // The last character BufFGetS read tells whether the line ended there or goes on; a piece shorter
+        // than it reads held a NUL, and nothing after it belongs to the line's text.
+        bool ended = file->PushedChar == '\n';
+        if (!cut)
+            line->append(piece, n);
+        if (ended ? n == 0 || piece[n - 1] != '\n' : n < static_cast<size_t>(TEMP_STRING_SIZE - 2))
+            cut = true;
+        if (ended)
             break;
     }
     if (!any)
         return false;
-    if (size_t nul = line->find('\0'); nul != std::string::npos)
-        line->resize(nul);
     if (!line->empty() && line->back() == '\n')
         line->pop_back();
     return true;
