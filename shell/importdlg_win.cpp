@@ -122,7 +122,9 @@ private:
             // window run here joins none; the lines read meanwhile only wait in memory.
             if (before % PUMP_EVERY_LINES == 0)
                 DispatchWaitingMessages();
-            if (gone)
+            // The window can go while the object stays (the host keeps it until this handler returns):
+            // either way the run stops here.
+            if (gone || !Window())
                 return; // the run's destructor stores the lines read and closes the file
             if (cancel_) {
                 storeGroup(); // the lines read are stored: the counts below are theirs
