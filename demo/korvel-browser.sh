@@ -8,6 +8,8 @@
 #                                  (`./korvel run` and the clerk test call it)
 #   KORVEL_BROWSER_LOG             when set, each address is added to this file as a line (tests read it)
 #   KORVEL_BROWSER_OPTIONS         further chromium options (tests: a profile folder of their own)
+#   KORVEL_BROWSER_OUTPUT          the file chromium's own messages go to (default: korvel-browser.log in the
+#                                  temporary folder), so that they do not flood the console korvel runs in
 if [ "${1:-}" = --register ]; then
     self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
     # A prefix made with mshtml left out (as korvel's are) has no file types for pages, CSV or text files.
@@ -22,9 +24,12 @@ if [ -n "${KORVEL_BROWSER_LOG:-}" ]; then
 fi
 if command -v chromium >/dev/null 2>&1; then
     if [ "$(id -u)" = 0 ]; then
-        set -- --no-sandbox "$@"
+        # --test-type: without it chromium shows a bar over the page warning of --no-sandbox.
+        set -- --no-sandbox --test-type "$@"
     fi
+    # Its messages (hundreds of lines about the session bus on a desktop without one) go to a file.
+    output="${KORVEL_BROWSER_OUTPUT:-${TMPDIR:-/tmp}/korvel-browser.log}"
     # shellcheck disable=SC2086 # the options are words on purpose
-    exec chromium ${KORVEL_BROWSER_OPTIONS:-} "$@"
+    exec chromium ${KORVEL_BROWSER_OPTIONS:-} "$@" >>"$output" 2>&1
 fi
 exec xdg-open "$@"

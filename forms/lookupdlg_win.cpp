@@ -13,6 +13,7 @@
 #include "seams.h"
 #include "tabpages.h"
 #include "windowmanager.h"
+#include "workarea_win.h"
 
 namespace {
 constexpr int LOOKUP_HELP_CONTEXT = 150;
@@ -57,6 +58,8 @@ void TLookupDlg::PlaceAtLookupButton(HWND window) {
     if (y + height > desktop.bottom)
         y = desktop.bottom - height;
     MoveWindow(window, x, y, width + 1, height + 1, TRUE);
+    // Wholly on the work area: also left of and above it, and above a task bar.
+    KeepOnWorkArea(window);
 }
 
 INT_PTR TLookupDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {

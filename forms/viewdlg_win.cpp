@@ -60,6 +60,9 @@ INT_PTR TViewDlg::OnCancel(HWND window, UINT, WPARAM, LPARAM) {
 }
 
 INT_PTR TViewDlg::CloseWindow(HWND window, UINT, WPARAM, LPARAM) {
+    // The window that opened the list gets the focus back, as when the list is closed by its close box;
+    // destroyed without that, the list left the focus to the system, which gave it to the main window.
+    WindowManager.RestoreFocus(window);
     DestroyWindow(window);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "foundationglobals_win.h"
 #include "formsglobals.h"
 #include "tabpages.h"
+#include "workarea_win.h"
 
 TWindowManager WindowManager;
 
@@ -39,6 +40,39 @@ namespace {
 // The creation parameter of every managed dialog: the object, which the dialog host attaches to the window.
 LPARAM Host(TBaseDlg* dialog) {
     return reinterpret_cast<LPARAM>(static_cast<korvel::TDialogHost*>(dialog));
+}
+
+// Whether another visible managed window has its top-left corner where this one has.
+bool CoversATwin(const TWindowManager& manager, HWND window) {
+    RECT mine;
+    GetWindowRect(window, &mine);
+    for (HWND other = manager.FirstWindow(); other; other = manager.NextWindow(other)) {
+        RECT place;
+        if (other != window && IsWindowVisible(other) && GetWindowRect(other, &place) &&
+            place.left == mine.left && place.top == mine.top)
+            return true;
+    }
+    return false;
+}
+
+// A second copy of a dialog (the menu's EDIT opens a new form each time, as does a tool button) would open
+// exactly over the first and hide it: it steps down and right by a caption's height past every managed
+// window at its place, staying on the work area.
+void StepPastTwins(const TWindowManager& manager, HWND window) {
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
+    for (int n = 0; n < TWindowManager::CAPACITY && CoversATwin(manager, window); ++n) {
+        RECT place;
+        GetWindowRect(window, &place);
+        SetWindowPos(window, nullptr, place.left + step, place.top + step, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT moved;
+        GetWindowRect(window, &moved);
+        KeepOnWorkArea(window);
+        RECT kept;
+        GetWindowRect(window, &kept);
+        if (kept.left != moved.left || kept.top != moved.top)
+            break; // against the work area's edge: no further step would change its place
+    }
 }
 } // namespace
 
@@ -86,6 +120,8 @@ HWND TWindowManager::OpenModeless(TBaseDlg* dialog, const char* resourceName, HG
     }
     if (registered)
         *registered = opening.Registered() ? 1 : 0;
+    if (window && opening.Registered())
+        StepPastTwins(*this, window);
     return window;
 }
 

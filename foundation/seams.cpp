@@ -8,13 +8,49 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+
+#include "workarea_win.h"
 #endif
 
 namespace {
 
+#ifdef _WIN32
+// The box being shown on this thread: the system places it by its own rule (on a display without a window
+// manager, wherever the pointer is); it opens centred on its owner instead, inside the work area.
+struct TBoxPlacing {
+    HHOOK Hook = nullptr;
+    HWND Owner = nullptr;
+    bool Placed = false;
+};
+thread_local TBoxPlacing* placing = nullptr;
+
+LRESULT CALLBACK PlaceBoxHook(int code, WPARAM wParam, LPARAM lParam) {
+    TBoxPlacing* box = placing;
+    if (box && code == HCBT_ACTIVATE && !box->Placed) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        char cls[16] = "";
+        GetClassNameA(window, cls, sizeof cls);
+        if (lstrcmpA(cls, "#32770") == 0) {
+            box->Placed = true;
+            korvel::CentreOnOwner(window, box->Owner);
+        }
+    }
+    return CallNextHookEx(box ? box->Hook : nullptr, code, wParam, lParam);
+}
+#endif
+
 int DefaultMessageBox(void* owner, const char* text, const char* caption, unsigned type) {
 #ifdef _WIN32
-    return MessageBoxA(static_cast<HWND>(owner), text, caption, type);
+    TBoxPlacing box;
+    box.Owner = owner ? static_cast<HWND>(owner) : GetActiveWindow();
+    TBoxPlacing* outer = placing;
+    placing = &box;
+    box.Hook = SetWindowsHookExA(WH_CBT, PlaceBoxHook, nullptr, GetCurrentThreadId());
+    int answer = MessageBoxA(static_cast<HWND>(owner), text, caption, type);
+    if (box.Hook)
+        UnhookWindowsHookEx(box.Hook);
+    placing = outer;
+    return answer;
 #else
     (void)owner;
     (void)type;

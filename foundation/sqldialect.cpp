@@ -671,6 +671,11 @@ private:
                    Trimmed(args[1].first, args[1].second) + ")";
             return true;
         }
+        // SQL Server's LEN leaves out trailing blanks.
+        if (name == "LEN" && args.size() == 1) {
+            *out = "length(rtrim(" + Trimmed(args[0].first, args[0].second) + "))";
+            return true;
+        }
         if (name == "GETDATE" && args.empty()) {
             *out = pg ? "LOCALTIMESTAMP(0)" : "datetime('now', 'localtime')";
             return true;

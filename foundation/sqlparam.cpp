@@ -343,13 +343,16 @@ TSQLParam* TSQLStatement::ParamNode(int marker) {
     return node;
 }
 
-int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* sqlState, const std::string& why) {
-    param->BindError = "Parameter " + std::to_string(marker + 1) + ": " + why;
+int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* name, const char* sqlState,
+                               const std::string& why) {
+    param->BindError =
+        (name && *name ? std::string(name) : "Parameter " + std::to_string(marker + 1)) + ": " + why;
     param->BindState = sqlState;
     return RecordError(sqlState, param->BindError.c_str());
 }
 
-int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value) {
+int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value,
+                             const char* name) {
     if (marker < 0)
         return RecordError("07009", "Invalid parameter number");
     if (!value)
@@ -377,7 +380,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
             p->BindState = c.State;
             return RecordError(c.State, message);
         }
-        return RefuseParam(p, marker, c.State, c.Reason(text));
+        return RefuseParam(p, marker, name, c.State, c.Reason(text));
     }
     p->BufferLength = c.DisplayLength;
     SQLPOINTER data = nullptr;

@@ -2,11 +2,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "sqlparamconvert.h"
 #include "sqlstatement.h"
 
 namespace {
+
+// An element wider than this is given back when the rows are cleared.
+constexpr size_t LONG_ELEMENT_BYTES = 64 * 1024;
+
+std::string NoMemoryReason(size_t bytes) {
+    return "there is not enough memory for its value of " + std::to_string(bytes) + " bytes";
+}
 
 size_t ElementSize(SQLSMALLINT cType) {
     switch (cType) {
@@ -41,17 +49,35 @@ int TSQLParamArray::AddColumn(int sqlType, int columnSize, int decimalDigits) {
     // Room for the declared size at first; a longer text widens the column.
     size_t chars = columnSize > 0 && columnSize < 256 ? static_cast<size_t>(columnSize) : 32;
     c.Width = c.Text ? (chars + 1) * sizeof(char16_t) : ElementSize(c.CType);
+    c.FirstWidth = c.Width;
     Cols.push_back(std::move(c));
     return static_cast<int>(Cols.size()) - 1;
 }
 
-void TSQLParamArray::AddRow() {
-    ++RowCount;
-    for (TColumn& c : Cols) {
-        c.Data.resize(static_cast<size_t>(RowCount) * c.Width);
-        c.Indicator.resize(static_cast<size_t>(RowCount), SQL_NULL_DATA);
-        c.Indicator.back() = SQL_NULL_DATA;
+bool TSQLParamArray::AddRow() {
+    // A long text's row may ask more than the process can have: that row is refused, the load goes on.
+    try {
+        for (TColumn& c : Cols) {
+            c.Data.resize(static_cast<size_t>(RowCount + 1) * c.Width);
+            c.Indicator.resize(static_cast<size_t>(RowCount + 1), SQL_NULL_DATA);
+            c.Indicator.back() = SQL_NULL_DATA;
+        }
+    } catch (const std::bad_alloc&) {
+        for (TColumn& c : Cols) {
+            c.Data.resize(static_cast<size_t>(RowCount) * c.Width);
+            c.Indicator.resize(static_cast<size_t>(RowCount));
+        }
+        return false;
     }
+    ++RowCount;
+    return true;
+}
+
+size_t TSQLParamArray::RowBytes() const {
+    size_t bytes = 0;
+    for (const TColumn& c : Cols)
+        bytes += c.Width + sizeof(intptr_t);
+    return bytes;
 }
 
 void TSQLParamArray::DropRow() {
@@ -70,16 +96,28 @@ void TSQLParamArray::Clear() {
         c.Data.clear();
         c.Indicator.clear();
         c.Longest = 0;
+        // The next rows need not take the room one long text took (its buffer is given back).
+        if (c.Width > c.FirstWidth && c.Width > LONG_ELEMENT_BYTES) {
+            c.Width = c.FirstWidth;
+            c.Data.shrink_to_fit();
+        }
     }
 }
 
-// Lays the column's rows out again at a larger element width.
-void TSQLParamArray::Widen(TColumn& c, size_t width) {
-    std::vector<unsigned char> data(static_cast<size_t>(RowCount) * width);
+// Lays the column's rows out again at a larger element width; false (the column as it was) when there is
+// no memory for it.
+bool TSQLParamArray::Widen(TColumn& c, size_t width) {
+    std::vector<unsigned char> data;
+    try {
+        data.resize(static_cast<size_t>(RowCount) * width);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int r = 0; r < RowCount; ++r)
         std::memcpy(&data[static_cast<size_t>(r) * width], &c.Data[static_cast<size_t>(r) * c.Width], c.Width);
     c.Data.swap(data);
     c.Width = width;
+    return true;
 }
 
 void TSQLParamArray::SetNull(int column) {
@@ -94,7 +132,15 @@ int TSQLParamArray::SetValue(int column, std::string_view value, std::string* wh
     }
     TColumn& c = Cols[static_cast<size_t>(column)];
     TParamConversion conversion;
-    if (!ConvertParamText(c.SqlType, c.ColumnSize, c.DecimalDigits, value, &conversion, &Wide, emptyIsText)) {
+    bool converted = false;
+    try {
+        converted = ConvertParamText(c.SqlType, c.ColumnSize, c.DecimalDigits, value, &conversion, &Wide,
+                                     emptyIsText);
+    } catch (const std::bad_alloc&) {
+        *why = NoMemoryReason(value.size());
+        return -1;
+    }
+    if (!converted) {
         *why = conversion.Reason(value);
         return -1;
     }
@@ -105,8 +151,15 @@ int TSQLParamArray::SetValue(int column, std::string_view value, std::string* wh
     }
     if (c.Text) {
         size_t bytes = Wide.size() * sizeof(char16_t);
-        if (bytes + sizeof(char16_t) > c.Width)
-            Widen(c, bytes + bytes / 2 + sizeof(char16_t) * 8);
+        if (bytes + sizeof(char16_t) > c.Width) {
+            size_t width = bytes + bytes / 2 + sizeof(char16_t) * 8;
+            if (Limit && RowCount > 1 && Bytes() + static_cast<size_t>(RowCount) * (width - c.Width) > Limit)
+                return PARAM_ARRAY_FULL;
+            if (!Widen(c, width)) {
+                *why = NoMemoryReason(value.size());
+                return -1;
+            }
+        }
         unsigned char* at = &c.Data[row * c.Width];
         std::memcpy(at, Wide.data(), bytes);
         std::memset(at + bytes, 0, sizeof(char16_t));

@@ -6,6 +6,7 @@
 
 #include "asciitext.h"
 #include "foundationglobals.h"
+#include "linereader.h"
 #include "sqlscan.h"
 #include "sqlstatement.h"
 
@@ -32,64 +33,62 @@ bool LogBelongsToAnotherScript(const char* logPath) {
     return false;
 }
 
-// Reads one whole line (a long one arrives in several pieces of at most 1023 characters) without its
-// line end.  False at the end of the file.
-bool ReadLine(std::FILE* file, std::string* line, long* bytes) {
-    line->clear();
-    char piece[1024];
-    bool any = false;
-    while (std::fgets(piece, sizeof piece, file)) {
-        any = true;
-        size_t n = std::strlen(piece);
-        *bytes += static_cast<long>(n);
-        line->append(piece, n);
-        if (n > 0 && piece[n - 1] == '\n')
-            break;
-    }
-    if (!line->empty() && line->back() == '\n')
-        line->pop_back();
-    if (!line->empty() && line->back() == '\r')
-        line->pop_back();
-    return any;
-}
-
 } // namespace
+
+bool korvel::TScriptStatements::Add(std::string_view line) {
+    if (line.empty())
+        return false;
+    // Lines are joined with a line break, so words at the ends of two lines stay apart.
+    if (!text_.empty())
+        text_ += '\n';
+    text_ += line;
+    // A ";" ends the statement only as SQL: not in a comment line, a literal or a quoted body, and not
+    // inside a trigger's BEGIN ... END, whose statements end in ";" too.
+    return line.back() == ';' && SqlStatementComplete(dialect_, text_.data(), text_.size());
+}
 
 int korvel::RunSqlScriptWith(TScriptProgress* progress, const char* scriptPath, const char* logPath) {
     TScriptProgress quiet;
     if (!progress)
         progress = &quiet;
     std::FILE* log = std::fopen(logPath, LogBelongsToAnotherScript(logPath) ? "a" : "w");
-    std::FILE* script = std::fopen(scriptPath, "r");
-    if (!script) {
+    TLineReader script;
+    if (!script.Open(scriptPath)) {
         if (log)
             std::fclose(log);
         return -1;
     }
     progress->Begin();
-    std::fseek(script, 0, SEEK_END);
-    long size = std::ftell(script);
-    std::fseek(script, 0, SEEK_SET);
+    std::error_code ec;
+    long long size = static_cast<long long>(std::filesystem::file_size(scriptPath, ec));
+    if (ec)
+        size = 0;
 
     int failed = 0;
     {
         TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
         TSQLStatement statement(&conn);
         conn.Commit();
-        std::string text, line;
-        bool tooLong = false;
-        long bytes = 0;
+        TScriptStatements statements(conn.GetDialect());
+        std::string line;
+        std::string refusal; // why the statement under way is not run ("" when it is)
+        auto refuse = [&](const std::string& why) {
+            WriteLogLine(statements.Text().c_str(), log);
+            WriteLogLine(("Error Returned: " + why).c_str(), log);
+            ++failed;
+        };
         auto run = [&]() {
-            WriteLogLine(text.c_str(), log);
-            if (tooLong) {
+            if (!refusal.empty()) {
+                refuse(refusal + "; the statement was not run");
+            } else if (statements.TooLong()) {
                 char message[120];
                 std::snprintf(message, sizeof message,
-                              "Error Returned: The statement is longer than %d characters and was not run",
+                              "The statement is longer than %d characters and was not run",
                               SCRIPT_STATEMENT_LIMIT);
-                WriteLogLine(message, log);
-                ++failed;
+                refuse(message);
             } else {
-                int rc = statement.ExecDirect(text.c_str());
+                WriteLogLine(statements.Text().c_str(), log);
+                int rc = statement.ExecDirect(statements.Text().c_str());
                 // An UPDATE or DELETE that matched no row reports "no data": it still ran.
                 if (statement.Succeeded() || rc == 100) {
                     WriteLogLine("Success", log);
@@ -100,30 +99,30 @@ int korvel::RunSqlScriptWith(TScriptProgress* progress, const char* scriptPath, 
                 }
                 statement.CloseCursor();
             }
-            text.clear();
-            tooLong = false;
+            statements.Clear();
+            refusal.clear();
         };
-        while (ReadLine(script, &line, &bytes)) {
-            progress->Line(line.c_str(), size > 0 ? static_cast<int>(bytes * 100 / size) : 100);
-            if (line.empty())
-                continue;
-            // Lines are joined with a line break, so words at the ends of two lines stay apart.
-            if (!text.empty())
-                text += '\n';
-            text += line;
-            if (text.size() > static_cast<size_t>(SCRIPT_STATEMENT_LIMIT))
-                tooLong = true;
-            // A ";" ends the statement only as SQL: not in a comment line, a literal or a quoted
-            // body, and not inside a trigger's BEGIN ... END, whose statements end in ";" too.
-            if (line.back() == ';' && SqlStatementComplete(conn.GetDialect(), text.data(), text.size()))
+        TLineKind kind;
+        while ((kind = script.Next(line)) != TLineKind::End) {
+            if (kind == TLineKind::Failed) {
+                // The statement under way may be cut short: it is not run, nor anything after it.
+                refuse("the script could not be read on from line " +
+                       std::to_string(script.LineNumber() + 1) + "; it was not run from there");
+                statements.Clear();
+                break;
+            }
+            progress->Line(line.c_str(), size > 0 ? static_cast<int>(script.BytesRead() * 100 / size) : 100);
+            // A NUL would end the statement's text before the database saw the rest of it.
+            if (kind == TLineKind::NulLine && refusal.empty())
+                refusal = NulLineText(script.LineNumber());
+            if (statements.Add(line))
                 run();
         }
-        if (!text.empty())
+        if (!statements.Text().empty())
             run();
         conn.Commit();
     }
     progress->Line("", 100);
-    std::fclose(script);
     progress->End();
     if (log)
         std::fclose(log);

@@ -72,9 +72,11 @@ public:
     void RequireOneStatement() { OneStatement = true; }
     // Binds the value text to the 0-based marker by the SQL type.  The empty text is NULL for every
     // type.  A text that is no valid value of the type (a number column given "1,200" or "abc", a date
-    // that is not yyyy-mm-dd) is refused with SQLSTATE 22018 and a message naming the parameter, and
-    // the statement will not execute until the marker is bound again.
-    int BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value);
+    // that is not yyyy-mm-dd) is refused with SQLSTATE 22018 and a message naming the parameter (by
+    // `name` when given, as a field's label; else "Parameter <marker + 1>"), and the statement will not
+    // execute until the marker is bound again.
+    int BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value,
+                  const char* name = nullptr);
     // Binds a new value to a parameter made before, with its type, size and digits.
     int SetParamValue(int marker, const char* value);
     int ResetParams();
@@ -180,7 +182,8 @@ private:
     // driver's current one.  False (recorded) when the driver refuses.
     bool PositionRowRead();
     TSQLParam* ParamNode(int marker);
-    int RefuseParam(TSQLParam* param, int marker, const char* sqlState, const std::string& why);
+    int RefuseParam(TSQLParam* param, int marker, const char* name, const char* sqlState,
+                    const std::string& why);
 
     TSQLConnection* Connection;
     TSQLParam* Params = nullptr;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -58,6 +59,104 @@ void ShrinkLayout(HWND dialog, double fx, double fy) {
     }
 }
 
+bool IsTextStatic(HWND control) {
+    char cls[16] = "";
+    GetClassNameA(control, cls, sizeof cls);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    const LONG type = style & SS_TYPEMASK;
+    return lstrcmpiA(cls, "Static") == 0 && (style & WS_VISIBLE) && !(style & SS_ELLIPSISMASK) &&
+           (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+            type == SS_LEFTNOWORDWRAP) &&
+           GetWindowTextLengthA(control) > 0;
+}
+
+// The size the static's text takes in its font: on one line (width 0), or wrapped at `width`.
+SIZE TextExtent(HWND control, int width) {
+    const int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(control, text.data(), length + 1);
+    UINT format = DT_CALCRECT | DT_EXPANDTABS | (width ? DT_WORDBREAK : DT_SINGLELINE);
+    if (GetWindowLongA(control, GWL_STYLE) & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    HDC dc = GetDC(control);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    RECT r{0, 0, width, 0};
+    DrawTextA(dc, text.c_str(), -1, &r, format);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+RECT PlaceInDialog(HWND dialog, HWND child) {
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// A static text cut off at its right edge (its dialog laid out narrower, or a font wider than the one it
+// was measured for) is widened to its text: up to the next control on its line, else up to the dialog's
+// margin, the dialog growing within `maxClientWidth` when it must.  A text that still does not fit is
+// wrapped onto more lines where nothing lies below it.
+void ShowStaticTextsWhole(HWND dialog, int maxClientWidth) {
+    constexpr int GAP = 4;
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE)
+            children.push_back(child);
+    RECT client;
+    GetClientRect(dialog, &client);
+    int clientWidth = client.right;
+    for (HWND control : children) {
+        if (!IsTextStatic(control))
+            continue;
+        RECT place = PlaceInDialog(dialog, control);
+        int width = place.right - place.left, height = place.bottom - place.top;
+        SIZE line = TextExtent(control, 0);
+        if (line.cx <= width && line.cy <= height)
+            continue;
+        if (TextExtent(control, width).cy <= height && !(GetWindowLongA(control, GWL_STYLE) & SS_CENTERIMAGE))
+            continue;   // wraps within its lines
+        int limit = -1; // the left edge of the next control on the same line
+        for (HWND other : children) {
+            RECT o = PlaceInDialog(dialog, other);
+            if (other != control && o.left > place.left && o.top < place.bottom && o.bottom > place.top &&
+                (limit < 0 || o.left - GAP < limit))
+                limit = static_cast<int>(o.left) - GAP;
+        }
+        int margin = std::min(static_cast<int>(place.left), 10);
+        int room = limit >= 0 ? limit : std::max(clientWidth, maxClientWidth) - margin;
+        int wanted = std::min(static_cast<int>(place.left + line.cx) + 2, room);
+        if (wanted > place.right) {
+            width = wanted - static_cast<int>(place.left);
+            SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            clientWidth = std::max(clientWidth, wanted + margin);
+        }
+        if (line.cx <= width)
+            continue;
+        // Still too long for the line: more lines, where no control lies below within them.
+        int tall = TextExtent(control, width).cy;
+        bool free = true;
+        for (HWND other : children) {
+            RECT o = PlaceInDialog(dialog, other);
+            if (other != control && o.top >= place.bottom && o.top < place.top + tall &&
+                o.left < place.left + width && o.right > place.left)
+                free = false;
+        }
+        if (free && tall > height) {
+            SetWindowLongA(control, GWL_STYLE, GetWindowLongA(control, GWL_STYLE) & ~SS_CENTERIMAGE);
+            SetWindowPos(control, nullptr, 0, 0, width, tall, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        }
+    }
+    if (clientWidth > client.right) {
+        RECT frame;
+        GetWindowRect(dialog, &frame);
+        SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + clientWidth - client.right,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+}
+
 } // namespace
 
 WorkAreaFn SetWorkAreaSource(WorkAreaFn source) {
@@ -88,13 +187,40 @@ void FitToWorkArea(HWND dialog, HWND owner) {
         height = std::min(height, workHeight);
         SetWindowPos(dialog, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
+    GetClientRect(dialog, &client);
+    ShowStaticTextsWhole(dialog, workWidth - (width - client.right));
+    CentreOnOwner(dialog, owner);
+}
+
+void CentreOnOwner(HWND window, HWND owner) {
+    if (!window)
+        return;
+    RECT work = WorkAreaOf(owner ? owner : window);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
     RECT around = work;
     if (owner && IsWindowVisible(owner) && !IsIconic(owner))
         GetWindowRect(owner, &around);
     int x = (around.left + around.right) / 2 - width / 2, y = (around.top + around.bottom) / 2 - height / 2;
     x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
     y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+void KeepOnWorkArea(HWND window) {
+    if (!window)
+        return;
+    RECT work = WorkAreaOf(window);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    int x = std::max(static_cast<int>(work.left),
+                     std::min(static_cast<int>(frame.left), static_cast<int>(work.right) - width));
+    int y = std::max(static_cast<int>(work.top),
+                     std::min(static_cast<int>(frame.top), static_cast<int>(work.bottom) - height));
+    if (x != frame.left || y != frame.top)
+        SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
 } // namespace korvel

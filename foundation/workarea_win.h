@@ -14,8 +14,14 @@ RECT WorkAreaOf(HWND window);
 
 // Narrows and shortens the dialog's layout when it is larger than the work area (positions and widths
 // scaled, list views' columns narrowed, tall controls shortened; one-line controls keep their height),
-// then centres it on its owner (or on the work area without one), inside the work area.
+// then shows every static text whole (widened to its text, up to the next control on its line or the
+// dialog's margin, the dialog growing within the work area; wrapped where that is not enough and nothing
+// lies below), then centres it on its owner (or on the work area without one), inside the work area.
 void FitToWorkArea(HWND dialog, HWND owner);
+// Centres the window on its owner (on the work area without a visible owner), wholly inside the work area.
+void CentreOnOwner(HWND window, HWND owner);
+// Moves the window, at its size, as little as needed to lie wholly inside its work area.
+void KeepOnWorkArea(HWND window);
 
 } // namespace korvel
 using namespace korvel;

@@ -10,26 +10,6 @@
 #include "heapstr.h"
 #include "paths.h"
 #include "reportctx.h"
-#include "reportctx_platform.h"
-#include "webtext.h"
-
-// What the context needs of Windows, which the field values never reach.
-namespace report {
-void CreateReportFolder(const char*) {}
-void UniqueReportFile(const char*, char* path, size_t size) {
-    if (size)
-        *path = '\0';
-}
-void DestroyOutputWindow(void*) {}
-void ReportFolder(char* buffer, size_t size) {
-    if (size)
-        *buffer = '\0';
-}
-void TReportContext::ShowOutputLine(void*) {}
-} // namespace report
-const char* korvel::PageCharset() {
-    return "utf-8";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallFuzzSeams();

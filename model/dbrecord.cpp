@@ -16,11 +16,13 @@ char* ExpressionResultBuffer = nullptr;
 const TErrorTableEntry RecordErrorTable[] = {
     {101, "Invalid field name: "},
     {102, "SQL execution error"},
-    {103, "No related record for relationship: "},
+    // The relationship rows end without the colon: the table's rule puts ": " before the name, and a
+    // second colon read as an empty name before it.
+    {103, "No related record for relationship"},
     {104, "Insert failed"},
     {105, "Record does not exist"},
-    {106, "Related record(s) found for relationship: "},
-    {107, "Cascade failed with relationship: "},
+    {106, "Related record(s) found for relationship"},
+    {107, "Cascade failed with relationship"},
     {108, "Delete failed"},
     {109, "Cascade too deep - possible infinite loop"},
     {110, "Mandatory field not filled out: "},

@@ -68,7 +68,10 @@ public:
         }
         values_.Clear();
         for (size_t r = 0; r < count; ++r) {
-            values_.AddRow();
+            if (!values_.AddRow()) {
+                *message = "there is not enough memory for the rows' values";
+                return nullptr;
+            }
             for (size_t k = 0; k < columns_.size(); ++k)
                 if (values_.SetValue(static_cast<int>(k), rows[r][columns_[k]], message) < 0)
                     return nullptr;
@@ -98,7 +101,10 @@ bool RunColumnArrays(TSQLStatement& statement, const std::string& sql, TEntity* 
                      TRowBuffers& buffers) {
     TSQLParamArray& values = buffers.Values(entity, columns);
     for (TRowView row : rows) {
-        values.AddRow();
+        if (!values.AddRow()) {
+            *message = "there is not enough memory for the rows' values";
+            return false;
+        }
         for (size_t k = 0; k < columns.size(); ++k)
             if (values.SetValue(static_cast<int>(k), row[columns[k]], message) < 0)
                 return false;

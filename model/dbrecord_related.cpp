@@ -190,7 +190,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
     if (TPrefetchedParent* known = FindPrefetched(rel)) {
         if (known->row)
             return 1;
-        SetStatusWithName(103, rel->name);
+        SetStatusWithName(103, RelationshipWords(*rel).c_str());
         return 0;
     }
     std::vector<int> foreign;
@@ -254,7 +254,7 @@ int TDBRecord::CheckRelatedRecord(TRelationship* rel) {
         if (rc == 0 || rc == 1)
             result = 1;
         else if (rc == 100)
-            SetStatusWithName(103, rel->name);
+            SetStatusWithName(103, RelationshipWords(*rel).c_str());
         else
             SetStatusWithName(102, StatementMessage(statement));
         statement->CloseCursor();
@@ -401,7 +401,7 @@ void TDBRecord::DeleteCascade(int cascade, int depth, TRelationship* via) {
                     int rc = statement_->Fetch();
                     statement_->CloseCursor();
                     if (rc == 0 || rc == 1)
-                        SetStatusWithName(106, rel->name);
+                        SetStatusWithName(106, RelationshipWords(*rel).c_str());
                     else if (rc != 100)
                         SetStatusWithName(102, StatementMessage(statement_));
                     continue;

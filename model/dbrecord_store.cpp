@@ -427,7 +427,7 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
                         int childRc = statement_->Fetch();
                         statement_->CloseCursor();
                         if (childRc == 0 || childRc == 1) {
-                            SetStatusWithName(106, rel->name);
+                            SetStatusWithName(106, RelationshipWords(*rel).c_str());
                         } else if (childRc != 100) {
                             SetStatusWithName(102, statement_->GetErrorMessage());
                         }

@@ -54,8 +54,11 @@ void korvel::SplitCommandProgram(const std::string& commandLine, std::string* pr
         *program = text.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
         after = close == std::string::npos ? "" : text.substr(close + 1);
     } else {
-        // A name up to and including ".exe" may hold blanks; any other ends at the first blank.
+        // A name up to and including ".exe" may hold blanks; any other ends at the first blank.  A name
+        // holds no quote: an ".exe" after one is in an argument (a field's value), not the program's.
         size_t exe = text.find(".exe", start);
+        if (exe != std::string::npos && text.find('"', start) < exe)
+            exe = std::string::npos;
         size_t end = exe != std::string::npos ? exe + 4 : text.find(' ', start);
         if (end == std::string::npos)
             end = text.size();

@@ -1,5 +1,6 @@
 #include "recordsql.h"
 
+#include "asciitext.h"
 #include "dbrecord.h"
 #include "sqlapi.h"
 
@@ -52,6 +53,14 @@ bool korvel::LeadsToChildren(TEntity* entity, const TRelationship& rel) {
     return !(rel.foreignentity == entity && !rel.tomany);
 }
 
+std::string korvel::RelationshipWords(const TRelationship& rel) {
+    std::string words = rel.name ? rel.name : "";
+    const char* table = rel.caption && *rel.caption ? rel.caption : rel.withent;
+    if (table && *table && !SameNoCase(table, words.c_str()))
+        words += words.empty() ? table : std::string(" (") + table + ")";
+    return words;
+}
+
 int korvel::BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* record,
             const char* (TDBRecord::*value)(int)) {
     int marker = first;
@@ -63,8 +72,11 @@ int korvel::BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRec
     return marker;
 }
 
-int korvel::BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value) {
-    return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value);
+int korvel::BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute,
+                          const char* value) {
+    // A refused value is said by the field's label, as the form shows it, not by its marker's number.
+    const char* name = attribute.label && *attribute.label ? attribute.label : attribute.name;
+    return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value, name);
 }
 
 std::vector<TKeyValue> korvel::ChildKeyValues(TDBRecord* record, const TRelationship* reverse, TEntity* child) {

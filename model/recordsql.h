@@ -36,13 +36,17 @@ int IndexOf(TEntity* entity, const TAttribute* attr);
 // Whether the relationship runs from the entity to rows that depend on it (a one-to-one relationship of
 // the entity with itself names its parent instead).
 bool LeadsToChildren(TEntity* entity, const TRelationship& rel);
+// How a message names a relationship to the user: its name and, when that says something more, the
+// caption of the related table ("LOCATIONS (Raw Material Location)").
+std::string RelationshipWords(const TRelationship& rel);
 // Binds the record's key values (old or current, as the getter `value` gives them) from marker `first`
 // on; returns the next marker.
 int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* record,
             const char* (TDBRecord::*value)(int));
 
 // Binds `value` at `marker` as a value of the attribute's column: its SQL type, precision and scale (see
-// TSQLStatement::BindParam, which refuses a value the type cannot hold).  BindParam's result.
+// TSQLStatement::BindParam, which refuses a value the type cannot hold, naming the field by its label).
+// BindParam's result.
 int BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value);
 
 // One key column of a relationship and the value it must have.

@@ -17,56 +17,76 @@
 namespace report {
 
 namespace {
-void DropLineFeed(char* line) {
-    size_t length = std::strlen(line);
-    if (length && line[length - 1] == '\n')
-        line[length - 1] = '\0';
+// One whole line of the file, however long, without its line feed (the text mode has dropped the CRs);
+// false at the end of the file.  `piece` is a buffer of TEMP_STRING_SIZE characters.  The line is never
+// split: the rest of a long memo read as a line of its own could end the record ("ENDREC") or name
+// another window ("HWINDOW ").  A NUL ends the line's text, as C strings end it.
+bool ReadWholeLine(TBufferedFile* file, char* piece, std::string* line) {
+    line->clear();
+    bool any = false, cut = false;
+    while (BufFGetS(piece, TEMP_STRING_SIZE, file)) {
+        any = true;
+        size_t n = std::strlen(piece);
+        // The last character BufFGetS read tells whether the line ended there or goes on; a piece shorter
+        // than it reads held a NUL, and nothing after it belongs to the line's text.
+        bool ended = file->PushedChar == '\n';
+        if (!cut)
+            line->append(piece, n);
+        if (ended ? n == 0 || piece[n - 1] != '\n' : n < static_cast<size_t>(TEMP_STRING_SIZE - 2))
+            cut = true;
+        if (ended)
+            break;
+    }
+    if (!any)
+        return false;
+    if (!line->empty() && line->back() == '\n')
+        line->pop_back();
+    return true;
 }
 
 // The window named by the "HWINDOW" line after "ENDREC", or 0 when the file has none.
-unsigned long long WriterWindow(TBufferedFile* file, char* line) {
-    while (BufFGetS(line, TEMP_STRING_SIZE, file)) {
-        DropLineFeed(line);
-        if (SameNoCase(line, "HWINDOW ", 8))
-            return std::strtoull(line + 8, nullptr, 10);
-    }
+unsigned long long WriterWindow(TBufferedFile* file, char* piece, std::string* line) {
+    while (ReadWholeLine(file, piece, line))
+        if (SameNoCase(line->c_str(), "HWINDOW ", 8))
+            return std::strtoull(line->c_str() + 8, nullptr, 10);
     return 0;
 }
 }  // namespace
 
 int TReportContext::ReadFieldValues(const char* table, void* caller) {
-    char* line = nullptr;
-    TakeTempString(&line);
+    char* piece = nullptr;
+    TakeTempString(&piece);
+    std::string line;
     TBufferedFile* file = BufFOpen(AbsolutePath("~FLDVALS.TMP", OutputDirectory), "r");
     int accepted = 0;
-    if (file && BufFGetS(line, TEMP_STRING_SIZE, file)) {
-        DropLineFeed(line);
-        accepted = SameNoCase(line, "TABLE ", 6) && (!table || !*table || SameNoCase(line + 6, table));
+    if (file && ReadWholeLine(file, piece, &line)) {
+        accepted = SameNoCase(line.c_str(), "TABLE ", 6) &&
+                   (!table || !*table || SameNoCase(line.c_str() + 6, table));
         // A file written by another window belongs to another form's record: korvel rewrites it for every
         // report started from a form, so a caller that names its window only takes its own.
         if (accepted && caller) {
             TBufferedFile* again = BufFOpen(AbsolutePath("~FLDVALS.TMP", OutputDirectory), "r");
-            unsigned long long writer = again ? WriterWindow(again, line) : 0;
+            std::string scanned;
+            unsigned long long writer = again ? WriterWindow(again, piece, &scanned) : 0;
             if (again)
                 BufFClose(again);
             accepted = writer == reinterpret_cast<uintptr_t>(caller);
         }
     }
     if (accepted) {
-        while (BufFGetS(line, TEMP_STRING_SIZE, file)) {
-            DropLineFeed(line);
-            if (SameNoCase(line, "ENDREC"))
+        while (ReadWholeLine(file, piece, &line)) {
+            if (SameNoCase(line.c_str(), "ENDREC"))
                 break;
-            char* equals = std::strchr(line, '=');
-            if (!equals || !equals[1])
+            size_t equals = line.find('=');
+            if (equals == std::string::npos || equals + 1 == line.size())
                 continue;
-            *equals = '\0';
-            SetValue(line, equals + 1);
+            line[equals] = '\0';
+            SetValue(line.c_str(), line.c_str() + equals + 1);
         }
     }
     if (file)
         BufFClose(file);
-    ReleaseTempString(&line);
+    ReleaseTempString(&piece);
     return accepted;
 }
 

@@ -11,6 +11,7 @@
 #include "reportctx.h"
 #include "reportctx_platform.h"
 #include "reportwin.h"
+#include "workarea_win.h"
 
 namespace report {
 
@@ -89,9 +90,13 @@ bool TReportContext::IsOutputWindowOpen() const {
 void TReportContext::ShowOutputLine(void* owner) {
     HWND window = static_cast<HWND>(OutputWindow);
     if (!window || !IsWindow(window)) {
-        window = CreateWindowExA(WS_EX_DLGMODALFRAME, "OutputWindow", "Report Output Window", WS_OVERLAPPEDWINDOW,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, 500, 300, static_cast<HWND>(owner), nullptr,
-                                 static_cast<HINSTANCE>(LibraryModule), this);
+        window =
+            CreateWindowExA(WS_EX_DLGMODALFRAME, "OutputWindow", "Report Output Window", WS_OVERLAPPEDWINDOW,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 500, 300, static_cast<HWND>(owner), nullptr,
+                            static_cast<HINSTANCE>(LibraryModule), this);
+        // The system's default place is the screen's corner, over the program's menu bar when no window
+        // manager places it: it opens over the window that ran the report.
+        CentreOnOwner(window, static_cast<HWND>(owner));
         OutputWindow = window;
     } else {
         SetFocus(window);

@@ -19,26 +19,6 @@ namespace {
 const char* const DocumentTables[] = {"Lab_Result", "Raw_Material_Spec", "Raw_Material_Received",
                                       "Quality_Control_Item", "Customer_Correspondence"};
 
-// One item of a comma-separated list, trimmed, compared without regard to case.
-bool ListHolds(const std::string& list, std::string_view item) {
-    size_t from = 0;
-    while (from <= list.size()) {
-        size_t comma = list.find(',', from);
-        std::string_view entry(list.data() + from, (comma == std::string::npos ? list.size() : comma) - from);
-        entry = Trim(entry, " \t.");
-        if (!entry.empty() && SameNoCase(entry, item))
-            return true;
-        if (comma == std::string::npos)
-            break;
-        from = comma + 1;
-    }
-    return false;
-}
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 std::string ReadSetting(const char* key, const char* fallback) {
     char value[1024] = "";
     const char* ini = LibraryIniPath();
@@ -47,43 +27,6 @@ std::string ReadSetting(const char* key, const char* fallback) {
     GetPrivateProfileStringA("Reports", key, fallback, value, sizeof value, ini);
     return value;
 }
-
-}  // namespace
-
-const char* const DEFAULT_DOCUMENT_TYPES =
-    "pdf,doc,docx,xls,xlsx,odt,ods,txt,csv,rtf,htm,html,jpg,jpeg,png,gif,bmp,tif";
-
-TDocumentPath CheckDocumentPath(const char* path, const std::string& types, const std::string& servers) {
-    std::string text = path ? path : "";
-    // Remote: two separators first ("\\host\share", "//host", and the device forms "\\?\" and "\\.\").
-    if (text.size() >= 2 && IsSeparator(text[0]) && IsSeparator(text[1])) {
-        size_t end = 2;
-        while (end < text.size() && !IsSeparator(text[end]))
-            ++end;
-        std::string host = text.substr(2, end - 2);
-        bool named = !host.empty() && host != "?" && host != "." && host.find('@') == std::string::npos &&
-                     ListHolds(servers, host);
-        if (!named)
-            return TDocumentPath::RemoteNotAllowed;
-    }
-    // A colon anywhere but after a drive letter is an address ("http:", "file:", "ms-settings:") or a
-    // file's alternate stream: the shell would not open the file the extension names.
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == ':' && !(i == 1 && AsciiLower(text[0]) >= 'a' && AsciiLower(text[0]) <= 'z'))
-            return TDocumentPath::RemoteNotAllowed;
-    // The file's own name; trailing dots and blanks are dropped by the file system ("run.exe. " is run.exe).
-    size_t nameStart = text.find_last_of("\\/:");
-    std::string name = text.substr(nameStart == std::string::npos ? 0 : nameStart + 1);
-    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
-        name.pop_back();
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot + 1 == name.size())
-        return TDocumentPath::NotADocumentType;
-    return ListHolds(types, std::string_view(name).substr(dot + 1)) ? TDocumentPath::Allowed
-                                                                    : TDocumentPath::NotADocumentType;
-}
-
-namespace {
 
 // Why the record's document is not opened, or null when it is: first from the text alone, then whether it
 // is a file that is there.

@@ -13,7 +13,7 @@ std::vector<std::string> korvel::SplitTabs(const std::string& line) {
 }
 
 void korvel::EscapeTail(std::string& line, size_t at) {
-    size_t first = line.find_first_of("\\\t\r\n", at);
+    size_t first = line.find_first_of(std::string_view("\\\t\r\n\0", 5), at);
     if (first == std::string::npos)
         return;
     std::string tail;
@@ -32,6 +32,9 @@ void korvel::EscapeTail(std::string& line, size_t at) {
         case '\n':
             tail += "\\n";
             break;
+        case '\0':
+            tail += "\\0";
+            break;
         default:
             tail += line[k];
         }
@@ -49,8 +52,8 @@ struct TEscapeTable {
     constexpr TEscapeTable() {
         for (int b = 0x80; b < 256; ++b)
             Kind[b] = 2;
-        const char from[] = {'\\', '\t', '\r', '\n'}, to[] = {'\\', 't', 'r', 'n'};
-        for (int k = 0; k < 4; ++k) {
+        const char from[] = {'\\', '\t', '\r', '\n', '\0'}, to[] = {'\\', 't', 'r', 'n', '0'};
+        for (int k = 0; k < 5; ++k) {
             Kind[static_cast<unsigned char>(from[k])] = 1;
             EscapedAs[static_cast<unsigned char>(from[k])] = to[k];
         }
@@ -84,7 +87,7 @@ bool korvel::UnescapeField(std::string_view field, std::string& out) {
         char c = field[k];
         if (c == '\\' && k + 1 < field.size()) {
             char next = field[++k];
-            c = next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+            c = next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next == '0' ? '\0' : next;
         }
         out += c;
     }

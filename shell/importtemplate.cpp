@@ -144,6 +144,10 @@ void CannotSave(const WizardTemplate* t) {
 
 } // namespace
 
+bool korvel::ReadTemplateFileEntry(std::FILE* file, std::string* key, std::string* value, std::string* raw) {
+    return ReadEntry(file, key, value, raw);
+}
+
 int LoadTemplate(WizardTemplate* t, const char* filePath) {
     t->FilePath = filePath;
     std::FILE* f = std::fopen(filePath, "r");

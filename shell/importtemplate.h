@@ -13,6 +13,7 @@
 // one and then takes its place, so a failed save leaves the old template whole.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ namespace korvel {
 std::string TemplateFileName(const std::string& name);
 // The template file's path in the model folder.
 std::string TemplatePath(const std::string& name);
+// One entry of a template file as LoadTemplate reads it: an opening tag (`key` its name, `value` empty) or a
+// key=value line (a quoted value runs to the last quote of its line; `raw`, when given, gets the text after
+// the "=" as it stands); false at a closing tag or the end of the file.  Lines of any length.
+bool ReadTemplateFileEntry(std::FILE* file, std::string* key, std::string* value, std::string* raw);
 } // namespace korvel
 
 using namespace korvel;

@@ -165,6 +165,7 @@ void TrackPopupButton(HWND window, int index) {
         Run(window, PopupItems[chosen - 1].Command);
     DestroyMenu(OpenPopupMenu);
     OpenPopupMenu = nullptr;
+    PostMessageA(window, WM_RAISE_OWNED, 0, 0); // as after the menu bar's menus (WM_EXITMENULOOP)
 }
 
 void Logout(HWND window, int timedOut) {
@@ -252,7 +253,7 @@ void OnCommand(HWND window, int id, int code) {
     case 107:
         OpenHelp(window, THelpCall::Contents, 0);
         return;
-    case 108:
+    case LOGOUT_COMMAND:
         if (ODBC_LOGIN)
             Logout(window, code == 1);
         return;
@@ -470,6 +471,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_RAISE_OWNED:
         RaiseOwnedWindows(window);
         return 0;
+    case WM_EXITMENULOOP:
+        // A click on the menu bar activated the main window while its menu was open: the raise the
+        // activation asked for reached only the program's own order, not the display's, since a window
+        // goes to the top of the display only when no visible window (the open menu) lies above it.
+        PostMessageA(window, WM_RAISE_OWNED, 0, 0);
+        return 0;
     case WM_PAINT:
         OnPaint(window);
         return 0;
@@ -500,6 +507,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return OnKeyDown(window, message, wParam, lParam);
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+        // A tool button's click raised the main window on the display (it was active already, so no
+        // activation asks for the raise): the forms go back above it, a form the command opened on top.
+        PostMessageA(window, WM_RAISE_OWNED, 0, 0);
         return 0;
     case WM_TIMER:
         if (wParam == TIME_OUT_TIMER && ShellLinks.CheckTimeOut)

@@ -15,6 +15,7 @@ struct TBuiltInCommand {
     int Id;
 };
 extern const TBuiltInCommand BuiltInCommands[9]; // EXIT 100 ... LOGOUT 108
+constexpr int LOGOUT_COMMAND = 108;
 
 // Next ids of the command kinds that are numbered in item order: "EDIT " from 200, "VIEW " from 400,
 // "PRAXEL " from 600, "RUN " from 800, any other command (separators included) from 900.  The counters
@@ -35,7 +36,7 @@ int MenuCommandId(const char* command, TMenuIdCounters* counters);
 // define is reported in a box and its entry left out.  A missing file reads as empty.
 void LoadMenusFromIni(const char* menuFile);
 // A new menu bar from the tables: one drop-down per title, the items in order (an empty command is a
-// separator).  The titles keep their drop-down handles.
+// separator).  The titles keep their drop-down handles.  Logout is greyed in a program without a login.
 HMENU BuildMenuBar();
 // Destroys the windows of the tool and popup-menu buttons that still exist (the logout).
 void DestroyMenuButtonWindows();

@@ -306,6 +306,16 @@ void LoadMenusFromIni(const char* menuFile) {
     LoadPopupButtons(menuFile);
 }
 
+namespace {
+
+// Logout does nothing in a program without a login: its item is greyed, so that a clerk who leaves a shared
+// desk sees that the session stays open instead of taking a click for a logout.
+UINT ItemState(const TMenuItem& item) {
+    return item.id == LOGOUT_COMMAND && !ODBC_LOGIN ? MF_GRAYED : MF_ENABLED;
+}
+
+} // namespace
+
 HMENU BuildMenuBar() {
     HMENU bar = CreateMenu();
     for (int t = 0; t < MenuTitleCount; ++t) {
@@ -318,7 +328,7 @@ HMENU BuildMenuBar() {
             if (!item.command[0])
                 AppendMenuA(dropDown, MF_SEPARATOR, static_cast<UINT_PTR>(-1), nullptr);
             else
-                AppendMenuA(dropDown, MF_STRING, static_cast<UINT_PTR>(item.id), item.text);
+                AppendMenuA(dropDown, MF_STRING | ItemState(item), static_cast<UINT_PTR>(item.id), item.text);
         }
     }
     for (int t = 0; t < MenuTitleCount; ++t)

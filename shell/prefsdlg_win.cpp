@@ -15,6 +15,7 @@
 #include "sessiondialogs_res.h"
 #include "windowmanager.h"
 #include "windowpieces.h"
+#include "workarea_win.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ TPreferencesDlg::TPreferencesDlg() {
 }
 
 INT_PTR TPreferencesDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
+    // Its template centres it on the screen, which is not where the main window is when that is smaller.
+    CentreOnOwner(window, GetWindow(window, GW_OWNER));
     block_ = {Window_Background, Mandatory_Fields_Coloring, Special_Fields_Color, Error_Messages_Color,
               Info_Messages_Color};
     CheckRadio(window, IDC_PREF_CLOSE_NEVER, IDC_PREF_CLOSE_ALWAYS, Auto_Close);
@@ -238,6 +241,7 @@ TChangeColorsDlg::TChangeColorsDlg(TColourBlock* block)
 }
 
 INT_PTR TChangeColorsDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
+    CentreOnOwner(window, GetWindow(window, GW_OWNER)); // over the preferences that opened it
     HWND list = GetDlgItem(window, IDC_COLOURS_LIST);
     for (const char* item : {"Mandatory fields", "Error/warning messages", "Information messages"})
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));

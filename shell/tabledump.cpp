@@ -50,6 +50,7 @@ private:
 };
 constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: below SQLite's oldest limit, 999
 constexpr size_t PG_GROUP_ROWS = 1000;   // rows of one grouped insert on PostgreSQL (one array per column)
+constexpr size_t GROUP_BYTES = 16 << 20; // the most the values of one grouped insert take
 constexpr size_t FILE_BUFFER = 1 << 20;
 
 void Box(void* owner, const std::string& text, const char* caption) {
@@ -472,17 +473,8 @@ public:
     void Refuse(long number, const std::string& why) { Skip(number, why); }
 
     void Finish() {
-        // A last, partial group: as a group where the statement takes any number of rows, else one by one.
-        if (arrays_ && !grouped_.empty())
-            RunGroup();
-        std::vector<TPending> rest;
-        rest.swap(grouped_);
-        groupKeys_.clear();
-        values_.Clear();
+        RunPartialGroup();
         groupRows_ = 0;
-        for (const TPending& p : rest)
-            if (!batch_.empty() && OneByOne(p.Number, p.Text) == TOutcome::Failed)
-                break; // the replay has stored the rest of the batch
         Commit();
         connection_.SetAutoCommit(1);
         for (const auto& [number, why] : notes_)
@@ -521,6 +513,7 @@ private:
             const TAttribute& a = *columns_[stored_[k]];
             markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale));
         }
+        values_.LimitBytes(GROUP_BYTES);
         TSqlText sql;
         sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");
         for (size_t k = 0; k < n; ++k)
@@ -636,19 +629,43 @@ private:
             ++batchPresent_; // a key the group already holds: as if found in the table
             return;
         }
-        values_.AddRow();
-        std::string why;
-        for (size_t k = 0; k < stored_.size(); ++k)
-            if (SetGroupValue(k, fields_[stored_[k]], &why) < 0) {
+        // Every row of a group takes the room of its longest texts: a row that would take the group past
+        // its bytes waits for the next group, and a long text that would goes in a group of its own.
+        if (!grouped_.empty() && values_.Bytes() + values_.RowBytes() > GROUP_BYTES) {
+            PutBack(number);
+            RunPartialGroup();
+            GroupLine(number, text);
+            return;
+        }
+        std::string why = "there is not enough memory for its row";
+        bool added = values_.AddRow();
+        for (size_t k = 0; added && k < stored_.size(); ++k)
+            if (int rc = SetGroupValue(k, fields_[stored_[k]], &why); rc < 0) {
                 values_.DropRow();
-                batch_.pop_back();
-                groupKeys_.erase(key_);
-                Skip(number, "column " + std::string(columns_[stored_[k]]->name) + ": " + why);
-                return;
+                if (rc == PARAM_ARRAY_FULL) {
+                    PutBack(number);
+                    RunPartialGroup();
+                    GroupLine(number, text);
+                    return;
+                }
+                why = "column " + std::string(columns_[stored_[k]]->name) + ": " + why;
+                added = false;
             }
+        if (!added) {
+            PutBack(number);
+            Skip(number, why);
+            return;
+        }
         grouped_.push_back({number, text});
         if (grouped_.size() >= groupRows_)
             RunGroup();
+    }
+
+    // Takes the line just gathered out of the group again: it is stored later or skipped.
+    void PutBack(long number) {
+        if (!batch_.empty() && batch_.back().Number == number)
+            batch_.pop_back();
+        groupKeys_.erase(key_);
     }
 
     int SetGroupValue(size_t k, std::string_view field, std::string* why) {
@@ -659,6 +676,19 @@ private:
             return 0;
         }
         return values_.SetValue(static_cast<int>(k), scratch_, why, true);
+    }
+
+    // A partial group: as a group where the statement takes any number of rows, else one by one.
+    void RunPartialGroup() {
+        if (arrays_ && !grouped_.empty())
+            RunGroup();
+        std::vector<TPending> rest;
+        rest.swap(grouped_);
+        groupKeys_.clear();
+        values_.Clear();
+        for (const TPending& p : rest)
+            if (!batch_.empty() && OneByOne(p.Number, p.Text) == TOutcome::Failed)
+                break; // the replay has stored the rest of the batch
     }
 
     // Runs the grouped statement over the lines gathered; a failure replays the batch.
@@ -764,7 +794,10 @@ private:
             return TOutcome::Refused;
         }
         values_.Clear();
-        values_.AddRow();
+        if (!values_.AddRow()) {
+            *why = "there is not enough memory for its row";
+            return TOutcome::Refused;
+        }
         for (size_t k = 0; k < stored_.size(); ++k)
             if (SetGroupValue(k, fields_[stored_[k]], why) < 0) {
                 values_.Clear();

@@ -5,6 +5,7 @@
 #include "colours.h"
 #include "document.h"
 #include "viewerclasses.h"
+#include "workarea_win.h"
 
 namespace {
 constexpr size_t LogLineLimit = 8191;
@@ -32,6 +33,7 @@ int TReportDocument::LogLine(HWND owner, const char* format, ...) {
         logWindow =
             CreateWindowExA(WS_EX_DLGMODALFRAME, "DocOutputWindow", "Report Output Window", 0x00CF0000,
                             CW_USEDEFAULT, CW_USEDEFAULT, 500, 300, owner, nullptr, ViewerInstance(), this);
+        CentreOnOwner(logWindow, owner); // over the window that asked, not in the screen's corner
     } else {
         SetFocus(logWindow);
     }

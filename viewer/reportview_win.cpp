@@ -11,6 +11,7 @@
 #include "seams.h"
 #include "viewer_res.h"
 #include "viewerpages.h"
+#include "workarea_win.h"
 #include "viewerwindows.h"
 
 namespace {
@@ -323,6 +324,7 @@ HWND TReportDocument::Show(HWND owner) {
             AppMessageBox(nullptr, text ? text : "", "Error", 0x40 /* MB_ICONINFORMATION */);
             LocalFree(text);
         } else {
+            CentreOnOwner(window, owner); // over the window that asked, not in the screen's corner
             InvalidateRect(window, nullptr, TRUE);
             ShowWindow(window, SW_SHOW);
             UpdateWindow(window);

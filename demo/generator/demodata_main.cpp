@@ -1,9 +1,10 @@
 // demodata: creates the demo plant's tables in an empty database and fills them with the generated data
 // set, on SQLite and PostgreSQL alike.
 //
-//   demodata [--scale N] [--seed N] [--scripts FOLDER] [--logs FOLDER] [--data-only]
+//   demodata [--scale N] [--seed N] [--today yyyy-mm-dd] [--scripts FOLDER] [--logs FOLDER] [--data-only]
 //            "<ODBC connection string>"
 //
+// --today: the plant's last day; without it the history ends today.
 // --data-only: the tables are there already (korvel's start-up made them from the same scripts); the
 // scripts are only read for the table layouts.
 //
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
             build.options.scale = std::atoi(argv[++i]);
         else if (a == "--seed" && more)
             build.options.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--today" && more)
+            build.options.lastDate = argv[++i];
         else if (a == "--scripts" && more)
             build.scriptFolder = argv[++i];
         else if (a == "--logs" && more)
@@ -39,8 +42,9 @@ int main(int argc, char** argv) {
         else if (a.rfind("--", 0) != 0 && connection.empty())
             connection = a;
         else {
-            std::fprintf(stderr, "usage: demodata [--scale N] [--seed N] [--scripts FOLDER] [--logs FOLDER] "
-                                 "[--data-only] \"<ODBC connection string>\"\n");
+            std::fprintf(stderr,
+                         "usage: demodata [--scale N] [--seed N] [--today yyyy-mm-dd] [--scripts FOLDER] "
+                         "[--logs FOLDER] [--data-only] \"<ODBC connection string>\"\n");
             return 2;
         }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dates.h"
 #include "sqlconnection.h"
 #include "sqltypenames.h"
 
@@ -26,6 +27,9 @@ TDemoPlant::TDemoPlant(TSQLConnection* connection, std::vector<TDemoTable> table
 TDemoPlant::~TDemoPlant() = default;
 
 bool TDemoPlant::Generate() {
+    SetCalendar();
+    if (failed_)
+        return false;
     connection_->SetAutoCommit(0);
     // The areas in the order their values are needed: each one reads what the earlier ones made.
     void (TDemoPlant::*const areas[])() = {
@@ -153,20 +157,66 @@ bool TDemoPlant::Chance(double p) {
     return Real(0, 1) < p;
 }
 
-// Day 0 is Monday 2 January 2023; days are counted with the civil calendar (no time zones).
-std::string TDemoPlant::Day(int day) {
-    long z = 19359 + day + 719468; // days from 1970-01-01 to 2023-01-02 is 19359
+namespace {
+
+// Days from 1970-01-01 to a civil date, and back (no time zones).
+long DaysFromCivil(long y, long m, long d) {
+    y -= m <= 2;
+    long era = (y >= 0 ? y : y - 399) / 400;
+    long yoe = y - era * 400;
+    long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long days, long* year, long* month, long* day) {
+    long z = days + 719468;
     long era = (z >= 0 ? z : z - 146096) / 146097;
     long doe = z - era * 146097;
     long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long y = yoe + era * 400;
     long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     long mp = (5 * doy + 2) / 153;
-    long d = doy - (153 * mp + 2) / 5 + 1;
-    long m = mp < 10 ? mp + 3 : mp - 9;
+    *day = doy - (153 * mp + 2) / 5 + 1;
+    *month = mp < 10 ? mp + 3 : mp - 9;
+    *year = yoe + era * 400 + (*month <= 2);
+}
+
+} // namespace
+
+// The plant's last day is the day it is made (or the one the options give); day 0 is 729 days before.
+void TDemoPlant::SetCalendar() {
+    std::string last = options_.lastDate;
+    if (last.empty()) {
+        char today[16];
+        TodayIso(today);
+        last = today;
+    }
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(last.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) {
+        Fail("the plant's last day is no date yyyy-mm-dd: " + last);
+        return;
+    }
+    firstDay_ = DaysFromCivil(y, m, d) - 729;
+}
+
+std::string TDemoPlant::Day(int day) const {
+    long y = 0, m = 0, d = 0;
+    CivilFromDays(firstDay_ + day, &y, &m, &d);
     char text[16];
-    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", y + (m <= 2), m, d);
+    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", y, m, d);
     return text;
+}
+
+int TDemoPlant::YearOf(int day) const {
+    long y = 0, m = 0, d = 0;
+    CivilFromDays(firstDay_ + day, &y, &m, &d);
+    return static_cast<int>(y);
+}
+
+int TDemoPlant::WeekOf(int day) const {
+    long y = 0, m = 0, d = 0;
+    CivilFromDays(firstDay_ + day, &y, &m, &d);
+    return WeekOfYear(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
 }
 
 std::string TDemoPlant::Clock(int second) {

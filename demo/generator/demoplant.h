@@ -34,17 +34,19 @@ class TSQLConnection;
 struct TDemoOptions {
     int scale = 1;
     uint64_t seed = 20240101;
+    // The plant's last day, "yyyy-mm-dd": its two years of history end on it.  Empty: today by the
+    // program's clock (foundation/seams.h), so a plant made today has its history up to today.
+    std::string lastDate;
     // Rows written between two commits.
     int commitEvery = 5000;
 };
 
 // How a kind of raw material is kept and bought: a location's usual stock in kg, the share of a grain lot
-// an order of it brings, the pack it is counted in (kg), and its weight in a recipe.
+// an order of it brings and the pack it is counted in (kg).
 struct TDemoStockKind {
     double stock;
     double lot;
     double pack;
-    double recipeWeight;
 };
 
 // The plant's Company rows as the data set writes them, the reporting company first (columns not named
@@ -104,6 +106,7 @@ private:
     }
     int Scaled(int perScale) const { return perScale * options_.scale; }
 
+    void SetCalendar();
     // --- the areas, in the order they are generated
     void Reference();
     void RawMaterials();
@@ -130,6 +133,7 @@ private:
     };
     struct TRaw {
         std::string name;
+        std::string base; // the material without its grade ("WHEAT" of "WHEAT GRADE 2")
         int number;
         std::string category, units;
         bool pigment = false;
@@ -137,8 +141,10 @@ private:
         TDemoStockKind kind{};
         std::vector<std::string> locations;
         std::vector<int> suppliers;
-        double price = 1;                   // per kg
-        std::vector<TReceiptBatch> batches; // by day
+        std::vector<double> quotes; // each supplier's own price per kg, as a share of the price
+        double price = 1;           // per kg
+        double protein = 0, fat = 0, moisture = 0; // typical analysis, %
+        std::vector<TReceiptBatch> batches;        // by day
         int specDay = 0;
         std::string specTime;
     };
@@ -156,6 +162,7 @@ private:
         std::vector<TVersion> versions;
         std::vector<std::string> qcItems;
         std::vector<std::string> expenses;
+        double protein[2], fat[2], moisture[2]; // the analysis it is sold on, % from and to
     };
     struct TOrderItem {
         std::string cust, custName, orderNo;
@@ -185,13 +192,29 @@ private:
         std::string warehouse;
     };
 
+    // An expense of making `kg` of the product as the plant books it: the units it took and their cost
+    // (maintenance a share of what the materials cost).
+    std::pair<double, double> RunExpense(const std::string& expense, const TProduct& product, double kg,
+                                         double materialCost);
+
     std::vector<std::string> locations_, warehouses_, people_, staff_, families_, sizes_, constituents_,
         qcItems_, expenseItems_, categories_, carriers_, towns_;
     std::vector<int> packages_;
+    // The limits a finished product's QC results are held to, by item (a diameter's come from the size).
+    struct TQcLimit {
+        double min, max, target;
+    };
+    std::map<std::string, TQcLimit> qcLimits_;
+    TQcLimit QcLimit(const std::string& item, const std::string& size) const;
+    // A result of a check: mostly within its limits, now and then just outside.
+    double QcResult(const TQcLimit& limit);
     std::vector<std::string> suppliers_;
     std::vector<TRaw> raws_;
     std::vector<TProduct> products_;
     std::vector<std::pair<std::string, std::string>> customers_; // number, name
+    std::vector<std::string> customerFamily_;                    // the species each customer farms
+    std::vector<std::string> customerCategory_;
+    std::vector<std::string> supplierTrade_; // what each supplier sells
     std::vector<TOrderItem> items_;
     std::vector<TRun> runs_;
     // Every movement of the ledger by (raw, location): day and quantity, in the order written.
@@ -223,10 +246,21 @@ private:
         docket_ = 0, oldDocket_ = 0;
     // Records of NIR_Result and QC_Results are read as 16-bit numbers: the samples stop short of that.
     static constexpr int MaxRecordId = 32000;
+    // A supplier's price per kg of a material on a day (its quote, raised 4 % in the second year).
+    double SupplierPrice(const TRaw& raw, size_t quote, int day) const;
+    // The accepted range of a constituent of a raw material about its typical figure.
+    static double RawSpecLow(const std::string& constituent, double typical);
+    static double RawSpecHigh(const std::string& constituent, double typical);
+    static std::string RawSampleConstituent(const TRaw& raw);
+    double RawSampleResult(const TRaw& raw);
+    // Day 0 of the plant, in days from 1970-01-01; the last day is two years on.
+    long firstDay_ = 0;
 
 public:
     // Texts of values, shared by the areas.
-    static std::string Day(int day);      // yyyy-mm-dd, day 0 = the plant's first day
+    std::string Day(int day) const; // yyyy-mm-dd, day 0 = the plant's first day
+    int YearOf(int day) const;
+    int WeekOf(int day) const;            // the week of the year, weeks from Sunday, week 1 holds 1 January
     static std::string Clock(int second); // hh:mm:ss
     static std::string Num(double value, int digits);
     static std::string Int(long value) { return std::to_string(value); }

@@ -9,9 +9,18 @@ void TDemoPlant::Maintenance() {
                                        {"40", "DRYING"},   {"50", "COATING"},  {"60", "PACKING"}};
     const char* const periods[] = {"Weekly", "Fortnightly", "Monthly", "3 Monthly", "6 Monthly", "Yearly"};
     const char* const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    // Every schedule was done at its period until the work fell behind: a third are due this week, a
+    // third later this month, and a third are overdue (their last service longer ago than their period,
+    // with a specific date past).
+    const int periodDays[] = {7, 14, 30, 91, 182, 365};
     int schedules = Scaled(15);
     for (int s = 1; s <= schedules; ++s) {
         const auto& section = sections[s % 6];
+        int period = periodDays[s % 6];
+        int due = s % 3 == 0   ? lastDay_ + 1 + s % 6
+                  : s % 3 == 1 ? lastDay_ + 8 + s % 20
+                               : lastDay_ - 1 - s % 10;
+        int lastDone = due - period;
         std::vector<std::pair<std::string, std::string>> row = {
             {"Schedule_No", Int(s)},
             {"Section_No", section[0]},
@@ -23,8 +32,8 @@ void TDemoPlant::Maintenance() {
             {"Frequency", Int(1 + s % 4)},
             {"Schedule_Name", people_[2 + s % (people_.size() - 2)]},
             {"Period", periods[s % 6]},
-            {"Specific_Date1", Day(s % 28)},
-            {"Specific_Date2", Day(180 + s % 28)}};
+            {"Specific_Date1", Day(std::min(lastDay_, lastDone))},
+            {"Specific_Date2", Day(s % 3 == 2 ? lastDay_ + 3 + s % 25 : due)}};
         for (int d = 0; d < 7; ++d) {
             row.emplace_back(days[d], (s + d) % 3 == 0 ? "1" : "0");
             row.emplace_back(std::string(days[d]) + "_Pm", (s + d) % 5 == 0 ? "1" : "0");
@@ -37,8 +46,15 @@ void TDemoPlant::Maintenance() {
                                {"Description", "Check point " + Int(c)},
                                {"Name", Pick(staff_)},
                                {"check_order", Int(c)}});
-        for (int day = s % 20; day <= lastDay_; day += 60 + s % 30)
-            Put("Schedule", {{"schedule_no", Int(s)}, {"schedule_date", Day(day) + " 08:00:00"}});
+        // The dates it was done, back from the last one at its period; an overdue one was last done
+        // longer ago than its period.
+        int last =
+            s % 3 == 2 ? std::min(lastDay_ - 1, lastDone - period / 2 - 1) : std::min(lastDay_, lastDone);
+        std::vector<int> done;
+        for (int day = last; day >= 0; day -= period)
+            done.push_back(day);
+        for (auto it = done.rbegin(); it != done.rend(); ++it)
+            Put("Schedule", {{"schedule_no", Int(s)}, {"schedule_date", Day(*it) + " 08:00:00"}});
     }
     const char* const statuses[] = {"Requested", "Acknowledged", "Pending", "Scheduled", "Completed"};
     int requests = Scaled(30);

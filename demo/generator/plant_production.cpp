@@ -12,17 +12,58 @@ double Round2(double v) {
     return std::round(v * 100) / 100;
 }
 
+// The name a farm of a species trades under, after its town.
+const char* FarmWord(const std::string& family) {
+    static const char* const words[][2] = {
+        {"BARRAMUNDI", "BARRAMUNDI"}, {"PRAWN", "PRAWNS"},      {"TROUT", "TROUT FARM"},
+        {"SALMON", "SALMON"},         {"LAYER", "EGGS"},        {"BROILER", "CHICKENS"},
+        {"PIG GROWER", "PORK"},       {"CALF", "CALF REARING"}, {"HORSE", "EQUINE"},
+        {"KOI", "KOI AND AQUARIUM"}};
+    for (const auto& w : words)
+        if (family == w[0])
+            return w[1];
+    return "FARMS";
+}
+
+const char* CategoryOf(const std::string& family) {
+    if (family == "LAYER" || family == "BROILER")
+        return "POULTRY";
+    if (family == "PIG GROWER")
+        return "PIGGERY";
+    if (family == "CALF" || family == "HORSE")
+        return "RETAIL";
+    return "AQUACULTURE";
+}
+
 } // namespace
 
 void TDemoPlant::Customers() {
     int count = Scaled(15);
+    std::map<std::string, int> names;
     for (int c = 0; c < count; ++c) {
         std::string number =
             c == 0 ? "A0001" : "C" + std::string(c < 1000 ? "0" : "") + Int(1000 + c).substr(1);
         if (c >= 1000)
             number = "C" + Int(c);
-        std::string name = c == 0 ? "CASH SALES" : Pick(families_) + " FARMS " + Int(c);
+        // Every species has its farms: a customer buys the feed of the animals it keeps.
+        std::string family = c == 0 ? "" : families_[(c - 1) % families_.size()];
+        std::string name = c == 0 ? "CASH SALES" : Pick(towns_) + " " + FarmWord(family);
+        if (++names[name] > 1)
+            name += " " + Int(names[name]);
         customers_.push_back({number, name});
+        customerFamily_.push_back(family);
+        customerCategory_.push_back(c == 0 ? "RETAIL" : CategoryOf(family));
+    }
+    std::map<std::string, std::vector<int>> byFamily;
+    for (size_t p = 0; p < products_.size(); ++p)
+        byFamily[products_[p].family].push_back(static_cast<int>(p));
+    // A product sells at what its materials cost and about a third more.
+    std::vector<double> pricePerKg;
+    for (const TProduct& product : products_) {
+        double cost = 0;
+        for (const auto& [r, percent] : product.versions.back().ingredients)
+            cost += percent / 100 * raws_[r].price;
+        pricePerKg.push_back(cost * 1.3 + 0.09);
     }
     // Orders from day 35 on, once every product has its first recipe version.
     int orders = Scaled(50);
@@ -32,7 +73,9 @@ void TDemoPlant::Customers() {
     std::sort(orderDays.begin(), orderDays.end());
     for (int o = 0; o < orders; ++o) {
         int day = orderDays[o].first;
-        const auto& customer = customers_[orderDays[o].second];
+        int c = orderDays[o].second;
+        const auto& customer = customers_[c];
+        const std::vector<int>& range = byFamily[customerFamily_[c]];
         std::string status = day > lastDay_ - 10 ? "Pending" : day > lastDay_ - 40 ? "Active" : "Completed";
         int lines = Between(1, 3);
         for (int s = 1; s <= lines; ++s) {
@@ -42,9 +85,10 @@ void TDemoPlant::Customers() {
             item.orderNo = "SO" + Int(100000 + o);
             item.orderDay = day;
             item.seq = s;
-            item.product = Below(static_cast<int>(products_.size()));
+            item.product = range.empty() ? Below(static_cast<int>(products_.size()))
+                                         : range[Below(static_cast<int>(range.size()))];
             item.qty = 1000.0 * Between(1, 8);
-            item.price = Real(0.9, 2.4);
+            item.price = std::round(pricePerKg[item.product] * Real(0.95, 1.08) * 1000) / 1000;
             item.status = status;
             items_.push_back(item);
         }
@@ -62,10 +106,13 @@ void TDemoPlant::Production() {
         if (items_[i].status != "Pending")
             plans.push_back({std::min(lastDay_ + 7, items_[i].orderDay + Between(2, 6)), items_[i].product,
                              static_cast<int>(i), items_[i].qty * 1.02});
+    // The mill ran in the last fortnight before the plant's day too: a few runs for stock are of then.
     int stockRuns = Scaled(45);
-    for (int s = 0; s < stockRuns; ++s)
-        plans.push_back(
-            {Between(35, lastDay_), Below(static_cast<int>(products_.size())), -1, 500.0 * Between(4, 20)});
+    for (int s = 0; s < stockRuns; ++s) {
+        int day = Between(35, lastDay_);
+        plans.push_back({s < 3 ? lastDay_ - 8 - 2 * s : day, Below(static_cast<int>(products_.size())), -1,
+                         500.0 * Between(4, 20)});
+    }
     std::stable_sort(plans.begin(), plans.end(),
                      [](const TPlan& a, const TPlan& b) { return a.day < b.day; });
 
@@ -154,7 +201,7 @@ void TDemoPlant::Production() {
                   {"Next_Seq_Number", Int(item ? item->seq : 0)},
                   {"Person_Responsible", Pick(people_)},
                   {"Version_No", Int(version.number)},
-                  {"Week_No", Int(1 + (run.day + 1) % 364 / 7)},
+                  {"Week_No", Int(WeekOf(run.day))},
                   {"Expire_Date", expiry},
                   {"Cust_No", item ? item->cust : ""},
                   {"Name", item ? item->custName : ""},
@@ -216,25 +263,37 @@ void TDemoPlant::Production() {
                                           {"Internal_Batch_Code", batch},
                                           {"Received_By", "SYSTEM"}});
         }
+        double plannedCost = 0, usedCost = 0;
+        for (const auto& [r, percent] : version.ingredients) {
+            plannedCost += run.planned * percent / 100 * raws_[r].price;
+            usedCost += run.produced * percent / 100 * raws_[r].price;
+        }
         for (const std::string& e : product.expenses) {
-            double cost = Real(0.01, 40);
+            const char* units = e == "LABOUR" ? "Hour" : e == "MAINTENANCE" ? "%" : "units";
+            auto [plannedUnits, plannedExpense] = RunExpense(e, product, run.planned, plannedCost);
             Put("Prod_Est_Expense", with({{"Expense_Description", e},
-                                          {"Expense_Cost", Num(cost, 3)},
-                                          {"Units", e == "LABOUR" ? "Hour" : "units"},
-                                          {"Total_Units", Num(run.planned / 1000, 2)}}));
-            if (made)
-                Put("Production_Expenses", with({{"Expense_Description", e},
-                                                 {"Expense_Cost", Num(cost, 3)},
-                                                 {"Units", e == "LABOUR" ? "Hour" : "units"},
-                                                 {"Total_Units", Num(run.produced / 1000, 2)}}));
+                                          {"Expense_Cost", Num(plannedExpense, 3)},
+                                          {"Units", units},
+                                          {"Total_Units", Num(plannedUnits, 2)}}));
+            if (!made)
+                continue;
+            auto [usedUnits, usedExpense] = RunExpense(e, product, run.produced, usedCost);
+            Put("Production_Expenses", with({{"Expense_Description", e},
+                                             {"Expense_Cost", Num(usedExpense, 3)},
+                                             {"Units", units},
+                                             {"Total_Units", Num(usedUnits, 2)}}));
         }
         if (!made)
             continue;
-        for (const std::string& qc : product.qcItems)
-            Put("Production_QC", with({{"Item_Name", qc},
-                                       {"Result_Value", Num(Real(1, 10), 2)},
-                                       {"Quality_Status", "PASSED"},
-                                       {"Person_Name", Pick(staff_)}}));
+        for (const std::string& qc : product.qcItems) {
+            TQcLimit limit = QcLimit(qc, product.size);
+            double value = QcResult(limit);
+            Put("Production_QC",
+                with({{"Item_Name", qc},
+                      {"Result_Value", Num(value, 2)},
+                      {"Quality_Status", value >= limit.min && value <= limit.max ? "PASSED" : "FROC"},
+                      {"Person_Name", Pick(staff_)}}));
+        }
         // Remill of an earlier run of the same product goes back into some runs; the stock reports take
         // what a run re-used off its own stock.
         if (Chance(0.05)) {
@@ -261,35 +320,38 @@ void TDemoPlant::Production() {
             left -= weight;
             std::string status = Chance(0.9) ? "PASSED" : Chance(0.5) ? "HOLD" : "FROC";
             // Now and then a pallet fails its checks and goes to waste (FinishedStock books it); one
-            // a run at most, so that a run's returns of one day are one row.
-            if (aux_.Chance(0.03) && std::find(run.palletStatus.begin(), run.palletStatus.end(), "FAILED") ==
-                                         run.palletStatus.end())
+            // a run at most, so that a run's returns of one day are one row, and not in a run that
+            // re-used remill, whose stock could not then cover both.
+            if (aux_.Chance(0.03) && run.remaining >= run.produced &&
+                std::find(run.palletStatus.begin(), run.palletStatus.end(), "FAILED") ==
+                    run.palletStatus.end())
                 status = "FAILED";
             run.palletStatus.push_back(status);
             run.palletWeight.push_back(weight);
             if (status == "HOLD")
                 run.onHold += weight;
-            Put("Master_Product_Packing", {{"Prod_Run_No", run.number},
-                                           {"Prod_Date", Day(run.day)},
-                                           {"Pallet_No", Int(p)},
-                                           {"Recipe_No", Int(product.recipe)},
-                                           {"Family_Name", product.family},
-                                           {"Family_Type", product.type},
-                                           {"Product_Size", product.size},
-                                           {"Package_Size", Int(product.package)},
-                                           {"Row_No", Int(p)},
-                                           {"Created_Date", Day(version.day)},
-                                           {"Created_Time", version.time},
-                                           {"Date_Packed", Day(run.day)},
-                                           {"Quality_Status", status},
-                                           {"Pallet_Weight", Num(weight, 2)},
-                                           {"Staff_Name", Pick(staff_)},
-                                           {"Warehouse_Name", run.warehouse},
-                                           {"Order_List", Int(p)},
-                                           {"Protein", Num(Real(38, 46), 1)},
-                                           {"Fat", Num(Real(8, 16), 1)},
-                                           {"Moisture", Num(Real(6, 10), 1)},
-                                           {"PDI", Num(Real(90, 99), 1)}});
+            Put("Master_Product_Packing",
+                {{"Prod_Run_No", run.number},
+                 {"Prod_Date", Day(run.day)},
+                 {"Pallet_No", Int(p)},
+                 {"Recipe_No", Int(product.recipe)},
+                 {"Family_Name", product.family},
+                 {"Family_Type", product.type},
+                 {"Product_Size", product.size},
+                 {"Package_Size", Int(product.package)},
+                 {"Row_No", Int(p)},
+                 {"Created_Date", Day(version.day)},
+                 {"Created_Time", version.time},
+                 {"Date_Packed", Day(run.day)},
+                 {"Quality_Status", status},
+                 {"Pallet_Weight", Num(weight, 2)},
+                 {"Staff_Name", Pick(staff_)},
+                 {"Warehouse_Name", run.warehouse},
+                 {"Order_List", Int(p)},
+                 {"Protein", Num(Real(product.protein[0], product.protein[1]), 1)},
+                 {"Fat", Num(Real(product.fat[0], product.fat[1]), 1)},
+                 {"Moisture", Num(Real(product.moisture[0], product.moisture[1]), 1)},
+                 {"PDI", Num(Real(91, 99), 1)}});
         }
     }
 }

@@ -5,6 +5,19 @@
 
 #include "demoplant.h"
 
+// What a raw material's sample is tested for: protein where it has any, else its fat, else moisture.
+std::string TDemoPlant::RawSampleConstituent(const TRaw& raw) {
+    return raw.protein > 0 ? "PROTEIN" : raw.fat > 0 ? "FAT" : "MOISTURE";
+}
+
+// A sample's result about the material's typical figure, within its specification.
+double TDemoPlant::RawSampleResult(const TRaw& raw) {
+    std::string constituent = RawSampleConstituent(raw);
+    double typical = raw.protein > 0 ? raw.protein : raw.fat > 0 ? raw.fat : raw.moisture;
+    double low = RawSpecLow(constituent, typical), high = RawSpecHigh(constituent, typical);
+    return Real(low + (high - low) * 0.2, high - (high - low) * 0.2);
+}
+
 void TDemoPlant::Quality() {
     long made = 0;
     for (const TRun& run : runs_)
@@ -12,8 +25,6 @@ void TDemoPlant::Quality() {
     // Four records a sampled run (three constituents and the QC results), within four fifths of the
     // record numbers; raw-material samples take the rest.
     double share = made > 0 ? std::min(1.0, MaxRecordId * 0.8 / (4.0 * made)) : 0;
-    const char* const constituents[][3] = {
-        {"PROTEIN", "38", "46"}, {"FAT", "8", "16"}, {"MOISTURE", "6", "10"}};
     for (const TRun& run : runs_) {
         if (run.stockStatus == "Estimate" || !Chance(share))
             continue;
@@ -45,30 +56,37 @@ void TDemoPlant::Quality() {
                                {"Pallet_Weight", "1000.00"},
                                {"QC_Status", "PASSED"}});
         };
-        for (const auto& c : constituents) {
-            double low = std::stod(c[1]), high = std::stod(c[2]);
-            double value = Real(low - 1, high + 1);
-            sample(c[0], Num(value, 2), value >= low && value <= high ? "Yes" : "No");
+        // The analysis against the product's specification: mostly within it, now and then just out.
+        for (const auto& [constituent, range] :
+             {std::pair{"PROTEIN", product.protein}, std::pair{"FAT", product.fat},
+              std::pair{"MOISTURE", product.moisture}}) {
+            double low = range[0], high = range[1];
+            if (high <= 0)
+                continue; // a premix is sold on its moisture alone
+            double value = QcResult({low, high, (low + high) / 2});
+            sample(constituent, Num(value, 2), value >= low && value <= high ? "Yes" : "No");
         }
         sample("QC RESULTS", "", "Yes");
         int record = nirRecord_;
         for (int pallet = 1; pallet <= std::min(2, run.pallets); ++pallet)
             for (const std::string& item : product.qcItems) {
-                double value = Real(0.5, 10.5);
-                Put("QC_Results", {{"Record_Id", Int(record)},
-                                   {"Sample_Id", "1"},
-                                   {"Sample_Date", Day(run.day)},
-                                   {"Item_Name", item},
-                                   {"Pallet_No", Int(pallet)},
-                                   {"Result_Value", Num(value, 2)},
-                                   {"Min_Value", "1.00"},
-                                   {"Max_Value", "10.00"},
-                                   {"Target_Value", "5.00"},
-                                   {"QC_Status", value >= 1 && value <= 10 ? "PASSED" : "FROC"},
-                                   {"Pallet_Weight", "1000.00"},
-                                   {"Prod_Run_No", run.number},
-                                   {"Prod_Date", Day(run.day)},
-                                   {"Recipe_No", Int(product.recipe)}});
+                TQcLimit limit = QcLimit(item, product.size);
+                double value = QcResult(limit);
+                Put("QC_Results",
+                    {{"Record_Id", Int(record)},
+                     {"Sample_Id", "1"},
+                     {"Sample_Date", Day(run.day)},
+                     {"Item_Name", item},
+                     {"Pallet_No", Int(pallet)},
+                     {"Result_Value", Num(value, 2)},
+                     {"Min_Value", Num(limit.min, 2)},
+                     {"Max_Value", Num(limit.max, 2)},
+                     {"Target_Value", Num(limit.target, 2)},
+                     {"QC_Status", value >= limit.min && value <= limit.max ? "PASSED" : "FROC"},
+                     {"Pallet_Weight", "1000.00"},
+                     {"Prod_Run_No", run.number},
+                     {"Prod_Date", Day(run.day)},
+                     {"Recipe_No", Int(product.recipe)}});
             }
     }
     // Raw-material samples of received batches, up to the last record number.
@@ -92,8 +110,8 @@ void TDemoPlant::Quality() {
                                {"Raw_Material_Name", raw.name},
                                {"R_Spec_Date", Day(raw.specDay)},
                                {"R_Spec_Time", raw.specTime},
-                               {"Constituent", "PROTEIN"},
-                               {"R_Result", Num(Real(10, 60), 2)}});
+                               {"Constituent", RawSampleConstituent(raw)},
+                               {"R_Result", Num(RawSampleResult(raw), 2)}});
         }
 
     int labs = Scaled(20);
@@ -102,7 +120,7 @@ void TDemoPlant::Quality() {
         const TRun& run = runs_[Below(static_cast<int>(runs_.size()))];
         const TProduct& product = products_[run.product];
         const TRaw& raw = raws_[Below(static_cast<int>(raws_.size()))];
-        int day = forRun ? std::min(lastDay_, run.day) : Between(10, lastDay_ - 10);
+        int day = forRun ? std::min(lastDay_ - 10, run.day) : Between(10, lastDay_ - 10);
         std::vector<std::pair<std::string, std::string>> row = {
             {"Record_Id", Int(++labRecord_)},
             {"Sample_Id", Int(1000 + Below(std::max(1, purchaseOrder_ - 1000)))},
@@ -124,14 +142,14 @@ void TDemoPlant::Quality() {
                                    {"Family_Type", product.type},
                                    {"Product_Size", product.size},
                                    {"MP_Constituent", "PROTEIN"},
-                                   {"Result", Num(Real(38, 46), 2)},
+                                   {"Result", Num(Real(product.protein[0], product.protein[1]), 2)},
                                    {"Pallet_No", "1"}});
         } else {
             row.insert(row.end(), {{"Raw_Material_Name", raw.name},
                                    {"Supplier_Name", raw.batches.back().supplier},
                                    {"GRN_No", raw.batches.back().grn},
-                                   {"Constituent", "FAT"},
-                                   {"R_Result", Num(Real(1, 20), 2)},
+                                   {"Constituent", RawSampleConstituent(raw)},
+                                   {"R_Result", Num(RawSampleResult(raw), 2)},
                                    {"R_Spec_Date", Day(raw.specDay)},
                                    {"R_Spec_Time", raw.specTime}});
         }
@@ -139,7 +157,7 @@ void TDemoPlant::Quality() {
     }
 
     const char* const tests[] = {"MYCOTOXIN", "HEAVY METALS", "SALMONELLA", "PESTICIDES"};
-    for (int year : {2023, 2024})
+    for (int year = YearOf(0); year <= YearOf(lastDay_); ++year)
         for (const char* test : tests) {
             for (int month = 1 + year % 2; month <= 12; month += 2)
                 Put("Test_Schedule_Product",
@@ -149,10 +167,15 @@ void TDemoPlant::Quality() {
                     {{"Test_Year", Int(year)}, {"test_name", test}, {"Raw_Material_Name", raws_[r].name}});
         }
     const char* const parameters[] = {"LISTERIA", "SALMONELLA", "TOTAL PLATE COUNT", "YEAST AND MOULD"};
+    // Swabs are taken in the rooms people work in, not inside silos and tanks.
+    std::vector<std::string> rooms;
+    for (const std::string& l : locations_)
+        if (l.rfind("SILO", 0) != 0 && l.rfind("MEAL BIN", 0) != 0 && l.rfind("OIL TANK", 0) != 0)
+            rooms.push_back(l);
     int checks = Scaled(50);
     for (int e = 0; e < checks; ++e)
         Put("Environment_Parameter", {{"Monitoring_Date", Day(e * lastDay_ / checks)},
-                                      {"Location_Name", locations_[e % locations_.size()]},
+                                      {"Location_Name", rooms[e % rooms.size()]},
                                       {"Lab_Name", "SYMBIO LABS"},
                                       {"Parameter_Name", parameters[e % 4]},
                                       {"Test_Result", Num(Real(0, 100), 1)},

@@ -9,65 +9,77 @@
 
 namespace {
 
+// A material as the plant buys it: its category, list price per kg and typical analysis (protein, fat and
+// moisture in %; 0 where the plant does not test for it).  Barley and wheat come first: the first two silos.
 struct TRawKind {
     const char* name;
     const char* category;
-    double price; // per kg
+    double price;
+    double protein, fat, moisture;
 };
 const TRawKind RawKinds[] = {
-    {"WHEAT", "GRAIN", 0.38},
-    {"BARLEY", "GRAIN", 0.33},
-    {"SORGHUM", "GRAIN", 0.31},
-    {"MAIZE", "GRAIN", 0.41},
-    {"WHEAT GLUTEN", "PROTEIN MEAL", 2.60},
-    {"SOYBEAN MEAL", "PROTEIN MEAL", 0.82},
-    {"FISH MEAL", "PROTEIN MEAL", 2.10},
-    {"CANOLA MEAL", "PROTEIN MEAL", 0.55},
-    {"POULTRY MEAL", "PROTEIN MEAL", 1.20},
-    {"BLOOD MEAL", "PROTEIN MEAL", 1.45},
-    {"KRILL MEAL", "PROTEIN MEAL", 3.90},
-    {"LUPINS", "PROTEIN MEAL", 0.48},
-    {"FISH OIL", "OIL", 2.80},
-    {"CANOLA OIL", "OIL", 1.60},
-    {"TALLOW", "OIL", 1.10},
-    {"VITAMIN PREMIX", "PREMIX", 9.50},
-    {"MINERAL PREMIX", "PREMIX", 4.20},
-    {"LYSINE", "AMINO ACID", 2.30},
-    {"METHIONINE", "AMINO ACID", 4.80},
-    {"THREONINE", "AMINO ACID", 2.90},
-    {"SALT", "MINERAL", 0.20},
-    {"LIMESTONE", "MINERAL", 0.12},
-    {"DICALCIUM PHOSPHATE", "MINERAL", 1.05},
+    {"BARLEY", "GRAIN", 0.33, 10.5, 2, 11},
+    {"WHEAT", "GRAIN", 0.38, 11.5, 1.8, 11},
+    {"SORGHUM", "GRAIN", 0.31, 10, 3, 12},
+    {"MAIZE", "GRAIN", 0.41, 8.5, 4, 13},
+    {"OATS", "GRAIN", 0.35, 10, 5, 11},
+    {"TRITICALE", "GRAIN", 0.32, 11, 1.7, 11},
+    {"MILL RUN", "GRAIN", 0.25, 15, 4, 11},
+    {"RICE BRAN", "GRAIN", 0.29, 13, 14, 10},
+    {"SOYBEAN MEAL", "PROTEIN MEAL", 0.82, 47, 1.5, 11},
+    {"FISH MEAL", "PROTEIN MEAL", 2.10, 65, 9, 8},
+    {"CANOLA MEAL", "PROTEIN MEAL", 0.55, 36, 3, 10},
+    {"POULTRY MEAL", "PROTEIN MEAL", 1.20, 62, 12, 6},
+    {"MEAT AND BONE MEAL", "PROTEIN MEAL", 0.75, 50, 10, 6},
+    {"BLOOD MEAL", "PROTEIN MEAL", 1.45, 88, 1, 8},
+    {"KRILL MEAL", "PROTEIN MEAL", 3.90, 58, 20, 7},
+    {"SQUID MEAL", "PROTEIN MEAL", 3.20, 75, 5, 8},
+    {"LUPINS", "PROTEIN MEAL", 0.48, 32, 6, 10},
+    {"WHEAT GLUTEN", "PROTEIN MEAL", 2.60, 77, 1.5, 8},
+    {"PEA PROTEIN", "PROTEIN MEAL", 1.70, 80, 2, 7},
+    {"FISH OIL", "OIL", 2.80, 0, 99.5, 0.3},
+    {"CANOLA OIL", "OIL", 1.60, 0, 99.5, 0.2},
+    {"TALLOW", "OIL", 1.10, 0, 98, 0.5},
+    {"SOYBEAN OIL", "OIL", 1.50, 0, 99.5, 0.2},
+    {"VITAMIN PREMIX", "PREMIX", 9.50, 0, 0, 5},
+    {"MINERAL PREMIX", "PREMIX", 4.20, 0, 0, 3},
+    {"YEAST", "PREMIX", 3.10, 45, 3, 6},
+    {"SPIRULINA", "PREMIX", 18.0, 60, 6, 6},
+    {"CHOLINE CHLORIDE", "PREMIX", 1.90, 0, 0, 2},
+    {"PHYTASE ENZYME", "PREMIX", 12.0, 0, 0, 8},
+    {"BINDER", "PREMIX", 1.30, 0, 0, 10},
+    {"LYSINE", "AMINO ACID", 2.30, 0, 0, 1},
+    {"METHIONINE", "AMINO ACID", 4.80, 0, 0, 0.5},
+    {"THREONINE", "AMINO ACID", 2.90, 0, 0, 1},
+    {"TRYPTOPHAN", "AMINO ACID", 14.0, 0, 0, 1},
+    {"SALT", "MINERAL", 0.20, 0, 0, 0.5},
+    {"LIMESTONE", "MINERAL", 0.12, 0, 0, 0.5},
+    {"DICALCIUM PHOSPHATE", "MINERAL", 1.05, 0, 0, 2},
+    {"SODIUM BICARBONATE", "MINERAL", 0.90, 0, 0, 0.5},
     // Pigments come as 10 % preparations, in drums of 20 kg: a few hundred kilograms a year.
-    {"ASTAXANTHIN", "PIGMENT", 960.0},
-    {"CANTHAXANTHIN", "PIGMENT", 640.0},
-    {"MILL RUN", "GRAIN", 0.25},
-    {"RICE BRAN", "GRAIN", 0.29},
-    {"PEA PROTEIN", "PROTEIN MEAL", 1.70},
-    {"YEAST", "PREMIX", 3.10},
-    {"BINDER", "UNKNOWN", 1.30},
+    {"ASTAXANTHIN", "PIGMENT", 960.0, 0, 0, 5},
+    {"CANTHAXANTHIN", "PIGMENT", 640.0, 0, 0, 5},
 };
 // Bulk materials the plant buys as it needs them and does not keep stock of.
 const char* const NotStockKept[] = {"SALT", "LIMESTONE", "MILL RUN", "BINDER"};
 
-// A location's usual stock in kg, the share of a grain lot an order of the kind brings, its pack in kg
-// and its weight in a recipe (grain the most, pigments a few hundred parts per million).
+// A location's usual stock in kg, the share of a grain lot an order of the kind brings and its pack in kg.
 TDemoStockKind KindOf(const std::string& category) {
     if (category == "GRAIN")
-        return {25000, 1.0, 100, 6};
+        return {25000, 1.0, 100};
     if (category == "PROTEIN MEAL")
-        return {15000, 0.7, 100, 4};
+        return {15000, 0.7, 100};
     if (category == "OIL")
-        return {6000, 0.3, 10, 1.2};
+        return {6000, 0.3, 10};
     if (category == "PREMIX")
-        return {600, 0.03, 25, 0.1};
+        return {600, 0.03, 25};
     if (category == "AMINO ACID")
-        return {500, 0.025, 25, 0.06};
+        return {500, 0.025, 25};
     if (category == "MINERAL")
-        return {2000, 0.08, 25, 0.3};
+        return {2000, 0.08, 25};
     if (category == "PIGMENT")
-        return {150, 0.005, 20, 0};
-    return {1000, 0.05, 25, 0.2};
+        return {150, 0.005, 20};
+    return {1000, 0.05, 25};
 }
 
 // A quantity in whole packs, at least one.
@@ -79,9 +91,38 @@ double Round2(double v) {
     return std::round(v * 100) / 100;
 }
 
-const char* const SupplierNames[] = {
-    "RIDLEY AGRI",   "GRAINCORP", "AUSTRAL FISHERIES", "NUTRIMIX",        "OCEANIC OILS", "DOWNS GRAIN",
-    "BIOMAR SUPPLY", "PROAGRI",   "SOUTHERN MILLS",    "COASTAL PROTEIN", "PREMIX PLUS",  "PACIFIC MARINE"};
+// The plant's suppliers and the trade each is in: a material is bought only from suppliers of its trade.
+struct TSupplierKind {
+    const char* name;
+    const char* trade;
+};
+const TSupplierKind SupplierKinds[] = {
+    {"GRAINCORP", "GRAIN"},           {"DOWNS GRAIN", "GRAIN"},     {"SOUTHERN MILLS", "GRAIN"},
+    {"RIDLEY AGRI", "PLANT PROTEIN"}, {"PROAGRI", "PLANT PROTEIN"}, {"COASTAL PROTEIN", "RENDERED"},
+    {"AUSTRAL FISHERIES", "MARINE"},  {"PACIFIC MARINE", "MARINE"}, {"OCEANIC OILS", "OIL"},
+    {"NUTRIMIX", "ADDITIVE"},         {"PREMIX PLUS", "ADDITIVE"},  {"BIOMAR SUPPLY", "ADDITIVE"},
+    {"CHEETHAM MINERALS", "MINERAL"}};
+
+// The trade that sells a material.
+const char* TradeOf(const std::string& base, const std::string& category) {
+    static const char* const marine[] = {"FISH MEAL", "KRILL MEAL", "SQUID MEAL", "FISH OIL"};
+    static const char* const rendered[] = {"POULTRY MEAL", "MEAT AND BONE MEAL", "BLOOD MEAL", "TALLOW"};
+    for (const char* m : marine)
+        if (base == m)
+            return "MARINE";
+    for (const char* m : rendered)
+        if (base == m)
+            return "RENDERED";
+    if (category == "GRAIN")
+        return "GRAIN";
+    if (category == "PROTEIN MEAL")
+        return "PLANT PROTEIN";
+    if (category == "OIL")
+        return "OIL";
+    if (category == "MINERAL")
+        return "MINERAL";
+    return "ADDITIVE";
+}
 
 } // namespace
 
@@ -89,13 +130,15 @@ void TDemoPlant::RawMaterials() {
     lastDay_ = 729;
     purchaseOrder_ = 1000;
     grn_ = 1000;
-    int supplierCount = 6 + 2 * options_.scale;
+    int bases = static_cast<int>(std::size(SupplierKinds));
+    int supplierCount = std::max(bases, 6 + 2 * options_.scale);
     for (int s = 0; s < supplierCount; ++s) {
-        int n = static_cast<int>(std::size(SupplierNames));
-        std::string name = SupplierNames[s % n];
-        if (s >= n)
-            name += " " + Int(s / n + 1);
+        // A larger plant buys from more depots of the same firms.
+        std::string name = SupplierKinds[s % bases].name;
+        if (s >= bases)
+            name += " " + Int(s / bases + 1);
         suppliers_.push_back(name);
+        supplierTrade_.push_back(SupplierKinds[s % bases].trade);
         std::string code = name.substr(0, 6);
         std::replace(code.begin(), code.end(), ' ', '_');
         Put("Supplier", {{"Supplier_Name", name},
@@ -109,49 +152,76 @@ void TDemoPlant::RawMaterials() {
                          {"EMAIL", "orders" + Int(s) + "@supplier.example"}});
     }
 
+    // The stores: the production store first (the default location, which production draws from once the
+    // stores move material into it), then a silo for each grain, a bin for each protein meal, a tank for
+    // each oil, the bagged store and the bulk shed.
+    std::vector<std::string> stores = {"KESTRAVON"};
     int rawCount = Scaled(40);
     int kinds = static_cast<int>(std::size(RawKinds));
+    int silos = 0, bins = 0, tanks = 0;
     for (int i = 0; i < rawCount; ++i) {
         const TRawKind& kind = RawKinds[i % kinds];
         TRaw raw;
+        raw.base = kind.name;
         raw.name = kind.name;
+        // A larger plant buys more grades of each material: one name is one material.
         if (i >= kinds)
-            raw.name += " - " + Int(i / kinds); // the plant's own form for a second source of a material
+            raw.name += " GRADE " + Int(i / kinds + 1);
         raw.number = 1000 + i;
         raw.category = kind.category;
         raw.units = "kg";
         raw.pigment = raw.category == "PIGMENT";
         raw.kind = KindOf(raw.category);
-        raw.stockKept =
-            std::find_if(std::begin(NotStockKept), std::end(NotStockKept), [&](const char* n) {
-                return raw.name.rfind(n, 0) == 0 &&
-                       (raw.name.size() == std::strlen(n) || raw.name.compare(std::strlen(n), 3, " - ") == 0);
-            }) == std::end(NotStockKept);
+        raw.protein = kind.protein;
+        raw.fat = kind.fat;
+        raw.moisture = kind.moisture;
+        raw.stockKept = std::find_if(std::begin(NotStockKept), std::end(NotStockKept),
+                                     [&](const char* n) { return raw.base == n; }) == std::end(NotStockKept);
         // Prices per kg as the price list holds them: cents.
         raw.price = Round2(kind.price * Real(0.9, 1.1));
-        raw.locations.push_back(locations_[Below(static_cast<int>(locations_.size()))]);
-        if (i % 3 == 0) {
-            const std::string& second = locations_[Below(static_cast<int>(locations_.size()))];
-            if (second != raw.locations[0])
-                raw.locations.push_back(second);
-        }
-        raw.suppliers.push_back(i % supplierCount);
-        int other = (i * 7 + 3) % supplierCount;
-        if (other != raw.suppliers[0])
-            raw.suppliers.push_back(other);
+        if (raw.category == "GRAIN")
+            raw.locations.push_back("SILO " + Int(++silos));
+        else if (raw.category == "PROTEIN MEAL")
+            raw.locations.push_back("MEAL BIN " + Int(++bins));
+        else if (raw.category == "OIL")
+            raw.locations.push_back("OIL TANK " + Int(++tanks));
+        else if (raw.category == "MINERAL")
+            raw.locations.push_back("BULK SHED");
+        else
+            raw.locations.push_back("PREMIX ROOM");
+        // Sorghum overflows onto the floor of the bulk shed at harvest.
+        if (raw.base == "SORGHUM")
+            raw.locations.push_back("BULK SHED");
+        for (const std::string& store : raw.locations)
+            if (std::find(stores.begin(), stores.end(), store) == stores.end())
+                stores.push_back(store);
+        // One or two suppliers of the material's trade, each with a price of its own.
+        std::vector<int> trade;
+        for (int s = 0; s < supplierCount; ++s)
+            if (supplierTrade_[s] == TradeOf(raw.base, raw.category))
+                trade.push_back(s);
+        int first = trade[i % trade.size()];
+        raw.suppliers.push_back(first);
+        int second = trade[(i / 2 + 1) % trade.size()];
+        if (second != first && Chance(0.7))
+            raw.suppliers.push_back(second);
+        for (size_t s = 0; s < raw.suppliers.size(); ++s)
+            raw.quotes.push_back(Real(0.95, 1.06));
         raw.specDay = 0;
         raw.specTime = Clock(8 * 3600 + i % 3600);
         raws_.push_back(raw);
     }
+    for (size_t i = 0; i < stores.size(); ++i) {
+        locations_.push_back(stores[i]);
+        Put("Location", {{"Name", stores[i]}, {"Is_Default", i == 0 ? "Yes" : "No"}, {"loc_no", Int(i + 1)}});
+    }
 
-    const char* const specs[][4] = {
-        {"PROTEIN", "8", "70", "%"}, {"FAT", "0", "20", "%"}, {"MOISTURE", "4", "14", "%"}};
     for (size_t r = 0; r < raws_.size(); ++r) {
         TRaw& raw = raws_[r];
-        for (int s : raw.suppliers)
+        for (size_t q = 0; q < raw.suppliers.size(); ++q)
             for (int priceDay : {0, 365}) {
-                double price = Round2(raw.price * (priceDay ? 1.04 : 1.0));
-                Put("Supplier_Raw_Material", {{"Supplier_Name", suppliers_[s]},
+                double price = SupplierPrice(raw, q, priceDay);
+                Put("Supplier_Raw_Material", {{"Supplier_Name", suppliers_[raw.suppliers[q]]},
                                               {"Raw_Material_Name", raw.name},
                                               {"Price_Date", Day(priceDay)},
                                               {"Purchase_Size", "1.00"},
@@ -169,28 +239,41 @@ void TDemoPlant::RawMaterials() {
                                   {"Raw_Material_Name", raw.name},
                                   {"Person_Responsible", "SYSTEM"},
                                   {"Archive", "No"}});
-        for (const auto& s : specs) {
-            double low = std::stod(s[1]), high = std::stod(s[2]);
+        // The analysis the plant accepts: about the material's typical figures.
+        for (const auto& [constituent, typical] :
+             {std::pair{"PROTEIN", raw.protein}, std::pair{"FAT", raw.fat},
+              std::pair{"MOISTURE", raw.moisture}}) {
+            if (typical <= 0)
+                continue;
+            double low = RawSpecLow(constituent, typical), high = RawSpecHigh(constituent, typical);
             Put("Raw_Mat_Spec_Item", {{"Spec_Date", Day(raw.specDay)},
                                       {"Spec_Time", raw.specTime},
                                       {"Raw_Material_Name", raw.name},
-                                      {"Constituent", s[0]},
+                                      {"Constituent", constituent},
                                       {"Min_Value", Num(low, 2)},
                                       {"Max_Value", Num(high, 2)},
-                                      {"Target_Value", Num((low + high) / 2, 2)},
+                                      {"Target_Value", Num(typical, 2)},
                                       {"Tolerence", Num((high - low) / 10, 2)},
-                                      {"Units", s[3]},
+                                      {"Units", "%"},
                                       {"Min_Action", "HOLD"},
                                       {"Max_Action", "HOLD"}});
         }
-        for (int q = 0; q < 2; ++q)
+        // The checks at the intake: moisture of everything, the bulk density of grain and meal.
+        Put("Raw_Mat_QC_Spec", {{"Raw_Material_Name", raw.name},
+                                {"Item_Name", "MOISTURE QC"},
+                                {"Min_Value", "0.00"},
+                                {"Max_Value", Num(RawSpecHigh("MOISTURE", raw.moisture), 2)},
+                                {"Target_Value", Num(raw.moisture, 2)},
+                                {"Tolerence", "0.50"},
+                                {"Is_Constituent", "Yes"}});
+        if (raw.category == "GRAIN" || raw.category == "PROTEIN MEAL")
             Put("Raw_Mat_QC_Spec", {{"Raw_Material_Name", raw.name},
-                                    {"Item_Name", qcItems_[(r + q * 3) % qcItems_.size()]},
-                                    {"Min_Value", "1.00"},
-                                    {"Max_Value", "10.00"},
-                                    {"Target_Value", "5.00"},
-                                    {"Tolerence", "0.50"},
-                                    {"Is_Constituent", q == 0 ? "Yes" : "No"}});
+                                    {"Item_Name", "BULK DENSITY"},
+                                    {"Min_Value", raw.category == "GRAIN" ? "600.00" : "450.00"},
+                                    {"Max_Value", raw.category == "GRAIN" ? "800.00" : "700.00"},
+                                    {"Target_Value", raw.category == "GRAIN" ? "700.00" : "580.00"},
+                                    {"Tolerence", "20.00"},
+                                    {"Is_Constituent", "No"}});
         // The opening stock take of every location the material is kept in: about a location's usual
         // stock of the kind.
         for (size_t l = 0; l < raw.locations.size(); ++l) {
@@ -201,6 +284,28 @@ void TDemoPlant::RawMaterials() {
             raw.batches.push_back({0, batch, "STOCKTAKE", "INITIAL STOCKTAKE"});
         }
     }
+}
+
+double TDemoPlant::SupplierPrice(const TRaw& raw, size_t quote, int day) const {
+    return Round2(raw.price * raw.quotes[quote] * (day >= 365 ? 1.04 : 1.0));
+}
+
+// The accepted range of a constituent about its typical figure: protein a few points either side, fat
+// and moisture up to a little over the typical figure.
+double TDemoPlant::RawSpecLow(const std::string& constituent, double typical) {
+    if (constituent == "PROTEIN")
+        return std::max(0.0, typical - std::max(1.5, typical * 0.06));
+    if (constituent == "FAT" && typical > 90)
+        return typical - 1.5;
+    return std::max(0.0, typical * 0.5);
+}
+
+double TDemoPlant::RawSpecHigh(const std::string& constituent, double typical) {
+    if (constituent == "PROTEIN")
+        return typical + std::max(1.5, typical * 0.06);
+    if (constituent == "FAT" && typical > 90)
+        return 100;
+    return Round2(typical * 1.25 + 0.5);
 }
 
 void TDemoPlant::Purchasing() {
@@ -226,9 +331,11 @@ void TDemoPlant::Purchasing() {
         for (int r : chosen) {
             TRaw& raw = raws_[r];
             // Grain by the truckload, pigments by the drum.
-            double qty = Packs(100.0 * Between(20, 200) * raw.kind.lot, raw.kind.pack);
+            double qty = Packs(100.0 * Between(40, 300) * raw.kind.lot, raw.kind.pack);
             int priceDay = day >= 365 ? 365 : 0;
-            double price = Round2(raw.price * (priceDay ? 1.04 : 1.0));
+            size_t quote =
+                std::find(raw.suppliers.begin(), raw.suppliers.end(), supplier) - raw.suppliers.begin();
+            double price = SupplierPrice(raw, quote, priceDay);
             std::string status =
                 recent ? (Chance(0.5) ? "Active" : "Pending") : (Chance(0.1) ? "Exported" : "Completed");
             Put("Raw_Material_Order", {{"Order_No", orderNo},
@@ -341,10 +448,11 @@ void TDemoPlant::WriteStockTake(int r, const std::string& location, int day, con
 
 void TDemoPlant::Replenish(int r, const std::string& location, int day, double qty) {
     TRaw& raw = raws_[r];
-    int supplier = raw.suppliers[aux_.Below(static_cast<int>(raw.suppliers.size()))];
+    size_t quote = aux_.Below(static_cast<int>(raw.suppliers.size()));
+    int supplier = raw.suppliers[quote];
     int ordered = std::max(0, day - aux_.Between(4, 10));
     int priceDay = ordered >= 365 ? 365 : 0;
-    double price = Round2(raw.price * (priceDay ? 1.04 : 1.0));
+    double price = SupplierPrice(raw, quote, priceDay);
     std::string orderNo = Int(++purchaseOrder_);
     Put("Raw_Material_Order", {{"Order_No", orderNo},
                                {"Order_Date", Day(ordered)},
@@ -463,7 +571,7 @@ const std::string& TDemoPlant::SupplyProductionStore(int r, int day, double qty)
     return store;
 }
 
-// The closing stock take on the plant's last day counts every stock-controlled material where it is
+// The stock take on the plant's last day counts every stock-controlled material where it is
 // kept, a little off the book as counts are, and books the difference; the ledger's totals are then
 // written: a location holds the sum of its movements, a material the sum over its locations.  The plant
 // keeps no stock figure for a material whose stock it does not keep.
@@ -483,7 +591,7 @@ void TDemoPlant::Ledger() {
                 double difference = Round2(counted - book);
                 if (std::fabs(difference) >= 1) {
                     WriteStockTake(static_cast<int>(r), location, lastDay_, "18:00:00", difference,
-                                   "STOCKTAKE", "", "Year end count");
+                                   "STOCKTAKE", "", "Stock count");
                     qty = Round2(book + difference);
                 }
             }

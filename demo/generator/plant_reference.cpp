@@ -6,8 +6,6 @@
 namespace {
 
 const char* const Units[] = {"kg", "gm", "units", "tonnes", "litres", "PELLET", "Hour", "%"};
-// The first is the plant's main receiving store: the reorder report counts deliveries into it by name.
-const char* const Locations[] = {"KESTRAVON", "SILO 1", "SILO 2", "OIL TANK", "PREMIX ROOM", "BULK SHED"};
 const char* const Warehouses[] = {"DESPATCH", "COOL ROOM", "EXPORT BAY", "OVERFLOW"};
 const char* const Categories[] = {"GRAIN",      "PROTEIN MEAL", "OIL",     "PREMIX",
                                   "AMINO ACID", "MINERAL",      "PIGMENT", "UNKNOWN"};
@@ -20,16 +18,30 @@ const char* const People[] = {"SYSTEM",  "UNKNOWN", "J SMITH", "A NGUYEN", "P KE
 const char* const StaffNames[] = {"B WILSON", "K TAYLOR", "D WHITE", "H MARTIN", "C LEE", "G WALKER"};
 const char* const Constituents[][2] = {{"PROTEIN", "No"}, {"FAT", "No"},   {"MOISTURE", "Yes"},
                                        {"ASH", "No"},     {"FIBRE", "No"}, {"ASTAXANTHIN", "No"}};
-const char* const QcItems[][3] = {
-    // name, units, moisture
-    {"PDI", "%", "No"},       {"FINES", "%", "No"},           {"BULK DENSITY", "g/l", "No"},
-    {"SINK TEST", "%", "No"}, {"WATER ACTIVITY", "aw", "No"}, {"MOISTURE QC", "%", "Yes"},
-    {"OIL LOSS", "%", "No"},  {"DIAMETER", "mm", "No"},
+// The checks of a finished product, with the limits its results are held to.
+struct TQcItem {
+    const char* name;
+    const char* units;
+    const char* moisture;
+    const char* decimals;
+    double min, max, target;
 };
+const TQcItem QcItems[] = {
+    {"PDI", "%", "No", "1", 90, 99.5, 96},
+    {"FINES", "%", "No", "2", 0, 1, 0.3},
+    {"BULK DENSITY", "g/l", "No", "0", 520, 620, 570},
+    {"SINK TEST", "%", "No", "0", 90, 100, 98},
+    {"WATER ACTIVITY", "aw", "No", "2", 0.4, 0.65, 0.55},
+    {"MOISTURE QC", "%", "Yes", "1", 6, 10, 8},
+    {"OIL LOSS", "%", "No", "2", 0, 0.5, 0.2},
+    {"DIAMETER", "mm", "No", "", 0, 0, 0},
+};
+// What a run costs besides its raw materials, per unit: electricity per kWh, labour per hour, packaging per
+// bag, steam per kg, maintenance as a share of the materials' cost, freight per tonne.
 const char* const ExpenseItems[][3] = {
     // description, cost, units
-    {"ELECTRICITY", "0.045", "units"}, {"LABOUR", "38.500", "Hour"},  {"PACKAGING", "1.200", "units"},
-    {"STEAM", "0.012", "units"},       {"MAINTENANCE", "2.500", "%"}, {"FREIGHT IN", "0.030", "units"},
+    {"ELECTRICITY", "0.250", "units"}, {"LABOUR", "38.500", "Hour"},  {"PACKAGING", "1.200", "units"},
+    {"STEAM", "0.050", "units"},       {"MAINTENANCE", "2.500", "%"}, {"FREIGHT IN", "30.000", "units"},
 };
 const char* const Carriers[][2] = {{"INITIAL STOCKTAKE", "IS"}, {"STOCKTAKE", "ST"}, {"UNKNOWN", "UNK"},
                                    {"TOLL EXPRESS", "TOL"},     {"LINFOX", "LFX"},   {"NORTHLINE", "NTH"},
@@ -65,11 +77,7 @@ const std::vector<std::vector<std::pair<std::string, std::string>>>& DemoCompany
 void TDemoPlant::Reference() {
     for (const char* u : Units)
         Put("Units", {{"Units", u}});
-    for (size_t i = 0; i < std::size(Locations); ++i) {
-        locations_.push_back(Locations[i]);
-        Put("Location",
-            {{"Name", Locations[i]}, {"Is_Default", i == 0 ? "Yes" : "No"}, {"loc_no", Int(i + 1)}});
-    }
+    // The stores of raw materials are made with the materials they hold (RawMaterials).
     for (size_t i = 0; i < std::size(Warehouses); ++i) {
         warehouses_.push_back(Warehouses[i]);
         Put("Warehouse", {{"Name", Warehouses[i]}, {"is_default", i == 0 ? "Yes" : "No"}});
@@ -113,12 +121,13 @@ void TDemoPlant::Reference() {
                             {"Use_Pigment", std::string(c[0]) == "ASTAXANTHIN" ? "Yes" : "No"}});
     }
     for (size_t i = 0; i < std::size(QcItems); ++i) {
-        qcItems_.push_back(QcItems[i][0]);
-        Put("Quality_Control_Item", {{"Item_Name", QcItems[i][0]},
-                                     {"Units", QcItems[i][1]},
+        qcItems_.push_back(QcItems[i].name);
+        qcLimits_[QcItems[i].name] = {QcItems[i].min, QcItems[i].max, QcItems[i].target};
+        Put("Quality_Control_Item", {{"Item_Name", QcItems[i].name},
+                                     {"Units", QcItems[i].units},
                                      {"Order_Wizard", Int(i + 1)},
-                                     {"Moisture", QcItems[i][2]},
-                                     {"Report_Decimal_Places", i % 4 == 0 ? "" : Int(i % 4)}});
+                                     {"Moisture", QcItems[i].moisture},
+                                     {"Report_Decimal_Places", QcItems[i].decimals}});
     }
     for (const auto& e : ExpenseItems) {
         expenseItems_.push_back(e[0]);

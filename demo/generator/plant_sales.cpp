@@ -57,7 +57,7 @@ void TDemoPlant::FinishedStock() {
                 continue;
             double weight = run.palletWeight[p - 1];
             run.remaining -= weight;
-            Put("Master_Product_Return", with({{"Transfer_Date", Day(run.day + 1)},
+            Put("Master_Product_Return", with({{"Transfer_Date", Day(std::min(lastDay_, run.day + 1))},
                                                {"Next_Seq_Num", Int(++returnSeq_)},
                                                {"Qty_Transfered", Num(weight, 2)},
                                                {"Transfered_to", "Waste"},
@@ -66,7 +66,7 @@ void TDemoPlant::FinishedStock() {
                                                {"Prod_Date", Day(run.day)}}));
         }
         // A few runs send part of their stock back to waste or remill, a few are counted again.
-        if (run.orderItem < 0 && Chance(0.08)) {
+        if (run.orderItem < 0 && Chance(0.08) && run.day + 2 <= lastDay_) {
             double qty = std::round(run.remaining * Real(0.02, 0.1));
             run.remaining -= qty;
             Put("Master_Product_Return", with({{"Transfer_Date", Day(run.day + 2)},
@@ -84,7 +84,7 @@ void TDemoPlant::FinishedStock() {
             qty = std::max(qty, -std::floor(run.remaining - run.onHold));
             run.remaining += qty;
             Put("Finished_Product_Run_Adjust",
-                with({{"Adjust_Date", Day(run.day + aux_.Between(3, 30))},
+                with({{"Adjust_Date", Day(std::min(lastDay_, run.day + aux_.Between(3, 30)))},
                       {"Adjust_Qty", Num(qty, 2)},
                       {"Adjust_By", staff_[aux_.Below(static_cast<int>(staff_.size()))]},
                       {"Comment", qty < 0 ? "Bags short at the count" : "Bags over at the count"},
@@ -93,11 +93,12 @@ void TDemoPlant::FinishedStock() {
         if (counted) {
             double qty = std::round(Real(-50, 50));
             run.remaining += qty;
-            Put("Finished_Product_Run_Adjust", with({{"Adjust_Date", Day(run.day + Between(3, 30))},
-                                                     {"Adjust_Qty", Num(qty, 2)},
-                                                     {"Adjust_By", Pick(staff_)},
-                                                     {"Comment", "Count difference"},
-                                                     {"Prod_Date", Day(run.day)}}));
+            Put("Finished_Product_Run_Adjust",
+                with({{"Adjust_Date", Day(std::min(lastDay_, run.day + Between(3, 30)))},
+                      {"Adjust_Qty", Num(qty, 2)},
+                      {"Adjust_By", Pick(staff_)},
+                      {"Comment", "Count difference"},
+                      {"Prod_Date", Day(run.day)}}));
         }
     }
     // The last finished-product stock take: products found without a run number are booked under the
@@ -243,20 +244,17 @@ void TDemoPlant::Sales() {
             adjust = -Below(3);
             Put("Pallets_Adjustment", {{"Cust_No", number}, {"Adjust_Qty", Int(adjust)}});
         }
-        Put("Customer",
-            {{"Cust_no", number},
-             {"Name", name},
-             {"Address", Int(Between(1, 300)) + " Farm Road, " + towns_[c % towns_.size()]},
-             {"Phone", "07 " + Int(Between(4000, 4999)) + " " + Int(Between(1000, 9999))},
-             {"Sales_Tax", "10"},
-             {"Account_Name", name},
-             {"Feed_Manager", Pick(people_)},
-             {"Pallets_Owing", Int(customerPallets_[number] + adjust)},
-             {"Customer_Category",
-              c == 0 ? "RETAIL"
-                     : Pick(std::vector<std::string>{"AQUACULTURE", "POULTRY", "PIGGERY", "EXPORT"})},
-             {"Account_No", "A" + Int(3000 + c)},
-             {"Archive", "No"}});
+        Put("Customer", {{"Cust_no", number},
+                         {"Name", name},
+                         {"Address", Int(Between(1, 300)) + " Farm Road, " + towns_[c % towns_.size()]},
+                         {"Phone", "07 " + Int(Between(4000, 4999)) + " " + Int(Between(1000, 9999))},
+                         {"Sales_Tax", "10"},
+                         {"Account_Name", name},
+                         {"Feed_Manager", Pick(people_)},
+                         {"Pallets_Owing", Int(customerPallets_[number] + adjust)},
+                         {"Customer_Category", customerCategory_[c]},
+                         {"Account_No", "A" + Int(3000 + c)},
+                         {"Archive", "No"}});
         Put("cust_location", {{"Cust_No", number}, {"Location_Name", towns_[c % towns_.size()]}});
         if (c > 0 && c % 2 == 0)
             Put("Customer_Correspondence", {{"Cust_no", number},

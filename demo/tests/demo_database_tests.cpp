@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo_fixture.h"
+#include "seam_recorders.h"
 #include "sqlscript.h"
 #include "test_env.h"
 #include "test_db.h"
@@ -234,6 +235,208 @@ std::vector<TRule> ConsistencyRules() {
     return rules;
 }
 
+// What a feed-mill person checks first: one name a material, each store holding its kind, suppliers of
+// the trade selling at their own prices, recipes of the species, QC limits the results meet (and a few
+// miss), expenses a run really costs, and a history that ends on the plant's day with work due.
+std::vector<TRule> PlausibilityRules(const std::string& day) {
+    // The day after the plant's day, a week on and a month on, as dates.
+    const std::string week = "2026-12-21", month = "2027-01-13";
+    std::vector<TRule> rules = {
+        {"one material, one name: no second name of a material",
+         "SELECT COUNT(*) FROM Raw WHERE Raw_Material_Name LIKE '% - %'"},
+        {"a silo, bin or tank holds one material",
+         "SELECT COUNT(*) FROM (SELECT Location_Name FROM Raw_Material_Location WHERE Location_Name LIKE "
+         "'SILO %' OR Location_Name LIKE 'MEAL BIN %' OR Location_Name LIKE 'OIL TANK %' GROUP BY "
+         "Location_Name HAVING COUNT(*) > 1) x"},
+        {"the suppliers of a material quote their own prices",
+         "SELECT CASE WHEN COUNT(*) > 0 AND 5 * SUM(CASE WHEN lo = hi THEN 1 ELSE 0 END) <= COUNT(*) THEN 0 "
+         "ELSE 1 END FROM (SELECT MIN(Purchase_Price) AS lo, MAX(Purchase_Price) AS hi FROM "
+         "Supplier_Raw_Material GROUP BY Raw_Material_Name, Price_Date HAVING COUNT(*) > 1) x"},
+        {"fish feeds hold fish meal and fish oil",
+         "SELECT COUNT(*) FROM Master_Product_Control c WHERE c.Family_Type = 'FEED' AND c.Family_Name IN "
+         "('SALMON', 'TROUT', 'BARRAMUNDI') AND (NOT EXISTS (SELECT 1 FROM Master_Product_Ingredient i "
+         "WHERE " +
+             Match("i", "c", "Recipe_No,Version_No") +
+             " AND i.Raw_Material_Name LIKE 'FISH MEAL%') OR NOT EXISTS (SELECT 1 FROM "
+             "Master_Product_Ingredient i WHERE " +
+             Match("i", "c", "Recipe_No,Version_No") + " AND i.Raw_Material_Name LIKE 'FISH OIL%'))"},
+        {"feeds of land animals hold no marine meal, oil or fish pigment",
+         "SELECT COUNT(*) FROM Master_Product_Ingredient i WHERE i.Family_Name IN ('LAYER', 'BROILER', "
+         "'PIG GROWER', 'CALF', 'HORSE') AND (i.Raw_Material_Name LIKE 'FISH%' OR i.Raw_Material_Name LIKE "
+         "'KRILL%' OR i.Raw_Material_Name LIKE 'SQUID%' OR i.Raw_Material_Name LIKE 'ASTAXANTHIN%')"},
+        {"a layer feed carries the limestone of the shells",
+         "SELECT COUNT(*) FROM Master_Product_Control c WHERE c.Family_Name = 'LAYER' AND c.Family_Type = "
+         "'FEED' AND NOT EXISTS (SELECT 1 FROM Master_Product_Ingredient i WHERE " +
+             Match("i", "c", "Recipe_No,Version_No") +
+             " AND i.Raw_Material_Name LIKE 'LIMESTONE%' AND i.Qty_Per BETWEEN 5 AND 12)"},
+        {"grain and protein meal make most of a feed, a pigment a few hundred parts per million",
+         "SELECT (SELECT COUNT(*) FROM (SELECT i.Recipe_No FROM Master_Product_Ingredient i JOIN Raw r ON "
+         "r.Raw_Material_Name = i.Raw_Material_Name WHERE i.Family_Type = 'FEED' AND r.Category_Name IN "
+         "('GRAIN', 'PROTEIN MEAL') GROUP BY i.Recipe_No, i.Version_No HAVING SUM(i.Qty_Per) < 55) x) + "
+         "(SELECT COUNT(*) FROM Master_Product_Ingredient i JOIN Raw r ON r.Raw_Material_Name = "
+         "i.Raw_Material_Name WHERE r.Category_Name = 'PIGMENT' AND i.Qty_Per > 0.1)"},
+        {"a customer buys the feed of the animals it keeps",
+         "SELECT (SELECT COUNT(*) FROM (SELECT Cust_No FROM Master_Order_Items WHERE Family_Type = 'FEED' "
+         "GROUP BY Cust_No HAVING COUNT(DISTINCT Family_Name) > 1) x) + (SELECT COUNT(*) FROM "
+         "Master_Order_Items i JOIN Customer c ON c.Cust_no = i.Cust_No WHERE (c.Customer_Category = "
+         "'AQUACULTURE' AND i.Family_Name NOT IN ('SALMON', 'TROUT', 'BARRAMUNDI', 'PRAWN', 'KOI')) OR "
+         "(c.Customer_Category = 'POULTRY' AND i.Family_Name NOT IN ('LAYER', 'BROILER')) OR "
+         "(c.Customer_Category = 'PIGGERY' AND i.Family_Name <> 'PIG GROWER'))"},
+        {"a QC result is PASSED within its limits and FROC outside them",
+         "SELECT COUNT(*) FROM QC_Results WHERE (QC_Status = 'PASSED') <> (Result_Value BETWEEN Min_Value "
+         "AND Max_Value)"},
+        {"most QC results meet their limits and some miss",
+         "SELECT CASE WHEN SUM(CASE WHEN QC_Status = 'FROC' THEN 1 ELSE 0 END) > 0 AND 6 * SUM(CASE WHEN "
+         "QC_Status = 'FROC' THEN 1 ELSE 0 END) < COUNT(*) THEN 0 ELSE 1 END FROM QC_Results"},
+        {"a run's QC results stand against its product's limits",
+         "SELECT COUNT(*) FROM Production_QC q JOIN Product_QC_Spec s ON " +
+             Match("s", "q", "Recipe_No,Family_Name,Family_Type,Product_Size,Item_Name") +
+             " WHERE (q.Quality_Status = 'PASSED') <> (q.Result_Value BETWEEN s.Min_Value AND s.Max_Value)"},
+        {"an NIR result is in tolerance within its product's specification",
+         "SELECT COUNT(*) FROM NIR_Result n JOIN Master_Product_Spec s ON " +
+             Match("s", "n", "Recipe_No,Family_Name,Family_Type,Product_Size,Version_No") +
+             " AND s.Constituent = n.MP_Constituent WHERE (n.In_Tolerence = 'Yes') <> (n.Result BETWEEN "
+             "s.Min_Value AND s.Max_Value)"},
+        {"a raw material's sample result is within its specification",
+         "SELECT COUNT(*) FROM NIR_Result n JOIN Raw_Mat_Spec_Item s ON s.Raw_Material_Name = "
+         "n.Raw_Material_Name AND s.Constituent = n.Constituent WHERE n.R_Result < s.Min_Value OR "
+         "n.R_Result > s.Max_Value"},
+        {"a run's expenses are a mill's: between $20 and $300 a tonne made",
+         "SELECT COUNT(*) FROM (SELECT p.Actual_Produced AS kg, SUM(e.Expense_Cost) AS cost FROM "
+         "Production_Expenses e JOIN Master_Product_Production p ON " +
+             Match("p", "e", Key9) +
+             " GROUP BY p.Prod_Run_No, p.Prod_Date, p.Actual_Produced) x WHERE cost < 20 * kg / 1000 OR "
+             "cost > 300 * kg / 1000"},
+        {"a product sells for more than its materials cost and less than twice as much",
+         "SELECT COUNT(*) FROM (SELECT 1.0 * i.Order_Price / i.Qty_Ordered AS price, (SELECT SUM(e.Cost) / "
+         "SUM(e.Qty_Used) FROM Raw_Material_Expenses e WHERE e.Recipe_No = i.Recipe_No) AS cost FROM "
+         "Master_Order_Items i) x WHERE cost IS NOT NULL AND (price < cost OR price > 2 * cost)"},
+        {"nothing happened after the plant's day",
+         "SELECT (SELECT COUNT(*) FROM Raw_Material_Received WHERE Received_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Master_Product_Runs WHERE Prod_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Master_Product_Packing WHERE Date_Packed > '" + day +
+             "') + (SELECT COUNT(*) FROM Master_Product_Transfer WHERE Transfer_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Master_Product_Return WHERE Transfer_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Finished_Product_Run_Adjust WHERE Adjust_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Delivery_Docket WHERE Delivered_Date > '" + day +
+             "' OR Return_Date > '" + day + "') + (SELECT COUNT(*) FROM NIR_Result WHERE Sample_Date > '" +
+             day + "') + (SELECT COUNT(*) FROM QC_Results WHERE Sample_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Lab_Result WHERE Sample_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Schedule WHERE schedule_date > '" + day +
+             " 23:59:59') + (SELECT COUNT(*) FROM Maint_Request WHERE Request_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Environment_Parameter WHERE Monitoring_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Customer_Complaint WHERE Complaint_Date > '" + day +
+             "') + (SELECT COUNT(*) FROM Master_Orders WHERE Order_Date > '" + day + "')"},
+        {"the history reaches the plant's day",
+         "SELECT CASE WHEN (SELECT MAX(Received_Date) FROM Raw_Material_Received) = '" + day +
+             "' AND (SELECT COUNT(*) FROM Master_Product_Runs WHERE Prod_Date > '2026-12-01') > 0 AND "
+             "(SELECT COUNT(*) FROM Master_Orders WHERE Order_Date > '2026-12-01') > 0 THEN 0 ELSE 1 END"},
+        {"maintenance is due this week, later this month, and some is overdue",
+         "SELECT CASE WHEN (SELECT COUNT(*) FROM Maint_Schedule WHERE Specific_Date2 > '" + day +
+             "' AND Specific_Date2 <= '" + week +
+             "') > 0 AND (SELECT COUNT(*) FROM Maint_Schedule WHERE "
+             "Specific_Date2 > '" +
+             week + "' AND Specific_Date2 <= '" + month +
+             "') > 0 AND (SELECT COUNT(*) FROM Maint_Schedule WHERE Specific_Date1 < '" + day +
+             "' AND Specific_Date2 > '" + day + "') > 0 THEN 0 ELSE 1 END"},
+    };
+    // Each kind of material in the stores of its kind (the production store takes any).
+    struct TStore {
+        const char* category;
+        const char* stores; // a condition on Location_Name
+    };
+    const TStore stores[] = {
+        {"GRAIN", "Location_Name LIKE 'SILO %' OR Location_Name = 'BULK SHED'"},
+        {"PROTEIN MEAL", "Location_Name LIKE 'MEAL BIN %'"},
+        {"OIL", "Location_Name LIKE 'OIL TANK %'"},
+        {"MINERAL", "Location_Name = 'BULK SHED'"},
+        {"PREMIX", "Location_Name = 'PREMIX ROOM'"},
+        {"AMINO ACID", "Location_Name = 'PREMIX ROOM'"},
+        {"PIGMENT", "Location_Name = 'PREMIX ROOM'"},
+    };
+    for (const TStore& store : stores)
+        for (const char* table : {"Raw_Material_Location", "Raw_Material_Received"})
+            rules.push_back({std::string(store.category) + " is kept in its stores (" + table + ")",
+                             std::string("SELECT COUNT(*) FROM ") + table +
+                                 " WHERE Location_Name <> 'KESTRAVON' AND Raw_Material_Name IN (SELECT "
+                                 "Raw_Material_Name FROM Raw WHERE Category_Name = '" +
+                                 store.category + "') AND NOT (" + store.stores + ")"});
+    // Each supplier sells what its trade sells.
+    struct TTrade {
+        const char* suppliers; // a condition on the supplier's name
+        const char* materials; // a condition on the material (m) the supplier sells
+    };
+    const char* const marine = "(m.Raw_Material_Name LIKE 'FISH %' OR m.Raw_Material_Name LIKE 'KRILL%' OR "
+                               "m.Raw_Material_Name LIKE 'SQUID%')";
+    const TTrade trades[] = {
+        {"LIKE 'GRAINCORP%' OR {} LIKE 'DOWNS GRAIN%' OR {} LIKE 'SOUTHERN MILLS%'",
+         "m.Category_Name = 'GRAIN'"},
+        {"LIKE 'AUSTRAL FISHERIES%' OR {} LIKE 'PACIFIC MARINE%'", marine},
+        {"LIKE 'RIDLEY AGRI%' OR {} LIKE 'PROAGRI%'", "m.Category_Name = 'PROTEIN MEAL'"},
+        {"LIKE 'COASTAL PROTEIN%'",
+         "m.Raw_Material_Name LIKE 'POULTRY%' OR m.Raw_Material_Name LIKE 'MEAT%' OR "
+         "m.Raw_Material_Name LIKE 'BLOOD%' OR m.Raw_Material_Name LIKE 'TALLOW%'"},
+        {"LIKE 'OCEANIC OILS%'", "m.Category_Name = 'OIL'"},
+        {"LIKE 'NUTRIMIX%' OR {} LIKE 'PREMIX PLUS%' OR {} LIKE 'BIOMAR SUPPLY%'",
+         "m.Category_Name IN ('PREMIX', 'AMINO ACID', 'PIGMENT')"},
+        {"LIKE 'CHEETHAM MINERALS%'", "m.Category_Name = 'MINERAL'"},
+    };
+    auto named = [](const char* column, const char* condition) {
+        std::string text = std::string(column) + " " + condition;
+        for (size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}"))
+            text.replace(at, 2, column);
+        return "(" + text + ")";
+    };
+    std::string anyTrade;
+    for (const TTrade& trade : trades) {
+        anyTrade += (anyTrade.empty() ? "" : " OR ") + named("s.Supplier_Name", trade.suppliers);
+        rules.push_back(
+            {std::string("suppliers ") + trade.suppliers + " sell only their trade's materials",
+             "SELECT (SELECT COUNT(*) FROM Supplier_Raw_Material s JOIN Raw m ON m.Raw_Material_Name "
+             "= s.Raw_Material_Name WHERE " +
+                 named("s.Supplier_Name", trade.suppliers) + " AND NOT (" + trade.materials +
+                 ")) + (SELECT COUNT(*) FROM Raw_Material_Received s JOIN Raw m ON "
+                 "m.Raw_Material_Name = s.Raw_Material_Name WHERE " +
+                 named("s.Supplier", trade.suppliers) + " AND NOT (" + trade.materials + "))"});
+    }
+    rules.push_back({"every supplier of a price list is of a known trade",
+                     "SELECT COUNT(*) FROM Supplier_Raw_Material s WHERE NOT (" + anyTrade + ")"});
+    // The ranges a feed mill's figures fall in, by kind.
+    struct TRange {
+        const char* what;
+        const char* violations;
+    };
+    const TRange ranges[] = {
+        {"price per kg by kind of material",
+         "SELECT COUNT(*) FROM Supplier_Raw_Material s JOIN Raw m ON m.Raw_Material_Name = "
+         "s.Raw_Material_Name "
+         "WHERE (m.Category_Name = 'GRAIN' AND s.Purchase_Price NOT BETWEEN 0.15 AND 0.7) OR "
+         "(m.Category_Name "
+         "= 'PROTEIN MEAL' AND s.Purchase_Price NOT BETWEEN 0.3 AND 5) OR (m.Category_Name = 'OIL' AND "
+         "s.Purchase_Price NOT BETWEEN 0.8 AND 4) OR (m.Category_Name = 'MINERAL' AND s.Purchase_Price NOT "
+         "BETWEEN 0.05 AND 2) OR (m.Category_Name = 'PIGMENT' AND s.Purchase_Price NOT BETWEEN 300 AND "
+         "1200)"},
+        {"protein of grain and of protein meal",
+         "SELECT COUNT(*) FROM Raw_Mat_Spec_Item s JOIN Raw m ON m.Raw_Material_Name = s.Raw_Material_Name "
+         "WHERE s.Constituent = 'PROTEIN' AND ((m.Category_Name = 'GRAIN' AND (s.Min_Value < 5 OR "
+         "s.Max_Value "
+         "> 20)) OR (m.Category_Name = 'PROTEIN MEAL' AND (s.Min_Value < 25 OR s.Max_Value > 95)))"},
+        {"limits of a finished product's checks",
+         "SELECT COUNT(*) FROM Product_QC_Spec WHERE (Item_Name = 'PDI' AND (Min_Value < 85 OR Max_Value > "
+         "100)) OR (Item_Name = 'BULK DENSITY' AND (Min_Value < 400 OR Max_Value > 700)) OR (Item_Name = "
+         "'MOISTURE QC' AND (Min_Value < 4 OR Max_Value > 13)) OR (Item_Name = 'FINES' AND Max_Value > 3) OR "
+         "Min_Value >= Max_Value"},
+        {"a delivery of grain by the truckload, of pigment by the drum",
+         "SELECT COUNT(*) FROM Raw_Material_Received r JOIN Raw m ON m.Raw_Material_Name = "
+         "r.Raw_Material_Name "
+         "WHERE r.Supplier_Invoice_No IS NOT NULL AND ((m.Category_Name = 'GRAIN' AND r.Qty_Received < 1000) "
+         "OR (m.Category_Name = 'PIGMENT' AND r.Qty_Received > 500))"},
+    };
+    for (const TRange& range : ranges)
+        rules.push_back({range.what, range.violations});
+    return rules;
+}
+
 // Day by day, no location's stock runs below zero: its receipts, less what was sold out of it, summed in
 // date order.
 void ExpectNoDayBelowZero(TestOdbc& direct) {
@@ -285,6 +488,10 @@ TEST_P(DemoDatabase, BuildsFromTheScriptsAndHoldsTogether) {
         EXPECT_EQ(One(rule.violations), "0") << rule.what << "\n"
                                              << rule.violations << "\n"
                                              << direct_.LastError();
+    for (const TRule& rule : PlausibilityRules(DemoTestDay))
+        EXPECT_EQ(One(rule.violations), "0") << rule.what << "\n"
+                                             << rule.violations << "\n"
+                                             << direct_.LastError();
     ExpectNoDayBelowZero(direct_);
 }
 
@@ -293,6 +500,10 @@ TEST_P(DemoDatabase, BuildsFromTheScriptsAndHoldsTogether) {
 TEST_P(DemoDatabase, TheStockFiguresReconcileAtALargerScale) {
     BuildDemo(4);
     for (const TRule& rule : ConsistencyRules())
+        EXPECT_EQ(One(rule.violations), "0") << rule.what << "\n"
+                                             << rule.violations << "\n"
+                                             << direct_.LastError();
+    for (const TRule& rule : PlausibilityRules(DemoTestDay))
         EXPECT_EQ(One(rule.violations), "0") << rule.what << "\n"
                                              << rule.violations << "\n"
                                              << direct_.LastError();
@@ -323,8 +534,10 @@ TEST_P(DemoDatabase, ScriptsKeepTheKeysAndColumnOrdersTheSystemReliesOn) {
 }
 
 // The program's start-up makes a missing database from the same two scripts; the generator then only adds
-// the data set (`demodata --data-only`, as `./korvel run` does on its first run).
+// the data set (`demodata --data-only`, as `./korvel run` does on its first run), its history ending on
+// the day the program's clock shows.
 TEST_P(DemoDatabase, TheDataSetGoesIntoTablesTheProgramMade) {
+    FixedClock clock(2027, 3, 5, 9, 0);
     std::string logs = MakeTestDir("demo-logs");
     for (const char* script : {"korvel", "utables"})
         ASSERT_EQ(RunSqlScriptWith(nullptr, (DemoFolder() + "/" + script + ".sql").c_str(),
@@ -338,6 +551,8 @@ TEST_P(DemoDatabase, TheDataSetGoesIntoTablesTheProgramMade) {
     EXPECT_GT(build_.totalRows, 8000);
     EXPECT_EQ(One("SELECT COUNT(*) FROM UTABLES"), "94") << "the scripts' own rows are not written twice";
     EXPECT_EQ(One("SELECT NAME FROM Company WHERE REPORT_BY = 'Yes'"), "KORVEL FEEDS PTY LTD");
+    EXPECT_EQ(One("SELECT MAX(Received_Date) FROM Raw_Material_Received"), "2027-03-05");
+    EXPECT_EQ(One("SELECT MIN(Received_Date) FROM Raw_Material_Received"), "2025-03-06");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DemoDatabase, KorvelDatabases(), KorvelDatabaseName);

@@ -13,5 +13,6 @@ void DemoDbTest::BuildDemo(int scale) {
     build_.scriptFolder = DemoFolder();
     build_.logFolder = MakeTestDir("demo-logs");
     build_.options.scale = scale;
+    build_.options.lastDate = DemoTestDay;
     ASSERT_TRUE(BuildDemoDatabase(&build_)) << build_.error;
 }

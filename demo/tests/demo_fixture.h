@@ -9,6 +9,9 @@
 
 #include "demobuild.h"
 
+// The day the tests' plant ends on: the day the report tests' fixed clock shows.
+constexpr const char* DemoTestDay = "2026-12-14";
+
 class DemoDbTest : public SqlLayerTest {
 protected:
     // Builds the demo database at the scale; the test stops (fatal failure) when the build fails.

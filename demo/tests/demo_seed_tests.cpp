@@ -22,6 +22,7 @@ std::string BuildAndDigest(uint64_t seed) {
     build.scriptFolder = DemoFolder();
     build.logFolder = MakeTestDir("seed-logs");
     build.options.seed = seed;
+    build.options.lastDate = DemoTestDay;
     bool built = BuildDemoDatabase(&build);
     SqlEnvironment = nullptr;
     EXPECT_TRUE(built) << build.error;

@@ -155,6 +155,13 @@ TEST(FormCommands, AFieldCommandIsNamedByThePictureAndGetsTheValueQuoted) {
         EXPECT_EQ(line, s.expected) << s.line << " / " << s.value;
         EXPECT_EQ(SafeForCommandInterpreter(line), s.interpreter) << line;
     }
+    // The program is the command's own whatever the value holds, also a name ending in ".exe".
+    std::string program, rest;
+    SplitCommandProgram(SubstituteFieldValue("notepad %F", "setup.exe"), &program, &rest);
+    EXPECT_EQ(program, "notepad");
+    EXPECT_EQ(rest, "\"setup.exe\"");
+    SplitCommandProgram(SubstituteFieldValue("C:\\Program Files\\viewer.exe %F", "x.exe"), &program, &rest);
+    EXPECT_EQ(program, "C:\\Program Files\\viewer.exe");
     // Words of the command itself are held to the same rule.
     EXPECT_EQ(SafeForCommandInterpreter("show.bat x & echo INJECTED> pwned.txt"), 0);
     EXPECT_EQ(SafeForCommandInterpreter("show.bat \"x & y\" z"), 1);

@@ -318,6 +318,29 @@ TEST_P(ListDialogs, AChildListOpensFormsThatCarryTheParentsKey) {
     EXPECT_EQ(WindowManager.CountOpen(), 0);
 }
 
+TEST_P(ListDialogs, ClosingAChildListGivesTheFocusBackToItsForm) {
+    auto* parent = new TDBRecord("CUSTOMER");
+    parent->SetValue("CODE", "C07");
+    HWND form = OpenForm(parent);
+    ASSERT_TRUE(form);
+    // The control the clerk was in when the list opened (its button takes the focus as it is clicked).
+    HWND field = GetNextDlgTabItem(form, nullptr, FALSE);
+    ASSERT_TRUE(field);
+    SetFocus(field);
+    ASSERT_EQ(GetFocus(), field);
+    TRelationship* orders = DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS");
+    auto* list = new TDBRecList("ORDERS");
+    list->SelectRelated("ORDERS", parent);
+    HWND view = OpenViewDialog(form, orders, parent, list);
+    ASSERT_TRUE(view);
+    SetFocus(GetDlgItem(view, IDC_LIST_VIEW));
+    ASSERT_NE(GetFocus(), field);
+    Press(view, IDC_LIST_CLOSE);
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_EQ(GetFocus(), field);
+    DestroyWindow(form);
+}
+
 TEST_P(ListDialogs, DeleteRemovesTheHighlightedRecordOrSaysWhyNot) {
     ScriptedMessageBoxes boxes(IDNO);
     HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());

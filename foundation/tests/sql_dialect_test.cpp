@@ -40,6 +40,8 @@ const TDialectCase DialectCases[] = {
     {"SELECT ISNULL(ISNULL(a,b), 'x')", "SELECT coalesce(coalesce(a, b), 'x')",
      "SELECT coalesce(coalesce(a, b), 'x')"},
     {"SELECT GETDATE()", "SELECT datetime('now', 'localtime')", "SELECT LOCALTIMESTAMP(0)"},
+    {"SELECT a FROM t ORDER BY LEN(a) DESC, a", "SELECT a FROM t ORDER BY length(rtrim(a)) DESC, a",
+     "SELECT a FROM t ORDER BY length(rtrim(a)) DESC, a"},
     {"SELECT DATEADD(day, 7, made) FROM t", "SELECT datetime(made, ((7)) || ' days') FROM t",
      "SELECT (CAST(made AS timestamp) + (7) * INTERVAL '1 day') FROM t"},
     {"SELECT DATEDIFF(dd, a, b) FROM t",
@@ -284,6 +286,7 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
     const Row rows[] = {
         {"SELECT TOP 2 n FROM nums ORDER BY n DESC", "9|8"},
         {"SELECT isnull(note, 'none') FROM nums WHERE n = 1", "none"},
+        {"SELECT LEN('ab  ')", "2"},
         {"SELECT DATEADD(day, 7, '2011-12-23')", "2011-12-30 00:00:00"},
         {"SELECT DATEADD(month, -1, '2011-03-31')", "2011-02-28 00:00:00"},
         {"SELECT DATEADD(year, 1, '2012-02-29')", "2013-02-28 00:00:00"},

@@ -139,6 +139,27 @@ TEST_P(SqlScriptTest, AStatementBeyondTheLimitIsRefusedAndTheRestRuns) {
     EXPECT_EQ(direct_.Scalar("SELECT v FROM L"), "short");
 }
 
+// The script is read as bytes: a 0x1A byte is text like any other (the Windows C runtime's text mode
+// ended the script there without a word), and a statement with a NUL in one of its lines is logged with
+// the line's number and not run (a NUL cut the line there and joined the rest of the script to it); the
+// statements around it run.
+TEST_P(SqlScriptTest, OddBytesNeitherEndTheScriptNorCutAStatement) {
+    using namespace std::string_literals;
+    WriteScript("odd.sql", "CREATE TABLE N (a VARCHAR(20));\r\n"
+                           "INSERT INTO N VALUES ('one');\r\n"
+                           "DELETE FROM N\0 WHERE a = 'two';\r\n"
+                           "INSERT INTO N VALUES ('x\x1Ay');\r\n"
+                           "INSERT INTO N VALUES ('after');\r\n"s);
+    EXPECT_EQ(RunSqlScriptWith(nullptr, Path("odd.sql").c_str(), Path("odd.log").c_str()), 1)
+        << Log("odd.log");
+    EXPECT_NE(Log("odd.log").find("\nError Returned: line 3 holds a NUL byte; the statement was not run\n"),
+              std::string::npos)
+        << Log("odd.log");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM N"), "3");
+    EXPECT_EQ(direct_.Scalar("SELECT a FROM N WHERE a LIKE 'x%'"), "x\x1Ay");
+    EXPECT_EQ(direct_.Scalar("SELECT a FROM N WHERE a = 'after'"), "after");
+}
+
 TEST_P(SqlScriptTest, ALogNamedLikeAnotherScriptsInOtherCaseKeepsThatLog) {
     WriteScript("korvel.sql", "CREATE TABLE K (a INT);\n");
     ASSERT_EQ(RunSqlScriptWith(nullptr, Path("korvel.sql").c_str(), Path("korvel.log").c_str()), 0);

@@ -88,9 +88,9 @@ TEST_P(RecordSql, InsertRefusesMissingParentsAndMandatoryValues) {
         const char* message;
     } cases[] = {
         // The required product relationship is checked even when the product is empty.
-        {"A1", "", 103, "No related record for relationship: : PRODUCT"},
-        {"A1", "NOPE", 103, "No related record for relationship: : PRODUCT"},
-        {"ZZ", "P1", 103, "No related record for relationship: : ORDERS"},
+        {"A1", "", 103, "No related record for relationship: PRODUCT"},
+        {"A1", "NOPE", 103, "No related record for relationship: PRODUCT"},
+        {"ZZ", "P1", 103, "No related record for relationship: ORDERS"},
         {"", "P1", 110, "Mandatory field not filled out: : Order"},
     };
     for (const Case& c : cases) {
@@ -221,6 +221,19 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
 }
 
+TEST_P(RecordSql, AValueItsColumnCannotHoldIsRefusedByTheFieldsLabel) {
+    Orders();
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    // Two numbers typed into one field: the clerk learns which field, not a parameter's number.
+    order->SetValue("LINE_COUNT", "250.00300.00");
+    order->Update(0, 1);
+    EXPECT_EQ(order->GetStatus(), 113);
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(),
+                 "Update failed: Lines drawn: '250.00300.00' is not a valid INTEGER value");
+}
+
 TEST_P(RecordSql, AStoreWhoseRowWasWrittenIsNotReportedAsFailed) {
     Orders();
     // NOTE made a calculation that fails whenever it is computed again, as after the store.
@@ -262,7 +275,8 @@ TEST_P(RecordSql, KeyChangesAreRefusedOverChildrenOrATakenKeyAndCarriedByACascad
     Prepared();
     order->Update(0, 1);
     EXPECT_EQ(order->GetStatus(), 106);
-    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : LINES");
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(),
+                 "Related record(s) found for relationship: LINES (ORDER_LINE)");
     EXPECT_EQ(PreparedStarting("SELECT ORDER_NO FROM ORDER_LINE WHERE ORDER_NO=?").size(), 1u);
     EXPECT_TRUE(PreparedStarting("UPDATE").empty());
 
@@ -298,7 +312,7 @@ TEST_P(RecordSql, AKeyCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     EXPECT_EQ(order->GetStatus(), 107);
     // The status names the relationship and keeps the database's reason.
     EXPECT_THAT(RecordErrorStatus.GetMessage(),
-                ::testing::StartsWith("Cascade failed with relationship: : DELIVERIES (SQL execution error"));
+                ::testing::StartsWith("Cascade failed with relationship: DELIVERIES (SQL execution error"));
     EXPECT_THAT(ToLower(RecordErrorStatus.GetMessage()), ::testing::HasSubstr("check constraint"));
     EXPECT_EQ(Rows("SELECT * FROM ORDERS"), before[0]);
     EXPECT_EQ(Rows("SELECT * FROM ORDER_LINE"), before[1]);
@@ -323,7 +337,7 @@ TEST_P(RecordSql, AKeyCascadeOverARelationshipWithoutItsForeignKeyIsRefused) {
     order->Update(1, 1);
     foreign->foreignrel = saved;
     EXPECT_EQ(order->GetStatus(), 107);
-    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: : LINES");
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Cascade failed with relationship: LINES");
     EXPECT_TRUE(PreparedStarting("UPDATE ORDER_LINE").empty());
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"A1"});
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDER_LINE"), Strings{"A1"});
@@ -483,7 +497,8 @@ TEST_P(RecordSql, DeleteRefusesChildrenOrTakesThemAlong) {
     Prepared();
     order->Delete(0);
     EXPECT_EQ(order->GetStatus(), 106);
-    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : LINES");
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(),
+                 "Related record(s) found for relationship: LINES (ORDER_LINE)");
     // The children's keys and their foreign keys to parents with derived values.
     EXPECT_EQ(PreparedStarting("SELECT ORDER_NO,LINE_NO,PRODUCT FROM ORDER_LINE WHERE ORDER_NO=?").size(),
               1u);
@@ -521,7 +536,8 @@ TEST_P(RecordSql, ADeleteCascadeThatFailsPartWayLeavesEveryRowAsItWas) {
     order->Read();
     order->Delete(1);
     EXPECT_EQ(order->GetStatus(), 107);
-    EXPECT_THAT(RecordErrorStatus.GetMessage(), ::testing::StartsWith("Cascade failed with relationship: : LINES ("));
+    EXPECT_THAT(RecordErrorStatus.GetMessage(),
+                ::testing::StartsWith("Cascade failed with relationship: LINES ("));
     EXPECT_THAT(RecordErrorStatus.GetMessage(), ::testing::HasSubstr("delivery 999 is kept"));
     EXPECT_EQ(Rows("SELECT * FROM ORDERS"), before[0]);
     EXPECT_EQ(Rows("SELECT * FROM ORDER_LINE ORDER BY LINE_NO"), before[1]);
@@ -539,7 +555,8 @@ TEST_P(RecordSql, SelfRelationshipsAreRefusedOrCascadedWithinTenLevels) {
     product->Read();
     product->Delete(0);
     EXPECT_EQ(product->GetStatus(), 106);
-    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "Related record(s) found for relationship: : SUBPRODUCTS");
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(),
+                 "Related record(s) found for relationship: SUBPRODUCTS (PRODUCT)");
     product->Delete(1);
     EXPECT_EQ(product->GetStatus(), 109);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM PRODUCT"), Strings{"12"});
@@ -683,7 +700,7 @@ TEST_P(RecordSql, EachOperationSendsOnlyTheStatementsItNeeds) {
     orphan->SetValue("AMOUNT", "6");
     orphan->Update(0, 1);
     EXPECT_EQ(orphan->GetStatus(), 103);
-    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "No related record for relationship: : PRODUCT");
+    EXPECT_STREQ(RecordErrorStatus.GetMessage(), "No related record for relationship: PRODUCT");
     EXPECT_EQ(Rows("SELECT CAST(AMOUNT AS INTEGER) FROM ORDER_LINE WHERE ORDER_NO = 'A2'"), Strings{"5"});
 
     auto line = Make("ORDER_LINE");

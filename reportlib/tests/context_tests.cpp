@@ -153,6 +153,35 @@ TEST_F(ContextTest, FieldValuesFileIsReadOnlyForItsTableAndWindow) {
     EXPECT_EQ(missing.ReadFieldValues(""), 0);
 }
 
+// A line longer than the reader's buffer is read whole: the rest of a long memo is never taken for a line
+// of its own, which would end the record ("ENDREC") or name another window ("HWINDOW 1"), nor, after a NUL
+// that ends the line's text, joined to its start.
+TEST_F(ContextTest, ALineLongerThanTheBufferIsReadWhole) {
+    const std::string filler(TEMP_STRING_SIZE - 2 - 5, 'm'); // "Memo=" and this fill the buffer
+    const std::string ends = filler + "ENDREC", names = filler + "HWINDOW 1",
+                      longer(3 * TEMP_STRING_SIZE, 'x');
+    WriteFileBytes(folder_ + "\\~FLDVALS.TMP", "TABLE Master_Orders\r\nMemo=" + ends + "\r\nNote=" + names +
+                                                   "\r\nLong=" + longer + "\r\nCut" + std::string(1, '\0') +
+                                                   longer + "=late" +
+                                                   "\r\nOrder_No=17\r\nENDREC\r\nHWINDOW 4242\r\n");
+    for (uintptr_t window : {uintptr_t{4242}, uintptr_t{1}, uintptr_t{0}}) {
+        TReportContext context("T", "T");
+        context.SetOutputName(path_, "X");
+        EXPECT_EQ(context.ReadFieldValues("Master_Orders", reinterpret_cast<void*>(window)), window != 1)
+            << window;
+        if (window == 1)
+            continue;
+        EXPECT_EQ(context.GetValue("Memo"), ends);
+        EXPECT_EQ(context.GetValue("Note"), names);
+        EXPECT_EQ(context.GetValue("Long"), longer);
+        EXPECT_STREQ(context.GetValue("Order_No"), "17");
+        int values = 0;
+        for (TNamedValue* v = context.Values; v; v = static_cast<TNamedValue*>(v->Next))
+            ++values;
+        EXPECT_EQ(values, 4) << "Memo, Note, Long and Order_No";
+    }
+}
+
 TEST_F(ContextTest, TheEntityFormsFieldValuesFileReadsBack) {
     // The file as the entity form writes it (the forms' tests keep this copy and compare their output with it).
     WriteFileBytes(folder_ + "\\~FLDVALS.TMP",

@@ -138,6 +138,8 @@ void DemoReportTest::BuildDemo() {
     build.scriptFolder = DemoScriptFolder();
     build.logFolder = MakeTestDir("demo-logs");
     build.options.scale = 1;
+    // The plant's history ends on the day the golden pages' clock shows.
+    build.options.lastDate = "2026-12-14";
     ASSERT_TRUE(BuildDemoDatabase(&build)) << build.error;
 }
 

@@ -32,9 +32,10 @@ const TParamField Fields[] = {
     {FieldCombo, 20, 50, 80, 100, "", "WeekNo",
      "select distinct week_no from Master_Product_Production order by week_no ASC"},
     {FieldStatic, 20, 70, 150, 10, "and or Multi Select a Run No (blank for all):", "", ""},
+    // Run numbers are kept as text: the newest (the longest number, then the highest) first.
     {FieldMultiList, 20, 80, 300, 80, "", "RunNo",
-     "select distinct prod_run_no,recipe_no,Family_Name from Master_Product_Production order by prod_run_no "
-     "desc"},
+     "select prod_run_no,recipe_no,Family_Name from Master_Product_Production group by "
+     "prod_run_no,recipe_no,Family_Name order by len(prod_run_no) desc,prod_run_no desc"},
     {FieldStatic, 20, 180, 160, 10, "and or Select a Product Batch Code (blank for all):", "", ""},
     {FieldCombo, 20, 190, 120, 80, "", "ProdBatchCode",
      "select distinct Product_Batch_Code from Master_Product_Production order by Product_Batch_Code desc"},

@@ -26,6 +26,9 @@ const TParamField Fields[] = {
     {FieldCancelButton, 150, 250, 60, 14, "&Cancel", "Cancel", ""},
 };
 
+// Sums of money carry their cents.
+const char* const Money = "2";
+
 const char* const Headings[] = {"Customer Name", "Customer No",           "Total Delivered",      "Total Returned",
                                 "Net Sales",     "Total Sales Sell Cost", "Total Production Cost", "Profit"};
 
@@ -142,9 +145,9 @@ void MasterSalesByCustomer(HWND parent) {
                 page.WriteNextCell(FormatNumber(figures.Delivered, "0"), "right");
                 page.WriteNextCell(FormatNumber(figures.Returned, "0"), "right");
                 page.WriteNextCell(FormatNumber(customerNet, "0"), "right");
-                page.WriteNextCell(FormatNumber(figures.OrderValue, "1"), "right");
-                page.WriteNextCell(FormatNumber(figures.ProductionCost, "1"), "right");
-                page.WriteNextCell(FormatNumber(figures.OrderValue - figures.ProductionCost, "1"), "right");
+                page.WriteNextCell(FormatNumber(figures.OrderValue, Money), "right");
+                page.WriteNextCell(FormatNumber(figures.ProductionCost, Money), "right");
+                page.WriteNextCell(FormatNumber(figures.OrderValue - figures.ProductionCost, Money), "right");
                 EndRow(page, "</TR>\n");
             }
             // Every customer of the list counts for the page break, shown or not.
@@ -164,7 +167,7 @@ void MasterSalesByCustomer(HWND parent) {
     for (double total : {delivered, returned, net})
         page.WriteNextCell(FormatNumber(total, "0"), "right", 0x202BC);
     for (double total : {orderValue, cost, orderValue - cost})
-        page.WriteNextCell(FormatNumber(total, "1"), "right", 0x202BC);
+        page.WriteNextCell(FormatNumber(total, Money), "right", 0x202BC);
     EndRow(page, "</TR>\n");
     entry.Finish();
 }

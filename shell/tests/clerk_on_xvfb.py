@@ -15,10 +15,17 @@ import os
 import sys
 import time
 
-from xvfb_desk import MAIN_TITLE, Plant, check, close_browser, exit_korvel, menu, run_scenario
+from xvfb_desk import MAIN_TITLE, Plant, check, close_browser, exit_korvel, log, menu, run_scenario
 
+# The captions the clerk looks for, all in one place: the demo model's captions change them.
 RECEIPT_FORM = "Raw Material Received"
 RUNS_FORM = "Master Product Production"
+RAW_FORM = "Raw"
+RECEIPTS_LIST = "View Raw Material Received list"
+ABOUT_BOX = "About"
+PREFERENCES = "Preferences"
+HELP_BOX = "Help"
+LOGIN = "User Authentication"
 
 
 # Where a clerk clicks, from the window's top-left corner (the same fonts and templates every run).
@@ -26,6 +33,10 @@ RECEIPT_FIELDS = {"Raw_Material_Name": (387, 62), "Location_Name": (387, 84), "R
                   "Qty_Received": (232, 161), "Supplier": (387, 252)}
 RECEIPT_TABS = {"Receipt": (33, 34), "Order and Invoice": (117, 34)}
 RUNS_TABS = {"Run": (33, 34), "Planned": (89, 34), "Actual": (144, 34), "Blending": (202, 34)}
+MAIN_RAW_BUTTON = (25, 57)  # the tool button "Raw", from the main window's top-left corner
+MAIN_SALES_MENU = (288, 32)  # the menu bar's "Sales"
+RAW_NAME_FIELD = (385, 38)  # the Raw form's Raw_Material_Name
+RAW_RECEIPTS_BUTTON = (122, 298)  # the Raw form's button of its receipts list
 MAXIMISE_BOX = (-33, 13)  # from the top-right corner
 CANCEL_BUTTON = (466, -21)  # a form's Cancel, from the bottom-left corner
 BLACK = (0, 0, 0)
@@ -50,6 +61,115 @@ def visit_tabs(screen, title, tabs):
 def in_front(screen, title, *others):
     front = screen.front(title, *others)
     check(front == title, f"\"{title}\" is in front of {', '.join(others)} (in front: {front})")
+
+
+def centred_on(screen, window, owner, slack=3):
+    """Whether the window is centred on its owner, or held against the screen's edge where it could not be."""
+    x, y, width, height = screen.geometry(window)
+    ox, oy, owidth, oheight = screen.geometry(owner)
+    screen_width, screen_height = (int(n) for n in screen.xdotool("getdisplaygeometry").split())
+
+    def centred(low, size, owner_low, owner_size, limit):
+        return abs(2 * low + size - 2 * owner_low - owner_size) <= 2 * slack or low == 0 or low + size == limit
+
+    return centred(x, width, ox, owidth, screen_width) and centred(y, height, oy, oheight, screen_height)
+
+
+def close_form(screen, window):
+    screen.click(window, CANCEL_BUTTON[0], screen.geometry(window)[3] + CANCEL_BUTTON[1])
+
+
+def forms_stay_found(screen, main):
+    """Forms stay above the main window whatever is clicked, and a second copy opens where both are seen."""
+    screen.click(main, *MAIN_RAW_BUTTON)
+    raw = screen.wait_window(RAW_FORM)
+    screen.screenshot("raw-form")
+    in_front(screen, RAW_FORM, MAIN_TITLE)
+    # A click inside the form, then on the main window's menu bar; the menu closed again with Escape.
+    _, _, width, height = screen.geometry(raw)
+    screen.click(raw, width - 12, height // 2)
+    screen.click(main, *MAIN_SALES_MENU)
+    screen.screenshot("sales-menu-open")
+    screen.key("Escape", "Escape")
+    time.sleep(0.5)
+    screen.screenshot("sales-menu-closed")
+    in_front(screen, RAW_FORM, MAIN_TITLE)
+    in_front(screen, RECEIPT_FORM, MAIN_TITLE)
+    # The tool button again: a second form, where both are seen.
+    screen.click(main, *MAIN_RAW_BUTTON)
+    deadline = time.time() + 15
+    while len(screen.windows(RAW_FORM)) < 2 and time.time() < deadline:
+        time.sleep(0.2)
+    screen.screenshot("raw-form-twice")
+    copies = screen.windows(RAW_FORM)
+    check(len(copies) == 2, f"the tool button opened a second \"{RAW_FORM}\" ({len(copies)} open)")
+    corners = {screen.geometry(w)[:2] for w in copies}
+    check(len(corners) == 2, f"the two copies do not lie over each other: {corners}")
+    check(all(screen.inside_screen(w) for w in copies), "both copies are wholly on the screen")
+    in_front(screen, RAW_FORM, MAIN_TITLE)
+    # The copy that moved aside is closed; the first stays.
+    second = max(copies, key=lambda w: screen.geometry(w)[:2])
+    close_form(screen, second)
+    deadline = time.time() + 10
+    while len(screen.windows(RAW_FORM)) > 1 and time.time() < deadline:
+        time.sleep(0.2)
+    check(len(screen.windows(RAW_FORM)) == 1, "the second copy closed")
+    return screen.windows(RAW_FORM)[0]
+
+
+def focus_comes_back(screen, raw):
+    """A list opened from a form and closed: the form has the focus again, as the X server sees it."""
+    screen.click(raw, *RAW_NAME_FIELD)
+    screen.type("BARLEY")
+    screen.key("alt+f")
+    time.sleep(1)
+    screen.click(raw, *RAW_RECEIPTS_BUTTON)
+    screen.wait_window(RECEIPTS_LIST)
+    screen.screenshot("receipts-list")
+    # Where the focus is while the list is open is the system's affair; it is said, not checked.
+    log(f"the list is open; the focus is on: {screen.wait_focus(RECEIPTS_LIST)}")
+    screen.key("alt+c")  # its Close
+    screen.wait_window(RECEIPTS_LIST, gone=True)
+    time.sleep(0.5)
+    screen.screenshot("receipts-list-closed")
+    focus = screen.wait_focus(RAW_FORM)
+    check(focus == RAW_FORM, f"the form that opened the list has the focus (focus: {focus})")
+    in_front(screen, RAW_FORM, MAIN_TITLE)
+    close_form(screen, raw)
+    screen.wait_window(RAW_FORM, gone=True)
+
+
+def where_dialogs_open(screen, main):
+    """About (at its own place in the main window), Preferences and a message box (centred on the main
+    window), all wholly on the screen; Logout greyed where there is no login."""
+    menu(screen, ["alt+h", "a"])
+    about = screen.wait_window(ABOUT_BOX)
+    screen.screenshot("about")
+    mx, my, _, _ = screen.geometry(main)
+    ax, ay, _, _ = screen.geometry(about)
+    check(screen.inside_screen(about), "the About box is wholly on the screen")
+    check(mx < ax < mx + 80 and my < ay < my + 120, f"the About box opens at its place in the main window ({ax},{ay})")
+    screen.key("Return")
+    screen.wait_window(ABOUT_BOX, gone=True)
+    menu(screen, ["alt+f", "p"])
+    preferences = screen.wait_window(PREFERENCES)
+    screen.screenshot("preferences")
+    check(screen.inside_screen(preferences), "Preferences is wholly on the screen")
+    check(centred_on(screen, preferences, main), f"Preferences opens centred on the main window "
+          f"({screen.geometry(preferences)} on {screen.geometry(main)})")
+    screen.key("Escape")
+    screen.wait_window(PREFERENCES, gone=True)
+    # File, Logout: greyed, it does nothing and the program goes on without asking for a login.
+    menu(screen, ["alt+f"])
+    screen.screenshot("file-menu-logout-greyed")
+    screen.key("l")
+    time.sleep(1)
+    screen.key("Escape", "Escape")
+    check(plant_running(screen) and not screen.windows(LOGIN), "Logout without a login leaves the session as it is")
+
+
+def plant_running(screen):
+    return bool(screen.windows(MAIN_TITLE))
 
 
 def clerk_morning(screen, plant):
@@ -118,8 +238,15 @@ def clerk_morning(screen, plant):
     page = pages[0][len("file://"):]
     check(os.path.getsize(page) > 10000 and "ASTAXANTHIN" in open(page, errors="replace").read(),
           "the page lists the plant's raw materials")
-    close_browser(plant)
+    with open(os.path.join(plant.folder, "korvel-stdout.log"), errors="replace") as said:
+        console = said.read().splitlines()
+    check(not [line for line in console if "bus" in line.lower()],
+          f"the browser's messages stay off korvel's console ({len(console)} lines there)")
+    check(os.path.getsize(os.environ["KORVEL_BROWSER_OUTPUT"]) > 0, "the browser's messages went to its log file")
+    # The page closed as the README says, with Ctrl+W (no window manager, so no close box).
+    screen.key("ctrl+w")
     screen.wait_window("Raw Material Stock On Hand Report - Chromium", gone=True)
+    close_browser(plant)
     screen.screenshot("report-closed")
     in_front(screen, RUNS_FORM, MAIN_TITLE)
     in_front(screen, RECEIPT_FORM, MAIN_TITLE)
@@ -189,12 +316,17 @@ def clerk_morning(screen, plant):
     check(not screen.windows("Error") and not screen.windows("Deletion failed"), "no error box after the delete")
     in_front(screen, RECEIPT_FORM, MAIN_TITLE)
 
-    # Help > Contents... on the main window, then File > Exit.
+    main = screen.windows(MAIN_TITLE)[0]
+    focus_comes_back(screen, forms_stay_found(screen, main))
+    where_dialogs_open(screen, main)
+
+    # Help > Contents... on the main window: a box, centred on it; then File > Exit.
     menu(screen, ["alt+h", "c"])
-    screen.wait_window("Help")
+    box = screen.wait_window(HELP_BOX)
     screen.screenshot("no-help-file")
+    check(centred_on(screen, box, main), f"the message box opens centred on the main window ({screen.geometry(box)})")
     screen.key("Return")
-    screen.wait_window("Help", gone=True)
+    screen.wait_window(HELP_BOX, gone=True)
     exit_korvel(screen, plant)
 
 

@@ -29,7 +29,7 @@ from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, exit_kor
 DAY = time.strftime("%Y-%m-%d")
 DAY_SHOWN = time.strftime("%d/%m/%Y")
 LOGIN_TITLE = "User Authentication"
-RAW_FORM = "Raw"
+RAW_FORM = "Raw Material"
 RECEIPT_FORM = "Raw Material Received"
 
 
@@ -204,13 +204,13 @@ def record_receipt(screen, plant, material, location, qty, supplier, clerk):
     screen.key("alt+f")
     time.sleep(1.5)
     screen.screenshot("raw-found")
-    # Several names that begin alike (BARLEY and BARLEY - 1) come as a list, sorted: the first row, the
-    # material itself, is clicked and taken with OK.  A single match fills the form at once.
-    if screen.windows("Found: Raw list"):
-        found = screen.wait_window("Found: Raw list")
+    # Several names that begin alike come as a list, sorted: the first row, the material itself, is clicked
+    # and taken with OK.  A single match fills the form at once.
+    if screen.windows("Found: Raw Material list"):
+        found = screen.wait_window("Found: Raw Material list")
         screen.click(found, 60, 45)
         screen.key("Return")
-        screen.wait_window("Found: Raw list", gone=True)
+        screen.wait_window("Found: Raw Material list", gone=True)
     time.sleep(1)
     name = "raw-" + material.lower().replace(" ", "-")
     screen.screenshot(name)
@@ -357,7 +357,7 @@ def step7_manager(screen, plant):
     ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ?",
                            "BARLEY")
     stock = page_text(pages["totstock"])
-    check(f"BARLEY kg" in stock and f"{ledger:,.2f}" in stock.split("BARLEY kg", 1)[1].split("BARLEY - 1")[0],
+    check(f"BARLEY kg" in stock and f"{ledger:,.2f}" in stock.split("BARLEY kg", 1)[1].split(" kg", 1)[0],
           f"the stock page shows BARLEY's stock by its receipts, {ledger:,.2f}")
     return pages
 

@@ -13,10 +13,10 @@ from xvfb_desk import Failure, check, close_browser, log, menu
 # The demo plant has no order waiting to be made and no stock of this product's wheat in the production
 # store (the default location): a customer's order came in after the books closed, and the stores moved wheat
 # into the production store overnight.  Both are written before the day, as the plant's own data.
-CUSTOMER = ("C0002", "TROUT FARMS 2")
+CUSTOMER = ("C0003", "BRISBANE TROUT FARM")
 ORDER = {"Order_No": "SO900001", "Seq_Number": 1}
-PRODUCT = {"Family_Name": "TROUT", "Recipe_No": 112, "Version_No": 2, "Product_Size": "3MM", "Family_Type": "FEED",
-           "Package_Size": 20}
+PRODUCT = {"Family_Name": "TROUT", "Recipe_No": 122, "Version_No": 2, "Product_Size": "3MM", "Family_Type": "FEED",
+           "Package_Size": 25}
 ORDER_QTY = Decimal("4000.00")
 WHEAT_MOVED = Decimal("5000.00")
 PLANNER = "K TAYLOR"

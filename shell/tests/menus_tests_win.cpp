@@ -180,6 +180,19 @@ TEST_F(MenusTest, TheMenuBarHasOneDropDownPerTitle) {
     DestroyMenu(bar);
 }
 
+TEST_F(MenusTest, LogoutIsGreyedWithoutALogin) {
+    Load("[Menus]\nMenu0=&File\n[Menu Items]\nItem0=&File,&Logout,LOGOUT\nItem1=&File,E&xit,EXIT\n");
+    for (int login : {0, 1}) {
+        ODBC_LOGIN = login;
+        HMENU bar = BuildMenuBar();
+        HMENU file = GetSubMenu(bar, 0);
+        EXPECT_EQ((GetMenuState(file, LOGOUT_COMMAND, MF_BYCOMMAND) & MF_GRAYED) != 0, login == 0) << login;
+        EXPECT_FALSE(GetMenuState(file, 100, MF_BYCOMMAND) & MF_GRAYED) << login;
+        DestroyMenu(bar);
+    }
+    ODBC_LOGIN = 0;
+}
+
 TEST(MenuCommandIds, CountersRunOnPastTheirRange) {
     TMenuIdCounters counters;
     for (int i = 0; i < 200; ++i)

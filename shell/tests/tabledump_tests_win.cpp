@@ -1,6 +1,8 @@
 // Table dump and load on both databases: a demo table's column types and NULLs through a round trip, a
 // dump that fails keeping the last good file, and the load's refusals and skipped lines.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -487,6 +489,37 @@ TEST_P(TableDump, ValuesLongerThanTheirColumnAreNeverCut) {
     }
 }
 
+// One long text among many rows: every row of a group takes the room of the group's longest text, so a
+// group's values are kept to a bounded size (a long text goes with few rows, or on its own) and the groups
+// after it take only the room their own texts need; every line is stored.  (Each row of the long text's
+// group once took its room: a 16 MB text asked for tens of GB.)
+TEST_P(TableDump, ALongTextKeepsTheMemoryOfItsGroupBounded) {
+    Exec("DROP TABLE Load_Probe");
+    Exec("CREATE TABLE Load_Probe (Probe_No int NOT NULL, Site char(4) NOT NULL, Taken_At timestamp NULL, "
+         "Note text NOT NULL, Amount decimal(10,2) NULL, PRIMARY KEY (Probe_No, Site))");
+    const std::string longNote(256 * 1024, 'L');
+    std::string text = "Load_Probe\r\nProbe_No\tSite\tNote\r\n";
+    for (int i = 1; i <= 3000; ++i)
+        text +=
+            std::to_string(i) + "\tA\t" + (i == 2 || i == 2500 ? longNote : "n" + std::to_string(i)) + "\r\n";
+    WriteText("long.dmp", text);
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "long.dmp");
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 3000);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    EXPECT_EQ(
+        Rows("SELECT Probe_No, length(Note) FROM Load_Probe WHERE length(Note) > 100 ORDER BY Probe_No"),
+        (std::vector<std::string>{"2|262144", "2500|262144"}));
+    EXPECT_EQ(Rows("SELECT Note FROM Load_Probe WHERE Probe_No = 2999"), std::vector<std::string>{"n2999"});
+    const size_t grown = after.PeakWorkingSetSize > before.WorkingSetSize
+                             ? after.PeakWorkingSetSize - before.WorkingSetSize
+                             : 0;
+    EXPECT_LT(grown, size_t{100} << 20) << "the load's peak took " << (grown >> 20) << " MB more";
+}
+
 // A key with an empty (NULL) field matches no row, so one line at a time stores every such line where no
 // index forbids it; lines of one group with the same such key are no repeats of each other either.
 TEST_P(TableDump, LinesWhoseKeyHasAnEmptyFieldAreEachStored) {
@@ -549,6 +582,43 @@ TEST_P(TableDump, OddBytesNeitherEndNorMergeLines) {
         EXPECT_EQ(t.Skipped, static_cast<long>(c.Notes.size())) << c.Name;
         EXPECT_EQ(Rows("SELECT Probe_No, Note FROM Load_Probe ORDER BY Probe_No"), c.Rows) << c.Name;
     }
+}
+
+// A NUL byte in a text is dumped as \0, so that its line loads (the load refuses a line holding a NUL byte)
+// and the text comes back whole; a dump written before, which wrote every backslash as \\, reads as it
+// did.  SQLite keeps a NUL in a text; PostgreSQL's texts cannot hold one, so there the line is skipped
+// with its number.
+TEST_P(TableDump, ANulInATextIsDumpedEscapedAndComesBack) {
+    WriteText("nul.dmp", "Load_Probe\tESCAPED\r\nProbe_No\tSite\tNote\r\n1\tA\tab\\0cd\r\n2\tA\tx\\\\0y\r\n");
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "nul.dmp");
+    EXPECT_TRUE(t.Ok);
+    const char* const hex =
+        Pg() ? "SELECT Probe_No, encode(convert_to(Note, 'UTF8'), 'hex') FROM Load_Probe ORDER BY Probe_No"
+             : "SELECT Probe_No, lower(hex(Note)) FROM Load_Probe ORDER BY Probe_No";
+    if (Pg()) {
+        EXPECT_EQ(t.Rows, 1);
+        ASSERT_EQ(t.Notes.size(), 1u);
+        EXPECT_EQ(t.Notes[0].substr(0, 8), "line 3: ");
+        EXPECT_EQ(Rows(hex), (std::vector<std::string>{"2|785c3079"}));
+        return;
+    }
+    EXPECT_EQ(t.Rows, 2);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    const std::vector<std::string> loaded{"1|6162006364", "2|785c3079"};
+    EXPECT_EQ(Rows(hex), loaded);
+
+    // Dumped and loaded again: every value back, and no NUL byte in the file.
+    TTableTransfer dumped = DumpTableTransfer(nullptr, "Load_Probe", "nul.dmp", nullptr);
+    EXPECT_TRUE(dumped.Ok);
+    EXPECT_EQ(dumped.Rows, 2);
+    std::string file = ReadText("nul.dmp");
+    EXPECT_EQ(file.find('\0'), std::string::npos);
+    EXPECT_NE(file.find("\tab\\0cd\t"), std::string::npos) << file;
+    Exec("DELETE FROM Load_Probe");
+    t = LoadTableTransfer(nullptr, "Load_Probe", "nul.dmp");
+    EXPECT_EQ(t.Rows, 2);
+    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
+    EXPECT_EQ(Rows(hex), loaded);
 }
 
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.

@@ -182,6 +182,25 @@ class Display:
                 titles.append(title)
         return titles
 
+    def focused(self):
+        """The title of the top-level window that has the X server's keyboard focus ("" for none)."""
+        window = self.xdotool("getwindowfocus")
+        return self.xdotool("getwindowname", window) if window.isdigit() else ""
+
+    def wait_focus(self, title, seconds=5):
+        """The focused window's title once it is this one, or at the end of the wait (the focus follows a
+        window's appearance a moment later)."""
+        deadline = time.time() + seconds
+        while self.focused() != title and time.time() < deadline:
+            time.sleep(0.2)
+        return self.focused()
+
+    def inside_screen(self, window):
+        """Whether the window lies wholly on the screen."""
+        x, y, width, height = self.geometry(window)
+        size = self.xdotool("getdisplaygeometry").split()
+        return x >= 0 and y >= 0 and x + width <= int(size[0]) and y + height <= int(size[1])
+
     def front(self, *titles):
         """The one of these titles that is highest on the screen."""
         for title in self.stacking():
@@ -400,6 +419,7 @@ def run_scenario(name, make_plant, work, extra_arguments=()):
     screen = Display(options.shots, name)
     plant = make_plant(options)
     os.environ["KORVEL_BROWSER_LOG"] = os.path.join(plant.folder, "browser.log")
+    os.environ["KORVEL_BROWSER_OUTPUT"] = os.path.join(plant.folder, "browser-output.log")
     os.environ["KORVEL_BROWSER_OPTIONS"] = (f"--user-data-dir={plant.folder}/chromium --no-first-run "
                                             "--no-default-browser-check --disable-gpu --window-position=40,40 "
                                             "--window-size=1000,800")

@@ -3,12 +3,14 @@
 // the purpose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "chromium.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "sqldialect.h"
 
 namespace {
 
@@ -40,16 +42,16 @@ TEST_P(ProductionReportTest, GoldenPagesOfBothLayouts) {
         {{"MASPD_feed_runs",
           Key,
           Code,
-          {TDialogScript{{{"RunNo", "139\n140\n141"}, {"Costs", "1"}, {"EstRaw", "1"}}}}},
-         {"MASPD_feed_week", Key, Code, {TDialogScript{{{"Year", "2024"}, {"WeekNo", "50"}, {"QC", "1"}}}}},
-         {"MASPD_feed_batch", Key, Code, {TDialogScript{{{"ProdBatchCode", "241220-149"}}}}}});
+          {TDialogScript{{{"RunNo", "141\n142\n143"}, {"Costs", "1"}, {"EstRaw", "1"}}}}},
+         {"MASPD_feed_week", Key, Code, {TDialogScript{{{"Year", "2026"}, {"WeekNo", "49"}, {"QC", "1"}}}}},
+         {"MASPD_feed_batch", Key, Code, {TDialogScript{{{"ProdBatchCode", "261117-150"}}}}}});
     if (HasFailure())
         return;
     {
         ScriptedMessageBoxes boxes;
         ShellOpenRecorder opened;
         RunByName(Key, Code,
-                  {TDialogScript{{{"Year", "2024"}, {"WeekNo", "50"}, {"QC", "1"}, {"Costs", "1"}}}});
+                  {TDialogScript{{{"Year", "2026"}, {"WeekNo", "49"}, {"QC", "1"}, {"Costs", "1"}}}});
         std::string png =
             ScreenshotPath(std::string("production-report-feed-") + TestDbKindName(GetParam()) + ".png");
         std::string why;
@@ -62,34 +64,37 @@ TEST_P(ProductionReportTest, GoldenPagesOfBothLayouts) {
         {{"MASPD_product_runs",
           Key,
           Code,
-          {TDialogScript{{{"RunNo", "122\n123"}, {"Costs", "1"}, {"QC", "1"}}}}},
-         {"MASPD_product_batch", Key, Code, {TDialogScript{{{"ProdBatchCode", "240909-122"}, {"QC", "1"}}}}},
+          {TDialogScript{{{"RunNo", "74\n124"}, {"Costs", "1"}, {"QC", "1"}}}}},
+         {"MASPD_product_batch", Key, Code, {TDialogScript{{{"ProdBatchCode", "261007-124"}, {"QC", "1"}}}}},
          // A week without a year: the latest production year's week.
-         {"MASPD_product_week", Key, Code, {TDialogScript{{{"WeekNo", "51"}, {"EstRaw", "1"}}}}}});
+         {"MASPD_product_week",
+          Key,
+          Code,
+          {TDialogScript{{{"WeekNo", "41"}, {"EstRaw", "1"}, {"QC", "1"}}}}}});
 }
 
 // Every choice the dialog cannot run is refused with its warning and asked again; the page begins only
 // with the choice that is printed, so it has one head.
 TEST_P(ProductionReportTest, ChoicesThatCannotRunAreAskedAgainBeforeThePageBegins) {
-    const TDialogScript week51{{{"Year", "2024"}, {"WeekNo", "51"}}};
+    const TDialogScript week47{{{"Year", "2026"}, {"WeekNo", "47"}}};
     struct Case {
         const char* what;
         std::vector<TDialogScript> answers;
         const char* warning;
     } cases[] = {
-        {"nothing chosen", {TDialogScript{}, week51}, "Please select a Report Options"},
+        {"nothing chosen", {TDialogScript{}, week47}, "Please select a Report Options"},
         {"runs and a batch code",
-         {TDialogScript{{{"RunNo", "149"}, {"ProdBatchCode", "241220-149"}}},
+         {TDialogScript{{{"RunNo", "149"}, {"ProdBatchCode", "261116-149"}}},
           TDialogScript{{{"ProdBatchCode", ""}}}},
          "Please do not select both a Production Run no and a Product Batch Code"},
         {"a year that is no number",
-         {TDialogScript{{{"Year", "2024 or 1=1"}}}, week51},
+         {TDialogScript{{{"Year", "2026 or 1=1"}}}, week47},
          "The Production Year must be a whole number such as 2026."},
         {"a week that is no whole number",
-         {TDialogScript{{{"Year", "2024"}, {"WeekNo", "51.5"}}}, week51},
+         {TDialogScript{{{"Year", "2026"}, {"WeekNo", "51.5"}}}, week47},
          "The Production Week No must be a whole number such as 12."},
         {"a year without runs",
-         {TDialogScript{{{"Year", "2031"}}}, week51},
+         {TDialogScript{{{"Year", "2031"}}}, week47},
          "Sorry No Production Records found"},
     };
     for (const Case& c : cases) {
@@ -104,6 +109,28 @@ TEST_P(ProductionReportTest, ChoicesThatCannotRunAreAskedAgainBeforeThePageBegin
         EXPECT_EQ(RowsOf("149"), 1);
         EXPECT_EQ(opened.Opened().size(), 1u);
     }
+}
+
+// The run list offers the newest runs first: run numbers are text, and 152 comes before 99.
+TEST_P(ProductionReportTest, TheRunListOffersTheNewestRunsFirst) {
+    ShellOpenRecorder opened;
+    RunByName(Key, Code, {TDialogScript{{}, "Cancel"}});
+    ASSERT_FALSE(shown_.empty());
+    std::string listSql;
+    for (const report::TParamField& field : shown_[0].Fields)
+        if (field.Name && std::string(field.Name) == "RunNo")
+            listSql = field.Extra;
+    ASSERT_FALSE(listSql.empty());
+    std::string sql;
+    ASSERT_TRUE(TranslateSql(GetParam() == TestDbKind::Sqlite ? TSqlDialect::Sqlite : TSqlDialect::Postgres,
+                             listSql, &sql));
+    std::vector<long> runs;
+    for (const auto& row : Rows(sql))
+        runs.push_back(std::stol(row[0]));
+    ASSERT_GT(runs.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(runs.rbegin(), runs.rend())) << runs[0] << ", " << runs[1] << ", " << runs[2];
+    EXPECT_EQ(runs[0], std::stol(Rows(
+                           "SELECT MAX(CAST(Prod_Run_No AS INTEGER)) FROM Master_Product_Production")[0][0]));
 }
 
 // Planned hours of FEED runs without stored hours come from the product's planning values; a declined
@@ -165,7 +192,7 @@ TEST_P(ProductionReportTest, QualityControlSectionsFollowTheUsersAnswer) {
         ScriptedMessageBoxes boxes;
         boxes.Answer(answer);
         ShellOpenRecorder opened;
-        RunByName(Key, Code, {TDialogScript{{{"RunNo", "122\n139"}}}});
+        RunByName(Key, Code, {TDialogScript{{{"RunNo", "122\n141"}}}});
         ASSERT_EQ(boxes.Shown().size(), 1u);
         EXPECT_EQ(boxes.LastText(), "Quality Control Records have been found for Run No : 122 do you want to "
                                     "see these in the report ?");

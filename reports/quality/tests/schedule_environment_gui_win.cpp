@@ -24,30 +24,30 @@ TEST_P(QualityGoldenTest, ScheduleAndEnvironmentMatchTheirReviewedPages) {
     CheckGoldenCases(
         "quality",
         {
-            {"TES_DULE_all", "TestScheduleReport", "TES_DULE", {TDialogScript{{{"Year", "2024"}}}}},
+            {"TES_DULE_all", "TestScheduleReport", "TES_DULE", {TDialogScript{{{"Year", "2026"}}}}},
             {"TES_DULE_products",
              "TestScheduleReport",
              "TES_DULE",
-             {TDialogScript{{{"Year", "2023"}, {"Group", "Finished Products"}}}}},
+             {TDialogScript{{{"Year", "2025"}, {"Group", "Finished Products"}}}}},
             {"TES_DULE_raw",
              "TestScheduleReport",
              "TES_DULE",
-             {TDialogScript{{{"Year", "2024"}, {"Group", "Raw Materials"}, {"TestName", "SALMONELLA"}}}}},
+             {TDialogScript{{{"Year", "2026"}, {"Group", "Raw Materials"}, {"TestName", "SALMONELLA"}}}}},
             {"TES_DULE_sample",
              "TestScheduleReport",
              "TES_DULE",
-             {TDialogScript{{{"Year", "2024"}, {"Sample", "1"}}}}},
+             {TDialogScript{{{"Year", "2026"}, {"Sample", "1"}}}}},
             {"environment_all", "Environment_ParameterReport", "environment", {TDialogScript{}}},
             {"environment_dates",
              "Environment_ParameterReport",
              "environment",
-             {TDialogScript{{{"DateFrom", "2024-03-01"}, {"DateTo", "2024-08-31"}}}}},
+             {TDialogScript{{{"DateFrom", "2026-03-01"}, {"DateTo", "2026-08-31"}}}}},
             {"environment_sample", "Environment_ParameterReport", "environment", {Sample()}},
         });
     // The schedule as a clerk sees it.
     ShellOpenRecorder opened;
     RunByName("TestScheduleReport", "TES_DULE",
-              {TDialogScript{{{"Year", "2023"}, {"Group", "Finished Products"}}}});
+              {TDialogScript{{{"Year", "2025"}, {"Group", "Finished Products"}}}});
     std::string png = ScreenshotPath(std::string("tes_dule-") + TestDbKindName(GetParam()) + ".png");
     std::string why;
     ASSERT_TRUE(RenderPageToPng(InFolder("TES_DULE.htm"), png, &why)) << why;

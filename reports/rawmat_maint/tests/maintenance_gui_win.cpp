@@ -131,7 +131,7 @@ TEST_P(MaintenanceDemoTest, MaintenanceReportsOnTheDemoPlantMatchTheirReviewedPa
         {"PORDERS_dates",
          "Parts_OrdersReport",
          "PORDERS",
-         {TDialogScript{{{"DateFrom", "2023-06-01"}, {"DateTo", "2024-06-30"}}}}},
+         {TDialogScript{{{"DateFrom", "2025-06-01"}, {"DateTo", "2026-06-30"}}}}},
         {"PORDERS_sample", "Parts_OrdersReport", "PORDERS", {Sample()}},
         {"RORDPRTS_all", "ReOrderParts", "RORDPRTS", {TDialogScript{}}},
         {"RORDPRTS_part", "ReOrderParts", "RORDPRTS", {TDialogScript{{{"Part", "PART 2"}}}}},

@@ -114,10 +114,13 @@ TEST_P(SalesReportTest, SalesByCustomerCountsCustomersWithoutRowsInTheTotalsAndT
     RunByName("MasterSalesByCustomer", "MPSALESCST", {TDialogScript{}});
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
     EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 2);
-    // Money has one decimal, so a zero stays "0.0".
-    EXPECT_NE(csv_.find("\"Farm 01\",\"C01\",\"100\",\"100\",\" \",\"0.0\",\"0.0\",\"0.0\""), std::string::npos) << csv_;
+    // Money carries its cents; a zero is a blank like the other figures.
+    EXPECT_NE(csv_.find("\"Farm 01\",\"C01\",\"100\",\"100\",\" \",\" \",\" \",\" \""), std::string::npos)
+        << csv_;
     // C05 has no row but its order value is in the totals.
-    EXPECT_NE(csv_.find("\"Grand Totals\",\"130\",\"100\",\"30\",\"250.5\",\"0.0\",\"250.5\"\r\n"), std::string::npos);
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"130\",\"100\",\"30\",\"250.50\",\" \",\"250.50\"\r\n"),
+              std::string::npos)
+        << csv_;
     ASSERT_EQ(CountOf(html_, "page-break-after"), 1);
     EXPECT_EQ(html_.find("C39"), html_.find("C39", html_.find("page-break-after")));
 }
