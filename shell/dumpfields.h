@@ -18,9 +18,10 @@ constexpr char DUMP_ESCAPED_MARK[] = "ESCAPED";
 std::vector<std::string> SplitTabs(const std::string& line);
 
 // A value as an escaped dump carries it: NULL as \N; a backslash, TAB, LF, CR and NUL of a text as \\, \t,
-// \n, \r and \0, so that a row stays one line the load takes (it refuses a line holding a NUL byte) and an
+// \n, \r and \0, so that a row stays one line the load reads (it refuses a line holding a NUL byte) and an
 // empty text, a NULL and quotes come back as they were.  A dump written before \0 holds no "\0" that
-// reads otherwise now: it wrote every backslash of a value as \\.  Escapes the line from `at` to its end.
+// reads otherwise now: it wrote every backslash of a value as \\.  (The load then skips a value holding a
+// NUL with its line: the drivers would not store it whole.)  Escapes the line from `at` to its end.
 void EscapeTail(std::string& line, size_t at);
 
 // The same escape for the bytes of one value, written at `out`, which has room for 2 * n bytes; returns

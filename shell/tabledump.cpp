@@ -675,6 +675,12 @@ private:
             values_.SetNull(static_cast<int>(k));
             return 0;
         }
+        // NOTE: SQLite's driver cuts a bound text at a NUL and PostgreSQL refuses one: such a value is not
+        // stored at all rather than stored cut.
+        if (scratch_.find('\0') != std::string::npos) {
+            *why = "its value holds a NUL byte";
+            return -1;
+        }
         return values_.SetValue(static_cast<int>(k), scratch_, why, true);
     }
 

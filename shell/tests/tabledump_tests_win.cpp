@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "dumpfields.h"
 #include "datamodel.h"
 #include "heapstr.h"
 #include "launchers.h"
@@ -584,41 +585,34 @@ TEST_P(TableDump, OddBytesNeitherEndNorMergeLines) {
     }
 }
 
-// A NUL byte in a text is dumped as \0, so that its line loads (the load refuses a line holding a NUL byte)
-// and the text comes back whole; a dump written before, which wrote every backslash as \\, reads as it
-// did.  SQLite keeps a NUL in a text; PostgreSQL's texts cannot hold one, so there the line is skipped
-// with its number.
-TEST_P(TableDump, ANulInATextIsDumpedEscapedAndComesBack) {
-    WriteText("nul.dmp", "Load_Probe\tESCAPED\r\nProbe_No\tSite\tNote\r\n1\tA\tab\\0cd\r\n2\tA\tx\\\\0y\r\n");
-    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "nul.dmp");
-    EXPECT_TRUE(t.Ok);
-    const char* const hex =
-        Pg() ? "SELECT Probe_No, encode(convert_to(Note, 'UTF8'), 'hex') FROM Load_Probe ORDER BY Probe_No"
-             : "SELECT Probe_No, lower(hex(Note)) FROM Load_Probe ORDER BY Probe_No";
-    if (Pg()) {
-        EXPECT_EQ(t.Rows, 1);
-        ASSERT_EQ(t.Notes.size(), 1u);
-        EXPECT_EQ(t.Notes[0].substr(0, 8), "line 3: ");
-        EXPECT_EQ(Rows(hex), (std::vector<std::string>{"2|785c3079"}));
-        return;
-    }
-    EXPECT_EQ(t.Rows, 2);
-    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
-    const std::vector<std::string> loaded{"1|6162006364", "2|785c3079"};
-    EXPECT_EQ(Rows(hex), loaded);
+// A NUL byte in a value is dumped as \0, so that its line is one the load reads (it refuses a line holding
+// a NUL byte), and reads back as the NUL; a dump written before, which wrote every backslash as \\, reads
+// as it did.  Neither the SQLite nor the PostgreSQL driver stores such a text whole (SQLite's cuts it at the
+// NUL, PostgreSQL refuses it), so the load skips its line with the line's number rather than cut it.
+TEST(DumpFields, ANulIsEscapedAndReadBack) {
+    using namespace std::string_literals;
+    const std::string value = "ab\0cd\\0"s;
+    std::string line = "1\t";
+    line += value;
+    EscapeTail(line, 2);
+    EXPECT_EQ(line, "1\tab\\0cd\\\\0");
+    char bytes[32];
+    char* end = EscapeAsciiValue(bytes, value.data(), value.size());
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(std::string(bytes, end), "ab\\0cd\\\\0");
+    std::string back;
+    ASSERT_TRUE(UnescapeField("ab\\0cd\\\\0", back));
+    EXPECT_EQ(back, value);
+}
 
-    // Dumped and loaded again: every value back, and no NUL byte in the file.
-    TTableTransfer dumped = DumpTableTransfer(nullptr, "Load_Probe", "nul.dmp", nullptr);
-    EXPECT_TRUE(dumped.Ok);
-    EXPECT_EQ(dumped.Rows, 2);
-    std::string file = ReadText("nul.dmp");
-    EXPECT_EQ(file.find('\0'), std::string::npos);
-    EXPECT_NE(file.find("\tab\\0cd\t"), std::string::npos) << file;
-    Exec("DELETE FROM Load_Probe");
-    t = LoadTableTransfer(nullptr, "Load_Probe", "nul.dmp");
-    EXPECT_EQ(t.Rows, 2);
-    EXPECT_EQ(t.Skipped, 0) << (t.Notes.empty() ? "" : t.Notes[0]);
-    EXPECT_EQ(Rows(hex), loaded);
+TEST_P(TableDump, ALineWhoseValueHoldsANulIsSkippedWithItsNumber) {
+    WriteText("withnul.dmp", "Load_Probe\tESCAPED\r\nProbe_No\tSite\tNote\r\n1\tA\tab\\0cd\r\n2\tA\tx\\\\0y\r\n");
+    TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "withnul.dmp");
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Rows, 1);
+    EXPECT_EQ(t.Notes, std::vector<std::string>{"line 3: column Note: its value holds a NUL byte"});
+    EXPECT_EQ(Rows("SELECT Probe_No, Note FROM Load_Probe ORDER BY Probe_No"),
+              std::vector<std::string>{"2|x\\0y"});
 }
 
 // The commands with the program's launchers: one table into its dump file, and the log of what failed.
