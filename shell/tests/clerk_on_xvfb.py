@@ -20,7 +20,7 @@ from xvfb_desk import MAIN_TITLE, Plant, check, close_browser, exit_korvel, log,
 # The captions the clerk looks for, all in one place: the demo model's captions change them.
 RECEIPT_FORM = "Raw Material Received"
 RUNS_FORM = "Master Product Production"
-RAW_FORM = "Raw"
+RAW_FORM = "Raw Material"
 RECEIPTS_LIST = "View Raw Material Received list"
 ABOUT_BOX = "About"
 PREFERENCES = "Preferences"
