@@ -256,7 +256,7 @@ def clerk_morning(screen, plant):
     close_browser(plant)
     screen.screenshot("report-closed")
     # Without a window manager nothing gives the X focus back when the browser's window goes (the X server
-    # reverts it to the root); with one, the last active window of korvel gets it.  Said, not checked.
+    # reverts it to the root): it is said here, and the clerk's click below gives it back.
     log(f"the page is closed; the X server's focus is on: {screen.focused() or '(no window)'}")
     in_front(screen, RUNS_FORM, MAIN_TITLE)
     in_front(screen, RECEIPT_FORM, MAIN_TITLE)
