@@ -51,13 +51,15 @@ void TLookupDlg::PlaceAtLookupButton(HWND window) {
         GetWindowRect(anchor, &button);
     GetWindowRect(window, &dialog);
     GetWindowRect(GetDesktopWindow(), &desktop);
-    int width = dialog.right - dialog.left, height = dialog.bottom - dialog.top;
+    // The size it is moved at: one pixel more each way.  Measured at that size, a list pulled back from the
+    // desktop's edge ends on it, not one pixel past it.
+    int width = dialog.right - dialog.left + 1, height = dialog.bottom - dialog.top + 1;
     int x = button.left + 2, y = button.top + 2;
     if (x + width > desktop.right)
         x = desktop.right - width;
     if (y + height > desktop.bottom)
         y = desktop.bottom - height;
-    MoveWindow(window, x, y, width + 1, height + 1, TRUE);
+    MoveWindow(window, x, y, width, height, TRUE);
     // Wholly on the work area: also left of and above it, and above a task bar.
     KeepOnWorkArea(window);
 }

@@ -144,9 +144,14 @@ void ShowStaticTextsWhole(HWND dialog, int maxClientWidth) {
                 o.left < place.left + width && o.right > place.left)
                 free = false;
         }
-        if (free && tall > height) {
+        // A text centred upright is drawn on one line: it wraps only without that style, also where its
+        // control is already tall enough for the lines.
+        const bool oneLine = GetWindowLongA(control, GWL_STYLE) & SS_CENTERIMAGE;
+        if (free && (tall > height || oneLine)) {
             SetWindowLongA(control, GWL_STYLE, GetWindowLongA(control, GWL_STYLE) & ~SS_CENTERIMAGE);
-            SetWindowPos(control, nullptr, 0, 0, width, tall, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            SetWindowPos(control, nullptr, 0, 0, width, std::max(tall, height),
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            InvalidateRect(control, nullptr, TRUE);
         }
     }
     if (clientWidth > client.right) {

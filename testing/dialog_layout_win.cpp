@@ -67,6 +67,8 @@ std::string StaticTextAsShown(HWND control, bool* fits) {
                   (ellipsis == SS_PATHELLIPSIS  ? DT_PATH_ELLIPSIS
                    : ellipsis == SS_ENDELLIPSIS ? DT_END_ELLIPSIS
                                                 : DT_WORD_ELLIPSIS);
+    else if (style & SS_CENTERIMAGE)
+        format |= DT_SINGLELINE; // a text centred upright is drawn on one line, however tall its control
     else
         format |= DT_WORDBREAK;
     HDC screen = GetDC(control);

@@ -611,12 +611,11 @@ TEST_P(PagedLookup, ALookupOpensAtItsPagesButtonPulledBackInsideTheDesktop) {
     GetWindowRect(lookup, &placed);
     EXPECT_EQ(placed.left, at.left + 2);
     EXPECT_EQ(placed.top, at.top + 2);
-    // The dialog grows by one pixel each way as it is placed.
-    int width = placed.right - placed.left - 1, height = placed.bottom - placed.top - 1;
+    int width = placed.right - placed.left, height = placed.bottom - placed.top;
     DestroyWindow(lookup);
 
     // The form moved so that its button sits near one edge of the desktop: the dialog is pulled back on
-    // that axis only.
+    // that axis only, its edge on the desktop's edge (wholly on it).
     struct Case {
         bool right, bottom;
     } cases[] = {{true, false}, {false, true}};

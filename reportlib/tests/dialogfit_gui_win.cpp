@@ -80,13 +80,6 @@ void CheckAndClose(TFieldDialog&, HWND window) {
         PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
-// Two labels of the estimator sit between a control to their right and one below them: their dialog's
-// own layout gives them no room to widen or wrap into, so they are still cut.  Any other cut text fails.
-bool KnownCut(const std::string& fault) {
-    return fault.find("Optional Prod Run No: (Default Next Seq)") != std::string::npos ||
-           fault.find("Ticket Colour (default to Master Product)") != std::string::npos;
-}
-
 // Whether the window lies centred on the work area, or against its edges where it could not be.
 bool CentredOnWork(const RECT& place) {
     const RECT& work = SMALL_DESKTOP_WORK;
@@ -133,8 +126,7 @@ TEST_P(DialogFitTest, EveryReportDialogFitsA1024By768Desktop) {
         EXPECT_TRUE(CentredOnWork(s.Place))
             << s.Place.left << "," << s.Place.top << " - " << s.Place.right << "," << s.Place.bottom;
         for (const std::string& fault : s.Faults)
-            if (fault.find("outside") != std::string::npos ||
-                (fault.find("show whole") != std::string::npos && !KnownCut(fault)))
+            if (fault.find("outside") != std::string::npos || fault.find("show whole") != std::string::npos)
                 ADD_FAILURE() << fault;
     }
 }

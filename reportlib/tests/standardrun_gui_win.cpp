@@ -244,6 +244,34 @@ TEST_P(StandardRunTest, APageTheShellCannotOpenIsNamedInABox) {
     EXPECT_NE(html_.find("</html>"), std::string::npos);
 }
 
+// The window that ran the report has the activation and its focus back once the run has ended and the page
+// has gone to the shell: the window a clerk returns to when the page is closed.
+TEST_P(StandardRunTest, TheWindowThatRanTheReportIsActiveWhenTheRunEnds) {
+    MakeFixtureTable(direct_);
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    // Another window of the program, opened before the owner: the system's next choice.
+    HWND other = CreateWindowExA(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    // A dialog, as the program's forms are: it keeps the control that had the focus while it is inactive.
+    HWND owner = CreateWindowExA(0, "#32770", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300,
+                                 other, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100, 20, owner,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetActiveWindow(owner);
+    SetFocus(field);
+    ASSERT_EQ(GetFocus(), field);
+    {
+        ScriptedDialogs dialogs({TDialogScript{}});
+        RunStandardReport(FixtureReport, owner);
+    }
+    ASSERT_EQ(opened.Opened().size(), 1u);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), field);
+    DestroyWindow(owner);
+    DestroyWindow(other);
+}
+
 TEST_P(StandardRunTest, DialogGetsTitleStatusAndFieldsAndCancelLeavesEmptyFiles) {
     MakeFixtureTable(direct_);
     ShellOpenRecorder opened;

@@ -77,8 +77,10 @@ const TFieldRow DialogFields[] = {
     {FieldStatic, 100, 110, 120, 10, "Select a Package Size:", "", "", Mandatory},
     {FieldCombo, 100, 120, 80, 150, "0", "BagSize",
      "select package_size from package_size order by package_size", Optional},
-    {FieldStatic, 100, 140, 135, 10, "Optional Prod Run No: (Default Next Seq)", "", "", Optional},
-    {FieldEdit, 100, 150, 60, 12, "", "RunNo", "", Optional},
+    // Two lines: the run list to its right leaves the label no room to grow into on one, and its edit moves
+    // down under them.
+    {FieldStatic, 100, 138, 135, 18, "Optional Prod Run No: (Default Next Seq)", "", "", Optional},
+    {FieldEdit, 100, 156, 60, 12, "", "RunNo", "", Optional},
     {FieldStatic, 240, 110, 100, 10, "Combine with Previous Run No:", "", "", Optional},
     {FieldList, 240, 120, 240, 40, "", "PrevRunNo",
      "select Prod_Run_No,Prod_Date,Family_Name,Product_Size from Master_Product_Runs where Archive='No' AND "
@@ -103,8 +105,9 @@ const TFieldRow DialogFields[] = {
      "select Name from Staff UNION select name from person order by Name", Optional},
     {FieldStatic, 240, 250, 140, 10, "Ticket Colour (default to Master Product)", "", "", Optional},
     {FieldCombo, 240, 260, 80, 60, "", "Ticket", "Red;Green;Yellow;White;Pink;Blue;Orange;Purple", Optional},
-    {FieldStatic, 390, 250, 70, 10, "Instructions:", "", "", Optional},
-    {FieldEdit, 390, 260, 240, 12, "", "Instructions", "", Optional},
+    // Right of where they were, so that the ticket colour's label beside them shows whole.
+    {FieldStatic, 410, 250, 70, 10, "Instructions:", "", "", Optional},
+    {FieldEdit, 410, 260, 240, 12, "", "Instructions", "", Optional},
     {FieldStatic, 20, 280, 80, 10, "Despatch Date", "", "", Optional},
     {FieldDate, 20, 290, 40, 12, "", "Despatch_Date", "", Optional},
     {FieldStatic, 100, 280, 80, 10, "Week No", "", "", Optional},

@@ -20,7 +20,7 @@ from xvfb_desk import MAIN_TITLE, Plant, check, close_browser, exit_korvel, log,
 # The captions the clerk looks for, all in one place: the demo model's captions change them.
 RECEIPT_FORM = "Raw Material Received"
 RUNS_FORM = "Master Product Production"
-RAW_FORM = "Raw"
+RAW_FORM = "Raw Material"
 RECEIPTS_LIST = "View Raw Material Received list"
 ABOUT_BOX = "About"
 PREFERENCES = "Preferences"
@@ -126,8 +126,9 @@ def focus_comes_back(screen, raw):
     screen.click(raw, *RAW_RECEIPTS_BUTTON)
     screen.wait_window(RECEIPTS_LIST)
     screen.screenshot("receipts-list")
-    # Where the focus is while the list is open is the system's affair; it is said, not checked.
-    log(f"the list is open; the focus is on: {screen.wait_focus(RECEIPTS_LIST)}")
+    # The keys that follow go to the list: it has the focus once it settles.
+    focus = screen.wait_focus(RECEIPTS_LIST)
+    check(focus == RECEIPTS_LIST, f"the list that opened has the focus (focus: {focus})")
     screen.key("alt+c")  # its Close
     screen.wait_window(RECEIPTS_LIST, gone=True)
     time.sleep(0.5)
@@ -151,6 +152,8 @@ def where_dialogs_open(screen, main):
     check(mx < ax < mx + 80 and my < ay < my + 120, f"the About box opens at its place in the main window ({ax},{ay})")
     screen.key("Return")
     screen.wait_window(ABOUT_BOX, gone=True)
+    focus = screen.wait_focus(MAIN_TITLE)
+    check(focus == MAIN_TITLE, f"the main window has the focus again after About (focus: {focus})")
     menu(screen, ["alt+f", "p"])
     preferences = screen.wait_window(PREFERENCES)
     screen.screenshot("preferences")
@@ -159,6 +162,8 @@ def where_dialogs_open(screen, main):
           f"({screen.geometry(preferences)} on {screen.geometry(main)})")
     screen.key("Escape")
     screen.wait_window(PREFERENCES, gone=True)
+    focus = screen.wait_focus(MAIN_TITLE)
+    check(focus == MAIN_TITLE, f"the main window has the focus again after Preferences (focus: {focus})")
     # File, Logout: greyed, it does nothing and the program goes on without asking for a login.
     menu(screen, ["alt+f"])
     screen.screenshot("file-menu-logout-greyed")
@@ -215,6 +220,8 @@ def clerk_morning(screen, plant):
     screen.key("Return")
     screen.wait_window("Help", gone=True)
     screen.screenshot("form-help-box-closed")
+    focus = screen.wait_focus(RECEIPT_FORM)
+    check(focus == RECEIPT_FORM, f"the form has the focus again after its box (focus: {focus})")
     in_front(screen, RECEIPT_FORM, MAIN_TITLE)
 
     # Production > Production Runs...: every tab, and Run again.
@@ -248,6 +255,9 @@ def clerk_morning(screen, plant):
     screen.wait_window("Raw Material Stock On Hand Report - Chromium", gone=True)
     close_browser(plant)
     screen.screenshot("report-closed")
+    # Without a window manager nothing gives the X focus back when the browser's window goes (the X server
+    # reverts it to the root): it is said here, and the clerk's click below gives it back.
+    log(f"the page is closed; the X server's focus is on: {screen.focused() or '(no window)'}")
     in_front(screen, RUNS_FORM, MAIN_TITLE)
     in_front(screen, RECEIPT_FORM, MAIN_TITLE)
 
@@ -258,6 +268,9 @@ def clerk_morning(screen, plant):
     time.sleep(1)
     screen.screenshot("main-window-clicked")
     in_front(screen, RUNS_FORM, MAIN_TITLE)
+    # The report ran from the main window's menu: its click gives the keyboard back after the page closed.
+    focus = screen.wait_focus(MAIN_TITLE)
+    check(focus == MAIN_TITLE, f"the main window that ran the report has the focus again (focus: {focus})")
 
     # Products > Ingredients...: a list of many rows, maximised: its buttons and count line follow.
     menu(screen, ["alt+p", "i"])
@@ -327,6 +340,8 @@ def clerk_morning(screen, plant):
     check(centred_on(screen, box, main), f"the message box opens centred on the main window ({screen.geometry(box)})")
     screen.key("Return")
     screen.wait_window(HELP_BOX, gone=True)
+    focus = screen.wait_focus(MAIN_TITLE)
+    check(focus == MAIN_TITLE, f"the main window has the focus again after the box (focus: {focus})")
     exit_korvel(screen, plant)
 
 

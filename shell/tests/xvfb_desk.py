@@ -187,13 +187,25 @@ class Display:
         window = self.xdotool("getwindowfocus")
         return self.xdotool("getwindowname", window) if window.isdigit() else ""
 
-    def wait_focus(self, title, seconds=5):
-        """The focused window's title once it is this one, or at the end of the wait (the focus follows a
-        window's appearance a moment later)."""
-        deadline = time.time() + seconds
-        while self.focused() != title and time.time() < deadline:
+    def wait_focus(self, title, seconds=15, steady=1.0):
+        """The title of the window the focus rests on: once it has stayed on this one for `steady` seconds, or
+        where it is at the end of the wait.  The focus follows a window's appearance or going a moment later,
+        and on a busy machine it can pass over another window on the way: a look at one moment may catch it
+        there.  The answer is where it settled, also when that is another window (the check then fails)."""
+        start = time.time()
+        deadline = start + seconds
+        last, since = self.focused(), start
+        path = [f"{last or '(none)'} at 0.0 s"]
+        while time.time() < deadline:
+            if last == title and time.time() - since >= steady:
+                break
             time.sleep(0.2)
-        return self.focused()
+            now = self.focused()
+            if now != last:
+                last, since = now, time.time()
+                path.append(f"{last or '(none)'} at {since - start:.1f} s")
+        log(f"the focus went to: {', '.join(path)}")
+        return last
 
     def inside_screen(self, window):
         """Whether the window lies wholly on the screen."""
