@@ -8,7 +8,8 @@
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
-//   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size [rounds]]]
+//   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size
+//   [rounds]]]
 // Without an argument it uses a SQLite file in the current folder.
 // The connection string is taken as a plant would write it, without the drivers' lazy-fetch settings: the
 // program adds them to the string it reconnects with (foundation/sqllazyfetch.h), so the first 50 rows of
@@ -254,10 +255,10 @@ int main(int argc, char** argv) {
     }
     PlainConnection = &plain;
 
-    std::vector<double> first = BestOfInterleavedRounds(
-        rounds, {{"plain", [] { return PlainOpenAndRead50("BENCH_BIG"); }},
-                 {"list", [] { return OpenAndRead50("BENCH_BIG"); }},
-                 {"list, small table", [] { return OpenAndRead50("BENCH_SMALL"); }}});
+    std::vector<double> first =
+        BestOfInterleavedRounds(rounds, {{"plain", [] { return PlainOpenAndRead50("BENCH_BIG"); }},
+                                         {"list", [] { return OpenAndRead50("BENCH_BIG"); }},
+                                         {"list, small table", [] { return OpenAndRead50("BENCH_SMALL"); }}});
     PrintBenchRatio("open + first 50 rows of 100,000", "plain loop, bound block, one connection", first[0],
                     "record list", first[1], rounds);
     std::printf("  the list on 1,000 rows: %.2f ms (100,000 rows: %.2f times that)\n", first[2] * 1e3,
@@ -271,8 +272,8 @@ int main(int argc, char** argv) {
         rounds, {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
                  {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak); }},
                  {"plain, value by value", [&] { return ReadAllPlain("BENCH_BIG", &plainRows, true); }}});
-    PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(), "plain loop, bound blocks, one connection",
-                    all[0], "record list", all[1], rounds);
+    PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(),
+                    "plain loop, bound blocks, one connection", all[0], "record list", all[1], rounds);
     std::printf("  the plain loop reading value by value (%.2f ms): %.2f of the baseline\n", all[2] * 1e3,
                 all[2] / all[0]);
     if (plainRows != listRows)
@@ -281,7 +282,6 @@ int main(int argc, char** argv) {
         "process memory: before %zu KB, peak reading 1,000 rows %zu KB, peak reading 100,000 rows %zu KB\n",
         before, smallPeak, bigPeak);
     PlainConnection = nullptr;
-    plain.Disconnect();
     ReleaseGlobalBuffers();
     SqlEnvironment = nullptr;
     return 0;

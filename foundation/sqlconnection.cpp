@@ -273,7 +273,9 @@ TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect) : En
 
 TSQLConnection* TSQLConnection::Shared = nullptr;
 
-void TSQLConnection::ShareForTransaction(TSQLConnection* connection) { Shared = connection; }
+void TSQLConnection::ShareForTransaction(TSQLConnection* connection) {
+    Shared = connection;
+}
 
 TSQLConnection::TSQLConnection(TSQLEnvironment* environment, int reconnect, const char* database)
     : Environment(environment) {
@@ -358,7 +360,7 @@ int TSQLConnection::Reattach(TSQLEnvironment* environment) {
 
 TSQLConnection::~TSQLConnection() {
     if (Joined)
-        return;  // the handle belongs to the transaction's own connection
+        return; // the handle belongs to the transaction's own connection
     if (Connected) {
         if (AutoCommitOff) {
             // A pooled connection must go back as it came: nothing pending, autocommit on.
@@ -375,20 +377,30 @@ TSQLConnection::~TSQLConnection() {
         SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_DBC, SqlH(Handle)));
 }
 
-void TSQLConnection::LearnDbms() {
-    char16_t name[128] = {};
+namespace {
+// A text the driver tells about its connection (SQLGetInfo: SQL_DBMS_NAME, SQL_DRIVER_NAME), up to 127
+// characters; false, with `out` emptied, when the driver does not say.
+bool InfoText(void* connection, unsigned short info, std::string* out) {
+    char16_t text[128] = {};
     SQLSMALLINT length = 0;
     SQLRETURN rc =
-        SQL_CALL(SQLGetInfoW(SqlH(Handle), SQL_DBMS_NAME, name, sizeof name - sizeof(char16_t), &length));
-    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
-        DbmsName.clear();
+        SQL_CALL(SQLGetInfoW(SqlH(connection), info, text, sizeof text - sizeof(char16_t), &length));
+    out->clear();
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return false;
+    size_t n = 0;
+    while (n < 127 && text[n])
+        ++n;
+    SqlWideToAnsi(text, n, out);
+    return true;
+}
+} // namespace
+
+void TSQLConnection::LearnDbms() {
+    if (!InfoText(Handle, SQL_DBMS_NAME, &DbmsName)) {
         Dialect = TSqlDialect::SqlServer;
         return;
     }
-    size_t n = 0;
-    while (n < 127 && name[n])
-        ++n;
-    SqlWideToAnsi(name, n, &DbmsName);
     Dialect = SqlDialectFromDbmsName(DbmsName.c_str());
     if (Dialect == TSqlDialect::Postgres)
         UseStandardStrings();
@@ -463,25 +475,12 @@ int TSQLConnection::Connect(const char* dsn, const char* user, const char* passw
 }
 
 namespace {
-// 1 when the connection string has a DRIVER= or a non-empty DSN= attribute.
+// 1 when the connection string has a DRIVER= or FILEDSN= attribute or a non-empty DSN= one.
 bool NamesDriverOrSource(const std::string& text) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos) end = text.size();
-        std::string item = text.substr(start, end - start);
-        size_t eq = item.find('=');
-        if (eq != std::string::npos) {
-            std::string key = item.substr(0, eq);
-            for (char& c : key) c = AsciiUpper(c);
-            while (!key.empty() && key.front() == ' ') key.erase(0, 1);
-            if (key == "DRIVER" || key == "FILEDSN" || (key == "DSN" && eq + 1 < item.size())) return true;
-        }
-        start = end + 1;
-    }
-    return false;
+    return ConnectionStringNames(text, "DRIVER") || ConnectionStringNames(text, "FILEDSN") ||
+           !ConnectionStringValue(text, "DSN").empty();
 }
-}  // namespace
+} // namespace
 
 namespace {
 // The data source named by the connect being completed ("" for none).
@@ -510,17 +509,8 @@ bool DataSourceSetsKeyword(const char* keyword) {
 } // namespace
 
 std::string TSQLConnection::DriverFileName() {
-    char16_t name[128] = {};
-    SQLSMALLINT length = 0;
-    SQLRETURN rc =
-        SQL_CALL(SQLGetInfoW(SqlH(Handle), SQL_DRIVER_NAME, name, sizeof name - sizeof(char16_t), &length));
     std::string file;
-    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
-        return file;
-    size_t n = 0;
-    while (n < 127 && name[n])
-        ++n;
-    SqlWideToAnsi(name, n, &file);
+    InfoText(Handle, SQL_DRIVER_NAME, &file);
     return file;
 }
 
@@ -555,9 +545,8 @@ int TSQLConnection::DriverConnect(const char* connectionString, int options) {
         // Every later connection of the environment reconnects with this string: it fetches lazily
         // whatever the data source says, unless the plant's string or data source sets it otherwise.
         DataSourceOfConnect = ConnectionStringValue(connectionString, "DSN");
-        Environment->ConnectionString =
-            AddLazyFetchSettings(kept, FetchDriverFromFileName(DriverFileName().c_str()), connectionString,
-                          DataSourceSetsKeyword);
+        Environment->ConnectionString = AddLazyFetchSettings(
+            kept, FetchDriverFromFileName(DriverFileName().c_str()), connectionString, DataSourceSetsKeyword);
         Environment->Options = options;
         LearnDbms();
     }
@@ -592,8 +581,9 @@ int TSQLConnection::Answers() {
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
         return 0;
     std::u16string text;
-    AnsiToSqlWide(std::string(Dialect == TSqlDialect::Postgres ? "SET standard_conforming_strings = on" : "SELECT 1"),
-                  &text);
+    AnsiToSqlWide(
+        std::string(Dialect == TSqlDialect::Postgres ? "SET standard_conforming_strings = on" : "SELECT 1"),
+        &text);
     rc = SQL_CALL(SQLExecDirectW(statement, SqlW(text), static_cast<SQLINTEGER>(text.size())));
     SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, statement));
     return (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO) && !IsDead() ? 1 : 0;

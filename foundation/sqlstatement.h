@@ -143,6 +143,8 @@ public:
     // or a column that came as UTF-16).  The bytes are the driver's: beyond ASCII they are in its encoding,
     // not the program's code page, so the caller checks them as RowSetText does.
     inline int RowSetBytes(int row, int column, const char** bytes) const;
+    // In row reads (ReadRowsInBlocks), the block's row that the last Fetch made current; else -1.
+    int CurrentBlockRow() const { return RowReads ? static_cast<int>(RowAt) : -1; }
     // Empties the buffer, then reads the value as text into it, cut to size - 1 characters.  Returns
     // the value's whole length in characters, SQL_VALUE_NULL, or SQL_VALUE_FAILED when the call failed.
     int GetText(int column, char* buffer, int size);

@@ -183,6 +183,11 @@ void AddLockClause(TSqlText& sql, TEntity* entity, int lock) {
     AddColumnList(sql, entity);
 }
 
+// Rows a driver call brings to a list (fewer for wide rows): psqlODBC's own fetch under the lazy-fetch
+// settings (sqllazyfetch.h), so that a block never ends inside one of the driver's fetches; one that did
+// (64 rows) read a list more slowly than single rows.
+constexpr int RowsPerBlock = 100;
+
 // A fetch that failed, as against one that ran out of rows: the list is then not known to be complete.
 bool FetchFailed(const TSQLStatement& statement) {
     return !statement.Succeeded() && statement.GetReturnCode() != 100;
@@ -202,16 +207,28 @@ void TDBRecList::LoadRow() {
             record = ReuseRetiredRecord();
         if (!record)
             record = CreateDBRecord(entity_->name);
+        const int blockRow = statement_->CurrentBlockRow();
         int column = 0;
         for (int i = 0; i < entity_->attributecount; ++i) {
             if (entity_->attributes[i].shadow)
                 continue;
-            int length = 0;
-            const char* text = statement_->ColumnText(column++, &length);
-            if (length == SQL_VALUE_FAILED) {
-                failed = true;
-                break;
+            // A value that came as bytes (a number, a date) is taken from the block where it lies, without
+            // the copy the text getter makes, while it holds only ASCII; the getter gives the rest.
+            const char* text = "";
+            int length = statement_->RowSetBytes(blockRow, column, &text);
+            bool inBlock = length >= SQL_VALUE_NULL;
+            if (length == SQL_VALUE_NULL)
+                text = "";
+            for (int k = 0; k < length && inBlock; ++k)
+                inBlock = static_cast<unsigned char>(text[k]) < 0x80;
+            if (!inBlock) {
+                text = statement_->ColumnText(column, &length);
+                if (length == SQL_VALUE_FAILED) {
+                    failed = true;
+                    break;
+                }
             }
+            ++column;
             size_t n = length > 0 ? static_cast<size_t>(length) : 0;
             if (n > TEMP_STRING_SIZE - 1)
                 n = TEMP_STRING_SIZE - 1;
@@ -268,10 +285,10 @@ void TDBRecList::LoadRow() {
 
 void TDBRecList::FirstFetch() {
     moreRows_ = 0;
-    // Each row comes whole in one driver call, its values read from the bound buffers, instead of a call
-    // per column.  One row at a time: the list asks for rows as it shows them, and a lazily fetching
-    // connection then reads no further ahead than before.
-    if (statement_->ReadRowsInBlocks(1) < 0) {
+    // The rows come in blocks, their values read from the bound buffers: one driver call per block
+    // instead of one per row (or per value).  Where the driver reads ahead on its own (psqlODBC fetches 100
+    // rows at a time) a block of as many reads no further ahead than before.
+    if (statement_->ReadRowsInBlocks(RowsPerBlock) < 0) {
         FailedFetch();
         return;
     }

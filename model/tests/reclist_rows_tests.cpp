@@ -28,11 +28,14 @@ protected:
 const char* const Columns[] = {"ORDERNO", "LINENO", "PRODUCT", "QTY", "PRICE", "AMOUNT", "STATUS"};
 
 TEST_P(ListRows, EveryRowThroughASmallCacheIsAsRead) {
-    // Texts change length from row to row (empty and NULL among them), so that a row's values never fit
-    // the previous row's exactly.
-    for (int i = 1; i <= 40; ++i) {
-        std::string product =
-            i % 5 == 0 ? "NULL" : "'" + std::string(1 + (i * 7) % 19, char('A' + i % 26)) + "'";
+    // Texts change length from row to row (empty and NULL among them, and texts beyond ASCII), so that a
+    // row's values never fit the previous row's exactly.  Enough rows that the list reads them in more than
+    // one block, the last one part full.
+    constexpr int Rows = 230;
+    for (int i = 1; i <= Rows; ++i) {
+        std::string product = i % 5 == 0   ? "NULL"
+                              : i % 7 == 0 ? "'Gr\xfcn " + std::to_string(i) + "'"
+                                           : "'" + std::string(1 + (i * 7) % 19, char('A' + i % 26)) + "'";
         std::string qty = i % 3 == 0 ? "NULL" : std::to_string(i * 11);
         std::string status = i % 4 == 0 ? "''" : "'S" + std::to_string(i * 37 % 1000) + "'";
         Exec("INSERT INTO ORDERLINE VALUES (9, " + std::to_string(i) + ", " + product + ", " + qty + ", " +
@@ -43,7 +46,7 @@ TEST_P(ListRows, EveryRowThroughASmallCacheIsAsRead) {
                               "WHERE ORDERNO = 9 ORDER BY LINENO",
                               &expected))
         << direct_.LastError();
-    ASSERT_EQ(expected.size(), 40u);
+    ASSERT_EQ(expected.size(), static_cast<size_t>(Rows));
     // A list keeps a NUMERIC value with its column's scale, whatever text the driver gives ("1.5").
     TEntity* entity = DataModel.FindEntity("ORDERLINE");
     ASSERT_NE(entity, nullptr);
@@ -63,9 +66,9 @@ TEST_P(ListRows, EveryRowThroughASmallCacheIsAsRead) {
     list.SelectWhere("WHERE ORDERNO = 9 ORDER BY LINENO", "", nullptr);
     ASSERT_EQ(list.GetStatus(), 0) << RecordListErrorStatus.GetMessage();
     // Twice over: the first pass fetches the rows, the second reads the evicted ones again by their keys.
-    std::vector<TDBRecord*> handedOut(40);
+    std::vector<TDBRecord*> handedOut(Rows);
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < Rows; ++i) {
             TDBRecord* row = list.GetRow(i);
             ASSERT_NE(row, nullptr) << "row " << i << ": " << RecordListErrorStatus.GetMessage();
             // A row a caller still holds while the next few rows come in stays the row it was.
