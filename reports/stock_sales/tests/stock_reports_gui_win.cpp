@@ -23,15 +23,13 @@ std::vector<TDemoGoldenCase> StockGoldenCases() {
     return {
         {"FINAJUST_all", adjust, "FINAJUST", {TDialogScript{}}},
         {"FINAJUST_year", adjust, "FINAJUST", {TDialogScript{{{"Year", "2026"}}}}},
-        // The runs are ordered by product, size and day: two runs of a product on one day come in the
-        // order the database gives.
-        {"MPRUNS_all", runs, "MPRUNS", {TDialogScript{}}, nullptr, true},
+        {"MPRUNS_all", runs, "MPRUNS", {TDialogScript{}}},
         {"MPRUNS_sample", runs, "MPRUNS", {TDialogScript{{{"Sample", "1"}}}}},
         // A warehouse that is not the default: its runs only, each with the transfers into it.
         {"MPRUNS_location", runs, "MPRUNS",
          {TDialogScript{{{"Location", "COOL ROOM"}, {"DateFrom", "2026-01-01"}, {"DateTo", "2026-06-30"}}}}},
         // The default warehouse lists every run, without transfer rows.
-        {"MPRUNS_default", runs, "MPRUNS", {TDialogScript{{{"Location", "DESPATCH"}}}}, nullptr, true},
+        {"MPRUNS_default", runs, "MPRUNS", {TDialogScript{{{"Location", "DESPATCH"}}}}},
         {"MPSTOCK_all", stock, "MPSTOCK", {TDialogScript{}}},
         {"MPSTOCK_sample", stock, "MPSTOCK", {TDialogScript{{{"Sample", "1"}, {"Costs", "1"}}}}},
         {"MPSTOCK_family", stock, "MPSTOCK",
