@@ -33,10 +33,13 @@ TReportUnit::~TReportUnit() {
     connection_.reset();
 }
 
-void TReportUnit::Fail(TSQLStatement* statement, const char* what) {
+void TReportUnit::Fail(TSQLStatement* statement, const char* what, bool quietly) {
     ok_ = false;
     if (statement) {
-        LogSqlError(owner_, statement, what);
+        if (quietly)
+            LogSqlErrorQuietly(statement, what);
+        else
+            LogSqlError(owner_, statement, what);
         return;
     }
     // A failure of the connection itself: its diagnostic stands in for a statement's.
@@ -51,6 +54,20 @@ bool TReportUnit::Exec(const char* sql) {
     // An update or delete that found no row answers "no data": that is a success here.
     if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
         Fail(statement_.get(), sql);
+        return false;
+    }
+    statement_->CloseCursor();
+    return true;
+}
+
+bool TReportUnit::ExecTellingCaller(const char* sql, std::string& error) {
+    error.clear();
+    if (!ok_)
+        return false;
+    statement_->ExecDirect(sql);
+    if (!statement_->Succeeded() && statement_->GetReturnCode() != 100) {
+        error = statement_->GetErrorMessage();
+        Fail(statement_.get(), sql, true);
         return false;
     }
     statement_->CloseCursor();

@@ -29,6 +29,9 @@ public:
     // Runs an insert or update; false when it failed or the unit had failed before.  A failure is shown
     // and logged (LogSqlError) and dooms the unit.
     bool Exec(const char* sql);
+    // Exec for a write whose failure the caller tells in its own words: the failure is logged without a
+    // box, dooms the unit all the same, and its diagnostic is given in `error`.
+    bool ExecTellingCaller(const char* sql, std::string& error);
     // The first column of the first row as a number (NULL and no row give 0); false, shown and logged,
     // when the query failed.
     bool Number(const char* sql, double& value);
@@ -43,7 +46,7 @@ public:
     bool Commit();
 
 private:
-    void Fail(TSQLStatement* statement, const char* what);
+    void Fail(TSQLStatement* statement, const char* what, bool quietly = false);
     void* owner_;
     bool ok_ = true;
     bool done_ = false;

@@ -571,8 +571,9 @@ const std::string& TDemoPlant::SupplyProductionStore(int r, int day, double qty)
     return store;
 }
 
-// The stock take on the plant's last day counts every stock-controlled material where it is
-// kept, a little off the book as counts are, and books the difference; the ledger's totals are then
+// The stock take on the evening before the plant's last day counts every stock-controlled material where it
+// is kept, a little off the book as counts are, and books the difference (a count of the last day, which
+// is the day the plant is made, is the clerk's own to write); the ledger's totals are then
 // written: a location holds the sum of its movements, a material the sum over its locations.  The plant
 // keeps no stock figure for a material whose stock it does not keep.
 void TDemoPlant::Ledger() {
@@ -590,7 +591,7 @@ void TDemoPlant::Ledger() {
                 double counted = std::round(book * (1 + aux_.Real(-0.004, 0.004)));
                 double difference = Round2(counted - book);
                 if (std::fabs(difference) >= 1) {
-                    WriteStockTake(static_cast<int>(r), location, lastDay_, "18:00:00", difference,
+                    WriteStockTake(static_cast<int>(r), location, lastDay_ - 1, "18:00:00", difference,
                                    "STOCKTAKE", "", "Stock count");
                     qty = Round2(book + difference);
                 }

@@ -371,14 +371,14 @@ TEST_P(DemoModelOnDatabase, AReceiptOrASaleMovesItsLocationAndItsMaterialAtOnce)
     const std::string before = One(receipts);
     std::unique_ptr<TDBRecord> misspelt = receipt(material, "BULK SHEDD", "10.00");
     EXPECT_EQ(misspelt->GetStatus(), 103);
-    EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()), "No related record for relationship: : LOCATION");
+    EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()), "No related record for relationship: LOCATION");
     std::string elsewhere = One("SELECT MIN(Name) FROM Location WHERE Name NOT IN (SELECT Location_Name FROM "
                                 "Raw_Material_Location WHERE Raw_Material_Name = '" +
                                 material + "')");
     if (!elsewhere.empty()) {
         EXPECT_EQ(receipt(material, elsewhere, "10.00")->GetStatus(), 103);
         EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()),
-                  "No related record for relationship: : STOCKPOINT");
+                  "No related record for relationship: STOCKPOINT (Raw Material Location)");
     }
     EXPECT_EQ(One(receipts), before);
     EXPECT_EQ(boxes.LastText(), "");

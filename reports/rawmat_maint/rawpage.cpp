@@ -1,7 +1,10 @@
 #include "rawpage.h"
 
+#include <string>
+
 #include "asciitext.h"
 #include "heapstr.h"
+#include "reportunit.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "sqlconnection.h"
@@ -139,6 +142,44 @@ double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& 
                          location) -
            SumAtLocation(parent, statement, "select sum(Qty_Delivered) from Raw_Material_Invoice", material,
                          location);
+}
+
+namespace {
+
+// " where Raw_Material_Name=<material>" and, given one, " and Location_Name=<location>".
+std::string MaterialAt(const std::string& material, const std::string& location) {
+    TTextBuffer sql(" where Raw_Material_Name=");
+    AppendSqlLiteral(sql, material.c_str());
+    if (!location.empty()) {
+        sql += " and Location_Name=";
+        AppendSqlLiteral(sql, location.c_str());
+    }
+    return sql.GetText();
+}
+
+} // namespace
+
+bool KeepStockFiguresInStep(TReportUnit& unit, const std::string& material, const std::string& location) {
+    const std::string at = MaterialAt(material, location);
+    const std::string of = MaterialAt(material, "");
+    // The location's row is locked before the ledger is summed: a receipt another desk stores meanwhile
+    // waits for this unit, or this unit for it, and the sum then counts it either way.
+    if (!unit.Exec(("update Raw_Material_Location set Qty_On_Hand=Qty_On_Hand" + at).c_str()))
+        return false;
+    std::string flag;
+    double received = 0, delivered = 0;
+    if (!unit.Text(("select No_Stock_Control from Raw" + of).c_str(), flag) ||
+        !unit.Number(("select sum(Qty_Received) from Raw_Material_Received" + at).c_str(), received) ||
+        !unit.Number(("select sum(Qty_Delivered) from Raw_Material_Invoice" + at).c_str(), delivered))
+        return false;
+    // The model's own rule compares the flag as it is written.
+    const double held = flag == "No" ? 0 : received - delivered;
+    if (!unit.Exec(
+            (std::string("update Raw_Material_Location set Qty_On_Hand=") + SqlNumber(held, 2) + at).c_str()))
+        return false;
+    double total = 0;
+    return unit.Number(("select sum(Qty_On_Hand) from Raw_Material_Location" + of).c_str(), total) &&
+           unit.Exec((std::string("update Raw set Total_Qty=") + SqlNumber(total, 2) + of).c_str());
 }
 
 } // namespace report

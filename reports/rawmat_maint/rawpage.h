@@ -21,6 +21,8 @@ class TSQLStatement;
 
 namespace report {
 
+class TReportUnit;
+
 class TRawPage {
 public:
     TRawPage(HWND parent, const char* title, const char* heading);
@@ -88,5 +90,13 @@ std::string StockKeptCondition(const char* column);
 // included) less its deliveries out of there.  A sum that fails is logged and counts 0.
 double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,
                       const std::string& location);
+
+// After a wizard's write to the ledger, which the record layer never sees, the stored figures the forms
+// show follow it as the model's derived values follow a receipt stored through a form: the location's
+// Qty_On_Hand becomes what it holds by the rule above (0 for a material marked No_Stock_Control 'No', as
+// the model says it), and the material's Raw.Total_Qty the sum over its locations.  Inside the caller's
+// unit, so the figures stand or fall with the ledger row; false when a statement failed (the unit failed
+// with it).
+bool KeepStockFiguresInStep(TReportUnit& unit, const std::string& material, const std::string& location);
 
 } // namespace report

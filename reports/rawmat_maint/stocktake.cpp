@@ -10,6 +10,7 @@
 #include "fielddialog.h"
 #include "htmltext.h"
 #include "numbers.h"
+#include "reportunit.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "seqnum.h"
@@ -262,10 +263,7 @@ bool TStockTakeWizard::CountMaterial(const std::string& material, const std::str
     count.RowQuantity = day.Quantity + (count.Counted - onHand);
     count.Adjustment = count.RowQuantity;
     onHandTotal_ += onHand;
-    if (day.Found)
-        UpdateStockTakeRow(count, day);
-    else
-        WriteNewStockTake(count);
+    BookCount(count, day);
     return true;
 }
 
@@ -291,7 +289,18 @@ TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
     return day;
 }
 
-void TStockTakeWizard::UpdateStockTakeRow(const TCount& count, const TDayRow& day) {
+void TStockTakeWizard::BookCount(const TCount& count, const TDayRow& day) {
+    if (!day.Found) {
+        WriteNewStockTake(count);
+        return;
+    }
+    TReportUnit unit(parent_);
+    UpdateStockTakeRow(unit, count, day);
+    KeepStockFiguresInStep(unit, count.Material, location_);
+    unit.Commit();
+}
+
+void TStockTakeWizard::UpdateStockTakeRow(TReportUnit& unit, const TCount& count, const TDayRow& day) {
     std::string comment = std::string("STOCKTAKE DATE : ") + IsoToDisplayDate(date_.c_str());
     comment += std::string(" Adjusted Qty Received from : ") + Quantity(day.Quantity);
     comment +=
@@ -307,7 +316,7 @@ void TStockTakeWizard::UpdateStockTakeRow(const TCount& count, const TDayRow& da
     Equals(sql, " and ", "Received_Date", day.Date);
     Equals(sql, " and ", "Received_Time", day.Time);
     sql += StockTakeRows;
-    Exec(*work_.Statement, sql.GetText());
+    unit.Exec(sql.GetText());
 }
 
 void TStockTakeWizard::CountIntoTotals(const TCount& count, double price) {
@@ -342,7 +351,21 @@ void TStockTakeWizard::WritePageRow(const TCount& count, double price) {
 }
 
 void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
+    TSQLStatement& s = *work_.Statement;
+    // No two rows of a run share a received time.  The wait comes before the unit, which holds its locks
+    // for its writes alone.
+    Exec(s, "WAITFOR DELAY '00:00:02'");
+    s.CloseCursor();
+    TSystemTime now = LocalTimeNow();
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+
+    // The ledger row, its pseudo order, the material's place at the location and the stored figures that
+    // follow the ledger stand together or not at all: a figure left behind would disagree with the stock
+    // reports, and a row without its place would be counted nowhere.
+    TReportUnit unit(parent_);
     // The number is drawn and the sequence advanced in one step: no other desk can take the same one.
+    // Drawn inside the unit, it is given back with a count that is not written.
     int order = NextSequenceNumber("Raw_Material_Order", TSequenceRow::HoldsNext);
     if (order < 1) {
         std::string text = "Could not take the next order number for the stock take of " + count.Material +
@@ -350,18 +373,6 @@ void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
         AppMessageBox(parent_, text.c_str(), Title, AppBoxIconError);
         return;
     }
-    double price = LatestPrice(count.Material);
-    WritePageRow(count, price);
-    CountIntoTotals(count, price);
-    ++rowsWritten_;
-
-    TSQLStatement& s = *work_.Statement;
-    // No two rows of a run share a received time.
-    Exec(s, "WAITFOR DELAY '00:00:02'");
-    s.CloseCursor();
-    TSystemTime now = LocalTimeNow();
-    char time[16];
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
     std::string reference = "IS" + std::to_string(order) + date_;
     std::string comment = std::string("STOCKTAKE DATE : ") + IsoToDisplayDate(date_.c_str());
     std::string quantity = SqlNumber(count.RowQuantity, 2);
@@ -378,7 +389,7 @@ void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
                    {carrier_.c_str(), carrier_.c_str(), count.InternalBatch.c_str(), "ok", carrier_.c_str(),
                     "NO", comment.c_str(), person_.c_str(), date_.c_str(), count.Material.c_str()});
     receipt += ")";
-    Exec(s, receipt.GetText());
+    unit.Exec(receipt.GetText());
 
     TTextBuffer pseudoOrder(
         "insert into Raw_Material_Order (Order_No,Order_Date,Raw_Material_Name,Supplier_Name,"
@@ -389,26 +400,36 @@ void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
     pseudoOrder += ("," + quantity + ",").c_str();
     AppendLiterals(pseudoOrder, {count.Units.c_str(), "0", "0", "Completed", "NO"});
     pseudoOrder += ")";
-    Exec(s, pseudoOrder.GetText());
+    unit.Exec(pseudoOrder.GetText());
 
     TTextBuffer registered("select count(*) from Raw_Material_Location");
     Equals(registered, " where ", "raw_material_name", count.Material);
     Equals(registered, " and ", "location_name", location_);
-    if (Figure(registered.GetText()) == 0) {
+    double places = 0;
+    if (unit.Number(registered.GetText(), places) && places == 0) {
         TTextBuffer insert(
             "insert into Raw_Material_Location (raw_material_name,location_name,Units,archive) values (");
         AppendSqlLiteral(insert, count.Material.c_str());
         insert += ",";
         AppendSqlLiteral(insert, location_.c_str());
         insert += ",'Kg','No')";
-        s.ExecDirect(insert.GetText());
-        if (!s.Succeeded()) {
+        std::string error;
+        if (!unit.ExecTellingCaller(insert.GetText(), error)) {
             std::string text =
                 std::string("Could not insert Raw Material Location record!  The error returned was:\n ") +
-                s.GetErrorMessage();
+                error;
             AppMessageBox(parent_, text.c_str(), Title, AppBoxIconError);
         }
     }
+    KeepStockFiguresInStep(unit, count.Material, location_);
+    // A unit that failed has said so (its statement's box, or the commit's) and left nothing behind, so
+    // the page lists only what was written.
+    if (!unit.Commit())
+        return;
+    double price = LatestPrice(count.Material);
+    WritePageRow(count, price);
+    CountIntoTotals(count, price);
+    ++rowsWritten_;
     if (count.ContainerRow)
         WritePriceRow(count.Material);
 }

@@ -19,6 +19,7 @@ class TSQLStatement;
 namespace report {
 
 class TFieldDialog;
+class TReportUnit;
 
 class TStockTakeWizard {
 public:
@@ -73,7 +74,10 @@ private:
 
     // The row of the day for the count (with the container's own keys for a container row).
     TDayRow FindDayRow(const TCount& count);
-    void UpdateStockTakeRow(const TCount& count, const TDayRow& day);
+    // Books a count: the row of the day updated when there is one, else a new stock-take.  Each is one
+    // unit with the location's and the material's stored figures, which follow the ledger.
+    void BookCount(const TCount& count, const TDayRow& day);
+    void UpdateStockTakeRow(TReportUnit& unit, const TCount& count, const TDayRow& day);
     void WriteNewStockTake(const TCount& count);
     void WritePageRow(const TCount& count, double price);
     void WritePriceRow(const std::string& material);

@@ -231,11 +231,7 @@ bool TStockTakeWizard::CountContainers(const std::string& material, const std::s
         count.Adjustment = count.Counted - c.OnHand;
         countedTotal_ += count.Counted;
         onHandTotal_ += c.OnHand;
-        TDayRow day = FindDayRow(count);
-        if (day.Found)
-            UpdateStockTakeRow(count, day);
-        else
-            WriteNewStockTake(count);
+        BookCount(count, FindDayRow(count));
     }
     return true;
 }

@@ -275,10 +275,13 @@ void Master_Product_RunsReport(HWND parent) {
             }
             statement.CloseCursor();
         }
+        // Two runs of a product on one day are listed the later first, as the days are: left to the
+        // server, PostgreSQL and SQLite list them in different orders.
         const char* query =
             "SELECT Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size,Prod_Run_No,Prod_Date,"
             "Qty_On_Hold,Qty_Produced,Next_Seq_No,Archive,Time_Produced FROM Master_Product_Runs"
-            " where prod_run_no <> 'S_TAKE' order by Family_Name,Product_Size,Prod_Date DESC";
+            " where prod_run_no <> 'S_TAKE' order by Family_Name,Product_Size,Prod_Date DESC,"
+            "Time_Produced DESC,Prod_Run_No DESC";
         int rc = statement.ExecDirect(query);
         if (!statement.Succeeded() && rc != 100)
             LogSqlError(parent, &statement, query);

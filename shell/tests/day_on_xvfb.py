@@ -378,7 +378,8 @@ def step8_night(screen, plant):
 def count_raw_material(screen, plant, material, location, person, short):
     """The raw material stock take wizard counts one material at one location `short` below what that
     location holds (its receipts there less its sales from there), at the clock's time; checked: the
-    difference booked there, its completed pseudo order, the order number moved on, and nothing else."""
+    difference booked there, its completed pseudo order, the order number moved on, the location's quantity
+    and the material's total following the count, and nothing else."""
     tables = ("Raw", "Raw_Material_Location", "Raw_Material_Received", "Raw_Material_Order", "seqnum", "Carrier")
     before = plant.snapshot(tables)
     ledger = plant.decimal("SELECT SUM(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ? "
@@ -411,8 +412,13 @@ def count_raw_material(screen, plant, material, location, person, short):
     screen.screenshot("stock-take-page")
     close_browser(plant)
     render_page(screen, page, "stock-take")
+    # The location's quantity and the material's total follow the count (one row each changed).
     found = check_changes(before, plant.snapshot(tables),
-                          {"Raw_Material_Received": (1, 0), "Raw_Material_Order": (1, 0), "seqnum": (1, 1)})
+                          {"Raw_Material_Received": (1, 0), "Raw_Material_Order": (1, 0), "seqnum": (1, 1),
+                           "Raw_Material_Location": (1, 1), "Raw": (1, 1)})
+    stored = plant.decimal("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = ? AND "
+                           "Location_Name = ?", material, location)
+    check(stored == counted, f"{location}'s stored quantity of {material} is the count: {stored}")
     row = dict(zip(columns(plant, "Raw_Material_Received"), found["Raw_Material_Received"][0][0]))
     check((row["Raw_Material_Name"], row["Location_Name"], row["Received_Date"], row["Received_Time"],
            Decimal(row["Qty_Received"]), row["Supplier"], row["Received_By"]) ==

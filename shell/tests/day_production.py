@@ -183,7 +183,15 @@ def step2_estimate(screen, plant, day):
     wizard = screen.wait_window(ESTIMATOR_TITLE)
     time.sleep(1)
     screen.screenshot("estimator-dialog")
-    screen.click(wizard, *at(20, 180, dx=40, dy=26))  # the order list's only pending item
+    # The order list holds every pending order item, by recipe, and the plant's history may leave some
+    # pending on its last day: the day's order is picked by its place in the list.
+    pending = [number for (number,) in plant.query(
+        "SELECT Order_No FROM Master_Order_Items WHERE Status = ? ORDER BY Recipe_No, Family_Name, Product_Size, "
+        "Package_Size", "Pending")]
+    screen.click(wizard, *at(20, 180, dx=40, dy=26))  # an item of the order list, then the first and down
+    screen.key("Home")
+    for _ in range(pending.index(order["Order_No"])):
+        screen.key("Down")
     screen.click(wizard, *at(20, 260, dx=10, dy=6))  # the production date ticked: today
     screen.click(wizard, *at(100, 260, dx=60))  # the person's list drops down, the name picks, a click closes
     screen.type(PLANNER)
@@ -306,10 +314,16 @@ def step3_qc(screen, plant, day):
     from day_on_xvfb import check_changes, columns, page_text
     plant.walk_clock(screen, "10:00")
     run, prod_date, product = run_of_the_day(plant, day)
-    items = plant.query("SELECT pq.Item_Name, pq.Min_Value, pq.Max_Value, pq.Target_Value FROM Product_QC_Spec pq "
-                        "JOIN Quality_Control_Item qc ON qc.Item_Name = pq.Item_Name WHERE pq.Recipe_No = ? AND "
-                        "pq.Family_Name = ? AND pq.Product_Size = ? ORDER BY qc.Order_Wizard", product["Recipe_No"],
-                        product["Family_Name"], product["Product_Size"])
+    items = plant.query("SELECT pq.Item_Name, pq.Min_Value, pq.Max_Value, pq.Target_Value, qc.Moisture FROM "
+                        "Product_QC_Spec pq JOIN Quality_Control_Item qc ON qc.Item_Name = pq.Item_Name WHERE "
+                        "pq.Recipe_No = ? AND pq.Family_Name = ? AND pq.Product_Size = ? ORDER BY qc.Order_Wizard",
+                        product["Recipe_No"], product["Family_Name"], product["Product_Size"])
+    # The run's moisture is the first pallet's: its NIR figure, unless a QC item measures moisture, whose
+    # result (the last such item entered) then stands for the run.
+    run_moisture = Decimal(SAMPLES[0][3])
+    for _, _, _, target, is_moisture in items:
+        if str(is_moisture or "").upper() == "YES":
+            run_moisture = Decimal(str(target)).quantize(Decimal("0.01"))
     company = plant.query("SELECT Name FROM Company WHERE Report_By = ?", "Yes")
     suppliers = plant.query("SELECT Supplier_Code FROM Supplier WHERE Report_By = ?", "Yes")
     new_supplier = not suppliers and not plant.query("SELECT Supplier_Code FROM Supplier WHERE Supplier_Name = ?",
@@ -377,7 +391,7 @@ def step3_qc(screen, plant, day):
     def qc_items(name):
         screen.wait_window("Quality Control Wizard")
         time.sleep(0.8)  # the first result's edit has the focus
-        for n, (_, _, _, target) in enumerate(items):
+        for n, (_, _, _, target, _) in enumerate(items):
             if n:
                 screen.key("Tab")
             screen.type(f"{Decimal(str(target)):.2f}")
@@ -440,7 +454,7 @@ def step3_qc(screen, plant, day):
               f"the QC items of both pallets passed, under each pallet's last NIR row: {results}")
     row = dict(zip(columns(plant, "Master_Product_Production"), changes["Master_Product_Production"][0][0]))
     check(row["Prod_Run_No"] == run and int(row["TotalPallets"]) == PACKED[0] and
-          Decimal(row["Moisture"]) == Decimal(SAMPLES[0][3]) and Decimal(row["Actual_Produced"]) == PACKED[1] and
+          Decimal(row["Moisture"]) == run_moisture and Decimal(row["Actual_Produced"]) == PACKED[1] and
           row["Last_Update_Date"] == day["date"],
           f"run {run} holds what it made, its pallet count and the first pallet's moisture: "
           f"{row['Actual_Produced']}, {row['TotalPallets']}, {row['Moisture']}")

@@ -45,10 +45,11 @@ from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, check, exit_korvel
 DATABASE = "korvel_day"
 DSN = "korvel"
 # The second desk: the QC clerk (the demo plant lets QC store receipts) on another grain, kept in a bulk store
-# and sold by another supplier than the first desk's; another person counts it.
+# and sold by another supplier than the first desk's (which of the grain traders, the plant's history says);
+# another person counts it.
 SECOND_DESK = {"user": "QC", "password": "QC1", "staff": "L CHEN", "person": "P KELLY", "material": "SORGHUM",
-               "location": "BULK SHED", "qty": Decimal("1800.00"), "supplier": "AUSTRAL FISHERIES",
-               "short": Decimal("25.00")}
+               "location": "BULK SHED", "qty": Decimal("1800.00"), "short": Decimal("25.00")}
+FIRST_DESK_SUPPLIER = "GRAINCORP"
 
 
 def connection_settings(text):
@@ -299,15 +300,19 @@ def material_on_hand(plant, material):
 
 
 def second_desk_records(plant):
-    """The second desk's records, checked against the demo plant's data: the material is kept at that one
-    location and the supplier sells it."""
+    """The second desk's records, checked against the demo plant's data: the material is kept at that
+    location, and the supplier is one that sells it."""
     desk = dict(SECOND_DESK)
     material = desk["material"]
     rows = plant.query("SELECT Location_Name FROM Raw_Material_Location WHERE Raw_Material_Name = ?", material)
     check((desk["location"],) in rows, f"{material} is kept at {desk['location']}: {rows}")
-    rows = plant.query("SELECT COUNT(*) FROM Supplier_Raw_Material WHERE Raw_Material_Name = ? AND "
-                       "Supplier_Name = ?", material, desk["supplier"])
-    check(rows[0][0] > 0, f"{desk['supplier']} sells {material}")
+    # Another supplier than the first desk's where the material has one.
+    rows = plant.query("SELECT DISTINCT p.Supplier_Name FROM Supplier_Raw_Material p JOIN Supplier s ON "
+                       "s.Supplier_Name = p.Supplier_Name WHERE p.Raw_Material_Name = ? ORDER BY p.Supplier_Name",
+                       material)
+    suppliers = [name for (name,) in rows if name != FIRST_DESK_SUPPLIER] + [name for (name,) in rows]
+    check(bool(suppliers), f"a supplier sells {material}")
+    desk["supplier"] = suppliers[0]
     return desk
 
 
@@ -360,8 +365,8 @@ def step9_both_desks_kept(screen, plant, day):
     rows = plant.query("SELECT Raw_Material_Name, Received_By, Received_Time, Supplier, Reference_Number FROM "
                        "Raw_Material_Received WHERE Received_Date = ? AND Raw_Material_Name IN (?, ?) AND "
                        "Received_By IN (?, ?, ?, ?) AND Supplier IN (?, ?, ?) ORDER BY Received_Time", DAY,
-                       "BARLEY", records["material"], *sorted(first_people | second_people), "GRAINCORP",
-                       records["supplier"], "STOCKTAKE")
+                       "BARLEY", records["material"], *sorted(first_people | second_people),
+                       FIRST_DESK_SUPPLIER, records["supplier"], "STOCKTAKE")
     kept = [(material, by, when) for material, by, when, _, _ in rows]
     check(kept == [("BARLEY", "B WILSON", "07:00:00"), (records["material"], records["staff"], "07:30:00"),
                    (records["material"], records["person"], "15:30:00"), ("BARLEY", "A NGUYEN", "18:05:00")],

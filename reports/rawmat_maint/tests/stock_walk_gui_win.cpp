@@ -89,9 +89,8 @@ protected:
                       material_ + "' AND Location_Name = '" + location + "'");
     }
 
-    // Every figure of the material after a step.  `stored`: the columns and forms too (false after the
-    // stock take, whose wizard books the count into the ledger alone).
-    void ExpectOneFigure(const char* step, bool stored = true) {
+    // Every figure of the material after a step: the reports, the stored columns and the forms.
+    void ExpectOneFigure(const char* step) {
         SCOPED_TRACE(step);
         FixedClock clock(2026, 12, 14, 17, 0);
         RunByName("RawMaterialLocation", "RAWMATLC", {TDialogScript{{{"RawMaterial", material_}}, "View"}});
@@ -108,8 +107,6 @@ protected:
             total += ledger;
             ASSERT_EQ(located.count(location), 1u) << csv_;
             EXPECT_NEAR(located[location], ledger, 0.005) << "the location report";
-            if (!stored)
-                continue;
             TDemoValues key{{"Raw_Material_Name", material_}, {"Location_Name", location}};
             EXPECT_NEAR(Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = '" +
                                material_ + "' AND Location_Name = '" + location + "'"),
@@ -127,8 +124,6 @@ protected:
         EXPECT_NEAR(PrintedNumber(rows[1][8]), total, 0.005) << "the stock on hand report";
         // The report's row adds up: what the ledger holds less what was sold.
         EXPECT_NEAR(PrintedNumber(rows[1][3]) - PrintedNumber(rows[1][6]), total, 0.005) << csv_;
-        if (!stored)
-            return;
         TDemoValues key{{"Raw_Material_Name", material_}};
         EXPECT_NEAR(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name = '" + material_ + "'"), total,
                     0.005)
@@ -155,7 +150,8 @@ protected:
 
 TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
     // A product the plant makes (its latest runs first) and the main ingredient of its current version
-    // that the plant keeps in the production store alone: the stock take of that store counts all of it.
+    // that the plant keeps in the production store, where the stock take counts it; the material's other
+    // stores keep what they hold.
     std::vector<std::vector<std::string>> choices = Rows(
         "SELECT p.Family_Name, p.Recipe_No, p.Family_Type, p.Product_Size, p.Package_Size, "
         "i.Raw_Material_Name FROM Master_Product_Production p JOIN Master_Product_Ingredient i ON "
@@ -164,8 +160,7 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
         "Master_Product_Control c WHERE c.Family_Name = p.Family_Name AND c.Recipe_No = p.Recipe_No AND "
         "c.Family_Type = p.Family_Type AND c.Product_Size = p.Product_Size) JOIN Raw r ON "
         "r.Raw_Material_Name = i.Raw_Material_Name WHERE p.Stock_Status <> 'Estimate' AND r.No_Stock_Control "
-        "= 'Yes' AND (SELECT COUNT(*) FROM Raw_Material_Location l WHERE l.Raw_Material_Name = "
-        "i.Raw_Material_Name) = 1 AND EXISTS (SELECT 1 FROM Raw_Material_Location l WHERE "
+        "= 'Yes' AND EXISTS (SELECT 1 FROM Raw_Material_Location l WHERE "
         "l.Raw_Material_Name = i.Raw_Material_Name AND l.Location_Name = '" +
         std::string(Store) + "') ORDER BY p.Prod_Date DESC, p.Prod_Run_No DESC, i.Qty_Per DESC");
     ASSERT_FALSE(choices.empty());
@@ -184,7 +179,7 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
     TDemoValues misspelt = receipt;
     misspelt.push_back({"Location_Name", "BULK SHEDD"});
     EXPECT_EQ(records_->Add("Raw_Material_Received", misspelt),
-              "No related record for relationship: : LOCATION");
+              "No related record for relationship: LOCATION");
     std::string elsewhere = One("SELECT MIN(Name) FROM Location WHERE Name NOT IN (SELECT Location_Name FROM "
                                 "Raw_Material_Location WHERE Raw_Material_Name = '" +
                                 material_ + "')");
@@ -192,7 +187,7 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
         TDemoValues unkept = receipt;
         unkept.push_back({"Location_Name", elsewhere});
         EXPECT_EQ(records_->Add("Raw_Material_Received", unkept),
-                  "No related record for relationship: : STOCKPOINT");
+                  "No related record for relationship: STOCKPOINT (Raw Material Location)");
     }
     EXPECT_EQ(One(count), before);
     receipt.push_back({"Location_Name", Store});
@@ -213,7 +208,7 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
                    TDialogScript{{{"StockTakeQty", std::to_string(counted)}}, "Process"}});
     }
     EXPECT_NEAR(Ledger(Store), counted, 0.005) << "the count booked";
-    ASSERT_NO_FATAL_FAILURE(ExpectOneFigure("a stock take of the production store", false));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneFigure("a stock take of the production store"));
 
     // 3. The planner makes the product for a customer's order; the estimator finds its materials in the
     // production store and offers to make it.
@@ -274,7 +269,7 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
     TDemoValues nowhere = line;
     nowhere.push_back({"Location_Name", "BULK SHEDD"});
     EXPECT_EQ(records_->Add("Raw_Material_Invoice", nowhere),
-              "No related record for relationship: : STOCKPOINT");
+              "No related record for relationship: STOCKPOINT (Raw Material Location)");
     line.push_back({"Location_Name", Store});
     ASSERT_EQ(records_->Add("Raw_Material_Invoice", line), "");
     ASSERT_NO_FATAL_FAILURE(ExpectOneFigure("a sale"));

@@ -109,6 +109,26 @@ protected:
         return Number("SELECT COALESCE(SUM(Qty_Received), 0) FROM Raw_Material_Received" + where) -
                Number("SELECT COALESCE(SUM(Qty_Delivered), 0) FROM Raw_Material_Invoice" + where);
     }
+    // The stored figures the forms show: each location's Qty_On_Hand, then the material's Total_Qty.
+    std::vector<std::string> Stored(const std::string& material) {
+        std::vector<std::string> figures = Figures(
+            "SELECT Location_Name, Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = '" +
+                material + "' ORDER BY 1",
+            {1});
+        for (const std::string& total :
+             Figures("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name = '" + material + "'", {0}))
+            figures.push_back("total " + total);
+        return figures;
+    }
+    // MAIZE's stored figures as the forms left them: what each location holds.
+    void StoreMaizeFigures() {
+        ASSERT_NO_FATAL_FAILURE(ExecAll(
+            {"UPDATE Raw_Material_Location SET Qty_On_Hand = 10510 WHERE Raw_Material_Name = 'MAIZE' AND "
+             "Location_Name = 'KESTRAVON'",
+             "UPDATE Raw_Material_Location SET Qty_On_Hand = 6750 WHERE Raw_Material_Name = 'MAIZE' AND "
+             "Location_Name = 'SILO 1'",
+             "UPDATE Raw SET Total_Qty = 17260 WHERE Raw_Material_Name = 'MAIZE'"}));
+    }
     void Compare(const std::string& name) {
         for (const auto& [extension, actual] : {std::pair{".htm", &html_}, std::pair{".csv", &csv_}}) {
             std::string path = GoldenPath(name + extension);
@@ -189,9 +209,11 @@ TEST_P(StockTakeTest, FeedCountWritesTheLedgerRowsAndASecondCountUpdatesTheDaysR
 }
 
 // The clerk counts MAIZE in SILO 1, which holds 6,750 of the 17,260 the plant has: the count is set
-// against what SILO 1 holds, its difference is booked there, and KESTRAVON keeps its stock.
+// against what SILO 1 holds, its difference is booked there, and KESTRAVON keeps its stock.  SILO 1's
+// stored figure and MAIZE's total follow the count, also when a second count of the day changes its row.
 TEST_P(StockTakeTest, FeedCountComparesWithAndBooksToTheChosenLocationOnly) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(StoreMaizeFigures());
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
     ShortWaits waits;
@@ -206,11 +228,60 @@ TEST_P(StockTakeTest, FeedCountComparesWithAndBooksToTheChosenLocationOnly) {
     EXPECT_EQ(HeldAt("MAIZE", "KESTRAVON"), 10510);
     EXPECT_NE(csv_.find("\"MAIZE\",\"\",\"6,750.00\",\"(50.00)\",\"6,700.00\""), std::string::npos) << csv_;
     EXPECT_NE(html_.find("<b>Location:</b><br>SILO 1"), std::string::npos);
+    EXPECT_EQ(Stored("MAIZE"),
+              (std::vector<std::string>{"KESTRAVON|10510.00", "SILO 1|6700.00", "total 17210.00"}));
+
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "MAIZE"), Count("6600")});
+    EXPECT_EQ(HeldAt("MAIZE", "SILO 1"), 6600);
+    EXPECT_EQ(Stored("MAIZE"),
+              (std::vector<std::string>{"KESTRAVON|10510.00", "SILO 1|6600.00", "total 17110.00"}));
 
     // Without a chosen material the walk offers what SILO 1 holds: MAIZE alone.
     RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1"), Press("Process")});
     ASSERT_EQ(shown_.size(), 2u);
     EXPECT_EQ(FieldTexts(shown_[1])[1], "MAIZE");
+}
+
+// A count whose stored figures cannot be written is not booked at all: its ledger row, pseudo order and
+// order number go with them (a new count), or the row of the day keeps what it held (a second count),
+// the box says what failed, and the page lists nothing.
+TEST_P(StockTakeTest, ACountIsBookedWithItsStoredFiguresOrNotAtAll) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(StoreMaizeFigures());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "MAIZE"), Count("6700")});
+    ASSERT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    const std::vector<std::string> counted = DayRows();
+    ASSERT_EQ(counted.size(), 1u);
+    const std::string sequence = One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Order'");
+    const std::string orders = "SELECT COUNT(*) FROM Raw_Material_Order WHERE Order_Date = '2026-12-14'";
+    ASSERT_EQ(One(orders), "1");
+    if (GetParam() == TestDbKind::Sqlite) {
+        ASSERT_TRUE(Exec("CREATE TRIGGER keep_total BEFORE UPDATE ON Raw BEGIN SELECT RAISE(ABORT, 'kept'); "
+                         "END"));
+    } else {
+        ASSERT_TRUE(Exec("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kept'; "
+                         "END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(Exec("CREATE TRIGGER keep_total BEFORE UPDATE ON Raw FOR EACH ROW EXECUTE FUNCTION "
+                         "refuse_row()"));
+    }
+    // The row of the day again, then a new count at KESTRAVON.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "MAIZE"), Count("6600")});
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("KESTRAVON", "MAIZE"), Count("10000")});
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    for (const auto& box : boxes.Shown())
+        EXPECT_EQ(box.Caption, "SQL Error");
+    EXPECT_EQ(DayRows(), counted);
+    EXPECT_EQ(One(orders), "1");
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Order'"), sequence);
+    EXPECT_EQ(HeldAt("MAIZE", "SILO 1"), 6700);
+    EXPECT_EQ(HeldAt("MAIZE", "KESTRAVON"), 10510);
+    EXPECT_EQ(Stored("MAIZE"),
+              (std::vector<std::string>{"KESTRAVON|10510.00", "SILO 1|6700.00", "total 17210.00"}));
+    EXPECT_EQ(CountOf(html_, "<td align='left'>MAIZE</td>"), 0);
+    EXPECT_EQ(opened.Opened().size(), 1u);
 }
 
 // A count that is not wholly a number is refused with a box and asked again with what was typed; it
@@ -325,6 +396,10 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
                 {1, 2, 3, 4}),
         std::vector<std::string>{"STOCKTAKE|1.00|0.32|0.32|0.32"});
     EXPECT_EQ(CountOf(html_, "No Price Record Found"), 0);
+    // The location's stored figure is what the ledger now holds there.
+    EXPECT_NEAR(Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = 'MAIZE' AND "
+                       "Location_Name = 'KESTRAVON'"),
+                HeldAt("MAIZE", "KESTRAVON"), 0.005);
     // On hand, adjustment Q - C, new quantity, and the variance valued on the adjustment.
     EXPECT_NE(csv_.find("\"MAIZE\",\"C100001\",\"8,000.00\",\"(100.00)\",\"7,900.00\",\"0.32\",\"2,528.00\","
                         "\"(32.00)\""),
