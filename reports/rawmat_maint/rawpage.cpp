@@ -124,44 +124,35 @@ std::string StockKeptCondition(const char* column) {
 
 namespace {
 
-double SumAtLocation(HWND parent, TSQLStatement& statement, const char* sumFrom, const std::string& material,
-                     const std::string& location) {
-    TTextBuffer sql(sumFrom);
-    sql += " where Raw_Material_Name=";
+// " where Raw_Material_Name=<material>".
+std::string OfMaterial(const std::string& material) {
+    TTextBuffer sql(" where Raw_Material_Name=");
     AppendSqlLiteral(sql, material.c_str());
+    return sql.GetText();
+}
+
+// The same and " and Location_Name=<location>", an empty location included.
+std::string MaterialAt(const std::string& material, const std::string& location) {
+    TTextBuffer sql(OfMaterial(material).c_str());
     sql += " and Location_Name=";
     AppendSqlLiteral(sql, location.c_str());
-    return QueryFigure(parent, statement, sql.GetText());
+    return sql.GetText();
 }
 
 } // namespace
 
 double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,
                       const std::string& location) {
-    return SumAtLocation(parent, statement, "select sum(Qty_Received) from Raw_Material_Received", material,
-                         location) -
-           SumAtLocation(parent, statement, "select sum(Qty_Delivered) from Raw_Material_Invoice", material,
-                         location);
+    const std::string at = MaterialAt(material, location);
+    return QueryFigure(parent, statement,
+                       ("select sum(Qty_Received) from Raw_Material_Received" + at).c_str()) -
+           QueryFigure(parent, statement,
+                       ("select sum(Qty_Delivered) from Raw_Material_Invoice" + at).c_str());
 }
-
-namespace {
-
-// " where Raw_Material_Name=<material>" and, given one, " and Location_Name=<location>".
-std::string MaterialAt(const std::string& material, const std::string& location) {
-    TTextBuffer sql(" where Raw_Material_Name=");
-    AppendSqlLiteral(sql, material.c_str());
-    if (!location.empty()) {
-        sql += " and Location_Name=";
-        AppendSqlLiteral(sql, location.c_str());
-    }
-    return sql.GetText();
-}
-
-} // namespace
 
 bool KeepStockFiguresInStep(TReportUnit& unit, const std::string& material, const std::string& location) {
     const std::string at = MaterialAt(material, location);
-    const std::string of = MaterialAt(material, "");
+    const std::string of = OfMaterial(material);
     // The location's row is locked before the ledger is summed: a receipt another desk stores meanwhile
     // waits for this unit, or this unit for it, and the sum then counts it either way.
     if (!unit.Exec(("update Raw_Material_Location set Qty_On_Hand=Qty_On_Hand" + at).c_str()))
