@@ -1,10 +1,11 @@
 // Record lists at scale, against the fastest plain loop a careful engineer would write for the same
 // columns: a TSQLStatement on a connection opened once, outside the timing, reading its rows from bound
-// buffers in blocks (ReadRowsInBlocks) and closing its cursor at the end, as the list does.  What is left is
-// the list's own work (a record per row, the row store and the shared cache, its connection), for tables of
-// 1,000 and 100,000 rows:
+// buffers in blocks (ReadRowsInBlocks, texts as bytes) and closing its cursor at the end, as the list does.
+// What is left is the list's own work (a record per row, the row store and the shared cache, its connection),
+// for tables of 1,000 and 100,000 rows:
 //   - opening a list over the whole table and reading its first 50 rows (should not grow with the table);
-//   - reading every row (and, as a breakdown, the plain loop reading value by value);
+//   - reading every row (and, as a breakdown, the plain loop reading value by value, and with its texts
+//     bound as UTF-16);
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
@@ -146,7 +147,7 @@ double PlainOpenAndRead50(const char* table) {
     {
         TSQLStatement s(PlainConnection);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
-        s.ReadRowsInBlocks(50);
+        s.ReadRowsInBlocks(50, true);
         int length = 0;
         for (int i = 0; i < 50 && s.Fetch() == 0; ++i)
             for (int col = 0; col < 4; ++col)
@@ -183,9 +184,13 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
     return t;
 }
 
-// The plain loop on the connection opened once: rows from bound buffers in blocks of 256 (one row where the
-// driver cannot read a block's row again), or with `valueByValue` one driver call per value.
-double ReadAllPlain(const char* table, int* rows, bool valueByValue = false) {
+// How the plain loop reads its rows: from bound buffers in blocks of 256 (one row where the driver cannot
+// read a block's row again), texts as bytes as the list binds them (a value beyond ASCII then read from
+// the driver) or as UTF-16; or one driver call per value.
+enum class TPlainRead { Blocks, BlocksTextAsUtf16, ValueByValue };
+
+// The plain loop on the connection opened once.
+double ReadAllPlain(const char* table, int* rows, TPlainRead read = TPlainRead::Blocks) {
     char* text = nullptr;
     TakeTempString(&text);
     auto start = Clock::now();
@@ -194,7 +199,7 @@ double ReadAllPlain(const char* table, int* rows, bool valueByValue = false) {
     {
         TSQLStatement s(PlainConnection);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
-        if (!valueByValue && s.ReadRowsInBlocks(256) != 1)
+        if (read != TPlainRead::ValueByValue && s.ReadRowsInBlocks(256, read == TPlainRead::Blocks) != 1)
             std::fprintf(stderr, "the driver does not read rows into bound buffers\n");
         while (s.Fetch() == 0) {
             for (int col = 0; col < 4; ++col) {
@@ -271,11 +276,16 @@ int main(int argc, char** argv) {
     std::vector<double> all = BestOfInterleavedRounds(
         rounds, {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
                  {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak); }},
-                 {"plain, value by value", [&] { return ReadAllPlain("BENCH_BIG", &plainRows, true); }}});
+                 {"plain, value by value",
+                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::ValueByValue); }},
+                 {"plain, texts as UTF-16",
+                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::BlocksTextAsUtf16); }}});
     PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(),
                     "plain loop, bound blocks, one connection", all[0], "record list", all[1], rounds);
     std::printf("  the plain loop reading value by value (%.2f ms): %.2f of the baseline\n", all[2] * 1e3,
                 all[2] / all[0]);
+    std::printf("  the plain loop with texts bound as UTF-16 (%.2f ms): %.2f of the baseline\n", all[3] * 1e3,
+                all[3] / all[0]);
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);
     std::printf(

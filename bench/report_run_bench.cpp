@@ -1,19 +1,20 @@
 // A report of the library run over 100,000 rows of the demo plant, against the fastest plain loop a careful
 // engineer would write for the same query: a statement on a connection opened once, outside the timing,
-// reading the same columns from bound buffers in blocks of 256 rows (as the run's row loop reads) and
-// writing nothing.  What the standard run adds (its connection, the page and CSV file with escaped cells,
-// number formats and dates, comment lines and page breaks) is the difference.  The report is the
+// reading the same columns from bound buffers in blocks of 256 rows, texts as bytes (as the run's row loop
+// reads) and writing nothing.  What the standard run adds (its connection, the page and CSV file with escaped
+// cells, number formats and dates, comment lines and page breaks) is the difference.  The report is the
 // finished-product stock adjustments report, a standard run of its own description; its table,
 // Finished_Product_Run_Adjust, is grown from the demo plant's rows (scale 1) to 100,000 by copies under
 // other run numbers.  Prints both times and their ratio, each the best of interleaved rounds
 // (bench_rounds.h), and as a breakdown the run with rows read and nothing written, the run over no rows,
-// and the plain loop reading value by value.
+// the plain loop reading value by value, and the plain loop with texts bound as UTF-16.
 // Run with `./korvel bench report_run_bench` (SQLite and PostgreSQL), or by hand under wine with the test
 // run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds
 //   [alone]]]
 // Without an argument it uses a SQLite file in the current folder; pages go to the current folder.  With
-// `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows, 4 plain loop value by value) only
+// `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows, 4 plain loop value by value, 5 plain
+// loop with texts as UTF-16) only
 // that contender runs, `rounds` times: a profiler attached once the set-up line is printed then sees
 // nothing else.
 #include <windows.h>
@@ -83,13 +84,18 @@ std::string ReportQuery() {
 // The baselines' connection: opened once, before any timing.
 TSQLConnection* PlainConnection = nullptr;
 
-// The plain loop on that connection, its rows from bound buffers in blocks of 256 (the fastest read the
-// driver allows); with `valueByValue` one driver call per value instead.
-double PlainLoop(const std::string& query, long long* check, bool valueByValue = false) {
+// How the plain loop reads its rows: from bound buffers in blocks of 256 (the fastest read the driver
+// allows), texts as bytes as the run binds them (a value beyond ASCII then read from the driver) or as
+// UTF-16; or one driver call per value.
+enum class TPlainRead { Blocks, BlocksTextAsUtf16, ValueByValue };
+
+// The plain loop on that connection.
+double PlainLoop(const std::string& query, long long* check, TPlainRead read = TPlainRead::Blocks) {
     auto start = std::chrono::steady_clock::now();
     TSQLStatement statement(PlainConnection);
     statement.ExecDirect(query.c_str());
-    if (!valueByValue && statement.ReadRowsInBlocks(256) != 1) {
+    if (read != TPlainRead::ValueByValue &&
+        statement.ReadRowsInBlocks(256, read == TPlainRead::Blocks) != 1) {
         std::printf("the driver does not read rows in blocks: %s\n", statement.GetErrorMessage());
         return 0;
     }
@@ -268,7 +274,9 @@ int main(int argc, char** argv) {
         {"standard run", [&] { return StandardRun(Report); }},
         {"standard run, rows read only", [&] { return StandardRun(readOnly); }},
         {"standard run, no rows", [&] { return StandardRun(noRows); }},
-        {"plain loop, value by value", [&] { return PlainLoop(query, &check, true); }}};
+        {"plain loop, value by value", [&] { return PlainLoop(query, &check, TPlainRead::ValueByValue); }},
+        {"plain loop, texts as UTF-16",
+         [&] { return PlainLoop(query, &check, TPlainRead::BlocksTextAsUtf16); }}};
     if (argc > 3) {
         const int alone = std::atoi(argv[3]);
         if (alone < 0 || alone >= static_cast<int>(contenders.size())) {
@@ -290,5 +298,7 @@ int main(int argc, char** argv) {
                 best[3] / best[0]);
     std::printf("  the plain loop reading value by value (%.2f ms): %.2f of the baseline\n", best[4] * 1e3,
                 best[4] / best[0]);
+    std::printf("  the plain loop with texts bound as UTF-16 (%.2f ms): %.2f of the baseline\n",
+                best[5] * 1e3, best[5] / best[0]);
     return check > 0 ? 0 : 1;
 }

@@ -561,7 +561,7 @@ int TSQLStatement::FetchRowSet() {
     return Record(SQL_CALL(SQLFetch(SqlH(Handle))));
 }
 
-int TSQLStatement::ReadRowsInBlocks(int rows) {
+int TSQLStatement::ReadRowsInBlocks(int rows, bool textAsBytes) {
     SQLUINTEGER extensions = 0;
     if (Handle && Connection && Connection->Handle)
         SQL_CLEANUP(SQLGetInfoW(SqlH(Connection->Handle), SQL_GETDATA_EXTENSIONS, &extensions,
@@ -570,7 +570,7 @@ int TSQLStatement::ReadRowsInBlocks(int rows) {
         return 0;
     if (!(extensions & SQL_GD_BLOCK))
         rows = 1;
-    if (BindRowSet(rows) < 0)
+    if (BindRowSet(rows, textAsBytes) < 0)
         return SQL_ERROR;
     RowReads = true;
     RowAt = 0;

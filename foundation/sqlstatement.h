@@ -119,8 +119,10 @@ public:
     // gives exactly what it gave without the buffers.  Returns 1 when the rows come in blocks; 0 when
     // the statement stays row by row with its cursor untouched (no result columns, a statement that
     // failed, or a driver that cannot read a bound column again, SQL_GD_BOUND); SQL_ERROR when the driver
-    // refused the binding, which closed the cursor: the statement must run again.
-    int ReadRowsInBlocks(int rows);
+    // refused the binding, which closed the cursor: the statement must run again.  With `textAsBytes`
+    // texts come as bytes too (BindRowSet): an ASCII text is then served from the block, any other from
+    // the driver as UTF-16, so the getters still give what they gave without the buffers.
+    int ReadRowsInBlocks(int rows, bool textAsBytes = false);
     // Fetches the next block: 0 or 1 with RowSetRows() rows, 100 when no row is left.
     int FetchRowSet();
     int RowSetRows() const { return static_cast<int>(RowSetFetched); }

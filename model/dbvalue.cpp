@@ -55,7 +55,15 @@ void TDBValue::PutOld(const char* text, size_t length) {
         return;
     }
     if (oldRoom_ >= length + 1) {
-        std::memmove(old_, text, length); // the text may be part of the old text itself
+        // The text may be part of the old text itself, so at or after its start: a forward copy is
+        // safe.  A short one byte by byte: a record list fills four or more cells a row, and under
+        // wine a library call costs more than the few bytes of a number or a name.
+        if (length <= 32) {
+            for (size_t i = 0; i < length; ++i)
+                old_[i] = text[i];
+        } else {
+            std::memmove(old_, text, length);
+        }
         old_[length] = '\0';
         return;
     }
@@ -94,8 +102,10 @@ void TDBValue::ClearKeepingRoom() {
     if (IsAlias())
         return;
     flags_ = 0;
-    FreeString(&new_);
-    new_ = EmptyString;
+    if (new_ != EmptyString) {
+        FreeString(&new_);
+        new_ = EmptyString;
+    }
 }
 
 void TDBValue::MakeAlias(TDBValue* real) {
@@ -117,12 +127,6 @@ void TDBValue::SetOld(const char* text) {
     SetOld(text, text ? std::strlen(text) : 0);
 }
 
-void TDBValue::SetOld(const char* text, size_t length) {
-    TDBValue* cell = Real();
-    cell->PutOld(text, length);
-    cell->flags_ |= OldSet;
-}
-
 void TDBValue::SetNew(const char* text) {
     TDBValue* cell = Real();
     Replace(&cell->new_, text);
@@ -135,11 +139,6 @@ const char* TDBValue::GetOld() const {
 
 const char* TDBValue::GetNew() const {
     return Real()->new_;
-}
-
-const char* TDBValue::GetCurrent() const {
-    const TDBValue* cell = Real();
-    return (cell->flags_ & NewSet) ? cell->new_ : cell->old_;
 }
 
 int TDBValue::IsChanged() const {

@@ -25,11 +25,19 @@ public:
     int32_t GetFlags() const;
     void SetOld(const char* text);
     // SetOld with a text of `length` characters that need not end there.
-    void SetOld(const char* text, size_t length);
+    void SetOld(const char* text, size_t length) {
+        TDBValue* cell = Real();
+        cell->PutOld(text, length);
+        cell->flags_ |= OldSet;
+    }
     void SetNew(const char* text);
     const char* GetOld() const;
     const char* GetNew() const;
-    const char* GetCurrent() const;
+    // Inline, as SetOld above: a record list reads and fills cells row after row.
+    const char* GetCurrent() const {
+        const TDBValue* cell = Real();
+        return (cell->flags_ & NewSet) ? cell->new_ : cell->old_;
+    }
     int IsChanged() const;
     void Commit();
     bool IsAlias() const { return (flags_ & Alias) != 0; }

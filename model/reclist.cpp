@@ -195,7 +195,7 @@ bool FetchFailed(const TSQLStatement& statement) {
 
 } // namespace
 
-void TDBRecList::LoadRow() {
+TDBRecord* TDBRecList::LoadRow() {
     TDBRecord* record = nullptr;
     bool failed = false;
     if (plainRows_) {
@@ -216,29 +216,45 @@ void TDBRecList::LoadRow() {
             // the copy the text getter makes, while it holds only ASCII; the getter gives the rest.
             const char* text = "";
             int length = statement_->RowSetBytes(blockRow, column, &text);
+            size_t n = 0;
             bool inBlock = length >= SQL_VALUE_NULL;
-            if (length == SQL_VALUE_NULL)
-                text = "";
-            for (int k = 0; k < length && inBlock; ++k)
-                inBlock = static_cast<unsigned char>(text[k]) < 0x80;
+            if (length > 0) {
+                // One pass finds both a byte beyond ASCII and a NUL, where the value ends.  Inline: the
+                // short texts of a row cost less this way than through library calls per column (under
+                // wine, msvcrt's memchr is a plain loop).
+                const size_t whole = static_cast<size_t>(length);
+                while (n < whole) {
+                    unsigned char c = static_cast<unsigned char>(text[n]);
+                    if (c == 0)
+                        break;
+                    if (c >= 0x80) {
+                        inBlock = false;
+                        break;
+                    }
+                    ++n;
+                }
+                // A value holding a NUL ends there, but a byte beyond ASCII after it still sends the
+                // value to the text getter, which reads it as the driver's encoding.
+                for (size_t k = n; k < whole && inBlock; ++k)
+                    inBlock = static_cast<unsigned char>(text[k]) < 0x80;
+            }
             if (!inBlock) {
                 text = statement_->ColumnText(column, &length);
                 if (length == SQL_VALUE_FAILED) {
                     failed = true;
                     break;
                 }
+                n = length > 0 ? static_cast<size_t>(length) : 0;
+                // A value holding a NUL ends there.
+                for (size_t k = 0; k < n; ++k)
+                    if (text[k] == '\0') {
+                        n = k;
+                        break;
+                    }
             }
             ++column;
-            size_t n = length > 0 ? static_cast<size_t>(length) : 0;
             if (n > TEMP_STRING_SIZE - 1)
                 n = TEMP_STRING_SIZE - 1;
-            // A value holding a NUL ends there.  An inline scan: the short texts of a row cost less this
-            // way than through a library call per column (under wine, msvcrt's memchr is a plain loop).
-            for (size_t k = 0; k < n; ++k)
-                if (text[k] == '\0') {
-                    n = k;
-                    break;
-                }
             if (FetchedValueText(entity_->attributes[i], text, n, &scaled_))
                 record->LoadOldValue(i, scaled_.data(), scaled_.size());
             else
@@ -267,20 +283,29 @@ void TDBRecList::LoadRow() {
         // A row that cannot be read is neither shown half read nor taken for the end of the rows.
         delete record;
         FailedFetch();
-        return;
+        return nullptr;
     }
-    int before = rowCount_;
-    InsertRow(-1, record);
-    if (rowCount_ == before)
-        delete record; // refused by the row limit
+    TDBRecord* appended = nullptr;
+    if (ringSize_ <= 0 && (rowLimit_ <= 0 || rowCount_ < rowLimit_) && rowCount_ == root_->rowCount) {
+        // The common case, InsertRow's append without its checks: the row goes to the end of the store.
+        InsertEntry(rowCount_, record);
+        ++rowCount_;
+        appended = record;
+    } else {
+        int before = rowCount_;
+        InsertRow(-1, record);
+        if (rowCount_ == before)
+            delete record; // refused by the row limit
+    }
     statement_->Fetch();
     if (FetchFailed(*statement_)) {
         FailedFetch();
-        return;
+        return appended;
     }
     moreRows_ = statement_->GetReturnCode() == 0 ? 1 : 0;
     if (!moreRows_)
         statement_->CloseCursor();
+    return appended;
 }
 
 void TDBRecList::FirstFetch() {
@@ -288,7 +313,7 @@ void TDBRecList::FirstFetch() {
     // The rows come in blocks, their values read from the bound buffers: one driver call per block
     // instead of one per row (or per value).  Where the driver reads ahead on its own (psqlODBC fetches 100
     // rows at a time) a block of as many reads no further ahead than before.
-    if (statement_->ReadRowsInBlocks(RowsPerBlock) < 0) {
+    if (statement_->ReadRowsInBlocks(RowsPerBlock, true) < 0) {
         FailedFetch();
         return;
     }
@@ -517,8 +542,12 @@ TDBRecord* TDBRecList::GetRow(int index) {
     SetStatus(0);
     // One waiting row: fetched without the wait cursor, which would only flicker for a row that arrives
     // at once (and costs more than the row itself when rows are read in a loop).
-    if (index == rowCount_ && moreRows_ && statement_)
-        LoadRow();
+    if (index == rowCount_ && moreRows_ && statement_) {
+        // The row just read is the one asked for, at the end of the store: no walk to find it.
+        TDBRecord* loaded = LoadRow();
+        if (loaded && index == rowCount_ - 1)
+            return loaded;
+    }
     if (index < 0 || index >= rowCount_)
         return nullptr;
     int position = ringSize_ > 0 ? index % ringSize_ : index;

@@ -106,8 +106,10 @@ private:
     void FailedFetch();
     // After a successful execute: the first fetch and, when it brings a row, the row loader.
     void FirstFetch();
-    // Reads the statement's current row into a new record, appends it and fetches one row ahead.
-    void LoadRow();
+    // Reads the statement's current row into a new record, appends it and fetches one row ahead.  Returns
+    // the record when it went to the end of the store at the position of its row number (no ring), else
+    // null.
+    TDBRecord* LoadRow();
     // A record of the list's entity that the shared cache let go of long enough ago that nobody can
     // still hold it, made as good as new for the next row, which must then be appended (admitted); null
     // when there is none.

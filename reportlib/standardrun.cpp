@@ -159,7 +159,7 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
         int rc = statement.ExecDirect(sql.GetText());
         // Blocks of rows save the driver calls of every value a row function reads; a driver that
         // refused them after all closed the cursor, and the rows come one by one from a second run.
-        if (statement.Succeeded() && statement.ReadRowsInBlocks(RowsPerBlock) < 0)
+        if (statement.Succeeded() && statement.ReadRowsInBlocks(RowsPerBlock, true) < 0)
             rc = statement.ExecDirect(sql.GetText());
         if (!statement.Succeeded() && rc != 100)
             LogSqlError(run.Parent, &statement, sql.GetText());

@@ -171,10 +171,16 @@ TEST_P(SqlBlocksTest, RowReadsFromBlocksGiveWhatRowByRowReadsGive) {
     EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
                             [&](const std::string& row) { return row.find(hugeRead) != std::string::npos; }));
     TSQLStatement s(&conn);
-    ASSERT_EQ(s.ExecDirect(sql), 0) << s.GetErrorMessage();
-    ASSERT_EQ(s.ReadRowsInBlocks(2), 1) << s.GetErrorMessage();
-    readAll(s, &got);
-    EXPECT_EQ(got, expected);
+    // Texts as UTF-16 in the block, and as bytes: then "Gr\xfcn" and the other values beyond ASCII come
+    // from the driver, the rest from the block.
+    for (bool textAsBytes : {false, true}) {
+        SCOPED_TRACE(textAsBytes ? "texts as bytes" : "texts as UTF-16");
+        got.clear();
+        ASSERT_EQ(s.ExecDirect(sql), 0) << s.GetErrorMessage();
+        ASSERT_EQ(s.ReadRowsInBlocks(2, textAsBytes), 1) << s.GetErrorMessage();
+        readAll(s, &got);
+        EXPECT_EQ(got, expected);
+    }
 
     // Texts read again after later columns, short and cut to their buffer alike.
     ASSERT_EQ(s.ExecDirect("SELECT name, memo, id FROM r WHERE id IN (3, 5) ORDER BY id"), 0);
