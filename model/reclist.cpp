@@ -183,10 +183,11 @@ void AddLockClause(TSqlText& sql, TEntity* entity, int lock) {
     AddColumnList(sql, entity);
 }
 
-// Rows a driver call brings to a list (fewer for wide rows): psqlODBC's own fetch under the lazy-fetch
-// settings (sqllazyfetch.h), so that a block never ends inside one of the driver's fetches; one that did
-// (64 rows) read a list more slowly than single rows.
-constexpr int RowsPerBlock = 100;
+// Rows a driver call brings to a list (fewer for wide rows), as many as a report's row loop takes.  Under
+// psqlODBC's lazy fetch (sqllazyfetch.h, 100 rows a fetch) blocks of 256 rows read a list of 100,000 rows
+// in 0.7 to 0.8 of the time blocks of 100 took, and its first rows a few tenths of a millisecond later;
+// blocks of 64 read it more slowly than single rows.
+constexpr int RowsPerBlock = 256;
 
 // A fetch that failed, as against one that ran out of rows: the list is then not known to be complete.
 bool FetchFailed(const TSQLStatement& statement) {

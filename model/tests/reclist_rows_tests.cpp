@@ -31,7 +31,7 @@ TEST_P(ListRows, EveryRowThroughASmallCacheIsAsRead) {
     // Texts change length from row to row (empty and NULL among them, and texts beyond ASCII), so that a
     // row's values never fit the previous row's exactly.  Enough rows that the list reads them in more than
     // one block, the last one part full.
-    constexpr int Rows = 230;
+    constexpr int Rows = 600;
     for (int i = 1; i <= Rows; ++i) {
         std::string product = i % 5 == 0   ? "NULL"
                               : i % 7 == 0 ? "'Gr\xfcn " + std::to_string(i) + "'"
