@@ -38,10 +38,7 @@ void TErrorStatus::SetCode(int code) {
     message_[0] = '\0';
 }
 
-void TErrorStatus::SetText(int code, const char* text) {
-    // Clearing a clear status is the common case (every record and list operation starts with it).
-    if (code == 0 && code_ == 0 && message_[0] == '\0' && (!text || !*text))
-        return;
+void TErrorStatus::Store(int code, const char* text) {
     code_ = code;
     CopyCut(message_, text, MaxText);
 }

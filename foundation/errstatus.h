@@ -19,7 +19,13 @@ public:
 
     void Clear();
     void SetCode(int code);
-    void SetText(int code, const char* text);
+    void SetText(int code, const char* text) {
+        // Clearing a clear status is the common case (every record and list operation starts with it,
+        // a list reading rows several times a row): inline, without a call.
+        if (code == 0 && code_ == 0 && message_[0] == '\0' && (!text || !*text))
+            return;
+        Store(code, text);
+    }
     // Message = the table row's text, ": ", the detail (cut to fit 1023 characters); code 999 takes the
     // detail as the message; code 0 leaves it empty; a code without a row gives "Unknown error message".
     void SetFromTable(int code, const TErrorTableEntry* table, const char* detail);
@@ -28,6 +34,8 @@ public:
     const char* GetMessage() const { return message_; }
 
 private:
+    void Store(int code, const char* text);
+
     int code_;
     char* message_;
 };
