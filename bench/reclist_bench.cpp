@@ -160,7 +160,9 @@ double PlainOpenAndRead50(const char* table) {
     return t;
 }
 
-double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
+// With `peakKb` the process's memory is looked at every 10,000 rows (a call to the system each time,
+// so not in the timed rounds).
+double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb = nullptr) {
     auto start = Clock::now();
     TDBRecList list(entity);
     list.SelectWhere("ORDER BY ID", "", nullptr);
@@ -171,7 +173,7 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb) {
         if (!row)
             break;
         check += std::strlen(row->GetValue(1)) + std::strlen(row->GetValue(3));
-        if (i % 10000 == 0) {
+        if (peakKb && i % 10000 == 0) {
             size_t kb = WorkingSetKb();
             if (kb > *peakKb)
                 *peakKb = kb;
@@ -273,9 +275,10 @@ int main(int argc, char** argv) {
     int listRows = 0, plainRows = 0;
     size_t smallPeak = 0, bigPeak = 0;
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
+    ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak);
     std::vector<double> all = BestOfInterleavedRounds(
         rounds, {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
-                 {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak); }},
+                 {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows); }},
                  {"plain, value by value",
                   [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::ValueByValue); }},
                  {"plain, texts as UTF-16",
