@@ -18,10 +18,10 @@
 #include <string>
 
 #include "bench_database.h"
+#include "bench_demo.h"
 #include "bench_rounds.h"
 #include "datamodel.h"
 #include "dbrecord.h"
-#include "demobuild.h"
 #include "dispatch.h"
 #include "dmdfile.h"
 #include "editdlg.h"
@@ -223,14 +223,8 @@ int main(int argc, char** argv) {
     }
     SqlEnvironment = &environment;
     DatabaseName[0] = '\0';
-    TDemoBuild build;
-    build.scriptFolder = KORVEL_DEMO_DIR;
-    build.logFolder = ".";
-    build.options.scale = 1;
-    if (!BuildDemoDatabase(&build)) {
-        std::printf("the demo plant was not built: %s\n", build.error.c_str());
+    if (!BuildBenchDemoPlant())
         return 1;
-    }
     if (!report::ConnectLibrary(connection.c_str(), "")) {
         std::printf("the report library could not connect\n");
         return 1;

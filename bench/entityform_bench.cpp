@@ -22,10 +22,10 @@
 #include <string>
 
 #include "bench_database.h"
+#include "bench_demo.h"
 #include "bench_rounds.h"
 #include "datamodel.h"
 #include "dbrecord.h"
-#include "demobuild.h"
 #include "dmdfile.h"
 #include "editdlg.h"
 #include "formgen.h"
@@ -104,14 +104,8 @@ bool Prepare(TDatabase* db, const std::string& base, const char* schema, long ro
     }
     SqlEnvironment = &db->environment;
     DatabaseName[0] = '\0';
-    TDemoBuild build;
-    build.scriptFolder = KORVEL_DEMO_DIR;
-    build.logFolder = ".";
-    build.options.scale = 1;
-    if (!BuildDemoDatabase(&build)) {
-        std::printf("build failed: %s\n", build.error.c_str());
+    if (!BuildBenchDemoPlant())
         return false;
-    }
     TSQLConnection c(&db->environment, 1, DatabaseName);
     TSQLStatement clear(&c);
     clear.ExecDirect("DELETE FROM Raw");

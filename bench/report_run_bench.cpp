@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "bench_database.h"
+#include "bench_demo.h"
 #include "bench_rounds.h"
-#include "demobuild.h"
 #include "foundationglobals.h"
 #include "heapstr.h"
 #include "library.h"
@@ -241,14 +241,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto started = std::chrono::steady_clock::now();
-    TDemoBuild build;
-    build.scriptFolder = KORVEL_DEMO_DIR;
-    build.logFolder = ".";
-    build.options.scale = 1;
-    if (!BuildDemoDatabase(&build)) {
-        std::printf("the demo plant was not built: %s\n", build.error.c_str());
+    if (!BuildBenchDemoPlant())
         return 1;
-    }
     if (!GrowAdjustments(Rows) || CountRows() != Rows) {
         std::printf("Finished_Product_Run_Adjust holds %ld rows, not %ld\n", CountRows(), Rows);
         return 1;

@@ -55,15 +55,7 @@ void TDBValue::PutOld(const char* text, size_t length) {
         return;
     }
     if (oldRoom_ >= length + 1) {
-        // The text may be part of the old text itself, so at or after its start: a forward copy is
-        // safe.  A short one byte by byte: a record list fills four or more cells a row, and under
-        // wine a library call costs more than the few bytes of a number or a name.
-        if (length <= 32) {
-            for (size_t i = 0; i < length; ++i)
-                old_[i] = text[i];
-        } else {
-            std::memmove(old_, text, length);
-        }
+        std::memmove(old_, text, length); // the text may be part of the old text itself
         old_[length] = '\0';
         return;
     }
@@ -102,10 +94,8 @@ void TDBValue::ClearKeepingRoom() {
     if (IsAlias())
         return;
     flags_ = 0;
-    if (new_ != EmptyString) {
-        FreeString(&new_);
-        new_ = EmptyString;
-    }
+    FreeString(&new_);
+    new_ = EmptyString;
 }
 
 void TDBValue::MakeAlias(TDBValue* real) {

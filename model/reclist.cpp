@@ -213,49 +213,32 @@ TDBRecord* TDBRecList::LoadRow() {
         for (int i = 0; i < entity_->attributecount; ++i) {
             if (entity_->attributes[i].shadow)
                 continue;
-            // A value that came as bytes (a number, a date) is taken from the block where it lies, without
-            // the copy the text getter makes, while it holds only ASCII; the getter gives the rest.
+            // A value is taken from the block where it lies, without the copy the text getter makes,
+            // while it holds only ASCII; the getter gives the rest (bytes beyond ASCII are the driver's
+            // encoding, not the program's code page).
             const char* text = "";
             int length = statement_->RowSetBytes(blockRow, column, &text);
-            size_t n = 0;
             bool inBlock = length >= SQL_VALUE_NULL;
-            if (length > 0) {
-                // One pass finds both a byte beyond ASCII and a NUL, where the value ends.  Inline: the
-                // short texts of a row cost less this way than through library calls per column (under
-                // wine, msvcrt's memchr is a plain loop).
-                const size_t whole = static_cast<size_t>(length);
-                while (n < whole) {
-                    unsigned char c = static_cast<unsigned char>(text[n]);
-                    if (c == 0)
-                        break;
-                    if (c >= 0x80) {
-                        inBlock = false;
-                        break;
-                    }
-                    ++n;
-                }
-                // A value holding a NUL ends there, but a byte beyond ASCII after it still sends the
-                // value to the text getter, which reads it as the driver's encoding.
-                for (size_t k = n; k < whole && inBlock; ++k)
-                    inBlock = static_cast<unsigned char>(text[k]) < 0x80;
-            }
+            for (int k = 0; k < length && inBlock; ++k)
+                inBlock = static_cast<unsigned char>(text[k]) < 0x80;
             if (!inBlock) {
                 text = statement_->ColumnText(column, &length);
                 if (length == SQL_VALUE_FAILED) {
                     failed = true;
                     break;
                 }
-                n = length > 0 ? static_cast<size_t>(length) : 0;
-                // A value holding a NUL ends there.
-                for (size_t k = 0; k < n; ++k)
-                    if (text[k] == '\0') {
-                        n = k;
-                        break;
-                    }
             }
             ++column;
+            size_t n = length > 0 ? static_cast<size_t>(length) : 0;
             if (n > TEMP_STRING_SIZE - 1)
                 n = TEMP_STRING_SIZE - 1;
+            // A value holding a NUL ends there.  An inline scan: the short texts of a row cost less this
+            // way than through a library call per column (under wine, msvcrt's memchr is a plain loop).
+            for (size_t k = 0; k < n; ++k)
+                if (text[k] == '\0') {
+                    n = k;
+                    break;
+                }
             if (FetchedValueText(entity_->attributes[i], text, n, &scaled_))
                 record->LoadOldValue(i, scaled_.data(), scaled_.size());
             else
@@ -287,17 +270,12 @@ TDBRecord* TDBRecList::LoadRow() {
         return nullptr;
     }
     TDBRecord* appended = nullptr;
-    if (ringSize_ <= 0 && (rowLimit_ <= 0 || rowCount_ < rowLimit_) && rowCount_ == root_->rowCount) {
-        // The common case, InsertRow's append without its checks: the row goes to the end of the store.
-        InsertEntry(rowCount_, record);
-        ++rowCount_;
-        appended = record;
-    } else {
-        int before = rowCount_;
-        InsertRow(-1, record);
-        if (rowCount_ == before)
-            delete record; // refused by the row limit
-    }
+    int before = rowCount_;
+    InsertRow(-1, record);
+    if (rowCount_ == before)
+        delete record; // refused by the row limit
+    else if (ringSize_ <= 0)
+        appended = record; // at the end of the store, at its row number
     statement_->Fetch();
     if (FetchFailed(*statement_)) {
         FailedFetch();
@@ -311,9 +289,8 @@ TDBRecord* TDBRecList::LoadRow() {
 
 void TDBRecList::FirstFetch() {
     moreRows_ = 0;
-    // The rows come in blocks, their values read from the bound buffers: one driver call per block
-    // instead of one per row (or per value).  Where the driver reads ahead on its own (psqlODBC fetches 100
-    // rows at a time) a block of as many reads no further ahead than before.
+    // The rows come in blocks (RowsPerBlock), their values read from the bound buffers: one driver call
+    // per block instead of one per row (or per value).
     if (statement_->ReadRowsInBlocks(RowsPerBlock, true) < 0) {
         FailedFetch();
         return;

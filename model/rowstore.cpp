@@ -395,51 +395,31 @@ void TDBRecList::ReplaceEntry(int position, TDBRecord* record) {
 // texts (an empty value is the shared empty text).
 void TDBRecList::KeepKeys(TRowEntry* entry, TDBRecord* record) {
     TEntity* entity = record->GetEntity();
-    // The values and their lengths, on the stack for the usual few key columns (every evicted row
-    // passes here).
-    constexpr size_t FewKeys = 8;
-    const char* few[FewKeys];
-    size_t fewLengths[FewKeys];
-    std::vector<const char*> many;
-    std::vector<size_t> manyLengths;
-    size_t count = 0, bytes = 0;
+    static std::vector<const char*> values;
+    values.clear();
+    size_t bytes = 0;
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!(entity->attributes[i].key && entity->attributes[i].realattr == -1))
             continue;
         const char* value = record->LoadedValue(i);
-        size_t length = *value ? std::strlen(value) : 0;
-        if (count == FewKeys) {
-            many.assign(few, few + FewKeys);
-            manyLengths.assign(fewLengths, fewLengths + FewKeys);
-        }
-        if (count < FewKeys) {
-            few[count] = value;
-            fewLengths[count] = length;
-        } else {
-            many.push_back(value);
-            manyLengths.push_back(length);
-        }
-        ++count;
-        if (length)
-            bytes += length + 1;
+        values.push_back(value);
+        if (*value)
+            bytes += std::strlen(value) + 1;
     }
-    const char* const* values = count > FewKeys ? many.data() : few;
-    const size_t* lengths = count > FewKeys ? manyLengths.data() : fewLengths;
     char** kept = nullptr;
-    if (count) {
-        kept = static_cast<char**>(TakeKeyBlock(count * sizeof(char*) + bytes));
-        char* text = reinterpret_cast<char*>(kept + count);
-        for (size_t k = 0; k < count; ++k) {
-            if (!lengths[k]) {
+    if (!values.empty()) {
+        kept = static_cast<char**>(TakeKeyBlock(values.size() * sizeof(char*) + bytes));
+        char* text = reinterpret_cast<char*>(kept + values.size());
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (!*values[k]) {
                 kept[k] = EmptyString;
                 continue;
             }
             kept[k] = text;
-            std::memcpy(text, values[k], lengths[k] + 1);
-            text += lengths[k] + 1;
+            text = CopyReturnEnd(text, values[k]) + 1;
         }
     }
-    entry->keyCount = static_cast<int32_t>(count);
+    entry->keyCount = static_cast<int32_t>(values.size());
     entry->keyValues = kept;
 }
 
