@@ -10,8 +10,9 @@
 // Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/reclist_bench.exe ["<connection string>" [cache size
-//   [rounds]]]
-// Without an argument it uses a SQLite file in the current folder.
+//   [rounds [alone]]]]
+// Without an argument it uses a SQLite file in the current folder.  With `alone` (0 the plain loop, 1 the
+// list, both reading every row) only that contender runs, `rounds` times: a profiler then sees nothing else.
 // The connection string is taken as a plant would write it, without the drivers' lazy-fetch settings: the
 // program adds them to the string it reconnects with (foundation/sqllazyfetch.h), so the first 50 rows of
 // 100,000 cost what those of 1,000 do.  A string that names a setting keeps it: give "StepAPI=0;" (SQLite)
@@ -261,6 +262,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     PlainConnection = &plain;
+    int listRows = 0, plainRows = 0;
+    if (argc > 4) {
+        const int alone = std::atoi(argv[4]);
+        if (alone != 0 && alone != 1) {
+            std::printf("no contender %d\n", alone);
+            return 1;
+        }
+        std::vector<double> time = BestOfInterleavedRounds(
+            rounds, {alone == 0 ? TBenchContender{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }}
+                                : TBenchContender{"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows); }}});
+        std::printf("%s alone: best of %d runs %.2f ms\n", alone == 0 ? "plain loop" : "record list", rounds,
+                    time[0] * 1e3);
+        return 0;
+    }
 
     std::vector<double> first =
         BestOfInterleavedRounds(rounds, {{"plain", [] { return PlainOpenAndRead50("BENCH_BIG"); }},
@@ -272,7 +287,6 @@ int main(int argc, char** argv) {
                 first[1] / first[2]);
 
     size_t before = WorkingSetKb();
-    int listRows = 0, plainRows = 0;
     size_t smallPeak = 0, bigPeak = 0;
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
     ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace korvel {
@@ -32,6 +34,53 @@ bool StartsWithNoCase(const char* text, const char* prefix);
 std::string_view Trim(std::string_view text, std::string_view blanks = " \t");
 std::string_view TrimStart(std::string_view text, std::string_view blanks = " \t");
 std::string_view TrimEnd(std::string_view text, std::string_view blanks = " \t");
+
+// Whether the `n` bytes are all ASCII (below 0x80); *beforeNul gets the count of bytes before the first
+// NUL among them (n when there is none).  A word of 8 (or 4) bytes at a time, the last word overlapping
+// the one before it, so that the short values of a row cost a few loads each: a record list looks at
+// every value of every row so, and a byte loop cost it more than the rest of its reading of the value.
+inline bool AsciiBytes(const char* bytes, size_t n, size_t* beforeNul) {
+    uint64_t high = 0, zero = 0;
+    // A word's bytes of 0 set the high bit of their place in `zero` (the borrow of a byte above a zero
+    // byte can set a high bit only where a zero byte lies below, so `zero` is nonzero exactly when one is
+    // there); its bytes beyond ASCII set theirs in `high`.
+    const auto word8 = [&](size_t at) {
+        uint64_t w;
+        std::memcpy(&w, bytes + at, 8);
+        high |= w;
+        zero |= (w - 0x0101010101010101ull) & ~w;
+    };
+    const auto word4 = [&](size_t at) {
+        uint32_t w;
+        std::memcpy(&w, bytes + at, 4);
+        high |= w;
+        zero |= (w - 0x01010101u) & ~w;
+    };
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            word8(i);
+        if (i < n)
+            word8(n - 8);
+    } else if (n >= 4) {
+        word4(0);
+        word4(n - 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            high |= b;
+            zero |= b ? 0 : 0x80;
+        }
+    }
+    *beforeNul = n;
+    if (zero & 0x8080808080808080ull) // rare: where the first NUL lies
+        for (size_t i = 0; i < n; ++i)
+            if (!bytes[i]) {
+                *beforeNul = i;
+                break;
+            }
+    return (high & 0x8080808080808080ull) == 0;
+}
 
 } // namespace korvel
 

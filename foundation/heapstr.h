@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 constexpr int TEMP_STRING_SLOTS = 20;
 constexpr int TEMP_STRING_SIZE = 8192;
@@ -36,6 +38,43 @@ namespace korvel {
 // `destination`); a cut copy still ends in a terminator.  Returns the terminator written.
 char* CopyReturnEndN(char* destination, const char* source, size_t room);
 } // namespace korvel
+namespace korvel {
+// memmove of 1 to 32 bytes by loads and stores of whole words, the last ones overlapping the first (the
+// source may overlap the destination: every load comes before the first store).  The cells of a list's
+// rows take texts of a few characters, for which a library call costs more than the copy, under wine
+// most of all.
+inline void MoveShortBytes(char* destination, const char* source, size_t n) {
+    if (n >= 16) {
+        uint64_t a, b, c, d;
+        std::memcpy(&a, source, 8);
+        std::memcpy(&b, source + 8, 8);
+        std::memcpy(&c, source + n - 16, 8);
+        std::memcpy(&d, source + n - 8, 8);
+        std::memcpy(destination, &a, 8);
+        std::memcpy(destination + 8, &b, 8);
+        std::memcpy(destination + n - 16, &c, 8);
+        std::memcpy(destination + n - 8, &d, 8);
+    } else if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, source, 8);
+        std::memcpy(&tail, source + n - 8, 8);
+        std::memcpy(destination, &head, 8);
+        std::memcpy(destination + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, source, 4);
+        std::memcpy(&tail, source + n - 4, 4);
+        std::memcpy(destination, &head, 4);
+        std::memcpy(destination + n - 4, &tail, 4);
+    } else if (n > 0) {
+        const char first = source[0], middle = source[n / 2], last = source[n - 1];
+        destination[0] = first;
+        destination[n / 2] = middle;
+        destination[n - 1] = last;
+    }
+}
+} // namespace korvel
+
 // Copies `source` doubling every single quote (an SQL string literal's quoting); the destination holds
 // twice the source length plus one.
 char* CopyDoublingQuotes(char* destination, const char* source);

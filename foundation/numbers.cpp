@@ -297,10 +297,10 @@ bool korvel::FixedScaleNumberText(const char* text, size_t length, int scale, st
     if (decimals <= kept && !whole.empty() && (whole[0] != '0' || whole.size() == 1) && text[0] != '+') {
         // The common forms, which a list meets in every row: nothing to round and no leading zero to drop,
         // so the text is the form, or the form with decimals added.
-        bool zero = true;
+        bool zero = negative; // only a negative zero needs telling apart
         for (size_t k = wholeStart; k < fractionEnd && zero; ++k)
             zero = text[k] == '0' || text[k] == '.';
-        const bool dropSign = negative && zero; // "-0.00" is written "0.00"
+        const bool dropSign = zero; // "-0.00" is written "0.00"
         const bool point = scale > 0;
         if (!dropSign && decimals == kept && point == (fractionStart != wholeEnd))
             return false;

@@ -85,8 +85,12 @@ int TDBRecord::Recycle() {
     if (!entity_ || valueCount_ != entity_->attributecount)
         return 0;
     lockForUpdate_ = 0;
-    FreeCurrentStatement();
-    DropKeptStatements();
+    // A row of a list has neither statements nor a connection: no calls for the nothing to free.
+    if (statement_ || connection_)
+        FreeCurrentStatement();
+    if (!kept_.empty() || failedKept_)
+        DropKeptStatements();
+    absentStamp_ = 0;
     status_ = 0;
     for (int i = 0; i < valueCount_; i++) {
         // A stored attribute's cell is filled again by the loader; any other cell is emptied for good.
@@ -144,10 +148,11 @@ int TDBRecord::FindAttribute(TEntity* entity, TAttrRef attr) {
 int TDBRecord::FindStoredAttribute(TEntity* entity, TAttrRef attr) {
     if (!entity)
         return -1;
-    if (!attr.name) {
-        int index = FindAttribute(entity, attr);
-        return index >= 0 && !IsCalculatedAttribute(entity->attributes[index]) ? index : -1;
-    }
+    if (!attr.name) // by index: the range checked here, as FindAttribute checks it
+        return attr.index >= 0 && attr.index < entity->attributecount &&
+                       !IsCalculatedAttribute(entity->attributes[attr.index])
+                   ? attr.index
+                   : -1;
     for (int i = 0; i < entity->attributecount; i++)
         if (!IsCalculatedAttribute(entity->attributes[i]) &&
             SameNoCase(entity->attributes[i].name, attr.name))

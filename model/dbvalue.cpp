@@ -90,14 +90,6 @@ void TDBValue::Clear() {
     Replace(&new_, EmptyString);
 }
 
-void TDBValue::ClearKeepingRoom() {
-    if (IsAlias())
-        return;
-    flags_ = 0;
-    FreeString(&new_);
-    new_ = EmptyString;
-}
-
 void TDBValue::MakeAlias(TDBValue* real) {
     if (!IsAlias()) {
         FreeOld();

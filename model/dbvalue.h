@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+#include "heapstr.h"
 
 class TDBValue {
 public:
@@ -27,7 +30,12 @@ public:
     // SetOld with a text of `length` characters that need not end there.
     void SetOld(const char* text, size_t length) {
         TDBValue* cell = Real();
-        cell->PutOld(text, length);
+        if (length > 0 && length <= 32 && cell->oldRoom_ > length) { // a short text into the buffer it has
+            MoveShortBytes(cell->old_, text, length);
+            cell->old_[length] = '\0';
+        } else {
+            cell->PutOld(text, length);
+        }
         cell->flags_ |= OldSet;
     }
     void SetNew(const char* text);
@@ -43,8 +51,16 @@ public:
     bool IsAlias() const { return (flags_ & Alias) != 0; }
     // Flags 0 and no new text, as a cleared cell, but the old text's buffer stays for the next SetOld,
     // which must follow before the old text is read again.  For a record that is filled again row after
-    // row, so that a row's values do not cost an allocation each.
-    void ClearKeepingRoom();
+    // row, so that a row's values do not cost an allocation each.  Inline: a list's row loader clears
+    // every cell of the record it fills again, row after row.
+    void ClearKeepingRoom() {
+        if (IsAlias())
+            return;
+        flags_ = 0;
+        if (new_ && *new_) // a typed text is on the heap; an empty one is the shared empty text
+            std::free(new_);
+        new_ = EmptyString;
+    }
 
 private:
     TDBValue* Real() { return (flags_ & Alias) ? real_ : this; }

@@ -216,29 +216,27 @@ TDBRecord* TDBRecList::LoadRow() {
             // A value is taken from the block where it lies, without the copy the text getter makes,
             // while it holds only ASCII; the getter gives the rest (bytes beyond ASCII are the driver's
             // encoding, not the program's code page).
+            // A value holding a NUL ends there.
             const char* text = "";
             int length = statement_->RowSetBytes(blockRow, column, &text);
-            bool inBlock = length >= SQL_VALUE_NULL;
-            for (int k = 0; k < length && inBlock; ++k)
-                inBlock = static_cast<unsigned char>(text[k]) < 0x80;
+            size_t n = 0;
+            bool inBlock = length == SQL_VALUE_NULL ||
+                           (length >= 0 && AsciiBytes(text, static_cast<size_t>(length), &n));
             if (!inBlock) {
                 text = statement_->ColumnText(column, &length);
                 if (length == SQL_VALUE_FAILED) {
                     failed = true;
                     break;
                 }
+                n = length > 0 ? static_cast<size_t>(length) : 0;
+                if (n > TEMP_STRING_SIZE - 1)
+                    n = TEMP_STRING_SIZE - 1;
+                if (const void* nul = std::memchr(text, '\0', n))
+                    n = static_cast<size_t>(static_cast<const char*>(nul) - text);
+            } else if (n > TEMP_STRING_SIZE - 1) {
+                n = TEMP_STRING_SIZE - 1;
             }
             ++column;
-            size_t n = length > 0 ? static_cast<size_t>(length) : 0;
-            if (n > TEMP_STRING_SIZE - 1)
-                n = TEMP_STRING_SIZE - 1;
-            // A value holding a NUL ends there.  An inline scan: the short texts of a row cost less this
-            // way than through a library call per column (under wine, msvcrt's memchr is a plain loop).
-            for (size_t k = 0; k < n; ++k)
-                if (text[k] == '\0') {
-                    n = k;
-                    break;
-                }
             if (FetchedValueText(entity_->attributes[i], text, n, &scaled_))
                 record->LoadOldValue(i, scaled_.data(), scaled_.size());
             else

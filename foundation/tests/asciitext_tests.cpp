@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "asciitext.h"
 #include "dates.h"
@@ -78,6 +79,47 @@ TEST(AsciiText, TrimCutsOnlyTheGivenCharactersAtTheEnds) {
         EXPECT_EQ(std::string(Trim(row.text, row.blanks)), row.both) << row.text;
         EXPECT_EQ(std::string(TrimStart(row.text, row.blanks)), row.start) << row.text;
         EXPECT_EQ(std::string(TrimEnd(row.text, row.blanks)), row.end) << row.text;
+    }
+}
+
+// Against a byte-by-byte reading, for every length a row value of a list may have around the word sizes and
+// a NUL or a byte beyond ASCII at every place (the words read overlap at the end, so each place matters).
+TEST(AsciiText, AsciiBytesFindsEveryHighByteAndTheFirstNulAtAnyPlace) {
+    const auto reference = [](const std::string& bytes, size_t* beforeNul) {
+        *beforeNul = bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0');
+        for (unsigned char c : bytes)
+            if (c >= 0x80)
+                return false;
+        return true;
+    };
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string plain;
+        for (size_t i = 0; i < n; ++i)
+            plain += static_cast<char>('!' + i % 90);
+        std::vector<std::string> cases = {plain};
+        for (size_t at = 0; at < n; ++at) {
+            for (char c : {'\0', '\x80', '\xfc', '\x7f', '\x01'}) {
+                std::string one = plain;
+                one[at] = c;
+                cases.push_back(one);
+            }
+            std::string twoNuls = plain; // the first of them counts
+            twoNuls[at] = '\0';
+            twoNuls[n - 1] = '\0';
+            cases.push_back(twoNuls);
+            std::string nulThenHigh = plain; // a byte beyond ASCII after a NUL still counts
+            nulThenHigh[at] = '\0';
+            nulThenHigh[n - 1 - (n - 1 - at) / 2] = '\xe9';
+            cases.push_back(nulThenHigh);
+        }
+        for (const std::string& bytes : cases) {
+            size_t expected = 0, got = 99;
+            const bool ascii = reference(bytes, &expected);
+            // Copied to a buffer of exactly its length, so that a read past the end shows under a checker.
+            std::vector<char> exact(bytes.begin(), bytes.end());
+            EXPECT_EQ(AsciiBytes(exact.data(), n, &got), ascii) << n << ": " << bytes;
+            EXPECT_EQ(got, expected) << n << ": " << bytes;
+        }
     }
 }
 

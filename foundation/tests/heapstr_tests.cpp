@@ -122,6 +122,23 @@ TEST(SqlText, LikeMatchesAsTheDatabaseDoes) {
     for (const Case& c : cases) EXPECT_EQ(SqlLikeMatch(c.text, c.pattern), c.result) << c.text << " LIKE " << c.pattern;
 }
 
+// Every length it takes, into a fresh place and within one buffer in both directions (a cell's text moved
+// over itself): the same bytes as memmove, and nothing written outside the n bytes.
+TEST(HeapStrings, MoveShortBytesIsMemmoveForOneToThirtyTwoBytes) {
+    for (size_t n = 1; n <= 32; ++n) {
+        for (int shift = -9; shift <= 9; ++shift) {
+            std::vector<char> expected(80), got(80);
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = got[i] = static_cast<char>('A' + i % 50);
+            const size_t from = 20, to = static_cast<size_t>(20 + shift);
+            std::memmove(expected.data() + to, expected.data() + from, n);
+            MoveShortBytes(got.data() + to, got.data() + from, n);
+            EXPECT_EQ(std::string(got.begin(), got.end()), std::string(expected.begin(), expected.end()))
+                << n << " bytes moved by " << shift;
+        }
+    }
+}
+
 // Patterns with many "%" groups answer at once: a model or a user can type them.
 TEST(SqlText, LikeStaysFastOnPatternsWithManyWildcards) {
     std::string text(5000, 'a');
