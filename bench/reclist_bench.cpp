@@ -4,8 +4,9 @@
 // What is left is the list's own work (a record per row, the row store and the shared cache, its connection),
 // for tables of 1,000 and 100,000 rows:
 //   - opening a list over the whole table and reading its first 50 rows (should not grow with the table);
-//   - reading every row (and, as a breakdown, the plain loop reading value by value, and with its texts
-//     bound as UTF-16);
+//   - reading every row (and, as a breakdown, the plain loop reading value by value, with its texts bound
+//     as UTF-16, and on a connection it opens in the round as the list opens its own: on SQLite, whose
+//     connections the program does not keep, that is a fresh one with none of the table's pages read);
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,15 +194,19 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb = nullpt
 // the driver) or as UTF-16; or one driver call per value.
 enum class TPlainRead { Blocks, BlocksTextAsUtf16, ValueByValue };
 
-// The plain loop on the connection opened once.
-double ReadAllPlain(const char* table, int* rows, TPlainRead read = TPlainRead::Blocks) {
+// The plain loop on the connection opened once, or with `ownConnection` on one it opens and closes in the
+// round, as a list does with its own.
+double ReadAllPlain(const char* table, int* rows, TPlainRead read = TPlainRead::Blocks, bool ownConnection = false) {
     char* text = nullptr;
     TakeTempString(&text);
     auto start = Clock::now();
     long check = 0;
     int n = 0;
     {
-        TSQLStatement s(PlainConnection);
+        std::unique_ptr<TSQLConnection> own;
+        if (ownConnection)
+            own = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
+        TSQLStatement s(own ? own.get() : PlainConnection);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
         if (read != TPlainRead::ValueByValue && s.ReadRowsInBlocks(256, read == TPlainRead::Blocks) != 1)
             std::fprintf(stderr, "the driver does not read rows into bound buffers\n");
@@ -296,13 +302,17 @@ int main(int argc, char** argv) {
                  {"plain, value by value",
                   [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::ValueByValue); }},
                  {"plain, texts as UTF-16",
-                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::BlocksTextAsUtf16); }}});
+                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::BlocksTextAsUtf16); }},
+                 {"plain, a connection of its own",
+                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::Blocks, true); }}});
     PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(),
                     "plain loop, bound blocks, one connection", all[0], "record list", all[1], rounds);
     std::printf("  the plain loop reading value by value (%.2f ms): %.2f of the baseline\n", all[2] * 1e3,
                 all[2] / all[0]);
     std::printf("  the plain loop with texts bound as UTF-16 (%.2f ms): %.2f of the baseline\n", all[3] * 1e3,
                 all[3] / all[0]);
+    std::printf("  the plain loop connecting in the round, as the list does (%.2f ms): %.2f of the baseline\n",
+                all[4] * 1e3, all[4] / all[0]);
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);
     std::printf(

@@ -7,14 +7,15 @@
 // Finished_Product_Run_Adjust, is grown from the demo plant's rows (scale 1) to 100,000 by copies under
 // other run numbers.  Prints both times and their ratio, each the best of interleaved rounds
 // (bench_rounds.h), and as a breakdown the run with rows read and nothing written, the run over no rows,
-// the plain loop reading value by value, and the plain loop with texts bound as UTF-16.
+// the plain loop reading value by value, the plain loop with texts bound as UTF-16, and the plain loop on a
+// connection it opens in the round (the part of the difference that is the run's own connection).
 // Run with `./korvel bench report_run_bench` (SQLite and PostgreSQL), or by hand under wine with the test
 // run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds
 //   [alone]]]
 // Without an argument it uses a SQLite file in the current folder; pages go to the current folder.  With
 // `alone` (0 plain loop, 1 standard run, 2 rows read only, 3 no rows, 4 plain loop value by value, 5 plain
-// loop with texts as UTF-16) only
+// loop with texts as UTF-16, 6 plain loop connecting in the round) only
 // that contender runs, `rounds` times: a profiler attached once the set-up line is printed then sees
 // nothing else.
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,10 +91,15 @@ TSQLConnection* PlainConnection = nullptr;
 // UTF-16; or one driver call per value.
 enum class TPlainRead { Blocks, BlocksTextAsUtf16, ValueByValue };
 
-// The plain loop on that connection.
-double PlainLoop(const std::string& query, long long* check, TPlainRead read = TPlainRead::Blocks) {
+// The plain loop on that connection, or with `ownConnection` on one it opens and closes in the round, as
+// a run does with its own.
+double PlainLoop(const std::string& query, long long* check, TPlainRead read = TPlainRead::Blocks,
+                 bool ownConnection = false) {
     auto start = std::chrono::steady_clock::now();
-    TSQLStatement statement(PlainConnection);
+    std::unique_ptr<TSQLConnection> own;
+    if (ownConnection)
+        own = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement statement(own ? own.get() : PlainConnection);
     statement.ExecDirect(query.c_str());
     if (read != TPlainRead::ValueByValue &&
         statement.ReadRowsInBlocks(256, read == TPlainRead::Blocks) != 1) {
@@ -270,7 +277,9 @@ int main(int argc, char** argv) {
         {"standard run, no rows", [&] { return StandardRun(noRows); }},
         {"plain loop, value by value", [&] { return PlainLoop(query, &check, TPlainRead::ValueByValue); }},
         {"plain loop, texts as UTF-16",
-         [&] { return PlainLoop(query, &check, TPlainRead::BlocksTextAsUtf16); }}};
+         [&] { return PlainLoop(query, &check, TPlainRead::BlocksTextAsUtf16); }},
+        {"plain loop, a connection of its own",
+         [&] { return PlainLoop(query, &check, TPlainRead::Blocks, true); }}};
     if (argc > 3) {
         const int alone = std::atoi(argv[3]);
         if (alone < 0 || alone >= static_cast<int>(contenders.size())) {
@@ -294,5 +303,7 @@ int main(int argc, char** argv) {
                 best[4] / best[0]);
     std::printf("  the plain loop with texts bound as UTF-16 (%.2f ms): %.2f of the baseline\n",
                 best[5] * 1e3, best[5] / best[0]);
+    std::printf("  the plain loop connecting in the round, as the run does (%.2f ms): %.2f of the baseline\n",
+                best[6] * 1e3, best[6] / best[0]);
     return check > 0 ? 0 : 1;
 }

@@ -131,6 +131,12 @@ private:
     int32_t plainRows_;
     // A fetched number rewritten to its column's scale (kept, so that the loader allocates once).
     std::string scaled_;
+    // The blocks from the root down to the last leaf, as the last append walked them (appendDepth_ 0:
+    // not known): while that leaf has room the next append goes there without the walk, whose loads of
+    // one block after another wait on each other.  Any other change of the store's shape forgets them.
+    static constexpr int MaxStoreDepth = 8; // spans of 32^7 pass the row count's range
+    TRowBlock* appendPath_[MaxStoreDepth];
+    int32_t appendDepth_ = 0;
 };
 
 namespace korvel {

@@ -319,35 +319,48 @@ TRowEntry* TDBRecList::EntryAt(int position) {
 }
 
 TRowEntry* TDBRecList::AppendSlot() {
-    if (root_->rowCount >= root_->span * ROW_BLOCK_CELLS) {
-        TRowBlock* top = NewBlock(root_->span * ROW_BLOCK_CELLS);
-        top->rowCount = root_->rowCount;
-        top->cells[0].child = root_;
-        root_ = top;
-    }
-    TRowBlock* block = root_;
-    for (;;) {
-        if (block->span == 1) {
-            TRowEntry& entry = block->cells[block->rowCount].entry;
-            entry.cacheSlot = -1;
-            entry.record = nullptr;
-            entry.keyCount = 0;
-            entry.keyValues = nullptr;
-            ++block->rowCount;
-            return &entry;
+    TRowEntry* entry = nullptr;
+    TRowBlock* leaf = appendDepth_ > 0 ? appendPath_[appendDepth_ - 1] : nullptr;
+    if (leaf && leaf->rowCount < ROW_BLOCK_CELLS) {
+        // The last leaf has room, so the store has: every block above it counts one slot more.
+        for (int level = 0; level < appendDepth_ - 1; ++level)
+            ++appendPath_[level]->rowCount;
+        entry = &leaf->cells[leaf->rowCount++].entry;
+    } else {
+        if (root_->rowCount >= root_->span * ROW_BLOCK_CELLS) {
+            TRowBlock* top = NewBlock(root_->span * ROW_BLOCK_CELLS);
+            top->rowCount = root_->rowCount;
+            top->cells[0].child = root_;
+            root_ = top;
         }
-        int n = block->rowCount;
-        int shift = std::countr_zero(static_cast<unsigned>(block->span));
-        int childIndex = n >> shift;
-        // A new child when the appended slot is the first of its cell.
-        if ((n & (block->span - 1)) == 0)
-            block->cells[childIndex].child = NewBlock(block->span / ROW_BLOCK_CELLS);
-        ++block->rowCount;
-        block = block->cells[childIndex].child;
+        appendDepth_ = 0;
+        TRowBlock* block = root_;
+        for (;;) {
+            appendPath_[appendDepth_++] = block;
+            if (block->span == 1) {
+                entry = &block->cells[block->rowCount].entry;
+                ++block->rowCount;
+                break;
+            }
+            int n = block->rowCount;
+            int shift = std::countr_zero(static_cast<unsigned>(block->span));
+            int childIndex = n >> shift;
+            // A new child when the appended slot is the first of its cell.
+            if ((n & (block->span - 1)) == 0)
+                block->cells[childIndex].child = NewBlock(block->span / ROW_BLOCK_CELLS);
+            ++block->rowCount;
+            block = block->cells[childIndex].child;
+        }
     }
+    entry->cacheSlot = -1;
+    entry->record = nullptr;
+    entry->keyCount = 0;
+    entry->keyValues = nullptr;
+    return entry;
 }
 
 void TDBRecList::DropLastSlot() {
+    appendDepth_ = 0;
     DropLastRow(root_);
     if (root_->span > 1 && root_->rowCount <= root_->span) {
         TRowBlock* old = root_;
@@ -442,6 +455,7 @@ void TDBRecList::ReleaseEntry(TRowEntry* entry) {
 }
 
 void TDBRecList::FreeBlock(TRowBlock* block) {
+    appendDepth_ = 0;
     if (block->span == 1) {
         for (int i = 0; i < block->rowCount; ++i)
             ReleaseEntry(&block->cells[i].entry);

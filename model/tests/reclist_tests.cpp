@@ -382,6 +382,18 @@ TDBRecord* Product(int n) {
     return r;
 }
 
+// The rows under a block by its leaves, checking on the way that every block above them counts the
+// rows of its children.
+int CountedRows(const TRowBlock* block) {
+    if (block->span == 1)
+        return block->rowCount;
+    int sum = 0;
+    for (int i = 0; i * block->span < block->rowCount; ++i)
+        sum += CountedRows(block->cells[i].child);
+    EXPECT_EQ(sum, block->rowCount) << "a block of span " << block->span;
+    return sum;
+}
+
 TEST_F(RowStore, BlocksGrowAndShrinkByLevels) {
     TDBRecList list("PRODUCT");
     struct Shape {
@@ -403,6 +415,29 @@ TEST_F(RowStore, BlocksGrowAndShrinkByLevels) {
     list.RemoveRow(32);
     EXPECT_EQ(list.RootBlock()->span, 1);
     EXPECT_EQ(list.RootBlock()->rowCount, 32);
+
+    // Grown again after shrinking, with rows removed from the middle and the end in between: appends go
+    // where the shape says (a block's count is the sum of its children's) and every row is found.
+    for (int i = 0; i < 5; ++i)
+        list.RemoveRow(10);
+    list.InsertRow(-1, Product(5000));
+    list.RemoveRow(list.GetRowCount() - 1);
+    std::vector<std::string> codes;
+    for (int i = 0; i < list.GetRowCount(); ++i)
+        codes.push_back(list.GetRow(i)->GetValue("CODE"));
+    for (int i = static_cast<int>(codes.size()); i < 1100; ++i) {
+        list.InsertRow(-1, Product(10000 + i));
+        codes.push_back("C" + std::to_string(10000 + i));
+        if (i == 1050) { // one in front: the rows behind it move up a slot
+            list.InsertRow(3, Product(77));
+            codes.insert(codes.begin() + 3, "C77");
+        }
+    }
+    EXPECT_EQ(list.RootBlock()->span, 1024);
+    EXPECT_EQ(CountedRows(list.RootBlock()), list.GetRowCount());
+    ASSERT_EQ(list.GetRowCount(), static_cast<int>(codes.size()));
+    for (int i = 0; i < list.GetRowCount(); ++i)
+        ASSERT_STREQ(list.GetRow(i)->GetValue("CODE"), codes[static_cast<size_t>(i)].c_str()) << i;
 
     TDBRecList forty("PRODUCT");
     for (int i = 0; i < 40; ++i)
