@@ -4,6 +4,7 @@
 // single timing of each, taken at different moments, moves the ratio by tens of percent.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -26,18 +27,45 @@ inline double BenchSeconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs `rounds` rounds of every contender in turn; returns the best time of each, in the given order.
-inline std::vector<double> BestOfInterleavedRounds(int rounds, const std::vector<TBenchContender>& contenders) {
+// Each round's time of every contender, round after round (times[round][contender]).
+using TRoundTimes = std::vector<std::vector<double>>;
+
+// Runs `rounds` rounds of every contender in turn; returns the best time of each, in the given order, and
+// with `times` every round's times.
+inline std::vector<double> BestOfInterleavedRounds(int rounds, const std::vector<TBenchContender>& contenders,
+                                                   TRoundTimes* times = nullptr) {
     std::vector<double> best(contenders.size(), 1e300);
-    for (int round = 0; round < rounds; ++round)
+    if (times)
+        times->clear();
+    for (int round = 0; round < rounds; ++round) {
+        if (times)
+            times->emplace_back(contenders.size(), 0.0);
         for (size_t i = 0; i < contenders.size(); ++i) {
             BenchDoing("timing round " + std::to_string(round + 1) + " of " + std::to_string(rounds) + ": " +
                        contenders[i].Name);
             double t = contenders[i].Run();
             if (t < best[i])
                 best[i] = t;
+            if (times)
+                times->back()[i] = t;
         }
+    }
     return best;
+}
+
+// The median over the rounds of contender `ours`'s time divided by the baseline's (contender 0) of the same
+// round.  The two run one after the other, so a slow stretch of a shared machine that lasts a round slows
+// both alike and leaves their ratio, where the best times of the two may come from different stretches.
+inline double MedianRoundRatio(const TRoundTimes& times, size_t ours) {
+    std::vector<double> ratios;
+    for (const std::vector<double>& round : times)
+        if (round.size() > ours && round[0] > 0)
+            ratios.push_back(round[ours] / round[0]);
+    if (ratios.empty())
+        return 0;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t half = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[half] : (ratios[half - 1] + ratios[half]) / 2;
 }
 
 // Prints one measurement: the baseline's figure, ours, and ours divided by the baseline.

@@ -5,8 +5,9 @@
 // for tables of 1,000 and 100,000 rows:
 //   - opening a list over the whole table and reading its first 50 rows (should not grow with the table);
 //   - reading every row (and, as a breakdown, the plain loop reading value by value, with its texts bound
-//     as UTF-16, and on a connection it opens in the round as the list opens its own: on SQLite, whose
-//     connections the program does not keep, that is a fresh one with none of the table's pages read);
+//     as UTF-16, and on a connection it opens in the round, as a list on SQLite does: the program keeps
+//     no SQLite connection between operations, so a list's is a fresh one with none of the table's pages
+//     read, where elsewhere it takes the connection kept);
 //   - the process's memory while the list reads every row (bounded by the cache, not by the row count).
 // Each figure is the best of interleaved rounds (bench_rounds.h).  Run with `./korvel bench reclist_bench`
 // (SQLite and PostgreSQL), or by hand under wine with the test run's ODBC configuration:
@@ -196,7 +197,8 @@ enum class TPlainRead { Blocks, BlocksTextAsUtf16, ValueByValue };
 
 // The plain loop on the connection opened once, or with `ownConnection` on one it opens and closes in the
 // round, as a list does with its own.
-double ReadAllPlain(const char* table, int* rows, TPlainRead read = TPlainRead::Blocks, bool ownConnection = false) {
+double ReadAllPlain(const char* table, int* rows, TPlainRead read = TPlainRead::Blocks,
+                    bool ownConnection = false) {
     char* text = nullptr;
     TakeTempString(&text);
     auto start = Clock::now();
@@ -276,8 +278,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<double> time = BestOfInterleavedRounds(
-            rounds, {alone == 0 ? TBenchContender{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }}
-                                : TBenchContender{"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows); }}});
+            rounds,
+            {alone == 0
+                 ? TBenchContender{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }}
+                 : TBenchContender{"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows); }}});
         std::printf("%s alone: best of %d runs %.2f ms\n", alone == 0 ? "plain loop" : "record list", rounds,
                     time[0] * 1e3);
         return 0;
@@ -296,22 +300,27 @@ int main(int argc, char** argv) {
     size_t smallPeak = 0, bigPeak = 0;
     ReadAllThroughList("BENCH_SMALL", &listRows, &smallPeak);
     ReadAllThroughList("BENCH_BIG", &listRows, &bigPeak);
+    TRoundTimes allTimes;
     std::vector<double> all = BestOfInterleavedRounds(
-        rounds, {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
-                 {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows); }},
-                 {"plain, value by value",
-                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::ValueByValue); }},
-                 {"plain, texts as UTF-16",
-                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::BlocksTextAsUtf16); }},
-                 {"plain, a connection of its own",
-                  [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::Blocks, true); }}});
+        rounds,
+        {{"plain", [&] { return ReadAllPlain("BENCH_BIG", &plainRows); }},
+         {"list", [&] { return ReadAllThroughList("BENCH_BIG", &listRows); }},
+         {"plain, value by value",
+          [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::ValueByValue); }},
+         {"plain, texts as UTF-16",
+          [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::BlocksTextAsUtf16); }},
+         {"plain, a connection of its own",
+          [&] { return ReadAllPlain("BENCH_BIG", &plainRows, TPlainRead::Blocks, true); }}},
+        &allTimes);
     PrintBenchRatio(("all " + std::to_string(listRows) + " rows").c_str(),
                     "plain loop, bound blocks, one connection", all[0], "record list", all[1], rounds);
+    std::printf("  the median of the rounds' own ratios: %.2f\n", MedianRoundRatio(allTimes, 1));
     std::printf("  the plain loop reading value by value (%.2f ms): %.2f of the baseline\n", all[2] * 1e3,
                 all[2] / all[0]);
     std::printf("  the plain loop with texts bound as UTF-16 (%.2f ms): %.2f of the baseline\n", all[3] * 1e3,
                 all[3] / all[0]);
-    std::printf("  the plain loop connecting in the round, as the list does (%.2f ms): %.2f of the baseline\n",
+    std::printf("  the plain loop connecting in the round, as a list on SQLite does (%.2f ms): %.2f of the "
+                "baseline\n",
                 all[4] * 1e3, all[4] / all[0]);
     if (plainRows != listRows)
         std::printf("row counts differ: %d / %d\n", plainRows, listRows);

@@ -8,7 +8,8 @@
 // other run numbers.  Prints both times and their ratio, each the best of interleaved rounds
 // (bench_rounds.h), and as a breakdown the run with rows read and nothing written, the run over no rows,
 // the plain loop reading value by value, the plain loop with texts bound as UTF-16, and the plain loop on a
-// connection it opens in the round (the part of the difference that is the run's own connection).
+// connection it opens in the round (on SQLite, whose connections the program does not keep, the part of
+// the difference that is the run's own connection).
 // Run with `./korvel bench report_run_bench` (SQLite and PostgreSQL), or by hand under wine with the test
 // run's ODBC configuration:
 //   ODBCSYSINI=build/odbc wine build/x86_64/bench/report_run_bench.exe ["<connection string>" [rounds
@@ -291,10 +292,12 @@ int main(int argc, char** argv) {
                     rounds, time * 1e3);
         return 0;
     }
-    std::vector<double> best = BestOfInterleavedRounds(rounds, contenders);
+    TRoundTimes times;
+    std::vector<double> best = BestOfInterleavedRounds(rounds, contenders, &times);
     std::printf("report: %s (%s.htm), %ld rows\n", Report.Title, Report.OutputCode, Rows);
     PrintBenchRatio("the standard report run over every row", "plain loop, blocks, one connection", best[0],
                     "standard run: page and CSV file written", best[1], rounds);
+    std::printf("  the median of the rounds' own ratios: %.2f\n", MedianRoundRatio(times, 1));
     std::printf("  the run with rows read and nothing written (%.2f ms): %.2f of the baseline\n",
                 best[2] * 1e3, best[2] / best[0]);
     std::printf("  the run over no rows, its fixed cost (%.2f ms): %.2f of the baseline\n", best[3] * 1e3,
@@ -303,7 +306,8 @@ int main(int argc, char** argv) {
                 best[4] / best[0]);
     std::printf("  the plain loop with texts bound as UTF-16 (%.2f ms): %.2f of the baseline\n",
                 best[5] * 1e3, best[5] / best[0]);
-    std::printf("  the plain loop connecting in the round, as the run does (%.2f ms): %.2f of the baseline\n",
-                best[6] * 1e3, best[6] / best[0]);
+    std::printf(
+        "  the plain loop connecting in the round, as a run on SQLite does (%.2f ms): %.2f of the baseline\n",
+        best[6] * 1e3, best[6] / best[0]);
     return check > 0 ? 0 : 1;
 }
