@@ -602,9 +602,9 @@ int TSQLStatement::AppendRowSetText(int row, int column, std::string* out) {
     if (c.Narrow) {
         const unsigned char* bytes =
             reinterpret_cast<const unsigned char*>(c.Data.data()) + static_cast<size_t>(row) * c.Width;
-        for (size_t i = 0; i < n; ++i)
-            if (bytes[i] >= 0x80)
-                return SQL_VALUE_NOT_ASCII;
+        size_t beforeNul = 0; // a NUL stays in the value, as the driver gave it
+        if (!AsciiBytes(reinterpret_cast<const char*>(bytes), n, &beforeNul))
+            return SQL_VALUE_NOT_ASCII;
         out->append(reinterpret_cast<const char*>(bytes), n);
         return static_cast<int>(n);
     }
