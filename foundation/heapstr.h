@@ -39,33 +39,28 @@ namespace korvel {
 char* CopyReturnEndN(char* destination, const char* source, size_t room);
 } // namespace korvel
 namespace korvel {
-// memmove of 1 to 32 bytes by loads and stores of whole words, the last ones overlapping the first (the
-// source may overlap the destination: every load comes before the first store).  The cells of a list's
-// rows take texts of a few characters, for which a library call costs more than the copy, under wine
-// most of all.
+// The first and the last sizeof(TWord) of n bytes (n at least that many, at most twice that many) moved as
+// two words: both loads come before the first store, so the source may overlap the destination.
+template <typename TWord> inline void MoveHeadAndTail(char* destination, const char* source, size_t n) {
+    TWord head, tail;
+    std::memcpy(&head, source, sizeof head);
+    std::memcpy(&tail, source + n - sizeof tail, sizeof tail);
+    std::memcpy(destination, &head, sizeof head);
+    std::memcpy(destination + n - sizeof tail, &tail, sizeof tail);
+}
+struct TSixteenBytes {
+    uint64_t low, high;
+};
+
+// memmove of 1 to 32 bytes by whole words, the last ones overlapping the first.  The cells of a list's rows
+// take texts of a few characters, for which a library call costs more than the copy, under wine most of all.
 inline void MoveShortBytes(char* destination, const char* source, size_t n) {
     if (n >= 16) {
-        uint64_t a, b, c, d;
-        std::memcpy(&a, source, 8);
-        std::memcpy(&b, source + 8, 8);
-        std::memcpy(&c, source + n - 16, 8);
-        std::memcpy(&d, source + n - 8, 8);
-        std::memcpy(destination, &a, 8);
-        std::memcpy(destination + 8, &b, 8);
-        std::memcpy(destination + n - 16, &c, 8);
-        std::memcpy(destination + n - 8, &d, 8);
+        MoveHeadAndTail<TSixteenBytes>(destination, source, n);
     } else if (n >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, source, 8);
-        std::memcpy(&tail, source + n - 8, 8);
-        std::memcpy(destination, &head, 8);
-        std::memcpy(destination + n - 8, &tail, 8);
+        MoveHeadAndTail<uint64_t>(destination, source, n);
     } else if (n >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, source, 4);
-        std::memcpy(&tail, source + n - 4, 4);
-        std::memcpy(destination, &head, 4);
-        std::memcpy(destination + n - 4, &tail, 4);
+        MoveHeadAndTail<uint32_t>(destination, source, n);
     } else if (n > 0) {
         const char first = source[0], middle = source[n / 2], last = source[n - 1];
         destination[0] = first;
