@@ -215,8 +215,7 @@ TDBRecord* TDBRecList::LoadRow() {
                 continue;
             // A value is taken from the block where it lies, without the copy the text getter makes,
             // while it holds only ASCII; the getter gives the rest (bytes beyond ASCII are the driver's
-            // encoding, not the program's code page).
-            // A value holding a NUL ends there.
+            // encoding, not the program's code page).  A value holding a NUL ends there.
             const char* text = "";
             int length = statement_->RowSetBytes(blockRow, column, &text);
             size_t n = 0;
