@@ -33,6 +33,7 @@
 #include <psapi.h>
 #endif
 
+#include "bench_plain_read.h"
 #include "bench_rounds.h"
 #include "modelglobals.h"
 #include "datamodel.h"
@@ -190,13 +191,8 @@ double ReadAllThroughList(const char* entity, int* rows, size_t* peakKb = nullpt
     return t;
 }
 
-// How the plain loop reads its rows: from bound buffers in blocks of 256 (one row where the driver cannot
-// read a block's row again), texts as bytes as the list binds them (a value beyond ASCII then read from
-// the driver) or as UTF-16; or one driver call per value.
-enum class TPlainRead { Blocks, BlocksTextAsUtf16, ValueByValue };
-
 // The plain loop on the connection opened once, or with `ownConnection` on one it opens and closes in the
-// round, as a list does with its own.
+// round, as a list on SQLite does.
 double ReadAllPlain(const char* table, int* rows, TPlainRead read = TPlainRead::Blocks,
                     bool ownConnection = false) {
     char* text = nullptr;
@@ -210,7 +206,7 @@ double ReadAllPlain(const char* table, int* rows, TPlainRead read = TPlainRead::
             own = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
         TSQLStatement s(own ? own.get() : PlainConnection);
         s.ExecDirect((std::string("SELECT ID,NAME,QTY,PRICE FROM ") + table + " ORDER BY ID").c_str());
-        if (read != TPlainRead::ValueByValue && s.ReadRowsInBlocks(256, read == TPlainRead::Blocks) != 1)
+        if (!StartPlainRead(s, read))
             std::fprintf(stderr, "the driver does not read rows into bound buffers\n");
         while (s.Fetch() == 0) {
             for (int col = 0; col < 4; ++col) {

@@ -31,6 +31,7 @@
 
 #include "bench_database.h"
 #include "bench_demo.h"
+#include "bench_plain_read.h"
 #include "bench_rounds.h"
 #include "foundationglobals.h"
 #include "heapstr.h"
@@ -87,13 +88,8 @@ std::string ReportQuery() {
 // The baselines' connection: opened once, before any timing.
 TSQLConnection* PlainConnection = nullptr;
 
-// How the plain loop reads its rows: from bound buffers in blocks of 256 (the fastest read the driver
-// allows), texts as bytes as the run binds them (a value beyond ASCII then read from the driver) or as
-// UTF-16; or one driver call per value.
-enum class TPlainRead { Blocks, BlocksTextAsUtf16, ValueByValue };
-
 // The plain loop on that connection, or with `ownConnection` on one it opens and closes in the round, as
-// a run does with its own.
+// a run on SQLite does.
 double PlainLoop(const std::string& query, long long* check, TPlainRead read = TPlainRead::Blocks,
                  bool ownConnection = false) {
     auto start = std::chrono::steady_clock::now();
@@ -102,8 +98,7 @@ double PlainLoop(const std::string& query, long long* check, TPlainRead read = T
         own = std::make_unique<TSQLConnection>(SqlEnvironment, 1, DatabaseName);
     TSQLStatement statement(own ? own.get() : PlainConnection);
     statement.ExecDirect(query.c_str());
-    if (read != TPlainRead::ValueByValue &&
-        statement.ReadRowsInBlocks(256, read == TPlainRead::Blocks) != 1) {
+    if (!StartPlainRead(statement, read)) {
         std::printf("the driver does not read rows in blocks: %s\n", statement.GetErrorMessage());
         return 0;
     }

@@ -228,13 +228,11 @@ TDBRecord* TDBRecList::LoadRow() {
                     break;
                 }
                 n = length > 0 ? static_cast<size_t>(length) : 0;
-                if (n > TEMP_STRING_SIZE - 1)
-                    n = TEMP_STRING_SIZE - 1;
                 if (const void* nul = std::memchr(text, '\0', n))
                     n = static_cast<size_t>(static_cast<const char*>(nul) - text);
-            } else if (n > TEMP_STRING_SIZE - 1) {
-                n = TEMP_STRING_SIZE - 1;
             }
+            if (n > TEMP_STRING_SIZE - 1) // cut as a temporary buffer would cut it
+                n = TEMP_STRING_SIZE - 1;
             ++column;
             if (FetchedValueText(entity_->attributes[i], text, n, &scaled_))
                 record->LoadOldValue(i, scaled_.data(), scaled_.size());
