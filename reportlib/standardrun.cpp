@@ -15,8 +15,10 @@ namespace report {
 
 namespace {
 
-// The buffer of a report's page and of its CSV file, each.
-constexpr size_t ReportFileBuffer = 65536;
+// The buffer of a report's page and of its CSV file, each.  A write call under Wine costs more than the
+// copy it makes, so fewer and larger writes pay, while both buffers still fit the processor's cache: over
+// 100,000 rows a quarter of a megabyte ran 3 % faster than 64 KB, a megabyte no faster than 64 KB.
+constexpr size_t ReportFileBuffer = 256 * 1024;
 
 struct TMessageSet {
     char Name;
