@@ -182,7 +182,7 @@ void TEditDlg::RecordToControls(HWND, int page) {
                 bool none = !*value || (attr.type == SqlTypeDate && std::strncmp(value, "1901-01-01", 10) == 0);
                 SYSTEMTIME time{};
                 if (none) {
-                    GetLocalTime(&time);
+                    AppLocalSystemTime(&time);
                     DateTime_SetSystemtime(control, GDT_VALID, &time);
                     DateTime_SetSystemtime(control, GDT_NONE, &time);
                 } else {

@@ -556,7 +556,10 @@ void FillPicker(HWND picker, const TDialogField& field) {
                  reinterpret_cast<LPARAM>(field.Type == FieldDate ? "dd'/'MM'/'yyy" : "hh':'mm' 'tt"));
     SYSTEMTIME time{};
     if (!*field.Value) {
-        // Wine's picker ignores GDT_NONE without a record, and would keep the date of an earlier fill.
+        // Ticked, the box shows the date the picker holds: the program's today, as its clock says.  Wine's
+        // picker ignores GDT_NONE without a record, and would keep the date of an earlier fill.
+        AppLocalSystemTime(&time);
+        SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
         SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&time));
         return;
     }

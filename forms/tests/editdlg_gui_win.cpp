@@ -811,6 +811,21 @@ TEST_P(EntityForm, EveryKindOfControlShowsAndStoresItsValue) {
     ShowWindow(form, SW_SHOWNOACTIVATE);
     std::string png = std::string(KORVEL_SCREENSHOTS) + "\\entity_form_control_kinds.png";
     EXPECT_TRUE(SaveWindowPng(form, png)) << png;
+
+    // An empty picker holds the program's clock (a walked day's or a test's), not the system's: its check
+    // box ticked, it shows the program's now.
+    DestroyWindow(form);
+    FixedClock clock(2031, 7, 9, 16, 45);
+    form = Open("BATCH", "B1");
+    ASSERT_TRUE(form);
+    at = BatchControl(form, 0, IDC_ATTR_VALUE + B_AT);
+    EXPECT_EQ(DateTime_GetSystemtime(at, &time), GDT_NONE);
+    HWND tick = FindWindowExA(at, nullptr, "Button", nullptr); // Wine draws the box as a child button
+    ASSERT_TRUE(tick);
+    SendMessageA(tick, BM_CLICK, 0, 0);
+    ASSERT_EQ(DateTime_GetSystemtime(at, &time), GDT_VALID);
+    EXPECT_EQ(time.wYear * 10000 + time.wMonth * 100 + time.wDay, 20310709);
+    EXPECT_EQ(time.wHour * 100 + time.wMinute, 1645);
 }
 
 // With Auto_Recalc on, leaving a field the calculation uses shows the new result at once; without it the

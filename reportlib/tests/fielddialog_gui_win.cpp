@@ -13,6 +13,7 @@
 #include "capture.h"
 #include "fielddialog.h"
 #include "report_fixture.h"
+#include "seam_recorders.h"
 
 using namespace report;
 
@@ -167,6 +168,45 @@ TEST(FieldDialogShown, EveryFieldTypeIsFilledAndReadBack) {
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(columns, 2);
     EXPECT_EQ(selected, 1);
+}
+
+// The date as a picker holds it: yyyymmdd, or 0 when it holds none.
+int PickerDate(HWND picker) {
+    SYSTEMTIME time{};
+    if (SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) != GDT_VALID)
+        return 0;
+    return time.wYear * 10000 + time.wMonth * 100 + time.wDay;
+}
+
+// Ticks (or clears) a picker's check box as a click does.  Wine draws the box as a child button.
+void TickPicker(HWND picker) {
+    HWND box = FindWindowExA(picker, nullptr, "Button", nullptr);
+    ASSERT_TRUE(box);
+    SendMessageA(box, BM_CLICK, 0, 0);
+}
+
+// An empty picker ticked shows the program's today, from the program's clock (which a walked day or a test
+// sets), not the system's.
+TEST(FieldDialogShown, AnEmptyDatePickerTicksToTheProgramsToday) {
+    FixedClock clock(2031, 7, 9, 16, 45);
+    TFieldDialog dialog("Dates", nullptr);
+    dialog.SetSize(200, 80);
+    dialog.AddField(FieldDate, 5, 5, 0, 0, "", "From");
+    dialog.AddField(FieldDate, 80, 5, 0, 0, "2008-07-21", "To");
+    dialog.AddField(FieldDefaultButton, 60, 50, 50, 14, "&View", "View");
+    int empty = -1, ticked = -1, given = -1;
+    RunWith(dialog, [&](TFieldDialog& d, HWND w) {
+        HWND from = GetDlgItem(w, d.GetId("From"));
+        empty = PickerDate(from);
+        TickPicker(from);
+        ticked = PickerDate(from);
+        given = PickerDate(GetDlgItem(w, d.GetId("To")));
+        Click(w, d.GetId("View"));
+    });
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(ticked, 20310709);
+    EXPECT_EQ(given, 20080721);
+    EXPECT_STREQ(dialog.GetText("From"), "2031-07-09");
 }
 
 TEST(FieldDialogShown, RefillingReplacesRowsAndRadioRunsChooseTheirButton) {

@@ -520,12 +520,12 @@ def extruder_log(plant, run_hours=("08:00", "11:30")):
     """The extruder controller's log of the day: a description line, then a reading every half hour while the
     day's run was on the extruder."""
     start, end = (int(t[:2]) * 60 + int(t[3:]) for t in run_hours)
-    date = time.strftime("%d-%m-%y")
+    date = f"{day_desk.DAY[8:10]}-{day_desk.DAY[5:7]}-{day_desk.DAY[2:4]}"  # the walked day, dd-mm-yy
     readings = []
     for i, at in enumerate(range(start, end + 1, 30)):
         values = [5200 + 10 * i, 38, 410 + i, 120, 420, 71, 128, 36, 1450, 85, 95, 105, 92, 118, 24 + i % 3]
         readings.append((f"{at // 60:02d}:{at % 60:02d}", values))
-    path = os.path.join(plant.folder, f"extruder-{time.strftime('%Y%m%d')}.csv")
+    path = os.path.join(plant.folder, f"extruder-{day_desk.DAY.replace('-', '')}.csv")
     with open(path, "w", newline="") as log:
         log.write('"DATE","TIME","FEEDRATE","OILFLOW","WATERFLOWD","STEAMFLOW","SCREWSPEED","MOTORLOAD","DIETEMP",'
                   '"DIEPRESSURE","CUTTERSPEED","BARRELTEMP1","BARRELTEMP2","BARRELTEMP3","CONDTEMP","DRYERTEMP",'

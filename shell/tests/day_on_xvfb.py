@@ -24,8 +24,8 @@ from day_production import production_materials, step2_estimate, step3_qc
 import day_despatch
 from xvfb_desk import MAIN_TITLE, Failure, Plant, check, close_browser, exit_korvel, log, menu, run, run_scenario
 
-# The walked day is today: the date pickers of the wizards start at the system's date, which the clock file does
-# not reach (it is Wine's own).
+# The walked day is today, as the clock file gives it to both modules (the wizards' date pickers start at it
+# too); the database's own clock, which some statements read, is the system's.
 DAY = time.strftime("%Y-%m-%d")
 DAY_SHOWN = time.strftime("%d/%m/%Y")
 LOGIN_TITLE = "User Authentication"
