@@ -65,13 +65,6 @@ void DupString(char** target, const char* text) {
     *target = copy;
 }
 
-void FreeString(char** target) {
-    if (*target && **target) {
-        std::free(*target);
-        *target = nullptr;
-    }
-}
-
 void AssignString(char** target, const char* text) {
     if (*target && **target) std::free(*target);
     DupString(target, text);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 constexpr int TEMP_STRING_SLOTS = 20;
@@ -21,7 +22,14 @@ void FatalError(const char* first, const char* second);
 int ShowWarning(const char* first, const char* second);
 
 void DupString(char** target, const char* text);
-void FreeString(char** target);
+// Releases a heap copy and leaves null; null and EmptyString are left as they are.  Inline: a list's row
+// loader clears every cell of the record it fills again, row after row.
+inline void FreeString(char** target) {
+    if (*target && **target) {
+        std::free(*target);
+        *target = nullptr;
+    }
+}
 void AssignString(char** target, const char* text);
 
 void TakeTempString(char** buffer);
@@ -37,8 +45,7 @@ namespace korvel {
 // The same, bounded: at most `room` - 1 characters are written before the terminator (room counts from
 // `destination`); a cut copy still ends in a terminator.  Returns the terminator written.
 char* CopyReturnEndN(char* destination, const char* source, size_t room);
-} // namespace korvel
-namespace korvel {
+
 // The first and the last sizeof(TWord) of n bytes (n at least that many, at most twice that many) moved as
 // two words: both loads come before the first store, so the source may overlap the destination.
 template <typename TWord> inline void MoveHeadAndTail(char* destination, const char* source, size_t n) {

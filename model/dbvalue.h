@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "heapstr.h"
 
@@ -57,8 +56,7 @@ public:
         if (IsAlias())
             return;
         flags_ = 0;
-        if (new_ && *new_) // a typed text is on the heap; an empty one is the shared empty text
-            std::free(new_);
+        FreeString(&new_);
         new_ = EmptyString;
     }
 
