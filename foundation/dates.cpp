@@ -48,6 +48,21 @@ void NowTime(char* buffer, size_t size) {
     std::snprintf(buffer, size, "%02d:%02d:%02d", now.Hour, now.Minute, now.Second);
 }
 
+TSystemTime korvel::LocalTimeNow() {
+    TAppTime now{};
+    AppLocalTime(&now);
+    TSystemTime record{};
+    record.wYear = static_cast<uint16_t>(now.Year);
+    record.wMonth = static_cast<uint16_t>(now.Month);
+    record.wDay = static_cast<uint16_t>(now.Day);
+    record.wDayOfWeek = static_cast<uint16_t>(now.DayOfWeek);
+    record.wHour = static_cast<uint16_t>(now.Hour);
+    record.wMinute = static_cast<uint16_t>(now.Minute);
+    record.wSecond = static_cast<uint16_t>(now.Second);
+    record.wMilliseconds = static_cast<uint16_t>(now.Millisecond);
+    return record;
+}
+
 int DayOfYear(int year, int month, int day) {
     // Index 0 is a leading 0 so that month 0 has no days before it.
     static const int daysBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};

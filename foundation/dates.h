@@ -42,6 +42,9 @@ template <size_t N> void NowTime(char (&buffer)[N]) {
 }
 
 namespace korvel {
+// The local time as the clock seam gives it (a test's clock or a walked day's replaces the system's).
+TSystemTime LocalTimeNow();
+
 // The Gregorian rule: every fourth year, but not the hundredth unless it is also the four hundredth.  Any
 // year, negative ones included (the expression language counts days across them).
 constexpr bool IsLeapYear(long long year) {

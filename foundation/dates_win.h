@@ -8,7 +8,6 @@
 
 #include "dates.h"
 #include "pictures.h"
-#include "seams.h"
 
 static_assert(sizeof(SYSTEMTIME) == sizeof(TSystemTime),
               "SYSTEMTIME and TSystemTime must have the same fields");
@@ -52,16 +51,11 @@ inline int ParseDateToSystemTime(const char* text, const char* picture, SYSTEMTI
     return result;
 }
 
-// The program's local time (AppLocalTime: a test's clock or a walked day's replaces it) as the record a
-// picker takes.  An empty picker is given it before it is cleared: its check box then ticks to the
-// program's today, which the control would otherwise take from the system.
+// The program's local time (LocalTimeNow) as the record a picker takes.  An empty picker is given it before
+// it is cleared: its check box then ticks to the program's today, which the control would otherwise take
+// from the system.
 inline void AppLocalSystemTime(SYSTEMTIME* record) {
-    TAppTime now{};
-    AppLocalTime(&now);
-    *record = SYSTEMTIME{static_cast<WORD>(now.Year),      static_cast<WORD>(now.Month),
-                         static_cast<WORD>(now.DayOfWeek), static_cast<WORD>(now.Day),
-                         static_cast<WORD>(now.Hour),      static_cast<WORD>(now.Minute),
-                         static_cast<WORD>(now.Second),    static_cast<WORD>(now.Millisecond)};
+    FromSystemTime(LocalTimeNow(), record);
 }
 
 // The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.

@@ -302,19 +302,4 @@ const char* SystemTimeToIso(const TSystemTime* record, int form) {
     return result;
 }
 
-TSystemTime LocalTimeNow() {
-    TAppTime now{};
-    AppLocalTime(&now);
-    TSystemTime record{};
-    record.wYear = static_cast<uint16_t>(now.Year);
-    record.wMonth = static_cast<uint16_t>(now.Month);
-    record.wDay = static_cast<uint16_t>(now.Day);
-    record.wDayOfWeek = static_cast<uint16_t>(now.DayOfWeek);
-    record.wHour = static_cast<uint16_t>(now.Hour);
-    record.wMinute = static_cast<uint16_t>(now.Minute);
-    record.wSecond = static_cast<uint16_t>(now.Second);
-    record.wMilliseconds = static_cast<uint16_t>(now.Millisecond);
-    return record;
-}
-
 }  // namespace report

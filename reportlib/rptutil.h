@@ -98,7 +98,5 @@ const char* FormatSystemTime(const TSystemTime* record, const char* picture);
 // Form bit 2: a time, with bit 1 also set the whole timestamp; without bit 2 the date.  Every date is
 // printed as it is (1901-01-01 is not "no date" here).
 const char* SystemTimeToIso(const TSystemTime* record, int form);
-// The local time as the clock seam gives it.
-TSystemTime LocalTimeNow();
 
 }  // namespace report

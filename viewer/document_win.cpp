@@ -103,7 +103,7 @@ std::string& TReportDocument::ExpandField(const char* field, std::string& out) {
         // "date" or "dates" alone: the standard picture; "date:MM" (any fifth character) the rest.
         // The report library's pictures: "MM" is the month in any case, minutes are "MI".
         const char* picture = std::strlen(field) < 6 ? "DD-MM-YYYY" : field + 5;
-        TSystemTime today = report::LocalTimeNow();
+        TSystemTime today = LocalTimeNow();
         today.wHour = today.wMinute = today.wSecond = today.wMilliseconds = 0;
         out = report::FormatSystemTime(&today, picture);
     } else if (std::strcmp(field, "name") == 0) {
