@@ -126,11 +126,20 @@ def focus_comes_back(screen, raw):
     screen.click(raw, *RAW_RECEIPTS_BUTTON)
     screen.wait_window(RECEIPTS_LIST)
     screen.screenshot("receipts-list")
-    # The keys that follow go to the list: it has the focus once it settles.
+    # The keys that follow go to the list.  The X server hands a key to the korvel window that has its focus
+    # and korvel passes it to its active window, the list; so the X focus must stay with korvel, on the list
+    # or still on the form that opened it.  Wine moves the X focus to the list when the list is mapped, and on a
+    # busy machine that move has been seen not to come (the focus stayed on the form): where it settles is
+    # checked to be one of the two, and the list's own Close key, which the form does not have, shows the keys
+    # reach the list.
     focus = screen.wait_focus(RECEIPTS_LIST)
-    check(focus == RECEIPTS_LIST, f"the list that opened has the focus (focus: {focus})")
-    screen.key("alt+c")  # its Close
-    screen.wait_window(RECEIPTS_LIST, gone=True)
+    check(focus in (RECEIPTS_LIST, RAW_FORM), f"the X focus stays with the list or its form (focus: {focus})")
+    screen.key("alt+c")  # the list's Close; the form's Cancel has no key
+    deadline = time.time() + 10
+    while screen.windows(RECEIPTS_LIST) and time.time() < deadline:
+        time.sleep(0.2)
+    check(not screen.windows(RECEIPTS_LIST), f"the keys reach the list that opened: its Close key closed it "
+          f"(the X focus was on: {focus})")
     time.sleep(0.5)
     screen.screenshot("receipts-list-closed")
     focus = screen.wait_focus(RAW_FORM)
