@@ -179,13 +179,12 @@ void TEditDlg::RecordToControls(HWND, int page) {
         case TAttrControlKind::Edit:
             if (IsPicker(control)) {
                 DateTime_SetFormat(control, DatePictureToPickerFormat(PictureOf(attr)));
-                bool none = !*value || (attr.type == SqlTypeDate && std::strncmp(value, "1901-01-01", 10) == 0);
-                SYSTEMTIME time{};
+                bool none =
+                    !*value || (attr.type == SqlTypeDate && std::strncmp(value, "1901-01-01", 10) == 0);
                 if (none) {
-                    AppLocalSystemTime(&time);
-                    DateTime_SetSystemtime(control, GDT_VALID, &time);
-                    DateTime_SetSystemtime(control, GDT_NONE, &time);
+                    EmptyDatePicker(control);
                 } else {
+                    SYSTEMTIME time{};
                     IsoToSystemTime(value, &time);
                     DateTime_SetSystemtime(control, GDT_VALID, &time);
                 }

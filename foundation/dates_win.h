@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstddef>
 #include <cstring>
 
@@ -51,11 +53,14 @@ inline int ParseDateToSystemTime(const char* text, const char* picture, SYSTEMTI
     return result;
 }
 
-// The program's local time (LocalTimeNow) as the record a picker takes.  An empty picker is given it before
-// it is cleared: its check box then ticks to the program's today, which the control would otherwise take
-// from the system.
-inline void AppLocalSystemTime(SYSTEMTIME* record) {
-    FromSystemTime(LocalTimeNow(), record);
+// Empties a date-time picker.  It is first given the program's local time (LocalTimeNow): its check box then
+// ticks to the program's today, which the control would otherwise take from the system.  Wine's picker
+// ignores GDT_NONE without a record, and would keep the date of an earlier fill.
+inline void EmptyDatePicker(HWND picker) {
+    SYSTEMTIME time{};
+    FromSystemTime(LocalTimeNow(), &time);
+    SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+    SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&time));
 }
 
 // The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.

@@ -554,15 +554,11 @@ void FillCombo(HWND combo, TDialogField& field, TFillQuery& query, char* buffer)
 void FillPicker(HWND picker, const TDialogField& field) {
     SendMessageA(picker, DTM_SETFORMATA, 0,
                  reinterpret_cast<LPARAM>(field.Type == FieldDate ? "dd'/'MM'/'yyy" : "hh':'mm' 'tt"));
-    SYSTEMTIME time{};
     if (!*field.Value) {
-        // Ticked, the box shows the date the picker holds: the program's today, as its clock says.  Wine's
-        // picker ignores GDT_NONE without a record, and would keep the date of an earlier fill.
-        AppLocalSystemTime(&time);
-        SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
-        SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&time));
+        EmptyDatePicker(picker);
         return;
     }
+    SYSTEMTIME time{};
     IsoToSystemTime(field.Value, &time);
     SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
 }
