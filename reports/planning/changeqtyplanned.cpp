@@ -35,6 +35,9 @@ constexpr double BatchSize = 2000.0;
 struct TRunKey {
     std::string ProdRunNo, ProdDate, FamilyName, FamilyType, ProductSize, CreatedDate, CreatedTime;
     long RecipeNo = 0, PackageSize = 0, VersionNo = 0;
+    // A run issued from the production programme names no recipe version: it has no recipe to rescale
+    // its estimate by, but its planned quantity changes all the same.
+    bool HasVersion = false;
 };
 
 // " where Prod_Date=... and Created_Time=..." of the run's row and of its estimate rows.
@@ -119,6 +122,8 @@ double TChangeQtyPlanned::LossFactor(const TRunKey& run) {
 }
 
 bool TChangeQtyPlanned::ReadIngredients(const TRunKey& run, std::vector<TIngredient>& ingredients) {
+    if (!run.HasVersion)
+        return true;
     std::string sql = "SELECT mpi.Raw_Material_Name,mpi.Qty_Required FROM Master_Product_Ingredient as mpi"
                       " join raw as r on r.raw_material_name = mpi.raw_material_name"
                       " left outer join Ingredient_Category as ic on ic.category_name = r.category_name"
@@ -227,9 +232,10 @@ void ChangeQtyPlannedWizard(HWND parent) {
         key.ProductSize = values.GetValue("Product_Size");
         key.CreatedDate = values.GetValue("Created_Date");
         key.CreatedTime = values.GetValue("Created_Time");
+        key.HasVersion = *values.GetValue("Version_No") != '\0';
         if (!WholeValue(parent, values, "Recipe_No", "Recipe No", key.RecipeNo) ||
             !WholeValue(parent, values, "Package_Size", "Package Size", key.PackageSize) ||
-            !WholeValue(parent, values, "Version_No", "Version No", key.VersionNo))
+            (key.HasVersion && !WholeValue(parent, values, "Version_No", "Version No", key.VersionNo)))
             return;
         TChangeQtyPlanned change(parent);
         std::string failure;

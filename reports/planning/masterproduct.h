@@ -15,7 +15,8 @@ struct TMasterProductKey {
 } // namespace report
 
 // Sets the family name of the product's rows in `table` to `newFamilyName`; in Reuse_Production_Run also
-// the family name of the rows that reused the product's runs.  False when a statement failed (the unit is
+// the family name of the rows that reused the product's runs, in Master_Order_Qty_Allocated that of the
+// allocations from the product's runs.  False when a statement failed (the unit is
 // then doomed).
 bool ReplaceMasterProductFamilyName(report::TReportUnit& unit, const char* table,
                                     const report::TMasterProductKey& key, const std::string& newFamilyName);

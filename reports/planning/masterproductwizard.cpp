@@ -217,8 +217,16 @@ bool TMasterProductWizard::NameChange() {
     return false;
 }
 
+// Tables that name a product a second time, by the prefix of those columns: a run that reused another
+// run's product, and an allocation's run (the stock allocated to a product is summed by these columns,
+// so an allocation left under the old name would leave the renamed product's stock unallocated).
+const struct {
+    const char* Table;
+    const char* Prefix;
+} SecondKeys[] = {{"Reuse_Production_Run", "Reuse_"}, {"Master_Order_Qty_Allocated", "RN_"}};
+
 // The parts of the key that are given set to their new values in one table's rows of the product, in one
-// statement; a run that reused the product's run names the product a second time.
+// statement, and in the rows that name the product a second time.
 bool ReplaceKeyParts(TReportUnit& unit, const char* table, const TProductKey& key, const std::string& family,
                      const std::string& size) {
     auto set = [&](const std::string& prefix) {
@@ -231,8 +239,13 @@ bool ReplaceKeyParts(TReportUnit& unit, const char* table, const TProductKey& ke
     };
     if (!unit.Exec((std::string("update ") + table + set("") + ProductClause(key)).c_str()))
         return false;
-    return !SameNoCase(table, "Reuse_Production_Run") ||
-           unit.Exec((std::string("update ") + table + set("Reuse_") + ProductClause(key, "Reuse_")).c_str());
+    for (const auto& second : SecondKeys)
+        if (SameNoCase(table, second.Table) &&
+            !unit.Exec(
+                (std::string("update ") + table + set(second.Prefix) + ProductClause(key, second.Prefix))
+                    .c_str()))
+            return false;
+    return true;
 }
 
 bool TMasterProductWizard::Rename(TReportUnit& unit, const std::string& family, const std::string& size) {

@@ -61,12 +61,13 @@ protected:
         WriteRun("R7", "7", "25");
     }
     // The field-values file the run's form writes before it runs the wizard.
-    void WriteRun(const char* runNo, const char* recipeNo, const char* packageSize) {
+    void WriteRun(const char* runNo, const char* recipeNo, const char* packageSize,
+                  const char* version = "2") {
         WriteFileBytes(InFolder("~FLDVALS.TMP"),
                        std::string("TABLE Master_Product_Production\r\nProd_Run_No=") + runNo +
                            "\r\nProd_Date=2026-12-01\r\nFamily_Name=LAYER MASH\r\nFamily_Type=PELLET\r\n"
                            "Product_Size=3MM\r\nRecipe_No=" +
-                           recipeNo + "\r\nVersion_No=2\r\nPackage_Size=" + packageSize +
+                           recipeNo + "\r\nVersion_No=" + version + "\r\nPackage_Size=" + packageSize +
                            "\r\nCreated_Date=2026-01-05\r\nCreated_Time=08:15:00\r\nENDREC\r\n");
     }
     std::string Run(const char* runNo) {
@@ -114,6 +115,21 @@ TEST_P(ChangeQtyPlannedTest, TheRunAndItsEstimateTakeTheNewQuantity) {
         EXPECT_DOUBLE_EQ(
             Number("SELECT Qty_to_Produced FROM Master_Product_Production WHERE Prod_Run_No='R8'"), 3000);
     }
+}
+
+// A run issued from the production programme has no recipe version: its planned quantity changes and
+// its estimate, with no recipe to rescale it by, stays as it was.
+TEST_P(ChangeQtyPlannedTest, ARunWithoutARecipeVersionTakesTheNewQuantity) {
+    ASSERT_TRUE(Exec("UPDATE Master_Product_Production SET Version_No=NULL WHERE Prod_Run_No='R7'"));
+    WriteRun("R7", "7", "25", "");
+    ScriptedMessageBoxes boxes;
+    RunByName(Key, "", Then(PinPresses("3412"), {Quantity("10000")}));
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.LastText(), Success);
+    EXPECT_DOUBLE_EQ(Figure("qty_to_produced"), 12000);
+    EXPECT_DOUBLE_EQ(Figure("batches_req"), 6);
+    EXPECT_DOUBLE_EQ(Used("R7", "WHEAT"), 1);
+    EXPECT_DOUBLE_EQ(Used("R7", "PREMIX"), 1);
 }
 
 // A wrong PIN asks again; a quantity that is not above 0 is refused; cancelling writes nothing.

@@ -726,6 +726,21 @@ const std::vector<std::string> None = {"Master_Product:0", "Master_Product_Contr
 // A typed name is stored upper-cased and the product moves to it in every table; a family name and a
 // size replaced together are tested as the one key they make.
 TEST_P(MasterProductWizardTest, ARenameMovesTheProductEverywhere) {
+    // An allocation names two products: the order item's and, in its RN_ columns, the run's it was
+    // allocated from.  Each moves only where it is the renamed product.
+    for (
+        const char* sql :
+        {"INSERT INTO Master_Order_Qty_Allocated (Cust_no, Order_No, Order_Date, Date_Allocated, Seq_Number, "
+         "Prod_Run_No, Time_Allocated, Recipe_No, Family_Name, Family_Type, Product_Size, RN_Recipe_No, "
+         "RN_Family_Name, RN_Family_Type, RN_Product_Size, Qty_to_Allocate) VALUES ('C1', 'O1', "
+         "'2026-12-01', '2026-12-02', 1, 'R7', '09:00:00', 7, 'GROWER', 'PELLET', '3MM', 7, 'LAYER MASH', "
+         "'PELLET', '3MM', 40)",
+         "INSERT INTO Master_Order_Qty_Allocated (Cust_no, Order_No, Order_Date, Date_Allocated, Seq_Number, "
+         "Prod_Run_No, Time_Allocated, Recipe_No, Family_Name, Family_Type, Product_Size, RN_Recipe_No, "
+         "RN_Family_Name, RN_Family_Type, RN_Product_Size, Qty_to_Allocate) VALUES ('C1', 'O1', "
+         "'2026-12-01', '2026-12-02', 2, 'R8', '09:00:00', 7, 'LAYER MASH', 'PELLET', '3MM', 7, 'GROWER', "
+         "'PELLET', '3MM', 60)"})
+        ASSERT_TRUE(Exec(sql)) << sql;
     {
         ScriptedMessageBoxes boxes;
         Process({{"NewFamilyName", "layer plus"}});
@@ -733,6 +748,9 @@ TEST_P(MasterProductWizardTest, ARenameMovesTheProductEverywhere) {
         EXPECT_EQ(Held("LAYER PLUS", "3MM"), Whole());
         EXPECT_EQ(Held("LAYER MASH", "3MM"), None);
         EXPECT_EQ(One("SELECT Certified || Archive FROM Family_Name WHERE Family_Name='LAYER PLUS'"), "NoNo");
+        EXPECT_EQ(Lines("SELECT Seq_Number, Family_Name, RN_Family_Name FROM Master_Order_Qty_Allocated "
+                        "WHERE Cust_no = 'C1' AND Order_No = 'O1' ORDER BY Seq_Number"),
+                  (std::vector<std::string>{"1|GROWER|LAYER PLUS", "2|LAYER PLUS|GROWER"}));
     }
     // GROWER 3MM, between the old key and the new one, belongs to another product.
     ASSERT_TRUE(Exec("UPDATE Master_Product SET Family_Name='LAYER MASH' WHERE Family_Name='LAYER PLUS'"));
