@@ -16,8 +16,7 @@ struct TMasterProductKey {
 
 // Sets the family name of the product's rows in `table` to `newFamilyName`; in Reuse_Production_Run also
 // the family name of the rows that reused the product's runs, in Master_Order_Qty_Allocated that of the
-// allocations from the product's runs.  False when a statement failed (the unit is
-// then doomed).
+// allocations from the product's runs.  False when a statement failed (the unit is then doomed).
 bool ReplaceMasterProductFamilyName(report::TReportUnit& unit, const char* table,
                                     const report::TMasterProductKey& key, const std::string& newFamilyName);
 // The same for the product size.  A change of both parts sets them together, table by table, as the
