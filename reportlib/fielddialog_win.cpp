@@ -163,14 +163,19 @@ void SelectRow(HWND list, int row) {
     SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
-// Whether a row's first cell names a row the value asks to pre-select: the first token of one of the
-// value's lines (a value read back from a list is the row's cells joined by tab, so a dialog run again
-// keeps its choice).
-bool IsChosenRow(const char* value, const char* firstCell) {
+// Whether a row (its cells joined by tabs) is one the value asks to pre-select.  A line of the value that
+// holds a tab is a row read back from the list, so a dialog run again keeps its choice: only that same row
+// is it, for rows may share a first cell (two materials received under one goods-received note, two runs of
+// one number), and the first of them is not the row chosen.  A line without a tab is a first cell, as a
+// report gives its initial value.
+bool IsChosenRow(const char* value, const std::string& rowText) {
+    const size_t firstCell = std::min(rowText.find('\t'), rowText.size());
     const char* line = value;
     while (*line) {
-        size_t n = std::strcspn(line, "\t\n");
-        if (n == std::strlen(firstCell) && SameNoCase(line, firstCell, n))
+        size_t n = std::strcspn(line, "\n");
+        const bool wholeRow = std::memchr(line, '\t', n) != nullptr;
+        const size_t compared = wholeRow ? rowText.size() : firstCell;
+        if (n == compared && SameNoCase(line, rowText.c_str(), n))
             return true;
         line = std::strchr(line, '\n');
         if (!line)
@@ -442,17 +447,21 @@ void FillList(HWND list, TDialogField& field, TFillQuery& query, char* buffer) {
             field.ColumnsMade = 1;
         }
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+        std::string rowText;
         while (ran && query.Fetch()) {
             buffer[0] = '\0';
             query.Statement->GetText(0, buffer, TEMP_STRING_SIZE);
             int row = InsertRow(list, rows++, buffer);
-            if (IsChosenRow(field.Value, buffer))
-                chosen.push_back(row);
+            rowText = buffer;
             for (int c = 1; c < columns; ++c) {
                 buffer[0] = '\0';
                 query.Statement->GetText(c, buffer, TEMP_STRING_SIZE);
                 SetCell(list, row, c, buffer);
+                rowText += '\t';
+                rowText += buffer;
             }
+            if (IsChosenRow(field.Value, rowText))
+                chosen.push_back(row);
         }
         if (columns > 0)
             field.ColumnCount = columns;
@@ -478,16 +487,22 @@ void FillList(HWND list, TDialogField& field, TFillQuery& query, char* buffer) {
         if (rowsStart)
             ForEachPart(rowsStart + 1, ';', [&](const char* line) {
                 int c = 0, row = -1;
+                std::string rowText;
                 ForEachPart(line, '\t', [&](const char* cell) {
                     if (c == 0) {
                         row = InsertRow(list, rows++, cell);
-                        if (IsChosenRow(field.Value, cell))
-                            chosen.push_back(row);
                     } else {
                         SetCell(list, row, c, cell);
+                        rowText += '\t';
                     }
+                    rowText += cell;
                     ++c;
                 });
+                // A row read back has a cell for every column, empty ones at its end included.
+                for (; c < columns; ++c)
+                    rowText += '\t';
+                if (row >= 0 && IsChosenRow(field.Value, rowText))
+                    chosen.push_back(row);
             });
         field.ColumnCount = columns;
         break;

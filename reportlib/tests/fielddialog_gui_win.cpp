@@ -170,6 +170,40 @@ TEST(FieldDialogShown, EveryFieldTypeIsFilledAndReadBack) {
     EXPECT_EQ(selected, 1);
 }
 
+// Rows may share their first cell (two materials received under one goods-received note): run again, the
+// dialog shows the row that was chosen, not the last of those that begin alike.  A value without a tab, as a
+// report gives it at first, still chooses by the first cell.
+TEST(FieldDialogShown, ARowChosenStaysChosenWhenRowsShareTheirFirstCell) {
+    TFieldDialog dialog("Receipts", nullptr);
+    dialog.SetSize(200, 100);
+    dialog.AddField(FieldList, 5, 5, 180, 60, "", "Grn",
+                    "GRN\tMaterial;5001\tFISH MEAL;5001\tSOY MEAL;5002\tOATS");
+    dialog.AddField(FieldDefaultButton, 60, 75, 50, 14, "&View", "View");
+    dialog.AddField(FieldCancelButton, 120, 75, 50, 14, "&Cancel", "Cancel");
+    RunWith(dialog, [&](TFieldDialog& d, HWND w) {
+        SelectRows(GetDlgItem(w, d.GetId("Grn")), {0});
+        Click(w, d.GetId("View"));
+    });
+    EXPECT_STREQ(dialog.GetCell("Grn", 1), "FISH MEAL");
+    int selected = -1;
+    RunWith(dialog, [&](TFieldDialog& d, HWND w) {
+        selected = SelectedRow(GetDlgItem(w, d.GetId("Grn")));
+        Click(w, d.GetId("View"));
+    });
+    EXPECT_EQ(selected, 0);
+    EXPECT_STREQ(dialog.GetCell("Grn", 1), "FISH MEAL");
+
+    TFieldDialog first("Receipts", nullptr);
+    first.SetSize(200, 100);
+    first.AddField(FieldList, 5, 5, 180, 60, "5002", "Grn", "GRN\tMaterial;5001\tFISH MEAL;5002\tOATS");
+    first.AddField(FieldCancelButton, 120, 75, 50, 14, "&Cancel", "Cancel");
+    RunWith(first, [&](TFieldDialog& d, HWND w) {
+        selected = SelectedRow(GetDlgItem(w, d.GetId("Grn")));
+        Click(w, d.GetId("Cancel"));
+    });
+    EXPECT_EQ(selected, 1);
+}
+
 // The date as a picker holds it: yyyymmdd, or 0 when it holds none.
 int PickerDate(HWND picker) {
     SYSTEMTIME time{};

@@ -12,7 +12,6 @@
 #include "docketrun.h"
 #include "fielddialog.h"
 #include "heapstr.h"
-#include "printmodule.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "standardrun.h"
@@ -266,6 +265,7 @@ void TDeliveryDocket::Run() {
     TPrintJobSink sink(parent);
     TDocketLayout layout(sink, DeliveryDocketStyle);
     layout.Begin(Header(), returnFlag_);
+    run_.HoldWrites();
     sql = "select Shipping_Carrier,Vessel_Name,Port_of_Discharge,E_T_A,Container_No,Seal_No from "
           "Delivery_Docket";
     run_.AppendOrder(sql);
@@ -303,7 +303,8 @@ void TDeliveryDocket::Run() {
     // movement alone.
     run_.WritePalletsOwing(owing);
     layout.Finish();
-    ClosePrintJob(parent);
+    if (!run_.FinishPrinting(DocketNoCounter, docket_))
+        return;
     sql = "select COALESCE(sum(Qty_Ordered),0) from Master_Order_Items";
     run_.AppendOrder(sql);
     double ordered = run_.Number(sql.GetText());

@@ -6,6 +6,7 @@
 #include "heapstr.h"
 #include "colours.h"
 #include "numbers.h"
+#include "printmodule.h"
 #include "reportunit.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -105,6 +106,10 @@ double TDocketRun::Number(const char* sql) {
 }
 
 bool TDocketRun::Write(const char* sql) {
+    if (holding_) {
+        held_.emplace_back(sql);
+        return true;
+    }
     TSQLStatement& statement = *query_.Statement;
     int rc = statement.ExecDirect(sql);
     statement.CloseCursor();
@@ -113,6 +118,30 @@ bool TDocketRun::Write(const char* sql) {
     LogSqlError(Parent, &statement, sql);
     WriteFailed = true;
     return false;
+}
+
+void TDocketRun::HoldWrites() {
+    holding_ = true;
+    held_.clear();
+}
+
+bool TDocketRun::FinishPrinting(const TDocketCounter& counter, long number) {
+    const bool printed = ClosePrintJob(Parent) == -1;
+    holding_ = false;
+    std::vector<std::string> held = std::move(held_);
+    held_.clear();
+    if (!printed) {
+        GiveBackDocketNumber(counter, number);
+        AppMessageBox(
+            Parent,
+            "The docket did not print (the printer refused a page, or the printing was cancelled), "
+            "so none of its lines has been marked printed. Print it again when the printer is ready.",
+            "Print Error", AppBoxIconError);
+        return false;
+    }
+    for (const std::string& sql : held)
+        Write(sql.c_str());
+    return true;
 }
 
 void TDocketRun::SayFailedWrites() {

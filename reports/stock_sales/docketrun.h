@@ -56,8 +56,16 @@ public:
     // The first column of the first row, "" (or 0) when there is none or the query failed.
     std::string Text(const char* sql);
     double Number(const char* sql);
-    // A write on its own in autocommit; a failure is shown and logged and remembered for the end.
+    // A write on its own in autocommit; a failure is shown and logged and remembered for the end.  While
+    // the docket prints, writes wait (HoldWrites).
     bool Write(const char* sql);
+    // From now on the writes wait until the printing ends: they record that the docket was printed, and
+    // whether it was is known only when the printer has taken its last page.
+    void HoldWrites();
+    // Ends the print job.  Printed, the writes that waited are made in their order; not printed (a page
+    // the printer refused, or Cancel in its printing box), they are dropped, the number goes back and the
+    // clerk is told, so that the lines wait for the next run.  True when the docket was printed.
+    bool FinishPrinting(const TDocketCounter& counter, long number);
     // When a write failed: the box that the docket printed but some updates failed.
     void SayFailedWrites();
     // The customer's Pallets_Owing, the balance the docket printed; the cash customer's is never written.
@@ -89,6 +97,8 @@ public:
 
 private:
     TStatementPair query_;
+    bool holding_ = false;
+    std::vector<std::string> held_;
 };
 
 } // namespace report

@@ -11,7 +11,6 @@
 #include "docketrun.h"
 #include "fielddialog.h"
 #include "numbers.h"
-#include "printmodule.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "standardrun.h"
@@ -236,6 +235,7 @@ void TOrderDocket::Run() {
     TPrintJobSink sink(parent);
     TDocketLayout layout(sink, OrderDocketStyle);
     layout.Begin(Header(), returnFlag_);
+    run_.HoldWrites();
     sql = "select Shipping_Carrier,Vessel_Name,Port_of_Discharge,E_T_A,Container_No,Seal_No from Invoice";
     run_.AppendOrder(sql);
     sql += " and Status='Active' and Shipping_Carrier is not null and Shipping_Carrier<>''";
@@ -272,7 +272,8 @@ void TOrderDocket::Run() {
     run_.WritePalletsOwing(owing);
     layout.TotalPrice(totalPrice_);
     layout.Finish();
-    ClosePrintJob(parent);
+    if (!run_.FinishPrinting(SeqnumDocketCounter, docket_))
+        return;
     sql = "select COALESCE(sum(Qty_Ordered),0),COALESCE(sum(Total_Delivered),0) from order_item";
     run_.AppendOrder(sql);
     TRows totals = run_.Rows(sql.GetText());

@@ -9,7 +9,6 @@
 #include "docketlayout.h"
 #include "docketrun.h"
 #include "fielddialog.h"
-#include "printmodule.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "standardrun.h"
@@ -150,6 +149,7 @@ void TRawDocket::Run() {
     TPrintJobSink sink(parent);
     TDocketLayout layout(sink, RawDocketStyle);
     layout.Begin(Header(), returnFlag_);
+    run_.HoldWrites();
     const std::string stamp =
         "update Raw_Material_Invoice set Status='Printed',Invoice_No='" + std::to_string(docket_) + "'";
     for (const std::string& material : items) {
@@ -180,7 +180,8 @@ void TRawDocket::Run() {
     }
     run_.WritePalletsOwing(owing);
     layout.Finish();
-    ClosePrintJob(parent);
+    if (!run_.FinishPrinting(DocketNoCounter, docket_))
+        return;
     sql = "select COALESCE(sum(Qty_Ordered),0) from Cust_Raw_Order_Item";
     run_.AppendOrder(sql, "Cust_no");
     double ordered = run_.Number(sql.GetText());

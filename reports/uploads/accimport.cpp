@@ -352,8 +352,12 @@ void TAccountImport::PurchaseOrder(const std::string& line) {
         }
     }
 
+    // An order line is an order's line for one raw material (the table's key): an order of two materials
+    // has two lines, and the second material's line is made as the first was, not taken as there.
     sql = "select count(*) from Raw_Material_Order where Order_No=";
     AppendSqlLiteral(sql, po.Order.c_str());
+    sql += " and Raw_Material_Name=";
+    AppendSqlLiteral(sql, name.c_str());
     const long orders = wizard_.Count(S(), sql.GetText());
     if (orders < 0)
         return;

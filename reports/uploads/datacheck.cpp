@@ -96,7 +96,8 @@ const TPurgeStep ProdSteps[] = {
 };
 const TPurgeStep RecSteps[] = {
     {"Deleting Raw Material Received except Production records...",
-     "delete from Raw_Material_Received where Supplier <> 'PRODUCT ESTIMATOR'"},
+     // A receipt entered without a supplier is no production receipt either: "<>" alone would pass it by.
+     "delete from Raw_Material_Received where Supplier <> 'PRODUCT ESTIMATOR' or Supplier is null"},
     {"Deleting Raw Material Order records...", "delete from Raw_Material_Order"},
     {"Deleting Supplier Price records...", "delete from Supplier_Raw_Material"},
     {"Deleting Raw_Mat_In_Transit records...", "delete from Raw_Mat_In_Transit"},

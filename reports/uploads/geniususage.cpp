@@ -156,6 +156,12 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
     sql = "select top 1 Qty_Received,Cost_Received,Internal_Batch_Code,Supplier_Batch_Code from "
           "Raw_Material_Received";
     Where(sql, "Raw_Material_Name", line.RawName, true);
+    // A receipt is a delivery: the ledger's own rows (the draws this posting writes under the production's
+    // date, stock-take corrections) carry no cost, and taken for the latest receipt they would cost every
+    // later batch at 0 and hide a material that was never received.
+    sql +=
+        " and (Supplier is null or (Supplier not like 'PRODUCT ESTIMATOR%' and Supplier <> 'STOCKTAKE' and "
+        "Supplier <> 'INITIAL STOCKTAKE'))";
     sql += " order by Received_Date desc";
     if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText())) {
         receivedQty = ColumnNumber(s, 0);

@@ -106,22 +106,30 @@ void TSpecUpload::RawMaterialLine(const TRawSpecLine& spec) {
     const std::string& name = spec.RawName;
     TTextBuffer sql("select count(*) from raw where Raw_Material_No=");
     sql += SqlNumber(number);
+    if (!wizard_.Missing(First(), sql.GetText())) {
+        // A known number keeps its own name: the file's name for it names no raw material, and a
+        // location row under it would list a material that does not exist.
+        sql = "select Raw_Material_Name from raw where Raw_Material_No=";
+        sql += SqlNumber(number);
+        std::string stored;
+        if (wizard_.Lookup(First(), sql.GetText(), stored) && !stored.empty())
+            LinkToDefaultLocation(stored);
+        return;
+    }
+    sql = "select count(*) from raw";
+    AppendName(sql, name);
     if (wizard_.Missing(First(), sql.GetText())) {
-        sql = "select count(*) from raw";
-        AppendName(sql, name);
-        if (wizard_.Missing(First(), sql.GetText())) {
-            sql = "insert into raw "
-                  "(raw_material_name,Raw_Material_No,No_Stock_Control,Certified,archive,Units) "
-                  "values(";
-            AppendSqlLiteral(sql, name.c_str());
-            sql += ",";
-            sql += SqlNumber(number);
-            sql += ",'Yes','No','No',";
-            AppendSqlLiteral(sql, units_.c_str());
-            sql += ")";
-            wizard_.Insert(First(), sql.GetText(),
-                           "Could not insert Raw Material record!  The error returned was:\n %s");
-        }
+        sql = "insert into raw "
+              "(raw_material_name,Raw_Material_No,No_Stock_Control,Certified,archive,Units) "
+              "values(";
+        AppendSqlLiteral(sql, name.c_str());
+        sql += ",";
+        sql += SqlNumber(number);
+        sql += ",'Yes','No','No',";
+        AppendSqlLiteral(sql, units_.c_str());
+        sql += ")";
+        wizard_.Insert(First(), sql.GetText(),
+                       "Could not insert Raw Material record!  The error returned was:\n %s");
     }
     LinkToDefaultLocation(name);
 }

@@ -187,6 +187,10 @@ std::string GoldenLinesPath(const std::string& name) {
     return UnixToWindowsPath(KORVEL_SOURCE_DIR) + "\\reports\\stock_sales\\tests\\golden\\" + name + ".lines";
 }
 
+const char* const NotPrinted =
+    "The docket did not print (the printer refused a page, or the printing was cancelled), so none of its "
+    "lines has been marked printed. Print it again when the printer is ready.";
+
 class DocketTest : public StockFixtureTest {
 protected:
     void Prepare() override {
@@ -463,6 +467,28 @@ TEST_P(DeliveryDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothin
     EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
 }
 
+// A docket the printer did not take changes nothing: its lines wait, the item and the customer are as
+// they were, and its number is given back.  Printed the next time, it is stamped with that number.
+TEST_P(DeliveryDocketTest, ADocketThatDidNotPrintStampsNothing) {
+    Item(1, 10);
+    Line(1, 1, 10, 0);
+    Allocation(1, "R1", 10, "08:00:00");
+    printer_.RefusePage = 1;
+    RunWizard();
+    EXPECT_EQ(boxes_.LastText(), NotPrinted);
+    EXPECT_EQ(Lines("SELECT Status, Invoice_No FROM Delivery_Docket"),
+              std::vector<std::string>{"Active|<NULL>"});
+    EXPECT_EQ(One("SELECT Status FROM Master_Order_Items"), "Active");
+    EXPECT_EQ(One("SELECT Status FROM Master_Orders"), "Active");
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "99");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
+    printer_.RefusePage = 0;
+    RunWizard();
+    EXPECT_EQ(Lines("SELECT Status, Invoice_No FROM Delivery_Docket"),
+              std::vector<std::string>{"Printed|5000"});
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5001");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DeliveryDocketTest, KorvelDatabases(), KorvelDatabaseName);
 
 // ------------------------------------------------------------ the wizard on the older order tables
@@ -572,6 +598,17 @@ TEST_P(OrderDocketTest, AnItemWhoseQuantitiesCannotBeReadKeepsItsStatus) {
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "40001");
 }
 
+TEST_P(OrderDocketTest, ADocketThatDidNotPrintStampsNothing) {
+    InvoiceLine(1, "PIG GROWER", "2026-11-30", 500, 0, 25, 2);
+    printer_.RefusePage = 1;
+    RunWizard();
+    EXPECT_EQ(boxes_.LastText(), NotPrinted);
+    EXPECT_EQ(Lines("SELECT Status, Invoice_No FROM Invoice"), std::vector<std::string>{"Active|<NULL>"});
+    EXPECT_EQ(One("SELECT Status FROM Order_Item"), "Active");
+    EXPECT_EQ(One("SELECT Status FROM orders"), "Active");
+    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "40000");
+}
+
 TEST_P(OrderDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothingIsPrinted) {
     InvoiceLine(1, "PIG GROWER", "2026-11-30", 500, 0, 25, 2);
     RunWizard({TDialogScript{{}, "Cancel"}});
@@ -663,6 +700,16 @@ TEST_P(RawDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothingIsPr
     EXPECT_EQ(printer_.Documents, 0);
     EXPECT_EQ(boxes_.LastText(), "The next Docket No could not be taken, so nothing has been printed.");
     EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Invoice WHERE Status='Printed'"), "1");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
+}
+
+TEST_P(RawDocketTest, ADocketThatDidNotPrintStampsNothing) {
+    printer_.RefusePage = 1;
+    RunWizard();
+    EXPECT_EQ(boxes_.LastText(), NotPrinted);
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Invoice WHERE Status='Active'"), "2");
+    EXPECT_EQ(One("SELECT count(*) FROM Cust_Raw_Order_Item WHERE Status='Active'"), "2");
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "99");
     EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5000");
 }
 

@@ -209,6 +209,31 @@ TEST_P(AccountImportTest, PurchaseOrdersAndCustomersLandInTheirTables) {
     EXPECT_EQ(CountOf(csv_, "No NIR / Lab QC Test Result Matched"), 0) << csv_;
 }
 
+// One order of two raw materials (its lines 1 and 2): each material gets its own order line, with its
+// own quantity, and each receipt is booked against it.  Run again, the file changes nothing.
+TEST_P(AccountImportTest, AnOrderOfTwoMaterialsGetsALineForEach) {
+    const std::vector<std::string> orders = {"PO3001|BARLEY|GRAIN CO|4000|300",
+                                             "PO3001|WHEAT|GRAIN CO|10000|200"};
+    const std::vector<std::string> receipts = {"9301|WHEAT|PO3001|WHEAT|10000",
+                                               "9302|BARLEY|PO3001|BARLEY|4000"};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ScriptedMessageBoxes boxes;
+        ShellOpenRecorder opened;
+        RunByName(Key, "wzAccImport",
+                  {Process("factpo-lines.csv", true, false), TDialogScript{{}, "Cancel"}});
+        EXPECT_EQ(Lines("SELECT Order_No, Raw_Material_Name, Supplier_Name, CAST(ROUND(Qty_Ordered * 100) AS "
+                        "INTEGER), CAST(ROUND(Cost * 100) AS INTEGER) FROM Raw_Material_Order ORDER BY "
+                        "Order_No, Raw_Material_Name"),
+                  orders);
+        EXPECT_EQ(
+            Lines("SELECT Receive_Number, Raw_Material_Name, Reference_Number, Order_Raw_Material_Name, "
+                  "CAST(ROUND(Qty_Received * 100) AS INTEGER) FROM Raw_Material_Received ORDER BY "
+                  "Receive_Number"),
+            receipts);
+    }
+}
+
 // Within one run of the wizard, a file after one that listed a problem and created order lines still
 // warns and says the data was uploaded.
 TEST_P(AccountImportTest, LaterFilesOfOneRunKeepTheWarningAndTheCount) {

@@ -72,14 +72,17 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(BuildDemo());
         // Receipts the plant's data does not have: one by production, one whose order is gone (a name
-        // with a quote), one with a reference too short to be an order number.
+        // with a quote), one with a reference too short to be an order number, and one entered without a
+        // supplier (a production receipt it is not).
         ASSERT_NO_FATAL_FAILURE(ExecAll({
             "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
             "Received_Time, "
             "Reference_Number, Supplier, Qty_Received) VALUES ('FARMER''S MIX', 'MILL', '2026-12-01', "
             "'08:00:00', 'PE-1', 'PRODUCT ESTIMATOR', -5), ('FARMER''S MIX', 'MILL', '2026-12-02', "
             "'08:00:00', "
-            "'PO-GONE''1', 'GRAIN CO', 10), ('WHEAT', 'MILL', '2026-12-03', '08:00:00', 'AB', 'GRAIN CO', 1)",
+            "'PO-GONE''1', 'GRAIN CO', 10), ('WHEAT', 'MILL', '2026-12-03', '08:00:00', 'AB', 'GRAIN CO', "
+            "1), "
+            "('WHEAT', 'MILL', '2026-12-04', '08:00:00', 'AC', NULL, 2)",
         }));
     }
     std::map<std::string, std::string> Counts() {

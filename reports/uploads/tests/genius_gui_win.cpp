@@ -184,7 +184,8 @@ TEST_P(GeniusUploadTest, TwoBatchesOfARunAreBookedOnceWithTheirStock) {
                 "1 - 10500 - 2026-12-14 - 345",
                 "0"}}));
     // Usage per run and raw material (batch 2 added to batch 1), and per batch.  Barley was never
-    // received: "UNKNOWN"; salt is out of stock control.
+    // received: "UNKNOWN", for batch 2 as well, though batch 1 wrote its draw; salt is out of stock control.
+    // Each batch of wheat is costed from its receipt, not from the draw of the batch before.
     EXPECT_EQ(
         Rows("SELECT Raw_Material_Name, Internal_Batch_Code, Supplier_Batch_Code, " + Milli("Qty_Used") +
              ", " + Milli("Qty_Planned") + ", " + Milli("Cost") +
@@ -192,7 +193,7 @@ TEST_P(GeniusUploadTest, TwoBatchesOfARunAreBookedOnceWithTheirStock) {
         (TRows{{"BARLEY", "UNKNOWN", "UNKNOWN", "799250", "800000", "0", "kg", "345", "25"},
                {"SALT", "Not Used in Stock Control", "Not Used in Stock Control", "10000", "10000", "0", "kg",
                 "345", "25"},
-               {"WHEAT", "IB-W1", "SB-W1", "1201500", "1200000", "250", "kg", "345", "25"}}));
+               {"WHEAT", "IB-W1", "SB-W1", "1201500", "1200000", "500", "kg", "345", "25"}}));
     EXPECT_EQ(Rows("SELECT Raw_Material_Name, Batch_No, Internal_Batch_Code, " + Milli("Qty_Used") +
                    " FROM Raw_Material_Batch ORDER BY Raw_Material_Name, Batch_No"),
               (TRows{{"BARLEY", "1", "UNKNOWN", "399000"},

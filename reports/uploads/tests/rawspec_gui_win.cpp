@@ -214,6 +214,20 @@ TEST_P(RawSpecUploadTest, ToleranceMustBeWhollyANumber) {
     }
 }
 
+// A known number under another name in the file: the raw material keeps its name, and the default
+// location is linked to it, not to a name that no raw material has.
+TEST_P(RawSpecUploadTest, AKnownNumberLinksItsOwnRawMaterial) {
+    const std::string path = InFolder("renamed.csv");
+    WriteFileBytes(path, "Raw material specifications\r\n1,1001,BARLEY MALT,,\r\n");
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("UploadRawSpecWizard", "rawspecwz",
+              {TDialogScript{{{"InputFile", path}, {"Units", "kg"}}, "Import"}});
+    EXPECT_EQ(Rows("SELECT Raw_Material_Name, Raw_Material_No FROM Raw"), (TRows{{"BARLEY", "1001"}}));
+    EXPECT_EQ(Rows("SELECT Raw_Material_Name, Location_Name FROM Raw_Material_Location"),
+              (TRows{{"BARLEY", "MAIN STORE"}}));
+}
+
 // The sample file with odd bytes: lines ended by CR alone and a 0x1A byte read as they stand; a line
 // with a NUL is refused with its number, and every other line is read as before.
 TEST_P(RawSpecUploadTest, OddBytesNeitherEndNorMergeLines) {
