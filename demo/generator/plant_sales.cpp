@@ -110,10 +110,12 @@ void TDemoPlant::FinishedStock() {
             {"Prod_Run_No", "S_TAKE"},       {"Recipe_No", Int(product.recipe)},
             {"Family_Name", product.family}, {"Family_Type", product.type},
             {"Product_Size", product.size},  {"Package_Size", Int(product.package)}};
+        // The wizard puts the count into stock as the run's production and its transfer alike.
+        std::string counted = Num(100.0 * Between(1, 20), 2);
         auto runRow = row;
         runRow.insert(runRow.end(), {{"Prod_Date", Day(lastDay_ - 30)},
                                      {"Time_Produced", "12:00:00"},
-                                     {"Qty_Produced", Num(100.0 * Between(1, 20), 2)},
+                                     {"Qty_Produced", counted},
                                      {"Next_Seq_No", "1"},
                                      {"Archive", "No"},
                                      {"Qty_Units", "kg"},
@@ -121,7 +123,7 @@ void TDemoPlant::FinishedStock() {
         Put("Master_Product_Runs", runRow);
         row.insert(row.end(), {{"Transfer_Date", Day(lastDay_ - 30)},
                                {"Next_Seq_Num", Int(++transferSeq_)},
-                               {"Qty_Transfered", Num(0, 2)},
+                               {"Qty_Transfered", counted},
                                {"Warehouse_Name", warehouses_[0]},
                                {"Archive", "No"},
                                {"Comment", "STOCK TAKE"},

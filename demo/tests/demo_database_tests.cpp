@@ -203,6 +203,12 @@ std::vector<TRule> ConsistencyRules() {
          "SELECT 1 - COUNT(*) FROM (SELECT Prod_Run_No FROM Master_Product_Runs WHERE Prod_Run_No = 'S_TAKE' "
          "GROUP BY "
          "Prod_Run_No) x"},
+        {"what a run put into stock is what it produced (a run not yet put there has no transfer), so that "
+         "the stock screens agree",
+         "SELECT COUNT(*) FROM Master_Product_Runs m WHERE ABS(m.Qty_Produced - (SELECT "
+         "SUM(t.Qty_Transfered) FROM Master_Product_Transfer t WHERE t.Prod_Run_No = m.Prod_Run_No "
+         "AND t.Recipe_No = m.Recipe_No AND t.Family_Name = m.Family_Name AND t.Family_Type = m.Family_Type "
+         "AND t.Product_Size = m.Product_Size AND t.Package_Size = m.Package_Size)) > 0.005"},
     };
     // The tables that hang off a run by its nine identifying values.
     for (const char* t : {"Raw_Material_Expenses", "Raw_Material_Batch", "Raw_Mat_Prod_Estimate",

@@ -233,7 +233,15 @@ std::string TStockOnHand::MainQuery() const {
     std::string sql =
         "select m.prod_date,m.product_size,m.family_name,m.family_type,m.package_size,m.recipe_no,"
         "m.qty_produced,m.prod_run_no,m.qty_on_hold,m.Time_Produced,"
-        "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where r.prod_run_no=m.prod_run_no"
+        // A run's stock is what was put into a warehouse, which a stock take corrects; the production
+        // stands only for a run that has no transfer yet.
+        "COALESCE((select sum(t.qty_transfered) from Master_Product_Transfer t where "
+        "t.prod_run_no=m.prod_run_no"
+        " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
+        " and t.product_size=m.product_size and t.package_size=m.package_size),m.qty_produced) as "
+        "qty_stocked,"
+        "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where "
+        "r.prod_run_no=m.prod_run_no"
         " and r.recipe_no=m.recipe_no and r.family_name=m.family_name and r.family_type=m.family_type"
         " and r.product_size=m.product_size and r.package_size=m.package_size";
     AppendDateRange(sql, "r.transfer_date");
@@ -243,8 +251,11 @@ std::string TStockOnHand::MainQuery() const {
            " and a.RN_Family_Type=m.family_type and a.RN_Product_Size=m.product_size"
            " and a.RN_Package_Size=m.package_size";
     AppendDateRange(sql, "a.date_allocated");
+    // A run is listed only in its own warehouse, so an allocation of it entered without a warehouse
+    // was taken from there: leaving it out would show the run's stock as never sold.
     if (WarehouseForm())
-        sql += " and a.Warehouse_Name=" + literal(warehouse_);
+        sql += " and (a.Warehouse_Name=" + literal(warehouse_) +
+               " or a.Warehouse_Name is null or a.Warehouse_Name='')";
     sql += ") as qty_allocated,"
            "(select COALESCE(sum(j.Adjust_Qty),0) from Finished_Product_Run_Adjust j where j.prod_run_no=m.prod_run_no"
            " and j.recipe_no=m.recipe_no and j.family_name=m.family_name and j.family_type=m.family_type"
@@ -288,7 +299,7 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
         row.PackageText = run.Column(runs, "package_size");
         row.PackageSize = static_cast<int>(LeadingNumber(row.PackageText.c_str()));
         row.RecipeNo = run.Number(runs, "recipe_no");
-        row_.Produced = run.Number(runs, "qty_produced");
+        row_.Produced = run.Number(runs, "qty_stocked");
         row_.Allocated = run.Number(runs, "qty_allocated");
         row_.Returned = run.Number(runs, "qty_returned");
         row_.OnHold = run.Number(runs, "qty_on_hold");
@@ -311,11 +322,6 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
         if (WarehouseForm()) {
             if (SameText(warehouseDefault_.c_str(), "Yes") && runWarehouse.empty())
                 runWarehouse = warehouse_;
-            if (SameText(warehouseDefault_.c_str(), "No") || warehouseDefault_.empty()) {
-                sql = "select COALESCE(sum(Qty_Transfered),0) from Master_Product_Transfer where 1=1";
-                AppendSixValues(sql, row);
-                row_.Produced = lookup.QuietNumber(sql.GetText());
-            }
             candidate = runWarehouse == warehouse_;
         }
         if (candidate) {

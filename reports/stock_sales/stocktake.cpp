@@ -54,6 +54,8 @@ private:
     bool AskParameters();
     void WriteHead();
     void AppendItemMatch(TTextBuffer& sql, const TStockItem& item);
+    void AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item);
+    double CurrentQuantity(const TStockItem& item);
     // The first column of a lookup's first row as a number (NULL and no row: 0); false (logged) when the
     // query failed.
     bool Lookup(const char* sql, double& value);
@@ -247,9 +249,23 @@ void TStockTake::WriteItemRow(const TStockItem& item, double current, double new
     ++rows_;
 }
 
-void TStockTake::Count(const TStockItem& item) {
+// The runs of the item whose stock was put into the counted warehouse: the returns and adjustments
+// of a run carry no warehouse of their own and belong where its stock went.
+void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item) {
+    sql += " (select Prod_Run_No from Master_Product_Transfer where Warehouse_Name=";
+    AppendSqlLiteral(sql, warehouse_.c_str());
+    sql += " and";
+    AppendItemMatch(sql, item);
+    sql += ")";
+}
+
+// The quantity the books hold in the counted warehouse is the stock balance of the runs put there:
+// transferred in, less what was allocated out of it, less returns, plus adjustments, less re-use.  A
+// count of exactly what the stock screen shows then books no difference, and a product's stock in
+// another warehouse (or its allocations from there) leaves this count alone.
+double TStockTake::CurrentQuantity(const TStockItem& item) {
     TTextBuffer sql(TEMP_STRING_SIZE);
-    double transferred = 0, allocated = 0, reused = 0;
+    double transferred = 0, allocated = 0, returned = 0, adjusted = 0, reused = 0;
     sql = "select sum(Qty_Transfered) from Master_Product_Transfer where Warehouse_Name=";
     AppendSqlLiteral(sql, warehouse_.c_str());
     sql += " and";
@@ -257,21 +273,37 @@ void TStockTake::Count(const TStockItem& item) {
     // A sum that cannot be read is shown and logged and counts 0: the item is still asked for, and the
     // box before its dialog tells the clerk that its current quantity lacks that figure.
     Lookup(sql.GetText(), transferred);
+    // An allocation entered without a warehouse is taken from where its run's stock went.
     sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where";
     AppendItemMatch(sql, item);
+    sql += " and (Warehouse_Name=";
+    AppendSqlLiteral(sql, warehouse_.c_str());
+    sql += " or ((Warehouse_Name is null or Warehouse_Name='') and Prod_Run_No in";
+    AppendRunsInWarehouse(sql, item);
+    sql += "))";
     Lookup(sql.GetText(), allocated);
-    sql = "select sum(Qty_Used) from Reuse_Production_Run where Reuse_Recipe_No=";
-    sql += SqlNumber(item.RecipeNo);
-    sql += " and Reuse_Family_Name=";
-    AppendSqlLiteral(sql, item.FamilyName.c_str());
-    sql += " and Reuse_Family_Type=";
-    AppendSqlLiteral(sql, item.FamilyType.c_str());
-    sql += " and Reuse_Product_Size=";
-    AppendSqlLiteral(sql, item.ProductSize.c_str());
-    sql += " and Reuse_Package_Size=";
-    sql += SqlNumber(item.PackageSize);
+    sql = "select sum(Qty_Transfered) from Master_Product_Return where";
+    AppendItemMatch(sql, item);
+    sql += " and Prod_Run_No in";
+    AppendRunsInWarehouse(sql, item);
+    Lookup(sql.GetText(), returned);
+    sql = "select sum(Adjust_Qty) from Finished_Product_Run_Adjust where";
+    AppendItemMatch(sql, item);
+    sql += " and Prod_Run_No in";
+    AppendRunsInWarehouse(sql, item);
+    Lookup(sql.GetText(), adjusted);
+    // Re-use is booked against the run that used it, as the stock screen books it.
+    sql = "select sum(Qty_Used) from Reuse_Production_Run where";
+    AppendItemMatch(sql, item);
+    sql += " and Prod_Run_No in";
+    AppendRunsInWarehouse(sql, item);
     Lookup(sql.GetText(), reused);
-    double current = transferred - allocated - reused;
+    return transferred - allocated - returned + adjusted - reused;
+}
+
+void TStockTake::Count(const TStockItem& item) {
+    TTextBuffer sql(TEMP_STRING_SIZE);
+    double current = CurrentQuantity(item);
 
     double counted = 0;
     bool given = false;

@@ -600,6 +600,89 @@ TEST_P(FinishedStockTakeTest, TheTickCountsZeroAndTheParametersMustAllBeGiven) {
     EXPECT_TRUE(opened_.Opened().empty());
 }
 
+// The count of a warehouse starts from the stock the stock screen shows there: the runs put into it,
+// their allocations (also one entered without a warehouse), returns and adjustments, and none of
+// another warehouse's.  Counting exactly that books nothing; a count below it lowers the screen's
+// figure to the count.
+TEST_P(FinishedStockTakeTest, ACountOfWhatTheStockScreenShowsBooksNoDifference) {
+    ExecAll({
+        "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+        "VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')",
+        // R10: 60 put into the cool room; 20 allocated from there and 6 without a warehouse, 4 wasted,
+        // 2 found over at a count: 32 on hand.
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R10', '2026-11-05', 5, 'TURKEY', '3MM', 'PELLET', 25, 60, 1, 'No')",
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R10', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-05', 20, 60, 'COOL ROOM')",
+        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, "
+        "RN_Family_Type, RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+        "Qty_to_Allocate, Warehouse_Name) VALUES "
+        "('C1', 'O5', '2026-11-06', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R10', '2026-11-06', '10:00:00', 20, 'COOL ROOM'), "
+        "('C1', 'O6', '2026-11-07', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R10', '2026-11-07', '10:00:00', 6, NULL)",
+        "INSERT INTO Master_Product_Return (Recipe_No, Family_Name, Family_Type, Product_Size, "
+        "Package_Size, Prod_Run_No, Transfer_Date, Next_Seq_Num, Qty_Transfered, Transfered_to) VALUES "
+        "(5, 'TURKEY', 'PELLET', '3MM', 25, 'R10', '2026-11-06', 1, 4, 'Waste')",
+        "INSERT INTO Finished_Product_Run_Adjust (Recipe_No, Family_Name, Family_Type, Product_Size, "
+        "Package_Size, Prod_Run_No, Adjust_Date, Adjust_Qty) VALUES "
+        "(5, 'TURKEY', 'PELLET', '3MM', 25, 'R10', '2026-11-20', 2)",
+        // R11 in DESPATCH, with its own allocation and waste: none of it is the cool room's.
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R11', '2026-11-08', 5, 'TURKEY', '3MM', 'PELLET', 25, 50, 1, 'No')",
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R11', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-08', 21, 50, 'DESPATCH')",
+        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, "
+        "RN_Family_Type, RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+        "Qty_to_Allocate, Warehouse_Name) VALUES "
+        "('C2', 'O7', '2026-11-09', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R11', '2026-11-09', '10:00:00', 15, 'DESPATCH')",
+        "INSERT INTO Master_Product_Return (Recipe_No, Family_Name, Family_Type, Product_Size, "
+        "Package_Size, Prod_Run_No, Transfer_Date, Next_Seq_Num, Qty_Transfered, Transfered_to) VALUES "
+        "(5, 'TURKEY', 'PELLET', '3MM', 25, 'R11', '2026-11-09', 2, 3, 'Waste')",
+    });
+    // The stock screen's grand totals for one warehouse (or all): its package column, allocated, on
+    // hold and balance.
+    auto stockScreen = [this](const char* warehouse) {
+        RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"WareHouse", warehouse}}}});
+        size_t at = csv_.find("\"Grand Totals:\",");
+        return at == std::string::npos ? csv_ : csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16);
+    };
+    EXPECT_EQ(stockScreen("COOL ROOM"), "\"32\",\"26.00\",\" \",\"32.00\"");
+    EXPECT_EQ(stockScreen("DESPATCH"), "\"32\",\"15.00\",\" \",\"32.00\"");
+
+    auto take = [](const char* warehouse) {
+        return TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "ANNA"}, {"Warehouse", warehouse}},
+                             "Process"};
+    };
+    RunWizard({take("COOL ROOM"), Count(""), Count(""), Count(""), Count("32")});
+    ASSERT_EQ(shown_.size(), 5u);
+    EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
+    EXPECT_EQ(FieldTexts(shown_[4])[11], "32.00");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=20"), 60);
+    EXPECT_NE(One("SELECT Comment FROM Master_Product_Transfer WHERE Next_Seq_Num=20")
+                  .find("from : 60.00 to Stock Take Qty : 32.00"),
+              std::string::npos);
+
+    // Two bags short in each warehouse: each transfer takes its own difference, and the screen shows
+    // the counts, the default warehouse's and all warehouses' alike.
+    RunWizard({take("COOL ROOM"), Count(""), Count(""), Count(""), Count("30")});
+    EXPECT_EQ(FieldTexts(shown_[4])[11], "32.00");
+    RunWizard({take("DESPATCH"), Count(""), Count(""), Count(""), Count("30")});
+    EXPECT_EQ(FieldTexts(shown_[4])[11], "32.00");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=20"), 58);
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=21"), 48);
+    EXPECT_EQ(stockScreen("COOL ROOM"), "\"30\",\"26.00\",\" \",\"30.00\"");
+    EXPECT_EQ(stockScreen("DESPATCH"), "\"30\",\"15.00\",\" \",\"30.00\"");
+    EXPECT_EQ(stockScreen(""), "\"60\",\"41.00\",\" \",\"60.00\"");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);
 
 // The stock take on the demo plant: its variance page against the reviewed golden files, and how it looks.
