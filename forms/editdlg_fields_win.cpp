@@ -574,12 +574,18 @@ void TEditDlg::LookupByKey(int i) {
     SetMessageLine("");
     if (!ReadRecord())
         return;
+    // The record read from the database under the keys shown is already the one they name: reading it
+    // again would put back what the clerk has just changed.
+    if (fromDatabase_ && !record_->KeysChanged())
+        return;
     TDBRecList list(entity_->name);
     std::string order = entity_->findorder && *entity_->findorder ? entity_->findorder
                                                                    : OrderByList(entity_->findcolumns);
     list.SelectByExample(order.c_str(), record_);
     TDBRecord* first = list.GetRow(0);
-    if (first && !list.GetRow(1)) {
+    // Only the record of exactly the typed keys is the one meant: a match by example (a key that only
+    // begins another's) would fill the form with another record, which the next Save overwrites.
+    if (first && !list.GetRow(1) && record_->SameKeys(first)) {
         record_->CopyValues(first);
         record_->Recalculate();
         ShowRecord();
@@ -591,7 +597,8 @@ void TEditDlg::LookupByKey(int i) {
         fromDatabase_ = 1;
         SetMessageLine("Found record");
     } else {
-        SetMessageLine(first ? "There is more than one record matching this criteria" : "Record not found");
+        SetMessageLine(first && list.GetRow(1) ? "There is more than one record matching this criteria"
+                                               : "Record not found");
     }
 }
 

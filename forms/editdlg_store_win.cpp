@@ -124,6 +124,12 @@ void TEditDlg::MoveInList(HWND window, int direction) {
     SetMessageLine("");
     if (!ReadRecord())
         return;
+    // Moving on shows another record in place of this one: changes the clerk typed into a record read
+    // from the database and did not store would go without a word.  No, the default, keeps them.
+    if (fromDatabase_ && record_->AnyChanged() &&
+        Ask("You have changed this record.\nMove on without storing the changes?",
+            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
     TRecListBox* list = LiveParentList();
     if (!list) {
         record_->Navigate(direction);
@@ -375,10 +381,19 @@ INT_PTR TEditDlg::Find(HWND window, UINT, WPARAM, LPARAM) {
 
 INT_PTR TEditDlg::Delete(HWND window, UINT, WPARAM, LPARAM) {
     SetMessageLine("");
-    if (Prompt_Before_Delete && Ask("Do you wish to delete this record?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    // No is the default, as in every other question that deletes: Enter pressed out of habit keeps the
+    // record.
+    if (Prompt_Before_Delete &&
+        Ask("Do you wish to delete this record?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return 1;
     if (!ReadRecord())
         return 1;
+    // The delete goes by the key the form shows: after the clerk typed over the key of a record read
+    // from the database, that would be another record than the one read, never seen on this form.
+    if (fromDatabase_ && record_->KeysChanged()) {
+        SetMessageLine("You have changed the record's key fields: Reset, or Find the record to delete");
+        return 1;
+    }
     WriteAttempt(WRITE_DELETE, 0);
     if (record_->GetStatus() == STATUS_RELATED_EXIST)
         AppMessageBox(window,

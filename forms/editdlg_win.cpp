@@ -178,7 +178,8 @@ INT_PTR TEditDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
                      (rights & (USER_MAY_STORE | USER_MAY_DELETE)) == (USER_MAY_STORE | USER_MAY_DELETE));
         for (int k = 0; k < entity_->relationshipcount; k++) {
             const TRelationship& rel = entity_->relationships[k];
-            if (!IsListRelationship(k) || rel.lookuptype % 10 != 2 || !rel.foreignentity)
+            // Every list's Add and Delete act on the foreign entity's rows, whichever kind shows it.
+            if (!IsListRelationship(k) || !rel.foreignentity)
                 continue;
             int listRights = GetUserRights(window, rel.foreignentity->name, CurrentUser.User_Id, 0);
             if (HWND add = RelationControl(k, IDC_REL_ADD + k))

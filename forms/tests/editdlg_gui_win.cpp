@@ -64,7 +64,7 @@ protected:
         Exec("INSERT INTO BATCH VALUES ('B1', 1, '2024-03-05', '14:30:00', '2024-03-05 06:07:08', 4, 'First note', NULL)");
         saved_ = {If_Keys_Are_Changed, Allow_Cascaded_Updates, Skip_List_Box_If_Single_Find, Auto_Close,
                   Prompt_Before_Update,  Warn_On_Find,           DISABLE_RESET_AFTER_STORE,
-                  Auto_Recalc};
+                  Auto_Recalc,         Prompt_Before_Delete};
     }
     void TearDown() override {
         for (HWND window : ThreadForms())
@@ -77,6 +77,7 @@ protected:
         Warn_On_Find = saved_[5];
         DISABLE_RESET_AFTER_STORE = saved_[6];
         Auto_Recalc = saved_[7];
+        Prompt_Before_Delete = saved_[8];
         DataModel.FindEntity("SUPPLIER")->attributes[NAME].keeponreset = 0;
         WindowManager.Clear();
         FreeFormTemplates();
@@ -454,6 +455,80 @@ TEST_P(EntityForm, AFoundRecordLooksRight) {
     ShowWindow(form, SW_SHOWNOACTIVATE);
     std::string png = std::string(KORVEL_SCREENSHOTS) + "\\entity_form_found.png";
     EXPECT_TRUE(SaveWindowPng(form, png)) << png;
+}
+
+// Moving on from a record read and changed asks first, No the default: No keeps the change on the form,
+// Yes moves on and stores nothing.  An untouched record moves without a question.
+TEST_P(EntityForm, MovingOnFromAChangedRecordAsksFirst) {
+    struct Case {
+        const char* typed; // into the name, or null for none
+        int answer;
+        bool asked;
+        const char* code;  // shown afterwards
+        const char* name;
+    } cases[] = {
+        {"Mill Uno", IDNO, true, "S01", "Mill Uno"},
+        {"Mill Uno", IDYES, true, "S02", "Mill Two"},
+        {nullptr, IDNO, false, "S02", "Mill Two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed ? c.typed : "untouched") + " / answer " + std::to_string(c.answer));
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        HWND form = Open("SUPPLIER", "S01");
+        ASSERT_TRUE(form);
+        if (c.typed)
+            Type(form, NAME, c.typed);
+        Press(form, IDC_FORM_FIRST + 2);
+        ASSERT_EQ(boxes.Shown().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(boxes.Shown()[0].Text, "You have changed this record.\nMove on without storing the changes?");
+            EXPECT_EQ(boxes.Shown()[0].Type & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON2));
+        }
+        EXPECT_EQ(Shown(form, CODE), c.code);
+        EXPECT_EQ(Shown(form, NAME), c.name);
+        EXPECT_EQ(One("SELECT NAME FROM SUPPLIER WHERE CODE = 'S01'"), "Mill One");
+        DestroyWindow(form);
+    }
+}
+
+// Delete asks with No first, and deletes the record the form read: after the clerk typed over its key,
+// it refuses rather than delete the record the typed key names.  A key typed on a blank form still
+// deletes that record.
+TEST_P(EntityForm, DeleteAsksWithNoFirstAndTakesOnlyTheRecordRead) {
+    Prompt_Before_Delete = 1;
+    struct Case {
+        const char* opened; // the record the form read, or null for a blank form
+        const char* typed;  // into the key, or null for none
+        int answer;
+        const char* line;   // the message line after Delete
+        const char* left;   // the codes still stored
+    } cases[] = {
+        {"S03", nullptr, IDNO, "", "S01 S02 S03"},
+        {"S03", "S02", IDYES, "You have changed the record's key fields: Reset, or Find the record to delete",
+         "S01 S02 S03"},
+        {nullptr, "S02", IDYES, "Record successfully deleted", "S01 S03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opened ? c.opened : "blank") + " / " + (c.typed ? c.typed : "-"));
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        HWND form = c.opened ? Open("SUPPLIER", c.opened) : Open("SUPPLIER");
+        ASSERT_TRUE(form);
+        if (c.typed)
+            Type(form, CODE, c.typed);
+        Press(form, IDC_FORM_DELETE);
+        ASSERT_FALSE(boxes.Shown().empty());
+        EXPECT_EQ(boxes.Shown()[0].Text, "Do you wish to delete this record?");
+        EXPECT_EQ(boxes.Shown()[0].Type & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON2));
+        EXPECT_EQ(MessageLine(form), c.line);
+        std::string left;
+        for (std::string code : {"S01", "S02", "S03"})
+            if (One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = '" + code + "'") == "1")
+                left += (left.empty() ? "" : " ") + code;
+        EXPECT_EQ(left, c.left);
+        DestroyWindow(form);
+    }
 }
 
 // Store asks before an update only when the clerk wants to be asked, with No first for an unchanged record.

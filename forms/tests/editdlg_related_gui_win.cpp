@@ -216,6 +216,25 @@ TEST_P(RelatedRecords, TheKeyLookupReadsTheRecordWhenTheKeysAreLeft) {
     SetDlgItemTextA(form, IDC_ATTR_VALUE + 1, "typed");
     enter(1);
     EXPECT_EQ(Text(form, IDC_ATTR_VALUE + 1), "typed");
+
+    // A key that only begins another's is a new record, not that one: the form keeps what was typed.
+    DestroyWindow(form);
+    form = Open("SUPPLIER");
+    ASSERT_TRUE(form);
+    SetDlgItemTextA(form, IDC_ATTR_VALUE + 0, "T0");
+    enter(1);
+    EXPECT_EQ(Text(form, IDC_FORM_MESSAGE), "Record not found");
+    EXPECT_EQ(Text(form, IDC_ATTR_VALUE + 0), "T0");
+    EXPECT_EQ(Text(form, IDC_ATTR_VALUE + 1), "");
+    DestroyWindow(form);
+
+    // A record read from the database keeps the clerk's change: its keys already name it.
+    form = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(form);
+    SetDlgItemTextA(form, IDC_ATTR_VALUE + 1, "");
+    enter(1);
+    EXPECT_EQ(Text(form, IDC_ATTR_VALUE + 1), "");
+    EXPECT_EQ(Text(form, IDC_FORM_MESSAGE), "");
 }
 
 // A form browsing a long list fetches the rest before it moves on; when the window that owns the list

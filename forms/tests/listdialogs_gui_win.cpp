@@ -414,6 +414,20 @@ TEST_P(ListDialogs, RightsDecideTheButtonsAndOnlyTheFindListWarns) {
     EXPECT_EQ(boxes.Shown()[1].Caption, "Security Warning");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(find, IDC_LIST_DELETE)));
 
+    // A customer's orders list lets the clerk add orders but not delete them, whichever kind of list
+    // shows them.
+    TRelationship* ordersList = DataModel.FindEntity("CUSTOMER")->FindRelationship("ORDERS");
+    for (int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        ordersList->lookuptype = kind;
+        HWND customer = OpenForm(new TDBRecord("CUSTOMER"));
+        ASSERT_TRUE(customer);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(customer, IDC_REL_ADD)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(customer, IDC_REL_DELETE)));
+        DestroyWindow(customer);
+    }
+    ordersList->lookuptype = 2;
+
     CurrentUser.User_Id = oldUser;
     ODBC_LOGIN = 0;
 }

@@ -173,6 +173,16 @@ bool TCombine::Run() {
         done = Exec(sql);
     }
     done = done && MoveLocations();
+    // The deleted material's total joins the kept one's, as its locations' stock did: the Raw form then
+    // shows what the location and stock screens show.
+    if (done) {
+        TTextBuffer total("update Raw set Total_Qty=isnull(Total_Qty,0)+isnull((select d.Total_Qty from Raw d "
+                          "where d.Raw_Material_Name=");
+        AppendSqlLiteral(total, deleted_);
+        total += "),0)";
+        Equals(total, " where ", "Raw_Material_Name", kept_);
+        done = Exec(total);
+    }
     if (done) {
         TTextBuffer raw("DELETE Raw WHERE Raw_Material_Name =");
         AppendSqlLiteral(raw, deleted_);

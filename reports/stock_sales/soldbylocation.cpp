@@ -49,7 +49,7 @@ struct TGroup {
 class TSoldByLocation {
 public:
     TSoldByLocation(TEntryRun& entry, TLookup& lookup) : entry_(entry), page_(entry.Page()), lookup_(lookup) {}
-    void Rows(TSQLStatement& statement, bool locationChosen);
+    void Rows(TSQLStatement& statement, bool oneWarehouse);
     void WriteSubtotal();
 
 private:
@@ -64,7 +64,7 @@ private:
     double sold_ = 0;
 };
 
-void TSoldByLocation::Rows(TSQLStatement& statement, bool locationChosen) {
+void TSoldByLocation::Rows(TSQLStatement& statement, bool oneWarehouse) {
     TReportRun& run = entry_.Run;
     bool first = true;
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
@@ -76,7 +76,8 @@ void TSoldByLocation::Rows(TSQLStatement& statement, bool locationChosen) {
         group.PackageSize = run.Number(statement, "Package_Size");
         group.RecipeNo = run.Number(statement, "Recipe_No");
         const bool warehouseChanged = !SameText(group.Warehouse.c_str(), previous_.Warehouse.c_str());
-        if (!previous_.Warehouse.empty()) {
+        // A row without a warehouse is a group of its own: only the first row has no group before it.
+        if (!first) {
             if (!group.SameAs(previous_)) {
                 WriteSubtotal();
                 sold_ = 0;
@@ -85,7 +86,7 @@ void TSoldByLocation::Rows(TSQLStatement& statement, bool locationChosen) {
                 BufFPutS("<tr bgcolor='#FFFFFF' class='blank'>\n<td class='blank' colspan=15>&nbsp;</td>\n</tr>\n",
                          page_.HtmlFile);
         }
-        if (!locationChosen && (warehouseChanged || first)) {
+        if (!oneWarehouse && (warehouseChanged || first)) {
             std::string line = "<tr bgcolor='#FFFFFF' class='blank'>\n<td colspan=14 bgcolor='#FFFFFF' "
                                "class='blank'><b><font size=2>Warehouse: " +
                                HtmlEscaped(group.Warehouse.c_str()) + "</font></b></td>\n</tr>\n";
@@ -210,9 +211,12 @@ void Master_Order_Qty_AllocatedReport(HWND parent) {
             AppendCondition(sql, "Date_Allocated", ">=", from.c_str());
             AppendCondition(sql, "Date_Allocated", "<=", to.c_str());
         }
-        sql += location.empty() ? " order by Warehouse_Name,Family_Name,Family_Type,Product_Size,Package_Size,"
-                                  "Recipe_No,Prod_Run_No"
-                                : " order by Family_Name,Family_Type,Product_Size,Package_Size,Recipe_No,Prod_Run_No";
+        // Rows of several warehouses come warehouse by warehouse, also for a default warehouse that lists
+        // them all: a product's subtotal sets what one warehouse sold against what it received, so rows
+        // of another warehouse between them would split it into parts that each count the whole receipt.
+        sql += narrows ? " order by Family_Name,Family_Type,Product_Size,Package_Size,Recipe_No,Prod_Run_No"
+                       : " order by Warehouse_Name,Family_Name,Family_Type,Product_Size,Package_Size,"
+                         "Recipe_No,Prod_Run_No";
         // Allocations of one run follow their orders, so that every database gives one page.
         sql += ",Order_No,Seq_Number";
         int rc = statement.ExecDirect(sql.GetText());
@@ -220,7 +224,7 @@ void Master_Order_Qty_AllocatedReport(HWND parent) {
             LogSqlError(parent, &statement, sql.GetText());
         page.AppendLog(parent, "%s", sql.GetText());
         page.Output(parent, "%s", "Processing...");
-        report.Rows(statement, !location.empty());
+        report.Rows(statement, narrows);
         statement.CloseCursor();
     }
     report.WriteSubtotal();

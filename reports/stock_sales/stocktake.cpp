@@ -368,8 +368,19 @@ void TStockTake::Count(const TStockItem& item) {
     double runs = 0;
     sql = "select count(*) from Master_Product_Runs where";
     AppendItemMatch(sql, item);
-    if (!Lookup(sql.GetText(), runs) || runs != 0)
+    if (!Lookup(sql.GetText(), runs))
         return;
+    // A product made but never put into this warehouse has no stock here for the count to correct, and a
+    // run of its own would stand beside the product's real runs: the clerk is told that the count was
+    // not booked, rather than finding it missing later.
+    if (runs != 0) {
+        std::string text = "The count of " + item.FamilyName + " " + item.FamilyType + " " + item.ProductSize +
+                           ", package size " + item.PackageText + ", was not booked: none of its runs was put "
+                           "into " + warehouse_ + ", and a stock take corrects only the stock put there. Put "
+                           "its stock into " + warehouse_ + " (a transfer of its run), then count it again.";
+        AppMessageBox(parent_, text.c_str(), Title, AppBoxIconWarning);
+        return;
+    }
     if (AddStockTakeRun(item, counted))
         WriteItemRow(item, current, counted, counted);
 }

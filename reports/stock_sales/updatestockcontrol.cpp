@@ -511,8 +511,10 @@ void TStockControlWizard::Reblend() {
     sql += " and Location_Name=";
     AppendSqlLiteral(sql, r.Location.c_str());
     unit.Exec(sql.GetText());
+    // The material's total grows by what its location received, so that the Raw form's stock on hand
+    // stays the sum over its locations (the record's rework figure is not what the pallets weighed).
     sql = "update Raw set Total_Qty=COALESCE(Total_Qty,0)+";
-    sql += SqlNumber(r.Rework, 2);
+    sql += SqlNumber(reblend_, 2);
     sql += " where Raw_Material_Name=";
     AppendSqlLiteral(sql, r.RawMaterial.c_str());
     unit.Exec(sql.GetText());

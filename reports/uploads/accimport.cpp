@@ -13,6 +13,8 @@
 #include "accimport.h"
 #include "asciitext.h"
 #include "fielddialog.h"
+#include "rawmat_maint/rawpage.h"
+#include "reportunit.h"
 #include "reportctx.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -457,8 +459,15 @@ void TAccountImport::PurchaseOrder(const std::string& line) {
         sql += ",";
         AppendSqlLiteral(sql, name.c_str());
         sql += ")";
-        if (wizard_.Insert(S(), sql.GetText()))
+        if (wizard_.Insert(S(), sql.GetText())) {
+            // The location's and the material's stored figures follow the receipt, as they follow one
+            // entered on the receipt form: the Raw form and the location screens show what the stock
+            // reports show.  A refresh that fails leaves the receipt booked and is counted as a failure.
+            TReportUnit unit(wizard_.Parent);
+            if (!KeepStockFiguresInStep(unit, name, location) || !unit.Commit())
+                ++wizard_.Failed;
             QualityCheck(po, name, location);
+        }
     }
     Carried.PreviousOrder = po.Order;
     Carried.PreviousQty = po.Qty;

@@ -616,6 +616,8 @@ protected:
 TEST_P(RawMaintenanceTest, CombineMovesEveryTableAndAddsTheLocationQuantities) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
+    ExecAll({"UPDATE Raw SET Total_Qty = 100 WHERE Raw_Material_Name = 'MAIZE'",
+             "UPDATE Raw SET Total_Qty = 52 WHERE Raw_Material_Name = 'CORN'"});
     RunByName("RawMaterialMaintenanceWizard", "wzRaw",
               {Press("Process", {{"Raw", "MAIZE"}, {"RawCombo", "CORN"}}), Press("Cancel")});
     ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
@@ -637,6 +639,8 @@ TEST_P(RawMaintenanceTest, CombineMovesEveryTableAndAddsTheLocationQuantities) {
             {2, 3}),
         (std::vector<std::string>{"MAIZE|KESTRAVON|140.00|5.00", "MAIZE|SILO 1|-1.00|-1.00",
                                   "MAIZE|SILO 9|12.00|-1.00"}));
+    // The total takes the deleted material's with its stock: the sum over the kept material's locations.
+    EXPECT_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name = 'MAIZE'"), 152);
     // The dialog came back after Process and lists CORN no more.
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].Runs, 2);

@@ -219,12 +219,13 @@ TEST_P(UpdateStockControlTest, AFirstRunPostsTheRunInOrderAndASecondChangesNothi
     EXPECT_EQ(Lines("SELECT TABLENAME, NEXTID FROM SEQNUM ORDER BY TABLENAME"),
               (std::vector<std::string>{"Master_Product_Return|2", "Master_Product_Transfer|2"}));
     EXPECT_EQ(One("SELECT Stock_Status FROM Master_Product_Production"), "Transferred");
-    // The reblend example: 120 to the receipt and the location, the record's 100 of rework to the material.
+    // The reblend example: 120 to the receipt, the location and the material's total alike (the record's
+    // 100 of rework is not what the pallets weighed).
     EXPECT_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Receive_Number='R77' AND "
                      "Supplier='Norvane Feeds' AND Received_By='System'"),
               120);
     EXPECT_EQ(Number("SELECT Qty_On_Hand FROM Raw_Material_Location"), 520);
-    EXPECT_EQ(Number("SELECT Total_Qty FROM Raw"), 1100);
+    EXPECT_EQ(Number("SELECT Total_Qty FROM Raw"), 1120);
 
     // A second call for the same record stops at the allocation check and at the receipt.
     WriteRecord();
@@ -681,6 +682,29 @@ TEST_P(FinishedStockTakeTest, ACountOfWhatTheStockScreenShowsBooksNoDifference) 
     EXPECT_EQ(stockScreen("COOL ROOM"), "\"30\",\"26.00\",\" \",\"30.00\"");
     EXPECT_EQ(stockScreen("DESPATCH"), "\"30\",\"15.00\",\" \",\"30.00\"");
     EXPECT_EQ(stockScreen(""), "\"60\",\"41.00\",\" \",\"60.00\"");
+}
+
+// A product made and put into another warehouse only: a count here has nothing to correct, so nothing is
+// booked, and the clerk is told so instead of finding the count missing later.
+TEST_P(FinishedStockTakeTest, ACountWhereTheProductWasNeverPutIsNotBookedAndTheClerkIsTold) {
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+               "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+               "('R2', '2026-11-02', 2, 'LAYER', '6MM', 'MASH', 25, 80, 1, 'No')"));
+    RunWizard({TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "ANNA"}, {"Warehouse", "COOL ROOM"}},
+                             "Process"},
+               Count(""), Count("10"), Count("")});
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Text,
+              "The count of LAYER MASH 6MM, package size 25, was not booked: none of its runs was put into "
+              "COOL ROOM, and a stock take corrects only the stock put there. Put its stock into COOL ROOM (a "
+              "transfer of its run), then count it again.");
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "Finished Product Stock Take Wizard");
+    EXPECT_EQ(Lines("SELECT Prod_Run_No, Warehouse_Name FROM Master_Product_Transfer WHERE Recipe_No=2"),
+              std::vector<std::string>{"R2|DESPATCH"});
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Recipe_No=2"), 80);
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+    EXPECT_TRUE(opened_.Opened().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);

@@ -145,6 +145,15 @@ TEST_P(AccountImportTest, PurchaseOrdersAndCustomersLandInTheirTables) {
         Lines("SELECT Raw_Material_Name, Location_Name, Units, Archive FROM Raw_Material_Location ORDER BY "
               "Raw_Material_Name"),
         (std::vector<std::string>{"BARLEY - 777|SILO 2|Kg|No", "OATS|MILL|Kg|No", "WHEAT|MILL|Kg|No"}));
+    // The stored figures follow the receipts, as the receipt form keeps them: each location holds what
+    // it received, and a material's total is the sum over its locations.
+    const std::vector<std::string> held = {"BARLEY - 777|40", "OATS|5", "WHEAT|6200"};
+    EXPECT_EQ(Lines("SELECT Raw_Material_Name, CAST(ROUND(Qty_On_Hand) AS INTEGER) FROM Raw_Material_Location "
+                    "ORDER BY Raw_Material_Name"),
+              held);
+    EXPECT_EQ(Lines("SELECT Raw_Material_Name, CAST(ROUND(Total_Qty) AS INTEGER) FROM Raw WHERE Total_Qty IS "
+                    "NOT NULL ORDER BY Raw_Material_Name"),
+              held);
     std::vector<std::string> units = Lines("SELECT Units FROM Units");
     std::sort(units.begin(), units.end());
     EXPECT_EQ(units, (std::vector<std::string>{"25KG", "KG", "TON", "kg"}));
