@@ -229,6 +229,9 @@ void TRecordWriter::WriteRow(int index, const std::vector<std::string>& values) 
             for (char& c : value)
                 if (c == '\t' || c == '\r' || c == '\n')
                     c = ' ';
+            // As in the CSV file: a value a spreadsheet would compute is shown as text.
+            if (SpreadsheetWouldCompute(value.c_str()))
+                value.insert(0, "'");
             AppendPart(line, n == 0, "\t", value);
         }
         Line(line);

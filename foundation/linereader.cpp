@@ -105,6 +105,10 @@ korvel::TLineKind korvel::TLineReader::Next(std::string& line) {
         }
         break;
     }
+    // A file saved as UTF-8 by Notepad or a spreadsheet begins with a byte-order mark: it is no part of
+    // the first line's text, and kept it would change the first key, heading or statement.
+    if (number_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        line.erase(0, 3);
     ++number_;
     return nul ? TLineKind::NulLine : TLineKind::Line;
 }

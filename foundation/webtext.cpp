@@ -47,9 +47,31 @@ std::string UrlEncoded(const char* text, const char* keep) {
     return out;
 }
 
+bool SpreadsheetWouldCompute(const char* text) {
+    if (!text || !*text || !std::strchr("=+-@\t\r", *text))
+        return false;
+    const char* p = text;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!*p)
+        return false;
+    bool digit = false, point = false;
+    for (; *p; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digit = true;
+        else if (*p == '.' && !point)
+            point = true;
+        else if (*p != ',')
+            return true;
+    }
+    return !digit;
+}
+
 void AppendCsvField(std::string& out, const char* text) {
     const char* p = text ? text : "";
     out += '"';
+    if (SpreadsheetWouldCompute(p))
+        out += '\'';
     for (;;) {
         const char* quote = std::strchr(p, '"');
         if (!quote) {

@@ -34,7 +34,11 @@ std::string HtmlEscaped(const char* text);
 // `keep` lists further characters to leave as they are (":/?=&@#" for a whole web address).
 void AppendUrlEncoded(std::string& out, const char* text, const char* keep = "");
 std::string UrlEncoded(const char* text, const char* keep = "");
-// The text as one CSV field: in double quotes, each double quote inside doubled.
+// Whether a spreadsheet opening the text as a cell would take it for a formula: it begins with = + - @,
+// a tab or a carriage return, and is not a plain signed number ("-12.50", "+1,234") or a lone sign.
+bool SpreadsheetWouldCompute(const char* text);
+// The text as one CSV field: in double quotes, each double quote inside doubled, and an apostrophe
+// before a text a spreadsheet would compute, so that a value from the database is shown, never run.
 std::string CsvField(const char* text);
 void AppendCsvField(std::string& out, const char* text);
 // The character set that a page's 8-bit texts are in (the ANSI code page), as HTML names it.

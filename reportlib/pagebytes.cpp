@@ -71,7 +71,11 @@ void TPageBytes::PutHtmlEscaped(const char* text) {
 }
 
 void TPageBytes::PutCsvField(const char* text) {
-    PutLiteral("\"");
+    // A value a spreadsheet would compute is shown as text (see SpreadsheetWouldCompute).
+    if (SpreadsheetWouldCompute(text))
+        PutLiteral("\"'");
+    else
+        PutLiteral("\"");
     for (; text && *text;) {
         Reserve(Block * 2);
         char8_t* at = out;

@@ -357,7 +357,9 @@ bool TReportContext::WritePlainTwinCell(const char* text, bool first, const char
                                         const char* attributes) {
     TBufferedFile* const csvFile = CsvFile;
     TBufferedFile* const htmlFile = HtmlFile;
-    if (!csvFile->OwnBuffer || !htmlFile->OwnBuffer || csvFile->Unread || htmlFile->Unread)
+    // A value a spreadsheet would compute takes the general writer, which marks it as text.
+    if (!csvFile->OwnBuffer || !htmlFile->OwnBuffer || csvFile->Unread || htmlFile->Unread ||
+        SpreadsheetWouldCompute(text))
         return false;
     // Room for the field's quotes and comma, the cell's opening and end, and one block of the text;
     // nearly full buffers are left to the general writer, which writes them out.
@@ -450,10 +452,12 @@ void TReportContext::WriteTwinCell(const char* text, bool first, const char* ali
         WritePlainTwinCell(text, first, align ? align : "left", attributes))
         return;
     csvCell.Start(CsvFile);
-    if (first)
-        csvCell.PutLiteral("\"");
+    if (!first)
+        csvCell.PutLiteral(",");
+    if (SpreadsheetWouldCompute(text))
+        csvCell.PutLiteral("\"'");
     else
-        csvCell.PutLiteral(",\"");
+        csvCell.PutLiteral("\"");
     cell.Start(HtmlFile);
     PutCellOpening(align, flags, attributes);
     TPageBytes::PutCsvAndHtml(csvCell, cell, text);

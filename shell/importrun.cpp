@@ -1,6 +1,7 @@
 #include "importrun.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -111,6 +112,17 @@ bool AppendImportValue(const TAttribute& a, std::string_view text, std::string* 
         return true;
     }
     default: {
+        // A comma groups thousands (a digit before it, three after and no fourth): "12,5" written where a
+        // decimal comma is the custom would otherwise be stored as 125.
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != ',')
+                continue;
+            auto digit = [&](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+            if (!(i > 0 && digit(i - 1) && digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4))) {
+                *why = "\"" + std::string(text) + "\" is not a number";
+                return false;
+            }
+        }
         // Without "$", ",", "%", "(" and ")" and the blanks around what is left, converted in place.
         size_t at = out->size();
         if (text[0] == '(')

@@ -129,8 +129,15 @@ private:
         std::string name = Name();
         if (name.empty())
             return;
-        RunSqlScript(Window(), name.c_str(), SCRIPT_LOG_NAME);
-        if (ShowFile(Window(), SCRIPT_LOG_NAME))
+        int failed = RunSqlScript(Window(), name.c_str(), SCRIPT_LOG_NAME);
+        // The log below lists each statement; the line above it says at once whether the run went
+        // through, so that a script that could not be read, or a failed statement far down a long log,
+        // is not taken for success.
+        std::string said = failed < 0   ? "The script " + name + " could not be opened."
+                           : failed > 0 ? std::to_string(failed) + " statement(s) failed; see the log below."
+                                        : std::string();
+        SetDlgItemTextA(Window(), IDC_DATA_MESSAGE, said.c_str());
+        if (ShowFile(Window(), SCRIPT_LOG_NAME) && failed >= 0)
             WriteProfileStringA("Korvel", "Last Script", name.c_str());
     }
 };

@@ -13,6 +13,7 @@
 #include "outputrecords.h"
 #include "paths.h"
 #include "test_env.h"
+#include "webtext.h"
 
 namespace {
 
@@ -158,6 +159,49 @@ TEST(RecordExport, ATabInsideAValueStaysInItsCell) {
             std::string page = ReadBytes(file);
             EXPECT_NE(page.find("<td class='odd'>Smith\tSons</td>"), std::string::npos) << page;
             EXPECT_NE(page.find("<td class='odd' align='right'>7.00</td>"), std::string::npos) << page;
+        }
+    }
+}
+
+// A value a spreadsheet would take for a formula is written as text (an apostrophe before it) in the
+// files a spreadsheet opens; numbers, signed ones too, and the page's own cells stay as they are.
+TEST(RecordExport, AValueASpreadsheetWouldComputeIsWrittenAsText) {
+    const std::string folder = MakeTestDir("export-formula");
+    const struct {
+        const char* Value;
+        const char* Written;
+    } values[] = {
+        {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"}, {"+61 3 9555 1234", "'+61 3 9555 1234"},
+        {"-A12", "'-A12"}, {"@SUM(A1)", "'@SUM(A1)"}, {"-12.50", "-12.50"}, {"-1,234.50", "-1,234.50"},
+        {"+5", "+5"}, {"-", "-"}, {"Fish meal", "Fish meal"},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.Value);
+        const std::vector<std::string> row = {"C06", v.Value, "1.00"};
+        for (int format : {OUTPUT_TAB, OUTPUT_COMMA, OUTPUT_HTML}) {
+            std::string file = folder + (format == OUTPUT_TAB ? "\\row.txt" : format == OUTPUT_COMMA ? "\\row.csv" : "\\row.htm");
+            std::string companionName = CompanionFileName(file.c_str());
+            TBufferedFile* output = BufFOpen(file.c_str(), "w");
+            ASSERT_TRUE(output);
+            TBufferedFile* companion = format == OUTPUT_HTML ? BufFOpen(companionName.c_str(), "w") : nullptr;
+            TRecordWriter writer(output, companion, format, Columns);
+            writer.WriteRow(0, row);
+            if (companion) {
+                EXPECT_EQ(BufFClose(companion), 0);
+            }
+            EXPECT_EQ(BufFClose(output), 0);
+            std::string quoted = "\"" + std::string(v.Written) + "\"";
+            std::string inner;
+            for (char c : quoted.substr(1, quoted.size() - 2))
+                inner += c == '"' ? std::string("\"\"") : std::string(1, c);
+            quoted = "\"" + inner + "\"";
+            if (format == OUTPUT_TAB)
+                EXPECT_EQ(ReadBytes(file), std::string("C06\t") + v.Written + "\t1.00\r\n");
+            else
+                EXPECT_EQ(ReadBytes(format == OUTPUT_HTML ? companionName : file), "\"C06\"," + quoted + ",\"1.00\"\r\n");
+            if (format == OUTPUT_HTML) {
+                EXPECT_NE(ReadBytes(file).find("<td class='odd'>" + HtmlEscaped(v.Value) + "</td>"), std::string::npos);
+            }
         }
     }
 }

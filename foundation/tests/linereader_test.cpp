@@ -60,6 +60,8 @@ TEST(LineReader, EveryLineEndAndOddBytes) {
           "c"},
          {}},
         {"CR LF pair only once", "a\r\r\nb", {"a", "", "b"}, {}},
+        {"a UTF-8 mark before the first line only", "\xEF\xBB\xBFRM001,a\n\xEF\xBB\xBFx\n",
+         {"RM001,a", "\xEF\xBB\xBFx"}, {}},
     };
     for (const auto& c : cases) {
         std::string path = (std::filesystem::path(dir) / "in.txt").string();

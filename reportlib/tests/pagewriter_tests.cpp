@@ -95,9 +95,18 @@ TEST_F(PageWriterTest, RowCellsGoToBothFilesAsQuotedFields) {
     page.context.WriteFirstCell("Smith, John");
     page.context.WriteNextCell("12\" pipe", "right");
     page.context.WriteNextCell("=1+1", 0x2000);
+    page.context.WriteNextCell("+61 3 9555 1234", "left");
+    page.context.WriteNextCell("(1,234.50)", "right");
+    page.context.WriteNextCell("-3.00", "right");
+    page.context.WriteCsvNext("@SUM(A1)");
     BufFPutS("\n", page.context.CsvFile);
     page.Close();
-    EXPECT_EQ(page.csv, "\"Smith, John\",\"12\"\" pipe\",\"=1+1\"\r\n");
+    // What a spreadsheet would compute is marked as text in the CSV file (each way a cell is written);
+    // numbers are not, and the page shows every value as it is.
+    EXPECT_EQ(page.csv, "\"Smith, John\",\"12\"\" pipe\",\"'=1+1\",\"'+61 3 9555 1234\",\"(1,234.50)\","
+                        "\"-3.00\",\"'@SUM(A1)\"\r\n");
+    EXPECT_NE(page.html.find(">=1+1</td>"), std::string::npos);
+    EXPECT_NE(page.html.find("<td align='left'>+61 3 9555 1234</td>"), std::string::npos);
     EXPECT_NE(page.html.find("<td align='right'>12&quot; pipe</td>"), std::string::npos);
 }
 

@@ -310,7 +310,9 @@ bool TProductionReport::PlannedHours(const TProductionRun& run, double& hours) {
         return true;
     if (!CheckPlanningValues(entry_.Run.Parent, lossFactor, runTime, dieChange))
         return false;
-    hours = PlanRunHours(run.QtyBatched, runTime, dieChange);
+    // A run issued from the production programme stores no batch quantity, only the quantity to make:
+    // its hours come from that, not from nothing (which left the die change alone).
+    hours = PlanRunHours(run.QtyBatched != 0 ? run.QtyBatched : run.QtyToProduced, runTime, dieChange);
     return true;
 }
 

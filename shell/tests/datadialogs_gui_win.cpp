@@ -122,6 +122,7 @@ TEST_P(DataDialogs, ScriptDialogRunsTheScriptShowsItsLogAndRemembersIt) {
             log += ListText(list, i) + "\n";
         EXPECT_NE(log.find("Success"), std::string::npos) << log;
         EXPECT_NE(log.find("Error Returned"), std::string::npos) << log;
+        EXPECT_EQ(DialogDriver::GetText(d, IDC_DATA_MESSAGE), "1 statement(s) failed; see the log below.");
         SaveWindowPng(d, ScreenshotPath("shell-run-script.png"));
         DialogDriver::Click(d, IDCANCEL);
     });
@@ -139,6 +140,18 @@ TEST_P(DataDialogs, ScriptDialogRunsTheScriptShowsItsLogAndRemembersIt) {
         DialogDriver::Click(d, IDCANCEL);
     });
     RunScriptDialog(nullptr);
+
+    // A script that cannot be read is said so above the empty log, and is not remembered.
+    const std::string missing = folder_ + "\\no-such.sql";
+    driver.Then([&](HWND d) {
+        SetDlgItemTextA(d, IDC_SCRIPT_FILE, missing.c_str());
+        SendMessageA(d, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(DialogDriver::GetText(d, IDC_DATA_MESSAGE), "The script " + missing + " could not be opened.");
+        DialogDriver::Click(d, IDCANCEL);
+    });
+    RunScriptDialog(nullptr);
+    GetProfileStringA("Korvel", "Last Script", "", last, sizeof last);
+    EXPECT_EQ(std::string(last), script);
     WriteProfileStringA("Korvel", "Last Script", saved[0] ? saved : nullptr);
 }
 

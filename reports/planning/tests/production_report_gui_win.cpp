@@ -184,6 +184,24 @@ TEST_P(ProductionReportTest, FeedRowsWorkOutMissingHoursAndShowPigmentsAndColour
     EXPECT_NE(html_.find("<b>6,000</b>"), std::string::npos);
 }
 
+// A run issued from the production programme has no batch quantity: its hours come from its quantity to
+// make (4000 at 2 an hour and 1.5 for the die change), not from the die change alone.
+TEST_P(ProductionReportTest, AProgrammeRunIsTimedByItsQuantityToMake) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Run_Time, "
+         "Loss_Factor, Die_Change_Time) VALUES (901, 'HOURS TEST', 'FEED', '3MM', 2, 5, 1.5)",
+         "UPDATE Master_Product_Production SET Family_Name='HOURS TEST', Recipe_No=901, Family_Type='FEED', "
+         "Product_Size='3MM', Version_No=1, Run_Hours_Planned=0, Qty_Batched=0, Qty_to_Produced=4000 "
+         "WHERE Prod_Run_No='149'"}));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName(Key, Code, {TDialogScript{{{"RunNo", "149"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    size_t at = html_.rfind("<tr", html_.find(">149</td>"));
+    std::string row = html_.substr(at, html_.find("</tr>", at) - at);
+    EXPECT_NE(row.find(">3.50</td>"), std::string::npos) << row;
+}
+
 // Quality control records: with "QC" unticked the user is asked per run that has some, and the answer
 // holds for later runs without records.
 TEST_P(ProductionReportTest, QualityControlSectionsFollowTheUsersAnswer) {

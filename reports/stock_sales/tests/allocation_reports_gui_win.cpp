@@ -72,6 +72,36 @@ TEST_P(AllocationReportTest, SoldSetsAgainstWhatTheWarehouseReceived) {
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
+// A default warehouse lists every warehouse's allocations: they come warehouse by warehouse, each with
+// its own subtotal against what it received, and allocations without a warehouse are a group of their own
+// instead of being added to the next warehouse's.
+TEST_P(AllocationReportTest, UnderADefaultWarehouseEachWarehouseHasItsOwnSubtotal) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll({"INSERT INTO Warehouse (Name, is_default, archive) VALUES ('MAIN', 'Yes', 'No')",
+                                     "INSERT INTO Warehouse (Name, is_default, archive) VALUES ('COOL', 'No', 'No')"}));
+    ASSERT_NO_FATAL_FAILURE(Allocate("MAIN", "SO1", 1, 1234, 1000, 30));
+    ASSERT_NO_FATAL_FAILURE(Allocate("COOL", "SO2", 2, 1234, 1000, 10));
+    ASSERT_NO_FATAL_FAILURE(Allocate("MAIN", "SO3", 3, 1234, 1000, 20));
+    ASSERT_NO_FATAL_FAILURE(Allocate("", "SO4", 4, 1234, 1000, 5));
+    ASSERT_NO_FATAL_FAILURE(Transfer("MAIN", 1234, 1000, 100));
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, Product_Size, "
+               "Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES ('R1', 1234, "
+               "'LAYER', 'FEED', 'PELLET', 1000, '2024-05-02', 2, 50, 'COOL')"));
+    ShellOpenRecorder opened;
+    RunByName("Master_Order_Qty_AllocatedReport", "finprods", {TDialogScript{{{"Location", "MAIN"}}}});
+    auto subtotal = [](const char* sold, const char* remaining) {
+        return std::string("\"Sub Total\",\"\",\"\",\"\",\"LAYER\",\"FEED\",\"PELLET\",\"1,000.00\",\"1,234\",\"") +
+               sold + "\",\"" + remaining + "\",\"\"";
+    };
+    EXPECT_EQ(CountOf(csv_, "\"Sub Total\""), 3) << csv_;
+    const size_t blank = csv_.find(subtotal("5.00", "(5)"));
+    const size_t cool = csv_.find(subtotal("10.00", "40"));
+    const size_t home = csv_.find(subtotal("50.00", "50"));
+    EXPECT_TRUE(blank < cool && cool < home && home != std::string::npos) << csv_;
+    EXPECT_NE(html_.find("Warehouse: COOL"), std::string::npos);
+    EXPECT_NE(html_.find("Warehouse: MAIN"), std::string::npos);
+}
+
 TEST_P(AllocationReportTest, DeliveriesBeyondTheAllocationAreLeftOutOfItsBlock) {
     ASSERT_NO_FATAL_FAILURE(Allocate("DESPATCH", "SO1", 1, 101, 25, 100));
     ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-11", "D1", 60, 0));
