@@ -172,7 +172,10 @@ bool TChangeQtyPlanned::Apply(const TRunKey& run, double newQty, std::string& fa
                          std::string(SqlNumber(plan.QtyToProduce, 2)) +
                          ", batches_req=" + std::string(SqlNumber(plan.Batches)) +
                          ", Qty_Batched=" + std::string(SqlNumber(plan.BatchedQty, 2)) +
-                         ", Waste_Planned=" + std::string(SqlNumber(plan.Waste, 2)) + RunMatch(run));
+                         ", Waste_Planned=" + std::string(SqlNumber(plan.Waste, 2)) +
+                         // Hours planned for the old quantity would stand on the production sheet
+                         // unchanged; without them the sheet works them out from the new batch quantity.
+                         ", Run_Hours_Planned=0" + RunMatch(run));
     if (!written)
         failure = "The production run could not be updated.";
     else if (b_.Statement->RowCount() == 0) {
@@ -184,8 +187,11 @@ bool TChangeQtyPlanned::Apply(const TRunKey& run, double newQty, std::string& fa
         if (!written)
             break;
         double used = plan.QtyToProduce / BatchSize * ingredient.QtyRequired;
-        written = Write("update Raw_Mat_Prod_Estimate SET Qty_Used=" + std::string(SqlNumber(used, 3)) +
-                        RunMatch(run) + " and Raw_Material_Name=" + SqlText(ingredient.Name));
+        // The estimated cost follows its quantity (both sides of SET read the row as it was).
+        written = Write("update Raw_Mat_Prod_Estimate SET Cost=CASE WHEN Qty_Used<>0 THEN Cost*" +
+                        std::string(SqlNumber(used, 3)) + "/Qty_Used ELSE Cost END, Qty_Used=" +
+                        std::string(SqlNumber(used, 3)) + RunMatch(run) +
+                        " and Raw_Material_Name=" + SqlText(ingredient.Name));
         if (!written)
             failure = "The estimated raw material " + ingredient.Name + " could not be rescaled.";
     }

@@ -48,12 +48,24 @@ const char* const RunTables[] = {
 };
 
 // Runs `change` (" set ..." or empty for a delete) on every run table in one unit of work.
-bool ChangeEveryTable(HWND parent, const std::string& match, const std::string& change) {
+bool ChangeEveryTable(HWND parent, const std::string& match, const std::string& change,
+                      const std::string& newRunNo = "") {
     TReportUnit unit(parent);
     for (const char* table : RunTables) {
         std::string sql = change.empty() ? std::string("delete from ") + table + match
                                          : std::string("update ") + table + change + match;
         if (!unit.Exec(sql.c_str()))
+            return false;
+    }
+    // A run renamed to a number past the last one handed out moves the sequence to it, as a typed number
+    // of the estimator does: left behind, the sequence would later hand the number out to another run.
+    long number = 0;
+    if (!newRunNo.empty() && newRunNo.find_first_not_of("0123456789") == std::string::npos &&
+        TypedWholeNumber(newRunNo.c_str(), number) && number > 0) {
+        const std::string n = std::to_string(number);
+        if (!unit.Exec(("update seqnum set nextid=" + n +
+                        " where tablename='PRODUCTION ITEM RUN NO' and (nextid is null or nextid<" + n + ")")
+                           .c_str()))
             return false;
     }
     return unit.Commit();
@@ -95,8 +107,9 @@ TAction RunActions(HWND parent, const std::string& match) {
                 return ActionFailed;
         }
         if (clashes == 0)
-            return ChangeEveryTable(parent, match, " set prod_run_no = " + SqlText(newRunNo)) ? ActionDone
-                                                                                              : ActionFailed;
+            return ChangeEveryTable(parent, match, " set prod_run_no = " + SqlText(newRunNo), newRunNo)
+                       ? ActionDone
+                       : ActionFailed;
         AppMessageBox(parent, "This New Run No all ready exists in the database please enter another one.",
                       InformationCaption, AppBoxIconInformation);
     }

@@ -117,6 +117,25 @@ TEST_P(ChangeQtyPlannedTest, TheRunAndItsEstimateTakeTheNewQuantity) {
     }
 }
 
+// The hours planned for the old quantity go, so that the production sheet works them out from the new
+// batch quantity, and each estimated cost follows its quantity; the other run keeps both.
+TEST_P(ChangeQtyPlannedTest, TheRunsHoursAndEstimatedCostsFollowTheNewQuantity) {
+    ASSERT_TRUE(Exec("UPDATE Master_Product_Production SET Run_Hours_Planned=5"));
+    ASSERT_TRUE(Exec("UPDATE Raw_Mat_Prod_Estimate SET Qty_Used=2400, Cost=600 WHERE Raw_Material_Name='WHEAT'"));
+    ScriptedMessageBoxes boxes;
+    RunByName(Key, "", Then(PinPresses("3412"), {Quantity("10000")}));
+    EXPECT_EQ(boxes.LastText(), Success);
+    EXPECT_DOUBLE_EQ(Figure("Run_Hours_Planned"), 0);
+    EXPECT_DOUBLE_EQ(Used("R7", "WHEAT"), 7200);
+    EXPECT_DOUBLE_EQ(Number("SELECT Cost FROM Raw_Mat_Prod_Estimate WHERE Prod_Run_No='R7' AND "
+                            "Raw_Material_Name='WHEAT'"),
+                     1800);
+    EXPECT_DOUBLE_EQ(Number("SELECT Run_Hours_Planned FROM Master_Product_Production WHERE Prod_Run_No='R8'"), 5);
+    EXPECT_DOUBLE_EQ(Number("SELECT Cost FROM Raw_Mat_Prod_Estimate WHERE Prod_Run_No='R8' AND "
+                            "Raw_Material_Name='WHEAT'"),
+                     600);
+}
+
 // A run issued from the production programme has no recipe version: its planned quantity changes and
 // its estimate, with no recipe to rescale it by, stays as it was.
 TEST_P(ChangeQtyPlannedTest, ARunWithoutARecipeVersionTakesTheNewQuantity) {

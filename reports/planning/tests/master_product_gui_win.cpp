@@ -587,6 +587,25 @@ TEST_P(RunNoWizardTest, ARunIsRenamedOrDeletedInEveryTable) {
     EXPECT_EQ(Runs(), (std::vector<std::string>{"R8", "R8:2"}));
 }
 
+// A run renamed past the last number handed out moves the sequence to it, so the number is not handed
+// out again; a rename below it, or to a number that is no whole number, leaves the sequence alone.
+TEST_P(RunNoWizardTest, ARenamePastTheSequenceMovesIt) {
+    ASSERT_TRUE(Exec("INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('PRODUCTION ITEM RUN NO', 60)"));
+    const struct {
+        const char* run;
+        const char* renamed;
+        const char* sequence;
+    } cases[] = {{"R7", "75", "75"}, {"R8", "40", "75"}, {"75", "80B", "75"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.renamed);
+        WriteRun(c.run, "7");
+        ScriptedMessageBoxes boxes;
+        RunByName("DeleteRenameRunNoWizard", "", PinThen({TDialogScript{{{"NewRunNo", c.renamed}}, "Rename"}}));
+        EXPECT_EQ(boxes.LastText(), "Changes completed");
+        EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='PRODUCTION ITEM RUN NO'"), c.sequence);
+    }
+}
+
 // Every way out that is not a confirmed change changes nothing: the close box is Cancel, a deletion
 // answered No asks again, a clash asks again.
 TEST_P(RunNoWizardTest, NothingChangesWithoutAConfirmedChange) {
