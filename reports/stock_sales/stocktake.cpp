@@ -282,22 +282,18 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
     AppendRunsInWarehouse(sql, item);
     sql += "))";
     Lookup(sql.GetText(), allocated);
-    sql = "select sum(Qty_Transfered) from Master_Product_Return where";
-    AppendItemMatch(sql, item);
-    sql += " and Prod_Run_No in";
-    AppendRunsInWarehouse(sql, item);
-    Lookup(sql.GetText(), returned);
-    sql = "select sum(Adjust_Qty) from Finished_Product_Run_Adjust where";
-    AppendItemMatch(sql, item);
-    sql += " and Prod_Run_No in";
-    AppendRunsInWarehouse(sql, item);
-    Lookup(sql.GetText(), adjusted);
-    // Re-use is booked against the run that used it, as the stock screen books it.
-    sql = "select sum(Qty_Used) from Reuse_Production_Run where";
-    AppendItemMatch(sql, item);
-    sql += " and Prod_Run_No in";
-    AppendRunsInWarehouse(sql, item);
-    Lookup(sql.GetText(), reused);
+    // Returns, adjustments and re-use of the runs put here (re-use booked against the run that used it,
+    // as the stock screen books it).
+    auto ofRunsPutHere = [&](const char* sum, double& value) {
+        sql = sum;
+        AppendItemMatch(sql, item);
+        sql += " and Prod_Run_No in";
+        AppendRunsInWarehouse(sql, item);
+        Lookup(sql.GetText(), value);
+    };
+    ofRunsPutHere("select sum(Qty_Transfered) from Master_Product_Return where", returned);
+    ofRunsPutHere("select sum(Adjust_Qty) from Finished_Product_Run_Adjust where", adjusted);
+    ofRunsPutHere("select sum(Qty_Used) from Reuse_Production_Run where", reused);
     return transferred - allocated - returned + adjusted - reused;
 }
 
