@@ -22,6 +22,12 @@ namespace report {
 
 const char* const RunNumberSequence = "PRODUCTION ITEM RUN NO";
 
+std::string RaiseRunNumberSequence(long runNo) {
+    const std::string n = std::to_string(runNo);
+    return "update seqnum set nextid=" + n + " where tablename='" + RunNumberSequence +
+           "' and (nextid is null or nextid<" + n + ")";
+}
+
 namespace {
 
 const char* const Warning = "Warning Message";
@@ -136,9 +142,7 @@ bool TEstimatorWriter::TakeRunNumber() {
     if (choices_.RunNoTyped) {
         if (state_.RunNo < 1 || state_.RunNo > MaxTypedRunNo)
             return false; // refused in the dialog already
-        std::string sql = std::string("update seqnum set nextid=") + RunNo() +
-                          " where tablename=" + Lit(RunNumberSequence) + " and (nextid is null or nextid<" +
-                          RunNo() + ")";
+        std::string sql = RaiseRunNumberSequence(state_.RunNo);
         // Unmoved, the sequence would later hand out the typed number again for another run.
         if (!Exec(sql)) {
             AppMessageBox(owner_,

@@ -20,6 +20,9 @@ class TReportContext;
 
 // The sequence row of the production run numbers: it holds the last number handed out.
 extern const char* const RunNumberSequence;
+// The statement that moves that sequence up to a run number given by hand (typed, or a run renamed to
+// it), so that the number is not handed out again; a sequence past it stays.
+std::string RaiseRunNumberSequence(long runNo);
 // The largest run number a user may type.  The sequence's integer column goes on from a typed number,
 // so the bound leaves it room for over a billion automatic numbers after it.
 constexpr long MaxTypedRunNo = 999999999;

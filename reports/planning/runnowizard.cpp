@@ -11,6 +11,7 @@
 #include "heapstr.h"
 #include "numbers.h"
 #include "pinkeypad.h"
+#include "planning/estimatorwrites.h"
 #include "planning/plansql.h"
 #include "reportctx.h"
 #include "reportunit.h"
@@ -62,10 +63,7 @@ bool ChangeEveryTable(HWND parent, const std::string& match, const std::string& 
     long number = 0;
     if (!newRunNo.empty() && newRunNo.find_first_not_of("0123456789") == std::string::npos &&
         TypedWholeNumber(newRunNo.c_str(), number) && number > 0) {
-        const std::string n = std::to_string(number);
-        if (!unit.Exec(("update seqnum set nextid=" + n +
-                        " where tablename='PRODUCTION ITEM RUN NO' and (nextid is null or nextid<" + n + ")")
-                           .c_str()))
+        if (!unit.Exec(RaiseRunNumberSequence(number).c_str()))
             return false;
     }
     return unit.Commit();
