@@ -135,11 +135,16 @@ void RawMaterialOrders(HWND parent) {
 
         TTextBuffer transitSql("select sum(Qty_In_Transit) from raw_mat_in_transit where order_no=");
         AppendSqlLiteral(transitSql, order.c_str());
+        // An order number covers every material of the order: each line counts its own material's goods.
+        transitSql += " and Raw_Material_Name=";
+        AppendSqlLiteral(transitSql, name.c_str());
         transitSql += " and (Status = 'In Transit' or Status is null)";
         double inTransit = QueryFigure(parent, figure, transitSql.GetText());
         TTextBuffer deliveredSql(
             "select sum(Qty_Received) from raw_material_received where reference_number=");
         AppendSqlLiteral(deliveredSql, order.c_str());
+        deliveredSql += " and Raw_Material_Name=";
+        AppendSqlLiteral(deliveredSql, name.c_str());
         double delivered = QueryFigure(parent, figure, deliveredSql.GetText());
         // Both sides are sums of two-decimal quantities; compared in cents, so that a floating sum such as
         // 600.6 + 400.4 still completes an order of 1001.

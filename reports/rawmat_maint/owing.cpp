@@ -119,6 +119,9 @@ void TotalRMSOwing(HWND parent) {
         AppendSqlLiteral(receiptSql, supplier.c_str());
         receiptSql += " and Reference_Number=";
         AppendSqlLiteral(receiptSql, order.c_str());
+        // The order's other materials were received under the same number: only this line's count here.
+        receiptSql += " and Raw_Material_Name=";
+        AppendSqlLiteral(receiptSql, name.c_str());
         RunLogged(parent, booked, receiptSql.GetText());
         while (booked.Succeeded() && IsFetchedRow(booked.Fetch())) {
             double quantity = booked.GetDouble(booked.ColumnIndex("Qty_Received"));

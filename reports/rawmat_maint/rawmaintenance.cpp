@@ -172,6 +172,15 @@ bool TCombine::Run() {
         AppendSqlLiteral(sql, deleted_);
         done = Exec(sql);
     }
+    // A production run names the material its reblended product goes back into as stock: the kept one
+    // from now on, or posting the run would book that stock to a material that no longer exists.
+    if (done) {
+        TTextBuffer runs("update Master_Product_Production SET Raw_Material_Name =");
+        AppendSqlLiteral(runs, kept_);
+        runs += " WHERE Raw_Material_Name =";
+        AppendSqlLiteral(runs, deleted_);
+        done = Exec(runs);
+    }
     done = done && MoveLocations();
     // The deleted material's total joins the kept one's, as its locations' stock did: the Raw form then
     // shows what the location and stock screens show.

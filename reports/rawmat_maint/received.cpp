@@ -134,9 +134,12 @@ void RawMaterialReceived(HWND parent) {
     while (rows.Succeeded() && IsFetchedRow(rows.Fetch())) {
         quantity.Value = rows.GetDouble(rows.ColumnIndex("Qty_Received"));
         std::string reference = column("Reference_Number");
-        // The unit is that of the purchase order the receipt refers to; the last order row found gives it.
+        // The unit is that of the purchase order line the receipt refers to (the order's line of the
+        // material received); the last order row found gives it.
         TTextBuffer unitSql("select units from raw_material_order where Order_No=");
         AppendSqlLiteral(unitSql, reference.c_str());
+        unitSql += " and Raw_Material_Name=";
+        AppendSqlLiteral(unitSql, column("Raw_Material_Name").c_str());
         std::string units;
         if (RunLogged(parent, unit, unitSql.GetText()))
             while (IsFetchedRow(unit.Fetch())) {

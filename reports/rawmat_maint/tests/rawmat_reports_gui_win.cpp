@@ -81,6 +81,48 @@ TEST_P(RawMatReportTest, PurchaseOrdersReportCompletesFullyDeliveredOrdersOnly) 
     EXPECT_NE(html_.find("(100.00)"), std::string::npos); // 1004 over-delivered
 }
 
+// One order number for two materials, as the accounting import writes an order of several lines: each
+// line is measured against the receipts of its own material.
+TEST_P(RawMatReportTest, AnOrderOfTwoMaterialsCountsEachLinesOwnReceipts) {
+    ASSERT_TRUE(
+        Exec("INSERT INTO Raw_Material_Order (Order_No, Order_Date, Raw_Material_Name, Supplier_Name, "
+             "Units, Qty_Ordered, Status) VALUES ('1010', '2026-04-01', 'MAIZE', 'GRAINCORP', 'kg', 10000, "
+             "'Active'), ('1010', '2026-04-01', 'FISH MEAL', 'GRAINCORP', 't', 5000, 'Pending')"))
+        << direct_.LastError();
+    ASSERT_TRUE(
+        Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+             "Received_Time, Qty_Received, Receive_Number, Reference_Number, Supplier) VALUES ('MAIZE', "
+             "'KESTRAVON', '2026-04-03', '09:00:00', 5000, 'G1010', '1010', 'GRAINCORP')"))
+        << direct_.LastError();
+    ShellOpenRecorder opened;
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{}});
+    EXPECT_EQ(One("SELECT Status FROM Raw_Material_Order WHERE Order_No = '1010' AND Raw_Material_Name = "
+                  "'FISH MEAL'"),
+              "Pending");
+    EXPECT_EQ(
+        One("SELECT Status FROM Raw_Material_Order WHERE Order_No = '1010' AND Raw_Material_Name = 'MAIZE'"),
+        "Active");
+    RunByName("TotalRMSOwing", "RMOWING", {TDialogScript{{{"OrderNo", "1010"}}}});
+    // Each material's block: its order line, its own receipts, what it still owes.
+    const size_t fish = csv_.find("\"FISH MEAL\",\"1010\""), maize = csv_.find("\"MAIZE\",\"1010\"");
+    ASSERT_NE(fish, std::string::npos) << csv_;
+    ASSERT_NE(maize, std::string::npos) << csv_;
+    const std::string fishBlock = csv_.substr(fish, maize - fish);
+    EXPECT_EQ(fishBlock.find("G1010"), std::string::npos) << fishBlock;
+    EXPECT_NE(fishBlock.find("\"Total Owing\",\"5,000.00\""), std::string::npos) << fishBlock;
+    const std::string maizeBlock = csv_.substr(maize);
+    EXPECT_NE(maizeBlock.find("G1010"), std::string::npos);
+    EXPECT_NE(maizeBlock.find("\"Total Owing\",\"5,000.00\""), std::string::npos) << maizeBlock;
+    // The received report gives the receipt the unit of its own material's order line.
+    RunByName("RawMaterialReceived", "RAWMTREC", {TDialogScript{}});
+    const size_t at = csv_.find("\"G1010\"");
+    ASSERT_NE(at, std::string::npos) << csv_;
+    const size_t start = csv_.rfind('\n', at) + 1;
+    const std::string line = csv_.substr(start, csv_.find('\r', at) - start);
+    EXPECT_NE(line.find("\"kg\""), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"t\""), std::string::npos) << line;
+}
+
 TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;

@@ -616,12 +616,20 @@ protected:
 TEST_P(RawMaintenanceTest, CombineMovesEveryTableAndAddsTheLocationQuantities) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
-    ExecAll({"UPDATE Raw SET Total_Qty = 100 WHERE Raw_Material_Name = 'MAIZE'",
-             "UPDATE Raw SET Total_Qty = 52 WHERE Raw_Material_Name = 'CORN'"});
+    ExecAll(
+        {"UPDATE Raw SET Total_Qty = 100 WHERE Raw_Material_Name = 'MAIZE'",
+         "UPDATE Raw SET Total_Qty = 52 WHERE Raw_Material_Name = 'CORN'",
+         // A run whose reblended product goes back into CORN, not posted yet.
+         "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+         "Family_Type, "
+         "Product_Size, Package_Size, Created_Date, Created_Time, Raw_Material_Name) VALUES ('2026-03-01', "
+         "'R77', 1, 'LAYER', 'FEED', 'PELLET', 25, '2026-03-01', '08:00:00', 'CORN')"});
     RunByName("RawMaterialMaintenanceWizard", "wzRaw",
               {Press("Process", {{"Raw", "MAIZE"}, {"RawCombo", "CORN"}}), Press("Cancel")});
     ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
     EXPECT_EQ(boxes.Shown()[0].Text, "Wizard completed Successfully");
+    EXPECT_EQ(Lines("SELECT Raw_Material_Name FROM Master_Product_Production WHERE Prod_Run_No = 'R77'"),
+              (std::vector<std::string>{"MAIZE"}));
     for (const char* table : report::CombinedTables) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Number(std::string("SELECT COUNT(*) FROM ") + table + " WHERE Raw_Material_Name = 'CORN'"),
