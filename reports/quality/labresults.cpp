@@ -227,8 +227,7 @@ void TLabReport::Row(TSQLStatement& rows) {
         sql = "select Min_Value,Max_Value from Raw_Mat_Spec_Item WHERE "
               "Raw_Material_Name = ";
         AppendSqlLiteral(sql, raw.c_str());
-        sql += " AND Constituent = ";
-        AppendSqlLiteral(sql, constituent.c_str());
+        AppendConstituentMatch(sql, "Constituent", constituent.c_str());
         sql += " ORDER BY Spec_Date DESC, Spec_Time DESC";
         CheckCell(sql, rawResult);
     }
@@ -247,8 +246,7 @@ void TLabReport::Row(TSQLStatement& rows) {
         sql += SqlNumber(recipe);
         sql += " AND Family_Name = ";
         AppendSqlLiteral(sql, family.c_str());
-        sql += " AND Constituent = ";
-        AppendSqlLiteral(sql, mp.c_str());
+        AppendConstituentMatch(sql, "Constituent", mp.c_str());
         sql += " AND Product_Size = ";
         AppendSqlLiteral(sql, size.c_str());
         sql += " ORDER BY Version_No DESC";
@@ -274,14 +272,10 @@ void TLabReport::Graph(TSQLStatement& statement) {
     TResultGraph graph(TGraphReport::Lab, dialog_->GetCheck("GraphTypeLine") != 0, lastConstituent_.c_str(),
                        "", {"Result"});
     TTextBuffer sql(LabColumns);
-    if (!constituent_.empty()) {
-        sql += " AND Constituent = ";
-        AppendSqlLiteral(sql, constituent_.c_str());
-    }
-    if (!mpConstituent_.empty()) {
-        sql += " AND MP_Constituent = ";
-        AppendSqlLiteral(sql, mpConstituent_.c_str());
-    }
+    if (!constituent_.empty())
+        AppendConstituentMatch(sql, "Constituent", constituent_.c_str());
+    if (!mpConstituent_.empty())
+        AppendConstituentMatch(sql, "MP_Constituent", mpConstituent_.c_str());
     AppendSampleDates(sql, from_, to_);
     sql += " ORDER BY Sample_Date, Record_Id";
     if (RunLogged(page_.Parent, statement, sql.GetText()))
@@ -334,14 +328,16 @@ void TLabReport::Run() {
     const std::pair<const char*, const std::string*> texts[] = {{" AND Prod_Run_No = ", &runNo_},
                                                                 {" AND Raw_Material_Name = ", &rawMaterial_},
                                                                 {" AND Family_Name = ", &family_},
-                                                                {" AND Constituent = ", &constituent_},
-                                                                {" AND MP_Constituent = ", &mpConstituent_},
                                                                 {" AND Supplier_Name = ", &supplier_}};
     for (const auto& [piece, value] : texts)
         if (!value->empty()) {
             sql += piece;
             AppendSqlLiteral(sql, value->c_str());
         }
+    if (!constituent_.empty())
+        AppendConstituentMatch(sql, "Constituent", constituent_.c_str());
+    if (!mpConstituent_.empty())
+        AppendConstituentMatch(sql, "MP_Constituent", mpConstituent_.c_str());
     AppendSampleDates(sql, from_, to_);
     sql += " ORDER BY Sample_Date, Record_Id";
     bool ran = RunLogged(page_.Parent, rows, sql.GetText());

@@ -366,6 +366,9 @@ bool TNirWizard::TakeProduct() {
     bool fromFields = !typedRun.empty() || (!existing.empty() && *d.GetText("ProductCode") &&
                                             *d.GetText("PelletSize") && *d.GetText("FamilyName"));
     if (fromFields) {
+        // A run typed by hand has no production date: its results take the date that stands for none, as
+        // its packing does, so that the run's reports find its results and its packing under one run.
+        prodDate_ = NoProductionDate;
         runNo_ = !existing.empty() ? existing : typedRun;
         productCode_ = d.GetText("ProductCode");
         productSize_ = d.GetText("PelletSize");

@@ -226,11 +226,12 @@ void TNirResultReport::AppendSelections(TTextBuffer& sql) const {
     text(" AND Raw_Material_Name = ", rawMaterial_);
     text(" AND Family_Name = ", family_);
     if (!constituent_.empty()) {
-        sql += " AND (Constituent = ";
+        sql += " AND (UPPER(Constituent) = UPPER(";
         AppendSqlLiteral(sql, constituent_.c_str());
-        sql += " OR Constituent = 'QC RESULTS')";
+        sql += ") OR Constituent = 'QC RESULTS')";
     }
-    text(" AND MP_Constituent = ", mpConstituent_);
+    if (!mpConstituent_.empty())
+        AppendConstituentMatch(sql, "MP_Constituent", mpConstituent_.c_str());
     text(" AND GRN_No = ", grn_);
 }
 
@@ -354,8 +355,7 @@ void TNirResultReport::RawMaterialCheck(const TNirRow& row) {
     TTextBuffer sql("select Min_Value,Max_Value,Target_Value from "
                     "Raw_Mat_Spec_Item WHERE Raw_Material_Name = ");
     AppendSqlLiteral(sql, row.RawMaterial.c_str());
-    sql += " AND Constituent = ";
-    AppendSqlLiteral(sql, row.Constituent.c_str());
+    AppendConstituentMatch(sql, "Constituent", row.Constituent.c_str());
     sql += " ORDER BY Spec_Date DESC, Spec_Time DESC";
     double minimum = 0, maximum = 0, target = 0;
     if (RunLoggedSql(lookup, sql) && IsFetchedRow(lookup.Fetch())) {
@@ -375,8 +375,7 @@ void TNirResultReport::ProductCheck(const TNirRow& row) {
     sql += SqlNumber(row.Recipe);
     sql += " AND Family_Name = ";
     AppendSqlLiteral(sql, row.FamilyName.c_str());
-    sql += " AND Constituent = ";
-    AppendSqlLiteral(sql, row.MpConstituent.c_str());
+    AppendConstituentMatch(sql, "Constituent", row.MpConstituent.c_str());
     sql += " AND Product_Size = ";
     AppendSqlLiteral(sql, row.ProductSize.c_str());
     sql += " ORDER BY Version_No DESC";

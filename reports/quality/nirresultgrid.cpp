@@ -195,14 +195,10 @@ void TNirResultReport::Average() {
         return;
     TSQLStatement& main = Statement(1);
     TTextBuffer sql("SELECT AVG(Result) FROM NIR_Result WHERE Sample_Id IS NOT NULL");
-    if (!constituent_.empty()) {
-        sql += " AND Constituent = ";
-        AppendSqlLiteral(sql, constituent_.c_str());
-    }
-    if (!mpConstituent_.empty()) {
-        sql += " AND MP_Constituent = ";
-        AppendSqlLiteral(sql, mpConstituent_.c_str());
-    }
+    if (!constituent_.empty())
+        AppendConstituentMatch(sql, "Constituent", constituent_.c_str());
+    if (!mpConstituent_.empty())
+        AppendConstituentMatch(sql, "MP_Constituent", mpConstituent_.c_str());
     AppendDates(sql);
     if (RunLoggedSql(main, sql) && NextRow(main)) {
         std::string line = "<table>\n<tr><td><b>Average Result Value</b> ";

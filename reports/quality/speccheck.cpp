@@ -21,6 +21,18 @@ struct TSpecRow {
     double Minimum = 0, Maximum = 0, Target = 0;
 };
 
+} // namespace
+
+void AppendConstituentMatch(TTextBuffer& sql, const char* column, const char* value) {
+    sql += " AND UPPER(";
+    sql += column;
+    sql += ") = UPPER(";
+    AppendSqlLiteral(sql, value);
+    sql += ")";
+}
+
+namespace {
+
 TSpecRow ReadLatestSpec(void* owner, const char* columns, long recipeNo, const char* familyName,
                         const char* productSize, const char* constituent, bool constituentFilter) {
     TTextBuffer sql("select TOP 1 ");
@@ -29,10 +41,8 @@ TSpecRow ReadLatestSpec(void* owner, const char* columns, long recipeNo, const c
     sql += SqlNumber(static_cast<double>(recipeNo));
     sql += " AND Family_Name = ";
     AppendSqlLiteral(sql, familyName);
-    if (constituentFilter) {
-        sql += " AND Constituent = ";
-        AppendSqlLiteral(sql, constituent);
-    }
+    if (constituentFilter)
+        AppendConstituentMatch(sql, "Constituent", constituent);
     sql += " AND Product_Size = ";
     AppendSqlLiteral(sql, productSize);
     sql += " ORDER BY Version_No DESC";

@@ -5,6 +5,12 @@
 namespace report {
 
 class TReportContext;
+class TTextBuffer;
+
+// Appends " AND <column> = <value>" comparing constituent names in any letter case, as the plant's
+// original database did: the data-entry wizard writes "Protein", "Fat" and "Moisture" while a plant's
+// constituent list, its specifications and the NIR files may spell them "PROTEIN", "FAT", "MOISTURE".
+void AppendConstituentMatch(TTextBuffer& sql, const char* column, const char* value);
 
 // "QC RESULTS" in any letter case: the name under which a sample's QC items stand for no single
 // constituent.

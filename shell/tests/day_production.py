@@ -308,6 +308,22 @@ def run_of_the_day(plant, day):
                                       "Package_Size": int(package)}
 
 
+def spec_status(plant, product, constituent, result):
+    """The status the latest specification of the product gives the result (the wizard's rule), or None
+    when it has no limits for the constituent."""
+    rows = plant.query("SELECT Min_Value, Max_Value FROM Master_Product_Spec WHERE Recipe_No = ? AND Family_Name = ? "
+                       "AND Product_Size = ? AND UPPER(Constituent) = ? ORDER BY Version_No DESC",
+                       product["Recipe_No"], product["Family_Name"], product["Product_Size"], constituent.upper())
+    if not rows:
+        return None
+    low, high = (Decimal(str(v or 0)) for v in rows[0])
+    if low == 0 or high == 0:
+        return "CHECK SPEC"
+    if low <= result <= high:
+        return "PASSED"
+    return "CHECK DATA" if result == 0 else "FROC"
+
+
 def step3_qc(screen, plant, day):
     """10:00 QC finds the run on its form and, from its QC button, enters two pallets' NIR results, their QC
     items and the run's packing."""
@@ -380,13 +396,20 @@ def step3_qc(screen, plant, day):
     screen.click(wizard, *at(20, 230, dx=60))
     screen.screenshot("qc-sample-filled")
     screen.key("alt+p")
-    for constituent in ("protein", "fat", "moisture"):  # no specification gives the status: QC chooses it
+    # The product's specification judges each constituent (its names in any letter case); for one it has no
+    # limits for, QC chooses the status in the wizard's box.
+    chosen = {}
+    for constituent, value in zip(("Protein", "Fat", "Moisture"), (protein, fat, moisture)):
+        chosen[constituent] = spec_status(plant, product, constituent, Decimal(value))
+        if chosen[constituent]:
+            continue
         screen.wait_window("No Product Spec")
         time.sleep(0.5)
         screen.type("PASSED")  # into the status list's edit, which has the focus
-        screen.screenshot(f"qc-status-{constituent}")
+        screen.screenshot(f"qc-status-{constituent.lower()}")
         screen.key("Return")
         time.sleep(1)
+        chosen[constituent] = "PASSED"
 
     def qc_items(name):
         screen.wait_window("Quality Control Wizard")
@@ -445,8 +468,8 @@ def step3_qc(screen, plant, day):
           f"run {run}'s NIR results, one row a constituent and pallet, numbered from {record_id}: {nir}")
     statuses = plant.query("SELECT Item_Name, Quality_Status FROM Production_QC WHERE Prod_Run_No = ? ORDER BY "
                            "Item_Name", run)
-    check(statuses == [("Fat", "PASSED"), ("Moisture", "PASSED"), ("Protein", "PASSED")],
-          f"the first pallet's statuses as QC chose them: {statuses}")
+    check(statuses == sorted(chosen.items()),
+          f"the first pallet's statuses, by its specification or as QC chose them: {statuses}")
     if items:
         results = plant.query("SELECT Item_Name, Pallet_No, Result_Value, QC_Status, Record_Id FROM QC_Results "
                               "WHERE Record_Id IN (?, ?)", record_id + 2, record_id + constituents - 1)
@@ -464,7 +487,7 @@ def step3_qc(screen, plant, day):
           [(n, Decimal(SAMPLES[0][4]).quantize(CENT), "PASSED", day["date"]) for n in range(1, PACKED[0] + 1)],
           f"the run's {PACKED[0]} pallets are packed at the sampled pallet's weight: {packed}")
     text = page_text(page)
-    check("Wizard Data Entries" in text and run in text and "PASSED" in text,
+    check("Wizard Data Entries" in text and run in text and chosen["Protein"] in text,
           f"the entries page {os.path.basename(page)} lists the run's samples")
     day.update(pallets=PACKED[0], produced=PACKED[1])
     screen.click(form, CANCEL_BUTTON[0], screen.geometry(form)[3] + CANCEL_BUTTON[1])

@@ -268,10 +268,10 @@ TEST_P(NirEntryWizardTest, RefusedEntriesShowTheirDialogAgainAndWriteNothing) {
     EXPECT_EQ(texts[4], "Warning Message: You must enter a Pallet No");
     EXPECT_EQ(texts[5], "Information Message: Sorry the Total Pallets Used must be a whole number above 0");
     EXPECT_EQ(texts[6], "Information Message: Sorry the Total Pallets Used must be a whole number above 0");
-    // A run typed by hand: no production date or family type, no Production_QC, no packing.
+    // A run typed by hand: no family type, the date that stands for none, no Production_QC, no packing.
     EXPECT_EQ(Lines("SELECT Record_Id, MP_Constituent, Pallet_No, Family_Type, Prod_Date FROM NIR_Result "
                     "ORDER BY Record_Id"),
-              (std::vector<std::string>{"41|Moisture|07||<NULL>", "42|QC RESULTS|08||<NULL>"}));
+              (std::vector<std::string>{"41|Moisture|07||1900-01-01", "42|QC RESULTS|08||1900-01-01"}));
     EXPECT_DOUBLE_EQ(Number("SELECT Result FROM NIR_Result WHERE Record_Id=41"), 11.5);
     EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM NIR_Result WHERE Record_Id=42"), 800);
     EXPECT_EQ(One("SELECT count(*) FROM Production_QC"), "0");
@@ -319,6 +319,10 @@ TEST_P(NirEntryWizardTest, PackingOfARunTypedByHandIsSavedWithinTheMostPallets) 
                                             "H1|1900-01-01|3|PASSED|2026-12-10"}))
             << setting;
         EXPECT_DOUBLE_EQ(Number("SELECT Pallet_Weight FROM Master_Product_Packing WHERE Pallet_No=3"), 800);
+        // Its results stand under the same date as its packing: the run's report finds them as one run.
+        EXPECT_EQ(Lines("SELECT DISTINCT Prod_Date FROM NIR_Result WHERE Prod_Run_No = 'H1'"),
+                  (std::vector<std::string>{"1900-01-01"}))
+            << setting;
     }
     report::SetLibraryIniPath(previousIni.c_str());
 }

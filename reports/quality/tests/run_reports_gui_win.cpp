@@ -62,6 +62,26 @@ TEST_P(RunReportsTest, TheRunReportJudgesEachPalletByAllItsResults) {
     EXPECT_NE(html_.find("Good colour &amp; &lt;shine&gt;"), std::string::npos);
     EXPECT_NE(CsvLine("\"2601\",\"101\",\"LAYER PELLET\",\"3\""), "");
     ASSERT_EQ(opened.Opened().size(), 1u);
+    const std::string firstPallet = CsvLine("\"1\",");
+
+    // Results the data-entry wizard wrote ("Protein", "Fat", "Moisture") are the same constituents.
+    ASSERT_TRUE(Exec("UPDATE NIR_Result SET MP_Constituent = 'Protein' WHERE MP_Constituent = 'PROTEIN'"));
+    ASSERT_TRUE(Exec("UPDATE NIR_Result SET MP_Constituent = 'Fat' WHERE MP_Constituent = 'FAT'"));
+    RunByName("NIR_ProdReport", "NIR_Prod", {TDialogScript{{{"Run_No", "2601"}}}});
+    EXPECT_EQ(CsvLine("\"1\","), firstPallet);
+    EXPECT_EQ(CsvLine("\"2\","), "\"2\",\"FROC\",\"16.0\",\"4.5\",\"\",\"92.0\",\"2.50\",\" \"");
+
+    // Another run sampled the same day has a pallet "1" too, whose PDI failed: run 2601's pallet keeps
+    // its own QC results.
+    ASSERT_TRUE(
+        Exec("INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Prod_Run_No, Prod_Date, Recipe_No, "
+             "Family_Name, Family_Type, Product_Size, Version_No, Pallet_No, MP_Constituent, Result) VALUES "
+             "(90, 1, '2026-11-02', '2699', '2026-11-02', 102, 'OTHER MASH', 'FEED', '3MM', 1, '1', "
+             "'PROTEIN', 15)"));
+    ASSERT_TRUE(Exec("INSERT INTO QC_Results (Record_Id, Sample_Id, Sample_Date, Item_Name, Pallet_No, "
+                     "Result_Value, QC_Status) VALUES (90, 1, '2026-11-02', 'PDI', '1', 40, 'FROC')"));
+    RunByName("NIR_ProdReport", "NIR_Prod", {TDialogScript{{{"Run_No", "2601"}}}});
+    EXPECT_EQ(CsvLine("\"1\","), firstPallet);
 
     std::string png = ScreenshotPath(std::string("report-NIR_Prod-") + TestDbKindName(GetParam()) + ".png");
     std::string why;

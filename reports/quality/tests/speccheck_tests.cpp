@@ -87,6 +87,9 @@ TEST_P(SpecCheckTest, LatestVersionByConstituentOrOverTheWholeProduct) {
     // QC RESULTS in any case leaves the constituent out: the latest version of any constituent.
     EXPECT_EQ(Version("QC RESULTS"), 5);
     EXPECT_EQ(Version("qc results"), 5);
+    // A specification names its constituents in any letter case: "PROTEIN" is the wizard's "Protein".
+    EXPECT_EQ(Version("PROTEIN"), 3);
+    EXPECT_EQ(Version("FAT"), 5);
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
@@ -96,6 +99,7 @@ TEST_P(SpecCheckTest, StatusIsTheRuleOnTheLatestVersionAndEmptyWithoutASpecifica
     EXPECT_EQ(Status("Protein", 0), "CHECK DATA");
     EXPECT_EQ(Status("Fat", 2), "CHECK SPEC");
     EXPECT_EQ(Status("Moisture", 12), "");
+    EXPECT_EQ(Status("PROTEIN", 20), "PASSED");
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
@@ -108,17 +112,17 @@ TEST_P(SpecCheckTest, CheckCellIsTheNextCellOfTheRowInBothFiles) {
     context.WriteFirstCell("S1", "center", 0);
     EXPECT_EQ(WriteSpecCheckCell(&context, nullptr, 7, "O'BRIEN MASH", "3'MM", "Protein", 25), 3);
     EXPECT_EQ(WriteSpecCheckCell(&context, nullptr, 7, "O'BRIEN MASH", "3'MM", "Moisture", 12), 0);
-    // No special case here: QC RESULTS finds only rows stored under that name.
-    EXPECT_EQ(WriteSpecCheckCell(&context, nullptr, 7, "O'BRIEN MASH", "3'MM", "qc results", 5), 0);
+    // No special case here: QC RESULTS finds the rows stored under that name, in any letter case.
+    EXPECT_EQ(WriteSpecCheckCell(&context, nullptr, 7, "O'BRIEN MASH", "3'MM", "qc results", 5), 4);
     EXPECT_EQ(WriteSpecCheckCell(&context, nullptr, 7, "O'BRIEN MASH", "3'MM", "QC RESULTS", 5), 4);
     BufFClose(context.HtmlFile);
     BufFClose(context.CsvFile);
     context.HtmlFile = context.CsvFile = nullptr;
     std::string page = ReadFileBytes(html);
     EXPECT_NE(page.find("class='red'"), std::string::npos) << page;
-    EXPECT_EQ(CountOf(page, "class='yellowrow'"), 2) << page;
-    EXPECT_EQ(CountOf(page, "class='green'"), 1) << page;
-    EXPECT_EQ(ReadFileBytes(csv), "\"S1\",\"FROC\",\"CHECK SPEC\",\"CHECK SPEC\",\"PASSED\"");
+    EXPECT_EQ(CountOf(page, "class='yellowrow'"), 1) << page;
+    EXPECT_EQ(CountOf(page, "class='green'"), 2) << page;
+    EXPECT_EQ(ReadFileBytes(csv), "\"S1\",\"FROC\",\"CHECK SPEC\",\"PASSED\",\"PASSED\"");
 }
 
 TEST_P(SpecCheckTest, AFailedLookupIsReportedAndCountsAsNoSpecification) {
