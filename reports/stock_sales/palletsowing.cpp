@@ -82,8 +82,10 @@ void WriteCustomerRows(HWND parent, TReportContext& page, const TChoices& choice
         int length = 0;
         std::string number = statement.ColumnText(statement.ColumnIndex("cust_no"), &length);
         std::string name = statement.ColumnText(statement.ColumnIndex("Name"), &length);
-        int in = statement.GetShortByName("Pallets_In");
-        int out = statement.GetShortByName("Pallets_Out");
+        // A line's count fits 16 bits; the summarised form's sums of a customer's lines need not.
+        int in = summarised ? statement.GetLongByName("Pallets_In") : statement.GetShortByName("Pallets_In");
+        int out =
+            summarised ? statement.GetLongByName("Pallets_Out") : statement.GetShortByName("Pallets_Out");
         int balance = out - in;
         totalOwing += balance;
         if (in == 0 && out == 0)
@@ -119,7 +121,8 @@ void WriteCarrierRows(TReportContext& page, const TChoices& choices, const char*
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
         int length = 0;
         std::string carrier = statement.ColumnText(statement.ColumnIndex("Carrier_Name"), &length);
-        int balance = statement.GetShortByName("Pallets_Out") - statement.GetShortByName("Pallets_In");
+        // Sums of a carrier's lines: beyond what a 16-bit read holds on a busy plant.
+        int balance = statement.GetLongByName("Pallets_Out") - statement.GetLongByName("Pallets_In");
         BufFPutS("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
         page.WriteFirstCell(carrier.c_str(), "left");
         page.WriteNextCell(FormatNumber(balance, "0"), "right");

@@ -94,9 +94,17 @@ bool TNirUpload::FindRawMaterial(const TNirLine& nir, std::string& name, bool& c
     if (receipts < 0)
         return false;
     if (receipts > 0) {
+        // One delivery can bring several materials under its number (an order of several lines): the
+        // line's own material among them first, else the first by name, the same on every upload.
         sql = "select r.Raw_Material_Name from Raw r, Raw_Material_Received rr where rr.Receive_Number=";
         AppendSqlLiteral(sql, grn.c_str());
         sql += " and rr.Raw_Material_Name=r.Raw_Material_Name";
+        TTextBuffer own(sql.GetText());
+        own += " and r.Raw_Material_No=";
+        own += SqlNumber(nir.RawNo);
+        if (wizard_.Lookup(S(), own.GetText(), name))
+            return true;
+        sql += " order by r.Raw_Material_Name";
         return wizard_.Lookup(S(), sql.GetText(), name);
     }
     sql = "select Raw_Material_Name from Raw where Raw_Material_No=";

@@ -117,7 +117,7 @@ bool TUploadWizard::Ask(std::span<const TParamField> ownFields, bool (*mandatory
         if (finished_) {
             // The next file of a wizard that takes several: its closing box counts only its own.
             RefusedLines = BadNumberLines = SkippedLines = Failed = 0;
-            lastBadNumberLine_ = ReadFailedAt = 0;
+            lastBadNumberLine_ = ReadFailedAt = StoppedAt = 0;
             finished_ = false;
         }
         WriteLogHead();
@@ -174,8 +174,13 @@ bool TUploadWizard::NextLine(std::string& line, bool watchProgress) {
         return false;
     for (;;) {
         if (watchProgress) {
-            if (!Context.IsOutputWindowOpen())
+            if (!Context.IsOutputWindowOpen()) {
+                // Stopped by the clerk: when a line was still to come, the upload is no success.
+                std::string rest;
+                if (input_.Next(rest) != TLineKind::End)
+                    StoppedAt = input_.LineNumber();
                 return false;
+            }
             DispatchWaitingMessages();
         }
         TLineKind kind = input_.Next(line);
@@ -336,7 +341,7 @@ void TUploadWizard::Finish(const char* message, unsigned icon, const char* capti
         return;
     std::string text = ClosingText(message);
     AppMessageBox(Parent, text.c_str(), caption ? caption : Texts.Title,
-                  ReadFailedAt > 0 ? AppBoxIconError : icon);
+                  ReadFailedAt > 0 || StoppedAt > 0 ? AppBoxIconError : icon);
 }
 
 std::string TUploadWizard::ClosingText(const char* message) const {
@@ -345,7 +350,10 @@ std::string TUploadWizard::ClosingText(const char* message) const {
                            ? "The upload did not complete: the file could not be read on from "
                              "line " +
                                  std::to_string(ReadFailedAt) + "; the lines after it were not read."
-                           : message;
+                       : StoppedAt > 0 ? "The upload did not complete: it was stopped before line " +
+                                             std::to_string(StoppedAt) +
+                                             " of the file; that line and the lines after it were not read."
+                                       : message;
     if (RefusedLines > 0)
         text += "\n\n" + std::to_string(RefusedLines) +
                 (RefusedLines == 1 ? " line of the file holds" : " lines of the file hold") +

@@ -92,6 +92,9 @@ public:
     // The line from which the input file could not be read (a read error, not its end), or 0: NextLine
     // then ends early, the log page says where, and the closing box says the upload did not complete.
     long ReadFailedAt = 0;
+    // The line before which the clerk closed the progress window, or 0: the lines from it on were not
+    // read, and the closing box says the upload did not complete.
+    long StoppedAt = 0;
 
     // What a reader made of the line NextLine gave last: true when it was read; a refused or skipped line
     // goes to the log page with its number and its reason and the closing box counts it; a passed line

@@ -97,6 +97,20 @@ TEST_P(SalesReportTest, SummarisedPalletsOwingSkipCustomersWithoutPallets) {
               std::string::npos);
 }
 
+TEST_P(SalesReportTest, SummarisedPalletsOwingSumsPastWhatALineHolds) {
+    // Each line fits a small integer; a busy customer's and carrier's sums over the years do not.
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 0, "C1", "101", 20000));
+    ASSERT_NO_FATAL_FAILURE(Deliver(2, "2024-05-04", 100, 0, "C1", "101", 13000));
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE Delivery_Docket SET Pallets_In = 16250"));
+    ShellOpenRecorder opened;
+    RunByName("MasterPallets", "MPPALLETS", {TDialogScript{{{"Summarised", "1"}}}});
+    EXPECT_NE(csv_.find("\"C1\",\"Tarrow Farms\",\"32,500\",\"33,000\",\"500\"\r\n"), std::string::npos)
+        << csv_;
+    EXPECT_NE(csv_.find("\"Total Owing\",\"\",\"\",\"\",\"500\"\r\n"), std::string::npos);
+    EXPECT_NE(csv_.find("\"LINFOX\",\"500\"\r\n"), std::string::npos);
+}
+
 TEST_P(SalesReportTest, SalesByCustomerCountsCustomersWithoutRowsInTheTotalsAndTheBreaks) {
     std::string customers;
     for (int i = 1; i <= 40; ++i) {

@@ -3,6 +3,7 @@
 #include "demo_report_fixture.h"
 #include "linereader.h"
 #include "seam_recorders.h"
+#include "sqlstatement.h"
 #include "upload_golden.h"
 
 namespace {
@@ -141,6 +142,39 @@ TEST_P(ExtruderUploadTest, AReadErrorSaysWhereReadingStopped) {
     const std::string page = ReadFileBytes(InFolder("wzextrud.htm"));
     EXPECT_NE(page.find("the file could not be read on from this line"), std::string::npos);
     EXPECT_NE(page.find("Line 4"), std::string::npos);
+}
+
+// The clerk closes the progress window while the file is read: the readings before are stored, and the
+// box says from which line the file was not read instead of the upload's success.
+TEST_P(ExtruderUploadTest, ClosingTheProgressWindowIsNoSuccess) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    WriteFileBytes(file_,
+                   "\"DATE\",\"TIME\"\r\n24-01-05,08:00,1\r\n24-01-05,08:15,2\r\n24-01-05,08:30,3\r\n");
+    static int inserts;
+    inserts = 0;
+    SqlStatementObserverFn previous = SetSqlStatementObserver([](const char* text) {
+        if (std::string(text).rfind("insert into Extruder_Performance", 0) == 0 && ++inserts == 2)
+            DestroyWindow(FindWindowA(nullptr, "Report Output Window"));
+    });
+    Upload({Import(file_)});
+    SetSqlStatementObserver(previous);
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.LastText(), "The upload did not complete: it was stopped before line 4 of the file; that "
+                                "line and the lines after it were not read.");
+    EXPECT_EQ(boxes.Shown()[0].Type & 0xF0u, AppBoxIconError);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Extruder_Performance"), "2");
+
+    // Closed after the last line, nothing was left unread: the upload's own word.
+    WriteFileBytes(file_, "\"DATE\",\"TIME\"\r\n25-01-05,08:00,1\r\n25-01-05,08:15,2\r\n");
+    inserts = 0;
+    previous = SetSqlStatementObserver([](const char* text) {
+        if (std::string(text).rfind("insert into Extruder_Performance", 0) == 0 && ++inserts == 2)
+            DestroyWindow(FindWindowA(nullptr, "Report Output Window"));
+    });
+    Upload({Import(file_)});
+    SetSqlStatementObserver(previous);
+    EXPECT_EQ(boxes.LastText(), "Extruder Data uploaded successfully");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ExtruderUploadTest, KorvelDatabases(), KorvelDatabaseName);

@@ -91,6 +91,23 @@ TEST_P(NirUploadTest, RawMaterialResultsAreStoredOnceUnderTheirMaterial) {
     EXPECT_EQ(boxes.LastText(), "NIR Results Data uploaded successfully");
 }
 
+// One delivery brought barley and wheat under receipt 1001 (barley's receipt stored first): the wheat
+// lines, material 501, are stored under wheat.
+TEST_P(NirUploadTest, AReceiptOfSeveralMaterialsGivesEachLineItsOwn) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        "DELETE FROM Raw_Material_Received WHERE Receive_Number = '1001'",
+        "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Time, Receive_Number, "
+        "Received_Date) VALUES ('BARLEY', 'SILO 1', '08:00:00', '1001', '2005-01-20')",
+        "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Time, Receive_Number, "
+        "Received_Date) VALUES ('WHEAT', 'SILO 1', '08:00:00', '1001', '2005-01-20')",
+    }));
+    Upload({Import()});
+    EXPECT_EQ(Rows("SELECT Raw_Material_Name FROM NIR_Result WHERE GRN_No = '1001' ORDER BY Record_Id"),
+              (TRows{{"WHEAT"}, {"WHEAT"}}));
+}
+
 TEST_P(NirUploadTest, FormatInfoNeedsNoPersonButImportDoes) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
