@@ -156,6 +156,9 @@ protected:
     int EvaluateAttribute(int index, TExpression* expression);
     // The current value of attribute `index` (the real cell for an alias).
     const char* CurrentValue(int index);
+    // Before an insert or update: each stored value that StoredValueForm (modelglobals.h) writes in another
+    // form takes that form in the record too, so that the record holds what the row holds.
+    void ApplyStoredValueForms();
     // Old value: the old text when one was read, else the current value.
     const char* KeyOldValue(int index);
     // Of the row fetched by the store's row check (the stored columns in order): the first attribute

@@ -6,6 +6,7 @@
 
 #include "dbrecord.h"
 #include "heapstr.h"
+#include "modelglobals.h"
 #include "recordsql.h"
 #include "recordtx.h"
 #include "sqlapi.h"
@@ -24,6 +25,18 @@ void TDBRecord::OpenStatementPair() {
 
 const char* TDBRecord::CurrentValue(int index) {
     return values_[index].GetCurrent();
+}
+
+void TDBRecord::ApplyStoredValueForms() {
+    if (!StoredValueForm)
+        return;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        std::string stored;
+        if (IsStoredColumn(a) && *CurrentValue(i) &&
+            StoredValueForm(entity_->name, a.name, CurrentValue(i), &stored))
+            values_[i].SetNew(stored.c_str());
+    }
 }
 
 const char* TDBRecord::KeyOldValue(int index) {
@@ -185,6 +198,7 @@ void TDBRecord::InsertOnce(int checkParents) {
         }
 
         attempted = 1;
+        ApplyStoredValueForms();
         {
             TSqlText sql;
             sql.Add("INSERT INTO ").Add(entity_->name).Add(" (");

@@ -476,6 +476,7 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
                     break;
             }
 
+            ApplyStoredValueForms();
             TSQLStatement* update = nullptr;
             bool prepared = false;
             {

@@ -5,3 +5,5 @@
 int RecListCacheSize = 1024;
 
 TCurrentUser CurrentUser = {EmptyString, EmptyString, EmptyString, EmptyString, EmptyString, EmptyString};
+
+TStoredValueForm StoredValueForm = nullptr;

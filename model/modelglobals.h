@@ -3,6 +3,8 @@
 // includes this header and fills the values in at start-up and at login.
 #pragma once
 
+#include <string>
+
 #include "foundationglobals.h"
 
 extern int RecListCacheSize;  // rows a record list's shared cache keeps; 1024
@@ -17,3 +19,11 @@ struct TCurrentUser {
     char* on_exit_run;
 };
 extern TCurrentUser CurrentUser;
+
+// A value that a record writes to a column of the table in another form than as typed: the shell gives
+// the login's password its stored form, a hash (a clear password in UserIds would log its user in for
+// whoever reads the table).  True with *stored when the value is to be written so.  Null: every value as
+// typed.
+using TStoredValueForm = bool (*)(const char* table, const char* column, const char* value,
+                                  std::string* stored);
+extern TStoredValueForm StoredValueForm;

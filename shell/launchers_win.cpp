@@ -26,6 +26,8 @@
 #include "scriptdlg_win.h"
 #include "tabledump.h"
 #include "tablesdlg_win.h"
+#include "modelglobals.h"
+#include "passwordhash.h"
 
 namespace {
 
@@ -122,6 +124,7 @@ void InstallProgramLaunchers() {
     ShellLinks.Login = RunLoginDialog;
     ShellLinks.CheckTimeOut = CheckLoginTimeOut;
     ShellLinks.CloseSessionWindows = CloseSessionWindows;
+    StoredValueForm = StoredLoginPassword;
     ShellLinks.LoadPreferences = LoadPreferences;
     ShellLinks.ShowAbout = ShowAboutBox;
     ShellLinks.ShowErrors = ShowErrorsDialog;

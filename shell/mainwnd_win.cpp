@@ -55,8 +55,11 @@ void CannotRun(HWND window, const char* command) {
 }
 
 void Run(HWND window, const char* command) {
-    if (!RunCommand(window, command))
-        CannotRun(window, command);
+    // The text belongs to the menus or tool buttons, which a time-out's login loads anew (freeing it) while
+    // the command may still wait in a box of its own.
+    const std::string text = command;
+    if (!RunCommand(window, text.c_str()))
+        CannotRun(window, text.c_str());
 }
 
 void OnPaint(HWND window) {
@@ -170,9 +173,9 @@ void TrackPopupButton(HWND window, int index) {
 
 void Logout(HWND window, int timedOut) {
     KillTimer(window, TIME_OUT_TIMER);
-    // The user who walked away may have left forms open: whoever comes to the screen next must not see
-    // or use them under that user's login.
-    if (timedOut && ShellLinks.CloseSessionWindows)
+    // The user who walked away, or logged out, may have left forms open: whoever comes to the screen
+    // next must not see or use them under that user's login and rights.
+    if (ShellLinks.CloseSessionWindows)
         ShellLinks.CloseSessionWindows();
     DestroyMenuButtonWindows();
     InvalidateRect(window, nullptr, TRUE);

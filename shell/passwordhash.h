@@ -37,6 +37,10 @@ bool PasswordMatches(const char* stored, const char* typed);
 // what is typed, and hashed, so it is never kept in clear.  Empty when it cannot be hashed (it must then
 // not be stored).
 std::string StoredPasswordForm(std::string_view text);
+// The records' stored-value form (modelglobals.h StoredValueForm): a password an entity form stores in
+// UserIds.NPassword is written in its stored form, as an import's is.  False for every other column, and
+// for a value that is a hash already.
+bool StoredLoginPassword(const char* table, const char* column, const char* value, std::string* stored);
 
 } // namespace korvel
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "asciitext.h"
+
 namespace {
 
 constexpr char MARK[] = "$k1$";
@@ -104,6 +106,15 @@ bool korvel::PasswordMatches(const char* stored, const char* typed) {
     for (size_t i = 0; i < PASSWORD_HASH_LENGTH; ++i)
         differ |= static_cast<unsigned char>(again[i] ^ stored[i]);
     return differ == 0;
+}
+
+bool korvel::StoredLoginPassword(const char* table, const char* column, const char* value,
+                                 std::string* stored) {
+    if (!SameNoCase(table, LOGIN_TABLE) || !SameNoCase(column, LOGIN_PASSWORD_COLUMN) ||
+        IsPasswordHash(value))
+        return false;
+    *stored = StoredPasswordForm(value);
+    return !stored->empty();
 }
 
 std::string korvel::StoredPasswordForm(std::string_view text) {

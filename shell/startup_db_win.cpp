@@ -300,10 +300,14 @@ int OpenConfiguredDatabase() {
 
 void RunAlterTables() {
     // The log shares its name with the creation log "korvel.log" but for the letter case; the script
-    // runner adds to that log instead of wiping it.  The script is deleted only when every statement ran,
-    // so that a failed alteration is tried again at the next start.
+    // runner adds to that log instead of wiping it.  The script runs once.  Run again, the statements that
+    // did their work the first time would do it again (an UPDATE raising prices, an INSERT adding a second
+    // row) at every start of every desk, so a script with a failed statement is not left to run by
+    // itself: it is kept as "alter_tables.failed" beside the log for whoever mends and runs it by hand.
     if (RunSqlScript(nullptr, "alter_tables.sql", "Korvel.log") == 0)
         DeleteFileA("alter_tables.sql");
+    else
+        MoveFileExA("alter_tables.sql", "alter_tables.failed", MOVEFILE_REPLACE_EXISTING);
 }
 
 TLibraryFiles LibraryFiles = {ProfileInstallPath, Exists, MoveReplacing, LoadByPath};

@@ -8,6 +8,7 @@
 #include <prsht.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,36 @@ protected:
 // The clerk's import into the users is refused without the PIN, as their form is; with it, a password that
 // arrives through the import is stored as the login stores one, a hash: the clear text in the file never
 // stands in the table, where the login would take it as it is.
+// A password typed into the users' form is stored as the login and the import store one, a hash, and the
+// record then holds what the row holds; a store that leaves the password alone leaves its hash alone.
+TEST_P(ImportUsers, AFormsPasswordIsStoredAsAHash) {
+    InstallProgramLaunchers();
+    ASSERT_EQ(StoredValueForm, &StoredLoginPassword);
+    std::unique_ptr<TDBRecord> record(CreateDBRecord("UserIds"));
+    ASSERT_TRUE(record);
+    record->SetValue("User_Id", "SMITH");
+    record->SetValue("NPassword", "secret");
+    record->Insert(1);
+    ASSERT_EQ(record->GetStatus(), 0);
+    std::string stored = Stored("SMITH");
+    EXPECT_TRUE(IsPasswordHash(stored.c_str())) << stored;
+    EXPECT_TRUE(PasswordMatches(stored.c_str(), "SECRET"));
+    EXPECT_EQ(std::string(record->GetValue("NPassword")), stored);
+
+    record->SetValue("NPassword", "other");
+    record->Update(0, 1);
+    ASSERT_EQ(record->GetStatus(), 0);
+    stored = Stored("SMITH");
+    EXPECT_TRUE(PasswordMatches(stored.c_str(), "OTHER")) << stored;
+    record->SetValue("Staff_Name", "John Smith");
+    record->Update(0, 1);
+    ASSERT_EQ(record->GetStatus(), 0);
+    EXPECT_EQ(Stored("SMITH"), stored);
+    // Another table's column of that name is stored as typed.
+    std::string none;
+    EXPECT_FALSE(StoredLoginPassword("SUPPLIER", "NPassword", "secret", &none));
+}
+
 TEST_P(ImportUsers, AnImportIntoTheUsersNeedsThePinAndStoresNoClearPassword) {
     ScriptedMessageBoxes boxes;
     ResetTemplate(&CurrentImportTemplate);

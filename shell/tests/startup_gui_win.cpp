@@ -235,17 +235,27 @@ TEST_F(StartupTest, TheMainWindowWithItsMenusAndButtons) {
     EXPECT_EQ(KorvelMain(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
 }
 
-TEST_F(StartupTest, AnAlterationThatFailsIsKeptForTheNextStart) {
+// A script with a failed statement runs once: its other statements are not done again at the next start.
+TEST_F(StartupTest, AnAlterationThatFailsIsSetAsideAndNotRunAgain) {
     ScriptedMessageBoxes boxes(IDYES);
-    ASSERT_EQ(Run(), 0); // the first start creates the database
-    WriteText(dir_ + "\\alter_tables.sql",
-              "ALTER TABLE SUPPLIER ADD FAX VARCHAR(20);\nALTER TABLE NO_SUCH_TABLE ADD X INTEGER;\n");
-    TRunningProgram program;
-    EXPECT_EQ(Run(&program), 0);
-    EXPECT_TRUE(program.reached);
-    EXPECT_EQ(boxes.Shown().size(), 1u); // the database was there the second time
-    EXPECT_TRUE(Exists("alter_tables.sql"));
-    EXPECT_NE(ReadText(dir_ + "\\Korvel.log").find("Error Returned"), std::string::npos);
+    TRunningProgram first;
+    ASSERT_EQ(Run(&first), 0); // the first start creates the database
+    const std::string script = "UPDATE SUPPLIER SET NAME = NAME || '+';\n"
+                               "ALTER TABLE NO_SUCH_TABLE ADD X INTEGER;\n";
+    WriteText(dir_ + "\\alter_tables.sql", script);
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        TRunningProgram program;
+        EXPECT_EQ(Run(&program), 0);
+        EXPECT_TRUE(program.reached);
+        EXPECT_EQ(program.supplierName, first.supplierName + "+");
+        EXPECT_FALSE(Exists("alter_tables.sql"));
+        EXPECT_EQ(ReadText(dir_ + "\\alter_tables.failed"), script);
+    }
+    EXPECT_EQ(boxes.Shown().size(), 1u); // the database was there at the later starts
+    const std::string log = ReadText(dir_ + "\\Korvel.log");
+    EXPECT_NE(log.find("Error Returned"), std::string::npos);
+    EXPECT_EQ(log.find("Error Returned"), log.rfind("Error Returned"));
 }
 
 TEST_F(StartupTest, StartsThatEndEarly) {
@@ -512,7 +522,9 @@ void TypeLogin(HWND dialog, const char* user, const char* password) {
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
-TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
+// Whether the session ends by the time-out or by the clerk's File > Logout, the forms the clerk left open
+// (opened with the clerk's rights) are closed before the next user logs in.
+TEST_F(StartupTest, AnEndedSessionClosesItsFormsBeforeTheNextUserLogsIn) {
     {
         ScriptedMessageBoxes boxes(IDYES);
         ASSERT_EQ(Run(), 0); // the database first: its processing window is a dialog too
@@ -522,46 +534,55 @@ TEST_F(StartupTest, ATimedOutSessionClosesItsFormsBeforeTheNextUserLogsIn) {
     WriteText(dir_ + "\\clerk.ini",
               "[Menus]\nMenu0=&Clerk\n[Menu Items]\nItem0=&Clerk,Suppliers,EDIT SUPPLIER\n");
     InstallProgramLaunchers();
-    ScriptedMessageBoxes boxes(IDYES);
-    static std::string message;
-    static int formsWhenAsked;
-    static std::vector<std::string> titles;
-    message.clear();
-    formsWhenAsked = -1;
-    titles.clear();
-    DialogDriver driver;
-    driver.Then([](HWND login) { TypeLogin(login, "clerk", "clerk1"); });
-    driver.Then([](HWND login) {
-        message = DialogDriver::GetText(login, 140);
-        formsWhenAsked = WindowManager.CountOpen();
-        TypeLogin(login, "boss", "boss1");
-    });
-    MessageLoopStartingHook = [](HWND main) {
-        SendMessageA(main, WM_COMMAND, 200, 0); // the clerk's menu: EDIT SUPPLIER
-        EXPECT_EQ(WindowManager.CountOpen(), 1);
-        SteadyClock clock;
-        TouchLastActivity();
-        clock.AdvanceMinutes(60); // sixty minutes are not more than sixty
-        SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
-        MSG pending;
-        EXPECT_FALSE(PeekMessageA(&pending, main, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
-        clock.AdvanceMinutes(1);
-        SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
-        DialogDriver::PumpUntil([] { return std::string(CurrentUser.User_Id) == "BOSS"; }, 20000);
-        HMENU bar = GetMenu(main);
-        char text[64];
-        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-            GetMenuStringA(bar, i, text, sizeof(text), MF_BYPOSITION);
-            titles.push_back(text);
-        }
-        DestroyWindow(main);
-    };
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(driver.Handled(), 2);
-    EXPECT_EQ(message, "Your session has been timed out.  Please login again.");
-    EXPECT_EQ(formsWhenAsked, 0) << "the clerk's form was closed before the login dialog showed";
-    EXPECT_STREQ(CurrentUser.User_Id, "BOSS");
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Plant", "&Reports", "&Help"}));
+    static bool byMenu;
+    for (bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "File > Logout" : "time-out");
+        byMenu = menu;
+        ScriptedMessageBoxes boxes(IDYES);
+        static std::string message;
+        static int formsWhenAsked;
+        static std::vector<std::string> titles;
+        message.clear();
+        formsWhenAsked = -1;
+        titles.clear();
+        DialogDriver driver;
+        driver.Then([](HWND login) { TypeLogin(login, "clerk", "clerk1"); });
+        driver.Then([](HWND login) {
+            message = DialogDriver::GetText(login, 140);
+            formsWhenAsked = WindowManager.CountOpen();
+            TypeLogin(login, "boss", "boss1");
+        });
+        MessageLoopStartingHook = [](HWND main) {
+            SendMessageA(main, WM_COMMAND, 200, 0); // the clerk's menu: EDIT SUPPLIER
+            EXPECT_EQ(WindowManager.CountOpen(), 1);
+            if (byMenu) {
+                PostMessageA(main, WM_COMMAND, MAKEWPARAM(LOGOUT_COMMAND, 0), 0);
+            } else {
+                SteadyClock clock;
+                TouchLastActivity();
+                clock.AdvanceMinutes(60); // sixty minutes are not more than sixty
+                SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
+                MSG pending;
+                EXPECT_FALSE(PeekMessageA(&pending, main, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+                clock.AdvanceMinutes(1);
+                SendMessageA(main, WM_TIMER, TIME_OUT_TIMER, 0);
+            }
+            DialogDriver::PumpUntil([] { return std::string(CurrentUser.User_Id) == "BOSS"; }, 20000);
+            HMENU bar = GetMenu(main);
+            char text[64];
+            for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+                GetMenuStringA(bar, i, text, sizeof(text), MF_BYPOSITION);
+                titles.push_back(text);
+            }
+            DestroyWindow(main);
+        };
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(driver.Handled(), 2);
+        EXPECT_EQ(message, menu ? "" : "Your session has been timed out.  Please login again.");
+        EXPECT_EQ(formsWhenAsked, 0) << "the clerk's form was closed before the login dialog showed";
+        EXPECT_STREQ(CurrentUser.User_Id, "BOSS");
+        EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Plant", "&Reports", "&Help"}));
+    }
 }
 
 struct TReach {
