@@ -161,7 +161,10 @@ std::string ListRowText(TDBRecord* record, const TEntity* entity, const std::vec
         if (!first)
             text += '\t';
         first = false;
-        text += value;
+        // The views split the text at its tabs again: a tab or line break inside a value (pasted from a
+        // spreadsheet, or imported) would show the columns after it under the wrong headings.
+        for (char c : value)
+            text += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
     }
     return text;
 }

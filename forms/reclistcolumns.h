@@ -27,7 +27,7 @@ std::vector<TListColumn> ListColumns(const TEntity* entity, const char* specific
 
 // The row's display text: the columns' values joined by tabs, "noshow" columns left out unless `allFields`.
 // Code-list numbers show their code, BIT "Y"/"N", dates and times by the attribute's picture, passwords
-// as "*" per character.  A missing record gives "?".
+// as "*" per character; a tab or line break inside a value shows as a blank.  A missing record gives "?".
 std::string ListRowText(TDBRecord* record, const TEntity* entity, const std::vector<TListColumn>& columns,
                         bool allFields);
 // The same values one by one, for a writer that must not split them again at a TAB inside a value (the

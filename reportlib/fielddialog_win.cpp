@@ -240,6 +240,21 @@ protected:
         }
         if (TDialogField* field = d.FieldForCommand(id)) {
             d.ReadValues(Window());
+            // A pick from a combo's list tells of itself before the box's edit part shows the item: the
+            // value is the item picked, not the text the edit part still holds (a handler refilling the
+            // box from that text would put the old item back).
+            if (field->Type == FieldCombo && code == CBN_SELCHANGE && control) {
+                LRESULT chosen = SendMessageA(control, CB_GETCURSEL, 0, 0);
+                LRESULT length =
+                    chosen == CB_ERR ? CB_ERR : SendMessageA(control, CB_GETLBTEXTLEN, chosen, 0);
+                if (length != CB_ERR) {
+                    std::string item(static_cast<size_t>(length) + 1, '\0');
+                    SendMessageA(control, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(item.data()));
+                    item.resize(std::strlen(item.c_str()));
+                    AssignString(&field->Value, item.c_str());
+                    field->SelectedIndex = static_cast<int>(chosen);
+                }
+            }
             if (code == BN_CLICKED && (field->Type == FieldDefaultButton || field->Type == FieldButton) &&
                 RefuseNumber())
                 return true;

@@ -30,6 +30,32 @@ std::string TypeText(int code, int size, int digits) {
     return "code " + std::to_string(code);
 }
 
+// A check of one quantity against another compares the numbers: as texts "12.50" would come before "9.50".
+TEST(DemoModel, ValidationsCompareQuantitiesAsNumbers) {
+    TLoadOutcome loaded = LoadFile(DemoModelPath());
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    struct {
+        const char *entity, *low, *lowValue, *high, *highValue;
+        int valid;
+    } cases[] = {
+        {"Raw_Mat_Spec_Item", "Min_Value", "9.50", "Max_Value", "12.50", 1},
+        {"Raw_Mat_Spec_Item", "Min_Value", "40", "Max_Value", "5", 0},
+        {"Master_Product_Spec", "Min_Value", "9.5", "Max_Value", "12.5", 1},
+        {"Product_QC_Spec", "Min_Value", "8", "Max_Value", "10", 1},
+        {"Product_QC_Spec", "Min_Value", "10.01", "Max_Value", "10", 0},
+        {"Delivery_Docket", "Qty_Returned", "200.00", "Qty_Delivered", "1000.00", 1},
+        {"Delivery_Docket", "Qty_Returned", "1500.00", "Qty_Delivered", "200.00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.entity) + " " + c.lowValue + " " + c.highValue);
+        std::unique_ptr<TDBRecord> record(CreateDBRecord(c.entity));
+        ASSERT_TRUE(record);
+        record->SetValue(c.low, c.lowValue);
+        record->SetValue(c.high, c.highValue);
+        EXPECT_EQ(record->Validate(), c.valid);
+    }
+}
+
 TEST(DemoModel, DescribesEveryTableOfTheScriptsWithItsTypesAndKeys) {
     TLoadOutcome loaded = LoadFile(DemoModelPath());
     ASSERT_EQ(loaded.result, 1) << loaded.message;

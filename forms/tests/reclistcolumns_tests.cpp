@@ -160,6 +160,9 @@ TEST_F(ListColumnsTest, RowTextsShowValuesAsTheClerkReadsThem) {
     // All fields include the noshow column in its place.
     EXPECT_EQ(ListRowText(&record, orders, columns, true), "12\t\t\t7\thid\tin");
     EXPECT_EQ(ListRowText(nullptr, orders, columns, false), "?");
+    // A tab or line break inside a value is a blank: the columns after it keep their places.
+    record.SetValue("Internal", "a\tb\r\nc");
+    EXPECT_EQ(ListRowText(&record, orders, columns, false), "12\t\t\t7\ta b  c");
 }
 
 TEST_F(ListColumnsTest, StatusTexts) {

@@ -407,6 +407,40 @@ TEST(FieldDialogShown, HandlersDecideButtonsAndCannotCallThemselves) {
     EXPECT_STREQ(dialog.GetText("Note"), "changed");
 }
 
+std::string seenByHandler;
+int RefillFromPick(TFieldDialog* dialog, HWND window, int, WPARAM, LPARAM) {
+    seenByHandler = dialog->GetText("Grain");
+    dialog->FillControls(window);
+    return 1;
+}
+
+// A pick from a combo's list, as the control makes it: the list's selection moves and the change is told
+// before the edit part shows the item.  The handler sees the item picked, and its refill keeps it.
+TEST(FieldDialogShown, AComboPickIsTheValueItsHandlerSees) {
+    TFieldDialog dialog("Pick");
+    dialog.AddField(FieldCombo, 5, 5, 80, 60, "Barley", "Grain", "Barley;Oats;Wheat");
+    dialog.AddField(FieldDefaultButton, 5, 70, 40, 14, "Ok", "Ok");
+    dialog.SetChangeHandler("Grain", RefillFromPick);
+    seenByHandler = "?";
+    std::string shown;
+    RunWith(dialog, [&](TFieldDialog& d, HWND w) {
+        HWND combo = GetDlgItem(w, d.GetId("Grain"));
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+        SendMessageA(info.hwndList, LB_SETCURSEL, 1, 0);
+        SendMessageA(w, WM_COMMAND, MAKEWPARAM(d.GetId("Grain"), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+        char text[64] = "";
+        GetWindowTextA(combo, text, sizeof text);
+        shown = text;
+        Click(w, d.GetId("Ok"));
+    });
+    EXPECT_EQ(seenByHandler, "Oats");
+    EXPECT_EQ(shown, "Oats");
+    EXPECT_STREQ(dialog.GetText("Grain"), "Oats");
+}
+
 // Lists and combo boxes from SQL, on both databases.
 class FieldDialogSqlTest : public ReportDbTest {};
 
