@@ -304,10 +304,14 @@ void RunAlterTables() {
     // did their work the first time would do it again (an UPDATE raising prices, an INSERT adding a second
     // row) at every start of every desk, so a script with a failed statement is not left to run by
     // itself: it is kept as "alter_tables.failed" beside the log for whoever mends and runs it by hand.
-    if (RunSqlScript(nullptr, "alter_tables.sql", "Korvel.log") == 0)
+    // An earlier failed script still kept is not overwritten: the later one takes the next free number.
+    if (RunSqlScript(nullptr, "alter_tables.sql", "Korvel.log") == 0) {
         DeleteFileA("alter_tables.sql");
-    else
-        MoveFileExA("alter_tables.sql", "alter_tables.failed", MOVEFILE_REPLACE_EXISTING);
+        return;
+    }
+    std::string kept = "alter_tables.failed";
+    for (int n = 2; !MoveFileExA("alter_tables.sql", kept.c_str(), 0) && n <= 99; ++n)
+        kept = "alter_tables.failed." + std::to_string(n);
 }
 
 TLibraryFiles LibraryFiles = {ProfileInstallPath, Exists, MoveReplacing, LoadByPath};

@@ -146,8 +146,8 @@ void TMoistureReport::Row(TSQLStatement& run) {
     values.Failed = PackedWeight(runNo, recipe, prodDate, "FAILED");
 
     TSQLStatement& lookup = *perRun_.Statement;
-    TTextBuffer sql(
-        "select Min_Value,Max_Value,target_value from Master_Product_Spec WHERE Constituent='MOISTURE' AND ");
+    TTextBuffer sql("select Min_Value,Max_Value,target_value from Master_Product_Spec WHERE "
+                    "UPPER(Constituent)='MOISTURE' AND ");
     AppendVersion(sql, recipe, family, type, version);
     sql += " ORDER BY Spec_Date DESC, Spec_Time DESC";
     if (RunLogged(page_.Parent, lookup, sql.GetText()) && IsFetchedRow(lookup.Fetch())) {

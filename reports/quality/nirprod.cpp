@@ -216,8 +216,9 @@ void ReadTestAndSpecification(TNirProdRun& run) {
     }
     main.CloseCursor();
 
-    const char* constituents =
-        " (constituent = 'FAT' OR constituent = 'MOISTURE' OR constituent = 'PROTEIN')";
+    // A specification may spell its constituents in any letter case ("Protein" or "PROTEIN").
+    const char* constituents = " (UPPER(constituent) = 'FAT' OR UPPER(constituent) = 'MOISTURE' OR "
+                               "UPPER(constituent) = 'PROTEIN')";
     auto product = [&run](TTextBuffer& text) {
         text += " and Recipe_No=";
         text += SqlNumber(run.Recipe);

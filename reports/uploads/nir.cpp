@@ -121,8 +121,8 @@ bool TNirUpload::FindRawMaterial(const TNirLine& nir, std::string& name, bool& c
     return true;
 }
 
-// The result is stored already: the same sample, date, supplier, constituent and the raw material the
-// row was stored under.
+// The result is stored already: the same sample, date, supplier, constituent, and the raw material the
+// row was stored under or the same goods-received number.
 bool TNirUpload::Stored(const TNirLine& nir, const std::string& rawName) {
     TTextBuffer sql("select count(*) from NIR_Result where sample_id=");
     sql += SqlNumber(nir.SampleId);
@@ -132,8 +132,15 @@ bool TNirUpload::Stored(const TNirLine& nir, const std::string& rawName) {
     AppendSqlLiteral(sql, nir.SupplierCode.c_str());
     sql += " and Constituent=";
     AppendSqlLiteral(sql, nir.Constituent.c_str());
-    sql += " and Raw_Material_Name=";
+    // The receipt too: an upload made before a line was given its own material among its receipt's
+    // stored the result under the receipt's first material.
+    sql += " and (Raw_Material_Name=";
     AppendSqlLiteral(sql, rawName.c_str());
+    if (nir.Grn > 0) {
+        sql += " or GRN_No=";
+        AppendSqlLiteral(sql, std::to_string(nir.Grn).c_str());
+    }
+    sql += ")";
     // A failed check counts as stored: nothing is stored twice on a guess.
     return !wizard_.Missing(S(), sql.GetText());
 }

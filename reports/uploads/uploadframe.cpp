@@ -177,8 +177,9 @@ bool TUploadWizard::NextLine(std::string& line, bool watchProgress) {
             if (!Context.IsOutputWindowOpen()) {
                 // Stopped by the clerk: when a line was still to come, the upload is no success.
                 std::string rest;
-                if (input_.Next(rest) != TLineKind::End)
-                    StoppedAt = input_.LineNumber();
+                TLineKind next = input_.Next(rest);
+                if (next != TLineKind::End)
+                    StoppedAt = input_.LineNumber() + (next == TLineKind::Failed ? 1 : 0);
                 return false;
             }
             DispatchWaitingMessages();

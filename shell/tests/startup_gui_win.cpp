@@ -252,10 +252,17 @@ TEST_F(StartupTest, AnAlterationThatFailsIsSetAsideAndNotRunAgain) {
         EXPECT_FALSE(Exists("alter_tables.sql"));
         EXPECT_EQ(ReadText(dir_ + "\\alter_tables.failed"), script);
     }
+    // A later failed script does not overwrite the one still kept.
+    const std::string later = "ALTER TABLE NO_SUCH_TABLE ADD Y INTEGER;\n";
+    WriteText(dir_ + "\\alter_tables.sql", later);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ReadText(dir_ + "\\alter_tables.failed"), script);
+    EXPECT_EQ(ReadText(dir_ + "\\alter_tables.failed.2"), later);
     EXPECT_EQ(boxes.Shown().size(), 1u); // the database was there at the later starts
     const std::string log = ReadText(dir_ + "\\Korvel.log");
-    EXPECT_NE(log.find("Error Returned"), std::string::npos);
-    EXPECT_EQ(log.find("Error Returned"), log.rfind("Error Returned"));
+    // The first script's failure is logged once: it never ran again.
+    ASSERT_NE(log.find("NO_SUCH_TABLE ADD X"), std::string::npos) << log;
+    EXPECT_EQ(log.find("NO_SUCH_TABLE ADD X"), log.rfind("NO_SUCH_TABLE ADD X")) << log;
 }
 
 TEST_F(StartupTest, StartsThatEndEarly) {

@@ -121,6 +121,19 @@ TEST_P(RunReportsTest, MoistureReconcilesEachRunOfThePeriod) {
               "\"2605\",\"09/11/2026\",\"101\",\"2\",\"LAYER PELLET\",\"0.0\",\"0.0\",\"4.0\","
               "\"20.0\",\"20.0\",\"30.0\",\"FROC\",\"(10.0)\",\"(2.0)\",\"300\",\"(120)\"");
     EXPECT_EQ(CsvLine("\"(5.4)\""), "\"(5.4)\",\"(280)\"");
+
+    // A specification that spells its constituents "Moisture", "Protein", "Fat" judges the same.
+    const std::string run2601 = CsvLine("\"2601\"");
+    ASSERT_TRUE(
+        Exec("UPDATE Master_Product_Spec SET Constituent = 'Moisture' WHERE Constituent = 'MOISTURE'"));
+    ASSERT_TRUE(Exec("UPDATE Master_Product_Spec SET Constituent = 'Protein' WHERE Constituent = 'PROTEIN'"));
+    ASSERT_TRUE(Exec("UPDATE Master_Product_Spec SET Constituent = 'Fat' WHERE Constituent = 'FAT'"));
+    RunByName("MoistureReport", "Moisture",
+              {TDialogScript{{{"DateFrom", "2026-11-01"}, {"DateTo", "2026-11-30"}}}});
+    EXPECT_EQ(CsvLine("\"2601\""), run2601);
+    RunByName("NIR_ProdReport", "NIR_Prod", {TDialogScript{{{"Run_No", "2601"}}}});
+    EXPECT_EQ(CsvLine("\"1\","), "\"1\",\"PASSED\",\"18.5\",\"4.2\",\"12.1\",\"95.5\",\"1.25\",\"12.35\"");
+    EXPECT_EQ(CsvLine("\"2\","), "\"2\",\"FROC\",\"16.0\",\"4.5\",\"\",\"92.0\",\"2.50\",\" \"");
 }
 
 class QcPalletStatusTest : public QualityRowsTest {

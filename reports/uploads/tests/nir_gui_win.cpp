@@ -106,6 +106,11 @@ TEST_P(NirUploadTest, AReceiptOfSeveralMaterialsGivesEachLineItsOwn) {
     Upload({Import()});
     EXPECT_EQ(Rows("SELECT Raw_Material_Name FROM NIR_Result WHERE GRN_No = '1001' ORDER BY Record_Id"),
               (TRows{{"WHEAT"}, {"WHEAT"}}));
+    // Results an earlier upload stored under the receipt's other material are not stored again.
+    ASSERT_NO_FATAL_FAILURE(
+        ExecAll({"UPDATE NIR_Result SET Raw_Material_Name = 'BARLEY' WHERE GRN_No = '1001'"}));
+    Upload({Import()});
+    EXPECT_EQ(One("SELECT COUNT(*) FROM NIR_Result WHERE GRN_No = '1001'"), "2");
 }
 
 TEST_P(NirUploadTest, FormatInfoNeedsNoPersonButImportDoes) {
