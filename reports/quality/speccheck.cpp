@@ -12,17 +12,6 @@
 
 namespace report {
 
-namespace {
-
-// What one lookup read of the latest version; all 0 when there was no row or the query failed.
-struct TSpecRow {
-    bool Found = false;
-    int Version = 0;
-    double Minimum = 0, Maximum = 0, Target = 0;
-};
-
-} // namespace
-
 void AppendConstituentMatch(TTextBuffer& sql, const char* column, const char* value) {
     sql += " AND UPPER(";
     sql += column;
@@ -32,6 +21,13 @@ void AppendConstituentMatch(TTextBuffer& sql, const char* column, const char* va
 }
 
 namespace {
+
+// What one lookup read of the latest version; all 0 when there was no row or the query failed.
+struct TSpecRow {
+    bool Found = false;
+    int Version = 0;
+    double Minimum = 0, Maximum = 0, Target = 0;
+};
 
 TSpecRow ReadLatestSpec(void* owner, const char* columns, long recipeNo, const char* familyName,
                         const char* productSize, const char* constituent, bool constituentFilter) {

@@ -144,6 +144,13 @@ TEST_P(ExtruderUploadTest, AReadErrorSaysWhereReadingStopped) {
     EXPECT_NE(page.find("Line 4"), std::string::npos);
 }
 
+// Closes the progress window as the second reading is stored, as a clerk would while the file is read.
+int inserts = 0;
+void CloseWindowAtSecondReading(const char* text) {
+    if (std::string(text).rfind("insert into Extruder_Performance", 0) == 0 && ++inserts == 2)
+        DestroyWindow(FindWindowA(nullptr, "Report Output Window"));
+}
+
 // The clerk closes the progress window while the file is read: the readings before are stored, and the
 // box says from which line the file was not read instead of the upload's success.
 TEST_P(ExtruderUploadTest, ClosingTheProgressWindowIsNoSuccess) {
@@ -151,12 +158,8 @@ TEST_P(ExtruderUploadTest, ClosingTheProgressWindowIsNoSuccess) {
     ShellOpenRecorder opened;
     WriteFileBytes(file_,
                    "\"DATE\",\"TIME\"\r\n24-01-05,08:00,1\r\n24-01-05,08:15,2\r\n24-01-05,08:30,3\r\n");
-    static int inserts;
     inserts = 0;
-    SqlStatementObserverFn previous = SetSqlStatementObserver([](const char* text) {
-        if (std::string(text).rfind("insert into Extruder_Performance", 0) == 0 && ++inserts == 2)
-            DestroyWindow(FindWindowA(nullptr, "Report Output Window"));
-    });
+    SqlStatementObserverFn previous = SetSqlStatementObserver(CloseWindowAtSecondReading);
     Upload({Import(file_)});
     SetSqlStatementObserver(previous);
     ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
@@ -168,10 +171,7 @@ TEST_P(ExtruderUploadTest, ClosingTheProgressWindowIsNoSuccess) {
     // Closed after the last line, nothing was left unread: the upload's own word.
     WriteFileBytes(file_, "\"DATE\",\"TIME\"\r\n25-01-05,08:00,1\r\n25-01-05,08:15,2\r\n");
     inserts = 0;
-    previous = SetSqlStatementObserver([](const char* text) {
-        if (std::string(text).rfind("insert into Extruder_Performance", 0) == 0 && ++inserts == 2)
-            DestroyWindow(FindWindowA(nullptr, "Report Output Window"));
-    });
+    previous = SetSqlStatementObserver(CloseWindowAtSecondReading);
     Upload({Import(file_)});
     SetSqlStatementObserver(previous);
     EXPECT_EQ(boxes.LastText(), "Extruder Data uploaded successfully");
