@@ -231,7 +231,7 @@ void TRecordWriter::WriteRow(int index, const std::vector<std::string>& values) 
                     c = ' ';
             // As in the CSV file: a value a spreadsheet would compute is shown as text.
             if (SpreadsheetWouldCompute(value.c_str()))
-                value.insert(0, "'");
+                value.insert(value.begin(), '\'');
             AppendPart(line, n == 0, "\t", value);
         }
         Line(line);
