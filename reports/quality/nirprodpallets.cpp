@@ -33,27 +33,9 @@ void AppendText(TTextBuffer& sql, const char* column, const std::string& text) {
     AppendSqlLiteral(sql, text.c_str());
 }
 
-// "<prefix>Prod_Run_No=... and <prefix>Recipe_No=... and ..." of the run's pallet in NIR_Result.
-void AppendRunPallet(TTextBuffer& sql, const std::string& prefix, const TNirProdRun& run,
-                     const std::string& pallet) {
-    sql += (prefix + "Prod_Run_No=").c_str();
-    AppendSqlLiteral(sql, run.RunNo.c_str());
-    sql += (" and " + prefix + "Recipe_No=").c_str();
-    sql += SqlNumber(run.Recipe);
-    AppendText(sql, (prefix + "Family_Name").c_str(), run.FamilyName);
-    AppendText(sql, (prefix + "Product_Size").c_str(), run.ProductSize);
-    AppendText(sql, (prefix + "Pallet_No").c_str(), pallet);
-}
-
-// " and <column> in (...)": the NIR result records of this run's pallet, to which its QC results belong.
-// A pallet number and sample date alone are shared by the pallets of every run sampled that day.
-void AppendPalletRecords(TTextBuffer& sql, const char* column, const TNirProdRun& run,
-                         const std::string& pallet) {
-    sql += " and ";
-    sql += column;
-    sql += " in (select nr.Record_Id from NIR_Result nr where ";
-    AppendRunPallet(sql, "nr.", run, pallet);
-    sql += ")";
+// The run's pallet as its NIR_Result rows name it.
+TRunPallet RunPallet(const TNirProdRun& run, const std::string& pallet) {
+    return {run.RunNo.c_str(), run.Recipe, run.FamilyName.c_str(), run.ProductSize.c_str(), pallet.c_str()};
 }
 
 // The pallet's verdict from its NIR results.  A constituent with a result out of its bounds fails the
@@ -76,7 +58,7 @@ long CountQcStatus(TNirProdRun& run, double sampleId, const std::string& pallet,
     sql += SqlNumber(sampleId);
     AppendText(sql, "qcr.Pallet_No", pallet);
     AppendText(sql, "qcr.Sample_Date", sampleDate);
-    AppendPalletRecords(sql, "qcr.Record_Id", run, pallet);
+    AppendPalletRecords(sql, "qcr.Record_Id", RunPallet(run, pallet));
     sql += " and QC_Status = '";
     sql += status;
     sql += "'";
@@ -146,7 +128,7 @@ void WriteQcItemCells(TNirProdRun& run, double sampleId, const std::string& pall
             match += SqlNumber(sampleId);
             AppendText(match, "Pallet_No", pallet);
             AppendText(match, "Sample_Date", sampleDate);
-            AppendPalletRecords(match, "Record_Id", run, pallet);
+            AppendPalletRecords(match, "Record_Id", RunPallet(run, pallet));
             TTextBuffer count("SELECT count(*)");
             count += match.GetText();
             if (run.Figure(values, count) < 1) {
@@ -224,7 +206,7 @@ double WriteRunPalletResults(TNirProdRun& run) {
             TTextBuffer nirSql("SELECT RTRIM(MP_Constituent) as MP_Constituent,Result  FROM NIR_Result where "
                                "(UPPER(MP_Constituent) = 'FAT' OR UPPER(MP_Constituent) = 'MOISTURE' OR "
                                "UPPER(MP_Constituent) = 'PROTEIN') and ");
-            AppendRunPallet(nirSql, "", run, pallet);
+            AppendRunPallet(nirSql, "", RunPallet(run, pallet));
             nirSql += " order by Record_Id";
             if (run.Run(nir, nirSql))
                 while (run.NextRow(nir)) {

@@ -137,13 +137,19 @@ void TNirResultReport::GridPalletRow(const TNirRow& row, const std::string& pall
     page_.Html("<TR>\n");
     out.WriteFirstCell(pallet.c_str(), "center");
     // The status covers every item of the pallet's sample, whatever record or
-    // item was chosen.
+    // item was chosen, but of this run's pallet alone: another run sampled the
+    // same day has a pallet of the same number and sample id too.
     TSpecStatus status{"Unknown", 0x10002BC};
     const TSpecStatus byCount[] = {
         {"FROC", SpecCellRed}, {"FAILED", SpecCellFailed}, {"PASSED", SpecCellGreen}};
+    const TRunPallet runPallet{row.RunNo.c_str(), row.Recipe, row.FamilyName.c_str(), row.ProductSize.c_str(),
+                               pallet.c_str()};
     for (const TSpecStatus& candidate : byCount) {
         TTextBuffer sql("select count(*) from QC_Results as qcr");
         AppendSamplePallet(sql, row.SampleId, row.SampleDate, pallet);
+        // A raw material's sample belongs to no run.
+        if (!row.RunNo.empty())
+            AppendPalletRecords(sql, "qcr.Record_Id", runPallet);
         sql += " and QC_Status = '";
         sql += candidate.Text;
         sql += "'";

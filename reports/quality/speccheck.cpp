@@ -20,6 +20,33 @@ void AppendConstituentMatch(TTextBuffer& sql, const char* column, const char* va
     sql += ")";
 }
 
+void AppendRunPallet(TTextBuffer& sql, const char* prefix, const TRunPallet& pallet) {
+    auto column = [&](const char* joiner, const char* name) {
+        sql += joiner;
+        sql += prefix;
+        sql += name;
+        sql += "=";
+    };
+    column("", "Prod_Run_No");
+    AppendSqlLiteral(sql, pallet.RunNo);
+    column(" and ", "Recipe_No");
+    sql += SqlNumber(pallet.RecipeNo);
+    column(" and ", "Family_Name");
+    AppendSqlLiteral(sql, pallet.FamilyName);
+    column(" and ", "Product_Size");
+    AppendSqlLiteral(sql, pallet.ProductSize);
+    column(" and ", "Pallet_No");
+    AppendSqlLiteral(sql, pallet.PalletNo);
+}
+
+void AppendPalletRecords(TTextBuffer& sql, const char* column, const TRunPallet& pallet) {
+    sql += " and ";
+    sql += column;
+    sql += " in (select nr.Record_Id from NIR_Result nr where ";
+    AppendRunPallet(sql, "nr.", pallet);
+    sql += ")";
+}
+
 namespace {
 
 // What one lookup read of the latest version; all 0 when there was no row or the query failed.

@@ -16,6 +16,26 @@ void AppendConstituentMatch(TTextBuffer& sql, const char* column, const char* va
 // constituent.
 bool IsQcResults(const char* constituent);
 
+// One production run's pallet as its NIR_Result rows name it: the run number, the product (recipe
+// number, family name, product size) and the pallet number.
+struct TRunPallet {
+    const char* RunNo;
+    double RecipeNo;
+    const char* FamilyName;
+    const char* ProductSize;
+    const char* PalletNo;
+};
+
+// "<prefix>Prod_Run_No=.. and <prefix>Recipe_No=.. and <prefix>Family_Name=.. and <prefix>Product_Size=..
+// and <prefix>Pallet_No=..": the NIR_Result rows of the run's pallet (the texts as quoted literals).
+void AppendRunPallet(TTextBuffer& sql, const char* prefix, const TRunPallet& pallet);
+
+// " and <column> in (select the Record_Id of the run's pallet's NIR_Result rows)": the QC results of that
+// pallet alone.  Pallet numbers start again with every run and the data-entry wizard writes every sample
+// as Sample_Id 1, so a pallet number, sample id and sample date are shared by the pallets of every run
+// sampled that day; the NIR result record a QC result hangs on is what tells the runs apart.
+void AppendPalletRecords(TTextBuffer& sql, const char* column, const TRunPallet& pallet);
+
 // A status and the cell flags it is drawn with (every status cell is centred and bold).
 struct TSpecStatus {
     const char* Text;

@@ -157,6 +157,41 @@ TEST_P(ResultReportsTest, GridValuesAreKeptAsScratchRowsOfTheRun) {
                      12.35);
 }
 
+// Pallet numbers start again with every run and the wizard writes every sample
+// as Sample_Id 1: a grid's status counts only the QC results of its own run's
+// pallet, in both directions.
+TEST_P(ResultReportsTest, APalletsGridStatusIsItsOwnRunsAlone) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        // Run 2699, sampled the same day: its pallet 1 failed its PDI, its
+        // pallet 2 passed where run 2601's pallet 2 has a FROC.
+        "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Prod_Run_No, "
+        "Prod_Date, Recipe_No, Family_Name, Family_Type, Product_Size, Pallet_No, "
+        "MP_Constituent, Result) VALUES (90, 1, '2026-11-02', '2699', '2026-11-02', "
+        "102, 'OTHER MASH', 'FEED', '3MM', '1', 'QC RESULTS', 0)",
+        "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Prod_Run_No, "
+        "Prod_Date, Recipe_No, Family_Name, Family_Type, Product_Size, Pallet_No, "
+        "MP_Constituent, Result) VALUES (91, 1, '2026-11-02', '2699', '2026-11-02', "
+        "102, 'OTHER MASH', 'FEED', '3MM', '2', 'MOISTURE', 12)",
+        "INSERT INTO QC_Results (Record_Id, Sample_Id, Sample_Date, Item_Name, "
+        "Pallet_No, Result_Value, QC_Status) VALUES (90, 1, '2026-11-02', 'PDI', '1', "
+        "40, 'FROC')",
+        "INSERT INTO QC_Results (Record_Id, Sample_Id, Sample_Date, Item_Name, "
+        "Pallet_No, Result_Value, QC_Status) VALUES (91, 1, '2026-11-02', 'PDI', '2', "
+        "96, 'PASSED')",
+    }));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"ProdRunNo", "2601"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(CsvLine("\"1\",\"PASSED\","),
+              "\"1\",\"PASSED\",\"95.50\",\"1.25\",\"12.35\",\"Good colour & <shine>\"");
+    EXPECT_EQ(CsvLine("\"2\",\"FROC\","), "\"2\",\"FROC\",\"92.00\",\"2.50\",\"\"");
+
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"ProdRunNo", "2699"}}}});
+    EXPECT_EQ(CsvLine("\"1\",\"FROC\","), "\"1\",\"FROC\",\"40.00\",\"\"");
+    EXPECT_EQ(CsvLine("\"2\",\"PASSED\","), "\"2\",\"PASSED\",\"96.00\",\"\"");
+}
+
 // The page with its graph as a browser shows it: the script has drawn the chart
 // as SVG from the element's lines, one mark a point with its label and value.
 TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
