@@ -184,14 +184,15 @@ TEST_P(QcPalletStatusTest, ScreensOfTenTenAndThreeSetEachPalletAndARange) {
                         {"QC_Status3", "HOLD"}},
                        "Process"},
          TDialogScript{{{"Pallet_No3", "3"}}, "Process"},
-         // Pallet 15, and 12 to 14 by the range.
+         // Pallet 15, and 12 to 14 by the range.  A status typed in other letters is stored, and listed,
+         // as the list spells it: the reports count pallets by the exact text.
          TDialogScript{{{"QC_Status5", "BLEED"},
                         {"StartPallet", "12"},
                         {"EndPallet", "14"},
-                        {"StartEndStatus", "REBLEND"}},
+                        {"StartEndStatus", "Reblend"}},
                        "Process"},
          // Pallet 23 has no transfer row yet: no error.
-         TDialogScript{{{"QC_Status3", "RESIEVE"}}, "Process"}});
+         TDialogScript{{{"QC_Status3", "resieve"}}, "Process"}});
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].Text, "The Pallet No \"3 or 4\" is not a whole number. Please correct it");
     ASSERT_EQ(shown_.size(), 4u);
