@@ -201,6 +201,7 @@ private:
     bool AskSample();
     bool TakeProduct();
     void ReadProductionRecord();
+    void GoOnUnderTheRunsRecord();
     void ShowSpecification();
     bool CheckTypedResults(TParamDialog& dialog);
     void KeepStaffAndSupplier();
@@ -386,7 +387,36 @@ bool TNirWizard::TakeProduct() {
     bool codeIsNumber = TypedWholeNumber(productCode_.c_str(), recipe_);
     if (!fromFields && !runNo_.empty() && codeIsNumber)
         ReadProductionRecord();
+    else if (fromFields && !existing.empty() && codeIsNumber)
+        GoOnUnderTheRunsRecord();
     return codeIsNumber;
+}
+
+// A run chosen from the lab data that has its production record goes on under that record: its date,
+// family type, package size and product control version, so that its next results and its packing stand
+// with the run and the stock control wizard finds its pallets.  Of a run made on two dates, the one its
+// results already stand under (else the latest).  The pallet weight stays the one the dialog was given.
+// Without a record the run keeps the date that stands for none, as a run typed by hand does.
+void TNirWizard::GoOnUnderTheRunsRecord() {
+    TTextBuffer sql("select mp.prod_date,mp.Family_Type,mp.Package_Size,mp.Created_Date,mp.Created_Time from "
+                    "Master_Product_Production as mp where mp.prod_run_no=");
+    AppendSqlLiteral(sql, runNo_.c_str());
+    sql += " and mp.Recipe_No=";
+    sql += SqlNumber(static_cast<double>(recipe_));
+    sql += " and mp.Family_Name=";
+    AppendSqlLiteral(sql, familyName_.c_str());
+    sql += " and mp.Product_size=";
+    AppendSqlLiteral(sql, productSize_.c_str());
+    sql += " order by case when exists (select * from NIR_Result as nr where nr.Prod_Run_No=mp.prod_run_no "
+           "and nr.Prod_Date=mp.prod_date) then 0 else 1 end, mp.prod_date desc";
+    if (FirstRow(sql)) {
+        prodDate_ = ColumnString(*statement_, "prod_date");
+        familyType_ = ColumnString(*statement_, "Family_Type");
+        packageSize_ = ColumnString(*statement_, "Package_Size");
+        createdDate_ = ColumnString(*statement_, "Created_Date");
+        createdTime_ = ColumnString(*statement_, "Created_Time");
+    }
+    EndQuery();
 }
 
 void TNirWizard::ReadProductionRecord() {

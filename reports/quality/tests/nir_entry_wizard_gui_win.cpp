@@ -355,9 +355,52 @@ TEST_P(NirEntryWizardTest, AnExistingRunOfTheLabDataFillsInItsSupplierAndProduct
          TDialogScript{{}, "Cancel"}});
     ASSERT_GE(shown_.size(), 2u);
     EXPECT_EQ(shown_[1].Caption, "Product Specification");
+    // Without a production record the run keeps the date that stands for none.
     EXPECT_EQ(Lines("SELECT Supplier_Name, Supplier_Code, Prod_Run_No, Recipe_No, Family_Name, Product_Size, "
-                    "MP_Constituent FROM NIR_Result WHERE Record_Id=41"),
-              (std::vector<std::string>{"O'NEILL GRAIN|ONG|OLD'1|7|LAYER MASH|3MM|QC RESULTS"}));
+                    "MP_Constituent, Family_Type, Prod_Date FROM NIR_Result WHERE Record_Id=41"),
+              (std::vector<std::string>{"O'NEILL GRAIN|ONG|OLD'1|7|LAYER MASH|3MM|QC RESULTS||1900-01-01"}));
+}
+
+// A run of the lab data that has its production record goes on under it: its new results, its packing and
+// its pallet count stand with the record, so the stock control wizard finds its pallets.  The run was made
+// on two dates; its results already stand under the earlier one, which it keeps.
+TEST_P(NirEntryWizardTest, AnExistingRunWithItsProductionRecordGoesOnUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+               "Family_Type, Product_Size, Package_Size, Created_Date, Created_Time, Qty_to_Produced, "
+               "TotalPallets) VALUES ('2026-12-05', 'R100', 7, 'LAYER MASH', 'PELLET', '3MM', 20, "
+               "'2026-12-04', '06:00:00', 6000, 6)"));
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, Prod_Run_No, "
+               "Recipe_No, Family_Name, Family_Type, Product_Size, Prod_Date, Pallet_No, MP_Constituent, "
+               "Result, Pallet_Weight) VALUES (5, 1, '2026-12-01', 'OWN MILL', 'R100', 7, 'LAYER MASH', "
+               "'PELLET', '3MM', '2026-12-01', '01', 'Ash', 5, 1000)"));
+    Run({TDialogScript{{{"ExistRunNo", "R100"},
+                        {"SampleDate", "2026-12-10"},
+                        {"PalletNo", "2"},
+                        {"Person", "ANNA"},
+                        {"Constituent", "Ash"},
+                        {"Result", "5"}},
+                       "Process"},
+         TDialogScript{{{"PalletNo", "3"}, {"Constituent", "Ash"}, {"Result", "4.8"}, {"LastPallet", "1"}},
+                       "Process"},
+         TDialogScript{{{"PalletsUsed", "3"}, {"QtyPacked", "3000"}}, "Save"}});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Lab / QC Production Data Entry Wizard",
+                                                    "Next Pallet No Wizard", "Last Pallet"}));
+    EXPECT_EQ(Lines("SELECT Record_Id, Pallet_No, Family_Type, Prod_Date FROM NIR_Result WHERE Record_Id > 5 "
+                    "ORDER BY Record_Id"),
+              (std::vector<std::string>{"41|02|PELLET|2026-12-01", "42|02|PELLET|2026-12-01",
+                                        "43|03|PELLET|2026-12-01", "44|03|PELLET|2026-12-01"}));
+    // The packing stands under the record of 1 December as a whole, as the stock control wizard looks for it.
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Packing WHERE Prod_Run_No='R100' AND "
+                  "Prod_Date='2026-12-01' AND Recipe_No=7 AND Family_Name='LAYER MASH' AND "
+                  "Product_Size='3MM' AND Family_Type='PELLET' AND Package_Size=25 AND "
+                  "Created_Date='2026-11-30' AND Created_Time='08:00:00'"),
+              "3");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Packing"), "3");
+    EXPECT_EQ(Lines("SELECT Prod_Date, TotalPallets FROM Master_Product_Production ORDER BY Prod_Date"),
+              (std::vector<std::string>{"2026-12-01|3", "2026-12-05|6"}));
 }
 
 // The entries page of a whole run against its reviewed files, and as a browser shows it.
