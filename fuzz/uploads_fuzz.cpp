@@ -117,7 +117,7 @@ TLineVerdict ReadLine(int format, const std::string& line, long& previousRun) {
             return TLineVerdict::Pass();
         TGeniusLine genius;
         TLineVerdict verdict = ReadGeniusLine(line, previousRun, WithoutLetterF, genius);
-        if (verdict.IsRead() && genius.Run > 0)
+        if (genius.RunRead && genius.Run > 0)
             previousRun = genius.Run;
         return verdict;
     }

@@ -389,8 +389,29 @@ bool TGeniusUpload::Line(const std::string& text) {
     TGeniusLine line;
     // The version's letter F is taken out as the database does it.
     auto version = [this](const std::string& field) { return RemoveLetterF(field); };
-    if (!Wizard.Accept(ReadGeniusLine(text, PreviousRun, version, line)))
+    const TLineVerdict verdict = ReadGeniusLine(text, PreviousRun, version, line);
+    if (verdict.Outcome == TLineOutcome::Passed)
         return true;
+    if (!line.RunRead) {
+        // The line's run is not known, nor then the run of the lines after it that name none: booked to
+        // the run before, they would add to another run's usage.
+        UnreadRunAt = Wizard.LineNumber();
+        Wizard.Accept(verdict);
+        return true;
+    }
+    if (line.Run > 0)
+        UnreadRunAt = 0;
+    else if (UnreadRunAt > 0 && line.Booked) {
+        Wizard.RefuseLine("belongs to the run of line " + std::to_string(UnreadRunAt) +
+                          ", which was not read");
+        return true;
+    }
+    if (!Wizard.Accept(verdict)) {
+        // Refused for another of its numbers, the line still names the run of the lines after it.
+        if (line.Run > 0)
+            PreviousRun = line.Run;
+        return true;
+    }
     bool carryOn = true;
     if (RawMaterial(line) && line.Booked) {
         bool posted = false;

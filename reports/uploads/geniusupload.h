@@ -37,6 +37,8 @@ public:
     TUploadWizard& Wizard;
     TStatementPair Pair, Letters;
     long PreviousRun = 0, PreviousBatch = 0;
+    // The line whose run could not be read, while the lines after it name no run of their own; 0 when none.
+    long UnreadRunAt = 0;
     TProductSetUp SetUp;
     bool ErrorsWritten = false;
     std::string DefaultLocation;

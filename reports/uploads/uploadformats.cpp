@@ -293,13 +293,17 @@ TLineVerdict ReadGeniusLine(const std::string& line, long previousRun,
     std::string flag = TrimmedField(field[23]);
     genius.Booked = SameNoCase(flag.c_str(), "FALSE") || SameNoCase(flag.c_str(), "0");
     TLineVerdict verdict;
+    // The run first: a line refused for another of its numbers still names its run, which the lines
+    // after it without one of their own belong to.  A line without a run number of its own belongs to
+    // the run of the lines before it.
+    if (!TrimmedField(field[16]).empty() && !ReadWholeNumberField(field[16], "Run No", genius.Run, verdict)) {
+        genius.RunRead = false;
+        return verdict;
+    }
+    genius.EffectiveRun = genius.Run > 0 ? genius.Run : previousRun;
     if (!ReadWholeNumberField(field[1], "Raw Material No", genius.RawNo, verdict) ||
         !ReadWholeNumberField(field[6], "Batch No", genius.Batch, verdict))
         return verdict;
-    // A line without a run number of its own belongs to the run of the lines before it.
-    if (!TrimmedField(field[16]).empty() && !ReadWholeNumberField(field[16], "Run No", genius.Run, verdict))
-        return verdict;
-    genius.EffectiveRun = genius.Run > 0 ? genius.Run : previousRun;
     if (!genius.Booked)
         return verdict;
     if (ReadNumberField(field[4], "Qty Planned", genius.Planned, verdict) &&

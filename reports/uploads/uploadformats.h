@@ -92,13 +92,15 @@ struct TGeniusLine {
     std::string Family, ProdDate;
     long Run = 0;                      // the line's own run number, 0 when it has none
     long EffectiveRun = 0;             // its own, else the run of the lines before
+    bool RunRead = true;               // false: its run field holds no whole number, so its run is unknown
     bool Booked = false;               // its run is to be booked (the last field FALSE or 0)
     std::string Units, NoStockControl; // of the raw material, read for this line
 };
 // The export's heading line, which may stand again further down.
 bool IsGeniusHeading(const std::string& line);
 // `previousRun` is the run of the lines before; `versionText` gives the text of the version field
-// whose number is read (the wizard takes its letter F out as the database does).  The quantities,
+// whose number is read (the wizard takes its letter F out as the database does).  The run is read
+// before the other numbers, so a line refused for one of those still names its run.  The quantities,
 // recipe and version are read only for a booked line.
 TLineVerdict ReadGeniusLine(const std::string& line, long previousRun,
                             const std::function<std::string(const std::string&)>& versionText,

@@ -61,6 +61,16 @@ std::string Milli(const char* column) {
     return std::string("CAST(ROUND(") + column + "*1000) AS INT)";
 }
 
+// One booked dosing of LAYER MASH (recipe 10500, version F2) made on 14/12/2026: the raw material's
+// number and name, the quantity used (also the planned one), the batch, and the run field as the file
+// writes it.
+std::string Dosing(const char* rawNo, const char* name, const char* used, int batch, const char* run) {
+    return std::string("\"GENIUS\",") + rawNo + ",\"\",\"" + name + "\"," + used + "," + used + "," +
+           std::to_string(batch) +
+           ",10500,\"F2\",\"LAYER MASH\",1,\"B3\",\"2026-12-14 06:15:00\",\"\",\"\",\"OP1\"," + run +
+           ",\"\",\"\",\"\",\"\",\"\",\"\",\"FALSE\"\r\n";
+}
+
 class GeniusUploadTest : public DemoTablesTest {
 protected:
     void Prepare() override {
@@ -372,6 +382,41 @@ TEST_P(GeniusUploadTest, ADosingWhoseBatchRowFailedIsBookedOnceByTheNextUpload) 
         (TRows{{"BARLEY", "-400250"}, {"BARLEY", "-399000"}, {"WHEAT", "-601500"}, {"WHEAT", "-600000"}}));
     // The number the failed dosing drew went back with it: four receipts, four numbers.
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Received'"), "5");
+}
+
+// A line whose run is known names it for the lines after it that name none, even when the line itself
+// is refused; a line whose run cannot be read leaves the lines after it without one refused, until a
+// line names a run again.  None of them is booked to the run before.
+TEST_P(GeniusUploadTest, LinesOfARunThatCouldNotBeReadAreNotBookedToTheRunBefore) {
+    std::string file = InFolder("runs.csv");
+    WriteFileBytes(file, Dosing("501", "WHEAT", "100", 1, "345") +      // line 1: run 345 made
+                             Dosing("5O1", "WHEAT", "100", 2, "346") +  // a raw material number that is none
+                             Dosing("501", "WHEAT", "100", 2, "\"\"") + // of run 346, which has no item
+                             Dosing("501", "WHEAT", "100", 3, "34?7") + // line 4: its run not read
+                             Dosing("502", "BARLEY", "100", 3, "\"\"") +
+                             Dosing("501", "WHEAT", "100", 4, "x") + // line 6: another run not read
+                             Dosing("503", "SALT", "100", 4, "0") +
+                             Dosing("501", "WHEAT", "100", 5, "345") + // run 345 again
+                             Dosing("503", "SALT", "100", 5, "\"\""));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    Upload({Import(file), Size("MASH"), Item("25")});
+    EXPECT_EQ(shown_.size(), 3u);
+    EXPECT_EQ(Rows("SELECT Prod_Run_No, Batch_No, Raw_Material_Name FROM Raw_Material_Batch "
+                   "ORDER BY Batch_No, Raw_Material_Name"),
+              (TRows{{"345", "1", "WHEAT"}, {"345", "5", "SALT"}, {"345", "5", "WHEAT"}}));
+    EXPECT_EQ(Rows("SELECT Prod_Run_No, Batches_Req FROM Master_Product_Production"), (TRows{{"345", "2"}}));
+    EXPECT_EQ(csv_, "\"Production Date\",\"Run No\",\"Recipe No\",\"Family Name\",\"Version No\","
+                    "\"Raw Material Name\",\"Error Type\"\r\n"
+                    "\"Line 2\",\"Raw Material No \"\"5O1\"\" is not a number; the line was not read\"\r\n"
+                    "\"14/12/2026\",\"346\",\"10500\",\"LAYER MASH\",\"2\",\"\",\"No Production Item "
+                    "Record\"\r\n"
+                    "\"Line 4\",\"Run No \"\"34?7\"\" is not a number; the line was not read\"\r\n"
+                    "\"Line 5\",\"belongs to the run of line 4, which was not read\"\r\n"
+                    "\"Line 6\",\"Run No \"\"x\"\" is not a number; the line was not read\"\r\n"
+                    "\"Line 7\",\"belongs to the run of line 6, which was not read\"\r\n");
+    EXPECT_EQ(boxes.LastText().rfind("Errors were generated please see report", 0), 0u) << boxes.LastText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, GeniusUploadTest, KorvelDatabases(), KorvelDatabaseName);

@@ -227,6 +227,20 @@ TEST(UploadFormats, ReadLinesGiveTheirRecords) {
     genius = {};
     ASSERT_TRUE(ReadGeniusLine(ownRunless, 7, WithoutF, genius).IsRead());
     EXPECT_EQ(genius.EffectiveRun, 7) << "a line without a run belongs to the run before it";
+    // A line refused for another number still names its run; one whose run is no number names none.
+    std::string badRawNo = GeniusLine;
+    badRawNo.replace(badRawNo.find(",501,"), 5, ",5O1,");
+    genius = {};
+    EXPECT_EQ(ReadGeniusLine(badRawNo, 7, WithoutF, genius).Outcome, TLineOutcome::Refused);
+    EXPECT_TRUE(genius.RunRead);
+    EXPECT_EQ(genius.Run, 345);
+    std::string badRun = badRawNo;
+    badRun.replace(badRun.find(",345,"), 5, ",34?5,");
+    genius = {};
+    const TLineVerdict runVerdict = ReadGeniusLine(badRun, 7, WithoutF, genius);
+    EXPECT_EQ(runVerdict.Why, "Run No \"34?5\" is not a number; the line was not read");
+    EXPECT_FALSE(genius.RunRead);
+    EXPECT_EQ(genius.Run, 0);
     EXPECT_TRUE(IsGeniusHeading("\"USER\",\"T_MATNUM\"\n"));
 
     TNirLine nir;
