@@ -141,16 +141,6 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
         return false;
     }
 
-    sql = "select count(*) from Raw_Material_Expenses";
-    Where(sql, "Family_Name", line.Family, true);
-    Where(sql, "prod_date", line.ProdDate);
-    Where(sql, "prod_run_no", run);
-    Where(sql, "recipe_no", line.Recipe);
-    Where(sql, "Raw_Material_Name", line.RawName);
-    const long expenses = Wizard.Count(s, sql.GetText());
-    if (expenses < 0)
-        return false; // not known whether the usage is booked: nothing is booked twice on a guess
-
     double receivedQty = 0, receivedCost = 0;
     std::string internalCode, supplierCode;
     sql = "select top 1 Qty_Received,Cost_Received,Internal_Batch_Code,Supplier_Batch_Code from "
@@ -182,6 +172,26 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
 
     if (stopped())
         return false;
+    // A dosing is booked once: its batch row says so, whichever usage row it went to.
+    sql = "select count(*) from Raw_Material_batch";
+    Where(sql, "Family_Name", line.Family, true);
+    Where(sql, "prod_date", line.ProdDate);
+    Where(sql, "prod_run_no", run);
+    Where(sql, "recipe_no", line.Recipe);
+    Where(sql, "Raw_Material_Name", line.RawName);
+    Where(sql, "Batch_No", line.Batch);
+    if (!Wizard.Missing(s, sql.GetText()))
+        return false; // this batch is booked already (or not known: nothing is booked twice on a guess)
+    // The usage row is the material's under the batch code it is drawn from: a batch drawn from a later
+    // delivery than the batches before it starts a row of its own, where adding to the row of the
+    // earlier code would find no row and the batch's usage would be lost.
+    sql = "select count(*) from Raw_Material_Expenses";
+    ItemWhere(sql, line, SetUp);
+    Where(sql, "Raw_Material_Name", line.RawName);
+    Where(sql, "Internal_Batch_Code", internalCode);
+    const long expenses = Wizard.Count(s, sql.GetText());
+    if (expenses < 0)
+        return false;
     if (expenses == 0) {
         sql = "insert into Raw_Material_Expenses (";
         sql += ItemColumns;
@@ -205,15 +215,6 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
         sql += ")";
         Wizard.Insert(s, sql.GetText());
     } else {
-        sql = "select count(*) from Raw_Material_batch";
-        Where(sql, "Family_Name", line.Family, true);
-        Where(sql, "prod_date", line.ProdDate);
-        Where(sql, "prod_run_no", run);
-        Where(sql, "recipe_no", line.Recipe);
-        Where(sql, "Raw_Material_Name", line.RawName);
-        Where(sql, "Batch_No", line.Batch);
-        if (!Wizard.Missing(s, sql.GetText()))
-            return false; // this batch is booked already
         sql = "update Raw_Material_Expenses set Qty_Used=Qty_Used+";
         sql += SqlNumber(line.Used, 3);
         sql += ",Qty_Planned=Qty_Planned+";

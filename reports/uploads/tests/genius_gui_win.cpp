@@ -419,6 +419,42 @@ TEST_P(GeniusUploadTest, LinesOfARunThatCouldNotBeReadAreNotBookedToTheRunBefore
     EXPECT_EQ(boxes.LastText().rfind("Errors were generated please see report", 0), 0u) << boxes.LastText();
 }
 
+// A later delivery between two batches of a run: the second batch is drawn from it, and its usage is
+// the material's under that delivery's batch code, beside the first batch's under its own.
+TEST_P(GeniusUploadTest, ABatchFromALaterDeliveryKeepsItsUsage) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    std::string morning = InFolder("morning.csv"), day = InFolder("day.csv");
+    WriteFileBytes(morning, Dosing("501", "WHEAT", "600", 1, "345"));
+    WriteFileBytes(day, Dosing("501", "WHEAT", "600", 1, "345") + Dosing("501", "WHEAT", "500", 2, "345"));
+    Upload({Import(morning), Size("MASH"), Item("25")});
+    ASSERT_TRUE(Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+                     "Received_Time, Qty_Received, Cost_Received, Receive_Number, Supplier, Archive, "
+                     "Internal_Batch_Code, Supplier_Batch_Code) VALUES ('WHEAT', 'MAIN STORE', '2026-12-10', "
+                     "'08:00:00', 1000, 300, 'GRN2', 'GRAIN CO', 'No', 'IB-W2', 'SB-W2')"));
+    Upload({Import(day)});
+    EXPECT_EQ(boxes.LastText(), "Genius Data uploaded successfully");
+    EXPECT_EQ(Rows("SELECT Internal_Batch_Code, Supplier_Batch_Code, " + Milli("Qty_Used") + ", " +
+                   Milli("Qty_Planned") + ", " + Milli("Cost") +
+                   " FROM Raw_Material_Expenses ORDER BY Internal_Batch_Code"),
+              (TRows{{"IB-W1", "SB-W1", "600000", "600000", "250"},
+                     {"IB-W2", "SB-W2", "500000", "500000", "300"}}));
+    EXPECT_EQ(Rows("SELECT Batch_No, Internal_Batch_Code, " + Milli("Qty_Used") +
+                   " FROM Raw_Material_Batch ORDER BY Batch_No"),
+              (TRows{{"1", "IB-W1", "600000"}, {"2", "IB-W2", "500000"}}));
+    EXPECT_EQ(Rows("SELECT Batches_Req, " + Milli("Qty_Batched") + " FROM Master_Product_Production"),
+              (TRows{{"2", "2000000"}}));
+    EXPECT_EQ(Rows("SELECT Internal_Batch_Code, " + Milli("Qty_Received") +
+                   " FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR' ORDER BY Received_Time"),
+              (TRows{{"IB-W1", "-600000"}, {"IB-W2", "-500000"}}));
+
+    // The day's export again books nothing.
+    std::vector<TRows> before = Snapshot();
+    Upload({Import(day)});
+    EXPECT_EQ(Snapshot(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, GeniusUploadTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
