@@ -170,8 +170,6 @@ void TAccountImport::Customer(const std::string& line) {
 }
 
 bool TAccountImport::RawMaterial(const TPoLine& po, std::string& name) {
-    const std::string byNumber =
-        std::string("select Raw_Material_Name from Raw where Raw_Material_No=") + SqlNumber(po.RawNo);
     TTextBuffer sql("select count(*) from Raw where Raw_Material_No=");
     sql += SqlNumber(po.RawNo);
     long numbered = wizard_.Count(S(), sql.GetText());
@@ -198,7 +196,7 @@ bool TAccountImport::RawMaterial(const TPoLine& po, std::string& name) {
         sql += ",'Yes','kg','No','No')";
         wizard_.Insert(S(), sql.GetText());
     }
-    if (!wizard_.Lookup(S(), byNumber.c_str(), name) || name.empty()) {
+    if (!wizard_.RawMaterialByNumber(S(), po.RawNo, po.RawName, name) || name.empty()) {
         wizard_.SkipLine("no raw material with inventory code " + po.RawNoText + "; the line was not read");
         return false;
     }

@@ -435,9 +435,7 @@ void TFormatDatUpload::RecipeLine(const std::string& line) {
         }
     }
     std::string known;
-    if (wizard_.Lookup(
-            s, TSql("select Raw_Material_Name FROM Raw where Raw_Material_No = ").Number(number).Text(),
-            known))
+    if (wizard_.RawMaterialByNumber(s, number, name, known))
         name = known;
 
     TSql located(" select count(*) from Raw_Material_Location where raw_material_name=");

@@ -129,10 +129,8 @@ bool TGeniusUpload::RawMaterial(TGeniusLine& line) {
                           "Could not insert Raw Material record!  The error returned was:\n %s");
         }
     }
-    sql = "select Raw_Material_Name from Raw";
-    AppendWhere(sql, "Raw_Material_No", line.RawNo, true);
     std::string name;
-    if (!Wizard.Lookup(S(), sql.GetText(), name)) {
+    if (!Wizard.RawMaterialByNumber(S(), line.RawNo, line.RawName, name)) {
         ErrorRow(line, line.RawName, "Raw Material Not Found");
         return false;
     }

@@ -107,9 +107,7 @@ bool TNirUpload::FindRawMaterial(const TNirLine& nir, std::string& name, bool& c
         sql += " order by r.Raw_Material_Name";
         return wizard_.Lookup(S(), sql.GetText(), name);
     }
-    sql = "select Raw_Material_Name from Raw where Raw_Material_No=";
-    sql += SqlNumber(nir.RawNo);
-    if (wizard_.Lookup(S(), sql.GetText(), name))
+    if (wizard_.RawMaterialByNumber(S(), nir.RawNo, nir.RawName, name))
         return true;
     sql = "select count(*) from Raw where Raw_Material_Name=";
     AppendSqlLiteral(sql, nir.RawName.c_str());
@@ -168,9 +166,8 @@ bool TNirUpload::CreateRawMaterial(const TNirLine& nir, std::string& name) {
     sql += SqlNumber(nir.RawNo);
     sql += ",'Yes','kg','No','No')";
     wizard_.Insert(S(), sql.GetText());
-    sql = "select Raw_Material_Name from Raw where Raw_Material_No=";
-    sql += SqlNumber(nir.RawNo);
-    return wizard_.Lookup(S(), sql.GetText(), name);
+    const std::string created = name;
+    return wizard_.RawMaterialByNumber(S(), nir.RawNo, created, name);
 }
 
 void TNirUpload::AddConstituent(const TNirLine& nir) {

@@ -109,10 +109,8 @@ void TSpecUpload::RawMaterialLine(const TRawSpecLine& spec) {
     if (!wizard_.Missing(First(), sql.GetText())) {
         // A known number keeps its own name: the file's name for it names no raw material, and a
         // location row under it would list a material that does not exist.
-        sql = "select Raw_Material_Name from raw where Raw_Material_No=";
-        sql += SqlNumber(number);
         std::string stored;
-        if (wizard_.Lookup(First(), sql.GetText(), stored) && !stored.empty())
+        if (wizard_.RawMaterialByNumber(First(), number, name, stored) && !stored.empty())
             LinkToDefaultLocation(stored);
         return;
     }
@@ -163,10 +161,8 @@ void TSpecUpload::SpecLine(const TRawSpecLine& spec) {
     const std::string& constituent = spec.Constituent;
     // A line must name its own raw material: one whose number is unknown is listed on the log page
     // and left, never booked against the material of an earlier line.
-    TTextBuffer sql("select raw_material_Name from raw where raw_material_No=");
-    sql += SqlNumber(number);
     std::string name;
-    if (!wizard_.Lookup(First(), sql.GetText(), name)) {
+    if (!wizard_.RawMaterialByNumber(First(), number, "", name)) {
         const std::string cells[] = {spec.RawNoText, constituent, spec.ValueText};
         wizard_.LogRow(cells);
         return;
@@ -175,7 +171,7 @@ void TSpecUpload::SpecLine(const TRawSpecLine& spec) {
     if (!SpecOfTheDay(name, specTime))
         return;
 
-    sql = "select count(*) from Raw_Mat_Spec_Item";
+    TTextBuffer sql("select count(*) from Raw_Mat_Spec_Item");
     AppendName(sql, name);
     sql += " and Spec_Date = ";
     AppendSqlLiteral(sql, wizard_.StartDate().c_str());

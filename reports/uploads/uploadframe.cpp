@@ -290,6 +290,18 @@ bool TUploadWizard::Lookup(TSQLStatement& statement, const char* sql, std::strin
     return found;
 }
 
+bool TUploadWizard::RawMaterialByNumber(TSQLStatement& statement, long number, const std::string& fileName,
+                                        std::string& name) {
+    // Without an order the database hands out the rows as it stores them, which on PostgreSQL changes
+    // as rows are updated: a second upload would then book to the other material.
+    TTextBuffer sql("select Raw_Material_Name from Raw where Raw_Material_No=");
+    sql += SqlNumber(number);
+    sql += " order by case when Raw_Material_Name=";
+    AppendSqlLiteral(sql, fileName.c_str());
+    sql += " then 0 else 1 end, Raw_Material_Name";
+    return Lookup(statement, sql.GetText(), name);
+}
+
 bool TUploadWizard::Insert(TSQLStatement& statement, const char* sql, const char* failureText) {
     int rc = statement.ExecDirect(sql);
     if (statement.Succeeded() || rc == 100)

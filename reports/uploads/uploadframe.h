@@ -123,6 +123,12 @@ public:
     // The first column of the query's first row into `value`; false when there is no row, or when the
     // query failed (logged and counted).  The cursor is closed again.
     bool Lookup(TSQLStatement& statement, const char* sql, std::string& value);
+    // The name of the raw material a file's number names.  Two materials may share a number until the
+    // maintenance wizard combines them: the one called by `fileName` (the name the file gives, or empty)
+    // is taken, else the first by name, so every upload and every database books the line to the same
+    // one.  False when no raw material has the number, or the look-up failed (logged and counted).
+    bool RawMaterialByNumber(TSQLStatement& statement, long number, const std::string& fileName,
+                             std::string& name);
     // An insert (or an update: one that finds no row is no failure); on failure the wizard's box
     // (`failureText` with the diagnostic in place of %s, the wizard's heading as caption) or, without one,
     // the SQL error box; counted and logged either way.

@@ -455,6 +455,31 @@ TEST_P(GeniusUploadTest, ABatchFromALaterDeliveryKeepsItsUsage) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// Two raw materials under one number, as the plant has them until they are combined: a line is booked
+// to the one the file names, a line naming neither to the first by name, and a second upload of the
+// file finds them there and books nothing again.
+TEST_P(GeniusUploadTest, OfTwoMaterialsUnderOneNumberTheFilesNameIsBooked) {
+    ASSERT_TRUE(Exec("INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) "
+                     "VALUES (501, 'AWNLESS WHEAT', 'kg', 'No', 'No')"));
+    std::string file = InFolder("twowheats.csv");
+    WriteFileBytes(file, Dosing("501", "AWNLESS WHEAT", "50", 1, "345") +
+                             Dosing("501", "WHEAT", "600", 1, "345") + Dosing("501", "SPELT", "7", 2, "345"));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    Upload({Import(file), Size("MASH"), Item("25")});
+    EXPECT_EQ(boxes.LastText(), "Genius Data uploaded successfully");
+    EXPECT_EQ(
+        Rows("SELECT Raw_Material_Name, Batch_No, " + Milli("Qty_Used") +
+             " FROM Raw_Material_Batch ORDER BY Raw_Material_Name, Batch_No"),
+        (TRows{{"AWNLESS WHEAT", "1", "50000"}, {"AWNLESS WHEAT", "2", "7000"}, {"WHEAT", "1", "600000"}}));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw"), "4") << "no raw material is made for a known number";
+
+    std::vector<TRows> before = Snapshot();
+    Upload({Import(file)});
+    EXPECT_EQ(Snapshot(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, GeniusUploadTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace

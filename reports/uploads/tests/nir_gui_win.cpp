@@ -140,6 +140,29 @@ TEST_P(NirUploadTest, AnExportWithOnlyItsDescriptionStoresNothing) {
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='NIR_Result'"), "10");
 }
 
+// Two raw materials under one number, the second stored after the first: a sample of a receipt the
+// plant has no record of is stored under the material its line names, and a line naming neither under
+// the first by name.
+TEST_P(NirUploadTest, OfTwoMaterialsUnderOneNumberTheLinesOwnIsStored) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ASSERT_NO_FATAL_FAILURE(ExecAll({"INSERT INTO Raw (Raw_Material_Name, Raw_Material_No, Archive) VALUES "
+                                     "('AWNLESS WHEAT', 501, 'No')"}));
+    std::string file = InFolder("twowheats.csv");
+    WriteFileBytes(
+        file,
+        "\"Region\",\"State\",\"Mill\",\"StockingPoint\",\"Date\",\"Supp_Cust\"\r\n"
+        "\"REGION A\",\"ST\",\"SAMPLE MILL\",\"72\",25/1/2005,8888,\"GRAIN CO\",\"GC\",\"\",4,"
+        "\"Raw Material\",\"AWNLESS WHEAT\",501,\"\",\"PROTEIN\",12,\"Yes\",\"\",\"\",\"\",\"\",\"9\"\r\n"
+        "\"REGION A\",\"ST\",\"SAMPLE MILL\",\"72\",25/1/2005,8889,\"GRAIN CO\",\"GC\",\"\",5,"
+        "\"Raw Material\",\"SPELT\",501,\"\",\"PROTEIN\",11,\"Yes\",\"\",\"\",\"\",\"\",\"9\"\r\n");
+    Upload({TDialogScript{{{"InputFile", file}, {"Person", "J SMITH"}}, "Import"}});
+    EXPECT_EQ(boxes.LastText(), "NIR Results Data uploaded successfully");
+    EXPECT_EQ(Rows("SELECT Sample_Id, Raw_Material_Name FROM NIR_Result ORDER BY Record_Id"),
+              (TRows{{"4", "AWNLESS WHEAT"}, {"5", "AWNLESS WHEAT"}}));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw"), "3");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, NirUploadTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
