@@ -122,6 +122,11 @@ std::string StockKeptCondition(const char* column) {
     return std::string("upper(") + column + ")='YES'";
 }
 
+std::string PurchaseOrderCondition(const char* column) {
+    const std::string c = column;
+    return "(" + c + " IS NULL OR " + c + " <> 'STOCKTAKE')";
+}
+
 namespace {
 
 // " where Raw_Material_Name=<material>".

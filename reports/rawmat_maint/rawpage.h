@@ -86,6 +86,12 @@ bool IsStockKeptFlag(const std::string& flag);
 // The same test as an SQL condition on `column` (with its table's alias, "r.No_Stock_Control").
 std::string StockKeptCondition(const char* column);
 
+// An order the plant placed, as the ordered figures count it: not the pseudo order of a later stock take
+// ("STOCKTAKE"), which corrects the ledger and is never delivered.  The opening stock take's pseudo order
+// stands beside its receipt, which counts as delivered, so it leaves nothing outstanding; an order
+// without a supplier is a purchase.  An SQL condition on the order's supplier `column`.
+std::string PurchaseOrderCondition(const char* column);
+
 // What one location holds of a material: its receipts there (stock takes and production's draws
 // included) less its deliveries out of there.  A sum that fails is logged and counts 0.
 double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,

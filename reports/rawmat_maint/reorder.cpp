@@ -70,10 +70,13 @@ void RawMaterialReorder(HWND parent) {
     }
 
     TStatementPair materials, figures, locations;
+    // What was ordered counts the purchase orders only, as the stock on hand report counts them: a stock
+    // take's pseudo order is no order the undelivered quantity could wait for.
     TTextBuffer sql(
         "select r.Raw_Material_Name, r.Reorder_Level, (select isnull(isnull(sum(rmo.Qty_Ordered),0),0) "
-        "from Raw_Material_Order as rmo where rmo.Raw_Material_Name=r.Raw_Material_Name) as "
-        "Total_Qty_Ordered from Raw as r where r.Raw_Material_Name is not null");
+        "from Raw_Material_Order as rmo where rmo.Raw_Material_Name=r.Raw_Material_Name and ");
+    sql += PurchaseOrderCondition("rmo.Supplier_Name").c_str();
+    sql += ") as Total_Qty_Ordered from Raw as r where r.Raw_Material_Name is not null";
     if (!material.empty()) {
         sql += " and r.Raw_Material_Name=";
         AppendSqlLiteral(sql, material.c_str());

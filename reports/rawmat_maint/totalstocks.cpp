@@ -97,7 +97,7 @@ void RawMaterialTotalStocks(HWND parent) {
         const char* n = name.c_str();
         double ordered = Figure(page, figure,
                                 "select sum(qty_ordered) from raw_material_order where raw_material_name=", n,
-                                " AND (Supplier_Name <> 'STOCKTAKE' OR Supplier_Name = 'INITIAL STOCKTAKE')");
+                                (" AND " + PurchaseOrderCondition("Supplier_Name")).c_str());
         const char* received =
             "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ";
         // The ledger holds receipts, draws and counts; a sale is its docket line, taken off on hand here
