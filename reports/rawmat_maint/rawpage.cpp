@@ -122,6 +122,12 @@ std::string StockKeptCondition(const char* column) {
     return std::string("upper(") + column + ")='YES'";
 }
 
+std::string DeliveryCondition(const char* column) {
+    const std::string c = column;
+    return "(" + c + " IS NULL OR (" + c + " NOT LIKE 'PRODUCT%' AND " + c + " NOT LIKE 'STOCK%' AND " + c +
+           " NOT LIKE 'SYSTEM%'))";
+}
+
 std::string PurchaseOrderCondition(const char* column) {
     const std::string c = column;
     return "(" + c + " IS NULL OR " + c + " <> 'STOCKTAKE')";

@@ -86,6 +86,13 @@ bool IsStockKeptFlag(const std::string& flag);
 // The same test as an SQL condition on `column` (with its table's alias, "r.No_Stock_Control").
 std::string StockKeptCondition(const char* column);
 
+// A receipt of a delivery, as the purchase figures count it: none of the ledger's pseudo suppliers
+// (production's draws "PRODUCT ...", later stock takes "STOCKTAKE", "SYSTEM ..." adjustments; the
+// opening "INITIAL STOCKTAKE" stands as a delivery against its own pseudo order).  A receipt stored
+// without a supplier is a delivery too: NOT LIKE is never true of a null, and such a receipt would drop
+// out of the received report and the delivered figures while the stock on hand counts it.  An SQL
+// condition on `column` (with its table's alias where there is one).
+std::string DeliveryCondition(const char* column);
 // An order the plant placed, as the ordered figures count it: not the pseudo order of a later stock take
 // ("STOCKTAKE"), which corrects the ledger and is never delivered.  The opening stock take's pseudo order
 // stands beside its receipt, which counts as delivered, so it leaves nothing outstanding; an order

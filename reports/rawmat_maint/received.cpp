@@ -112,8 +112,7 @@ void RawMaterialReceived(HWND parent) {
         sql += " AND Received_Date <= ";
         AppendSqlLiteral(sql, to.c_str());
     }
-    sql += " AND Supplier NOT LIKE 'PRODUCT%' AND Supplier NOT LIKE 'STOCK%' AND Supplier NOT LIKE 'SYSTEM%'"
-           " AND Qty_Received > 0";
+    sql += (" AND " + DeliveryCondition("Supplier") + " AND Qty_Received > 0").c_str();
     if (!material.empty()) {
         sql += " AND Raw_Material_Name=";
         AppendSqlLiteral(sql, material.c_str());

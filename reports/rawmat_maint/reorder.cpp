@@ -97,17 +97,19 @@ void RawMaterialReorder(HWND parent) {
         const char* n = name.c_str();
         double reorderLevel = list.GetDouble(list.ColumnIndex("Reorder_Level"));
         double ordered = list.GetDouble(list.ColumnIndex("Total_Qty_Ordered"));
+        // Every receipt but production's (its draws come in below); one without a supplier too.
         double received = MaterialFigure(
             page, figure, " select sum(qty_received) from raw_material_received where raw_material_name=", n,
-            " AND Supplier NOT LIKE 'PRODUCT%'");
+            " AND (Supplier IS NULL OR Supplier NOT LIKE 'PRODUCT%')");
         double inTransit = MaterialFigure(
             page, figure, "select sum(Qty_In_Transit) from Raw_Mat_In_Transit where Raw_Material_Name=", n,
             " and (Status = 'In Transit' OR Status IS NULL)");
         // Deliveries count only into the plant's receiving store, against a purchase order.
+        const std::string deliveries = " AND Location_Name = 'KESTRAVON' AND " +
+                                       DeliveryCondition("Supplier") + " AND Reference_Number <> ''";
         double delivered = MaterialFigure(
             page, figure, "select sum(Qty_Received) from Raw_Material_Received where Raw_Material_Name=", n,
-            " AND Location_Name = 'KESTRAVON' AND Supplier NOT LIKE 'PRODUCT%' AND Supplier NOT LIKE 'STOCK%'"
-            " AND Supplier NOT LIKE 'SYSTEM%' AND Reference_Number <> ''");
+            deliveries.c_str());
         double estimator = MaterialFigure(
             page, figure, "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ", n,
             " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");

@@ -106,11 +106,9 @@ void RawMaterialTotalStocks(HWND parent) {
         double adjusted = Figure(page, figure, received, n,
                                  " AND (Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE')");
         double used = Figure(page, figure, received, n, " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
-        // What came in against the orders: the ledger less its pseudo suppliers (production's draws,
-        // stock takes and transfers between locations), as every purchase total counts it.
-        double purchased = Figure(page, figure, received, n,
-                                  " AND Supplier NOT LIKE 'PRODUCT%' AND Supplier NOT LIKE 'STOCK%'"
-                                  " AND Supplier NOT LIKE 'SYSTEM%'");
+        // What came in against the orders: the ledger's deliveries, as every purchase total counts them.
+        double purchased =
+            Figure(page, figure, received, n, (" AND " + DeliveryCondition("Supplier")).c_str());
         double sold =
             Figure(page, figure,
                    "SELECT sum(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = ", n, "");

@@ -123,6 +123,43 @@ TEST_P(RawMatReportTest, AnOrderOfTwoMaterialsCountsEachLinesOwnReceipts) {
     EXPECT_EQ(line.find("\"t\""), std::string::npos) << line;
 }
 
+// A receipt stored without a supplier is a delivery like any other, and an order without one is an
+// order; a later stock take's pseudo order (MAIZE's ST1 of -250) is neither.  The stock on hand and the
+// reorder report then agree on what each material has on order and on hand, and the received report
+// lists the receipt.
+TEST_P(RawMatReportTest, AReceiptWithoutASupplierCountsAndAStockTakeOrderDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+         "Qty_Received, Receive_Number, Reference_Number) VALUES ('MAIZE', 'KESTRAVON', '2026-04-01', "
+         "'08:00:00', 300, 'D300', '1002')",
+         "INSERT INTO Raw_Material_Order (Order_No, Order_Date, Raw_Material_Name, Units, Qty_Ordered, "
+         "Status) VALUES ('1007', '2026-04-02', 'FISH MEAL', 'kg', 100, 'Active')"}));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    auto line = [this](const char* material) {
+        const size_t at = csv_.find(std::string("\"") + material + "\",");
+        return at == std::string::npos ? std::string() : csv_.substr(at, csv_.find('\r', at) - at);
+    };
+    // Ordered 27,000 of MAIZE (two orders and the opening stock take's) and 2,100 of FISH MEAL; MAIZE's
+    // outstanding less the 300 delivered, its on hand with them.
+    RunByName("RawMaterialTotalStocks", "TOTSTOCK", {TDialogScript{}});
+    EXPECT_EQ(line("MAIZE"), "\"MAIZE\",\"kg\",\"27,000.00\",\"19,060.00\",\"1,700.00\",\"(6,000.00)\","
+                             "\"1,500.00\",\"14,750.00\",\"17,560.00\",\"5,619.20\"");
+    EXPECT_EQ(line("FISH MEAL"), "\"FISH MEAL\",\"kg\",\"2,100.00\",\"4,175.50\",\"(2,900.50)\","
+                                 "\"(900.00)\",\"100.00\",\"3,000.00\",\"4,075.50\",\"7,743.45\"");
+    // The same orders, the 300 on hand and delivered into KESTRAVON against order 1002.
+    RunByName("RawMaterialReorder", "RAWREORD", {TDialogScript{}});
+    EXPECT_EQ(line("MAIZE"), "\"MAIZE\",\"All\",\"17,560.00\",\"27,000.00\",\"2,000.00\",\"18,300.00\","
+                             "\"8,700.00\",\"5,000.00\"");
+    EXPECT_EQ(line("FISH MEAL"), "\"FISH MEAL\",\"All\",\"4,000.50\",\"2,100.00\",\"500.00\","
+                                 "\"4,200.50\",\"(2,100.50)\",\"2,500.00\"");
+    RunByName("RawMaterialReceived", "RAWMTREC", {TDialogScript{{{"RawMaterial", "MAIZE"}}}});
+    EXPECT_NE(csv_.find("\"MAIZE\",\"\",\"\",\"01/04/2026\",\"300.00\",\"kg\",\"D300\",\"1002\""),
+              std::string::npos)
+        << csv_;
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
