@@ -52,6 +52,25 @@ void Equals(TTextBuffer& sql, const char* joiner, const char* column, const char
     AppendSqlLiteral(sql, value);
 }
 
+// The tables that hold one row per material and key (a material's specification of a date, its price from
+// a supplier on a date, its test of a year, ...): where both materials have a row of one key, the kept
+// material's row is the one that stays, and the deleted material's would collide with it when renamed.
+// A specification's items go with their specification: they are cleared first, while the
+// specification that says which items are its own is still there.
+struct TSharedKeyTable {
+    const char* Table;
+    const char* Keys[3]; // the key columns beside Raw_Material_Name; null past the last
+};
+const TSharedKeyTable SharedKeyTables[] = {
+    {"MP_Raw_Material_History", {"Product_Size"}},
+    {"Raw_Material_Return", {}},
+    {"Raw_Mat_Spec_Item", {"Spec_Date", "Spec_Time", "Constituent"}},
+    {"Raw_Material_Spec", {"Spec_Date"}},
+    {"Supplier_Raw_Material", {"Supplier_Name", "Price_Date"}},
+    {"Test_Schedule_Raw", {"Test_Year", "test_name"}},
+    {"Raw_Mat_QC_Spec", {"Item_Name"}},
+};
+
 void Completed(HWND parent) {
     AppMessageBox(parent, "Wizard completed Successfully", "Information Message", AppBoxIconInformation);
 }
@@ -65,6 +84,7 @@ public:
 
 private:
     bool Exec(const TTextBuffer& sql);
+    bool DropSharedKeyRows();
     bool MoveLocations();
     HWND parent_;
     const char* kept_;
@@ -81,6 +101,43 @@ bool TCombine::Exec(const TTextBuffer& sql) {
     }
     LogSqlError(parent_, statement_.get(), sql.GetText());
     return false;
+}
+
+// Before the renames: the deleted material's rows of a key the kept material also has, and the items of
+// the deleted material's specifications that the kept material has one of the same date.
+bool TCombine::DropSharedKeyRows() {
+    TTextBuffer items("DELETE FROM Raw_Mat_Spec_Item");
+    Equals(items, " WHERE ", "Raw_Material_Name", deleted_);
+    items += " AND EXISTS (SELECT 1 FROM Raw_Material_Spec d WHERE d.Spec_Date=Raw_Mat_Spec_Item.Spec_Date";
+    Equals(items, " AND ", "d.Raw_Material_Name", deleted_);
+    items += ") AND EXISTS (SELECT 1 FROM Raw_Material_Spec k WHERE k.Spec_Date=Raw_Mat_Spec_Item.Spec_Date";
+    Equals(items, " AND ", "k.Raw_Material_Name", kept_);
+    items += ")";
+    if (!Exec(items))
+        return false;
+    for (const TSharedKeyTable& shared : SharedKeyTables) {
+        TTextBuffer sql("DELETE FROM ");
+        sql += shared.Table;
+        Equals(sql, " WHERE ", "Raw_Material_Name", deleted_);
+        sql += " AND EXISTS (SELECT 1 FROM ";
+        sql += shared.Table;
+        sql += " k";
+        Equals(sql, " WHERE ", "k.Raw_Material_Name", kept_);
+        for (const char* key : shared.Keys) {
+            if (!key)
+                break;
+            sql += " AND k.";
+            sql += key;
+            sql += "=";
+            sql += shared.Table;
+            sql += ".";
+            sql += key;
+        }
+        sql += ")";
+        if (!Exec(sql))
+            return false;
+    }
+    return true;
 }
 
 // The deleted material's stock at each location joins the kept material's row there, or the row itself
@@ -161,6 +218,7 @@ bool TCombine::Run() {
     bool done = connection_->SetAutoCommit(0) >= 0;
     if (!done)
         LogSqlError(parent_, nullptr, "SET AUTOCOMMIT OFF");
+    done = done && DropSharedKeyRows();
     for (const char* table : CombinedTables) {
         if (!done)
             break;

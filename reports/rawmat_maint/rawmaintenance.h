@@ -1,6 +1,8 @@
 // The raw material maintenance wizard's combine, which tests also run on its own: every row of the
-// dependent tables that names the material to delete moves to the kept material, its location
-// quantities are added to the kept material's, and its master and location rows go.
+// dependent tables that names the material to delete moves to the kept material (where the kept material
+// has a specification, price, schedule or history row of the same key, that row stays and the deleted
+// material's goes), its location quantities are added to the kept material's, and its master and
+// location rows go.
 #pragma once
 
 #include <windows.h>

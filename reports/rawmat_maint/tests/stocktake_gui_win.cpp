@@ -656,6 +656,68 @@ TEST_P(RawMaintenanceTest, CombineMovesEveryTableAndAddsTheLocationQuantities) {
     EXPECT_EQ(html_, "");
 }
 
+// MAIZE has its own row of every key of CORN's specification, price, schedule, history, QC item and
+// return rows: MAIZE's rows stay and CORN's go, the items of CORN's specification of that date with it;
+// CORN's rows of other keys move over.
+TEST_P(RawMaintenanceTest, CombineKeepsTheKeptMaterialsRowWhereBothHaveOneOfAKey) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Raw_Material_Spec (Spec_Date, Raw_Material_Name, Person_Responsible) VALUES "
+         "('2026-01-01', 'MAIZE', 'KEPT')",
+         "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent) VALUES "
+         "('2026-01-01', '09:00:00', 'MAIZE', 'MOISTURE')",
+         "INSERT INTO Supplier_Raw_Material (Supplier_Name, Raw_Material_Name, Price_Date, Price_Per_Unit) "
+         "VALUES ('GRAINCORP', 'MAIZE', '2026-03-01', 0.33)",
+         "INSERT INTO Test_Schedule_Raw (Test_Year, test_name, Raw_Material_Name) VALUES (2026, 'MOISTURE', "
+         "'MAIZE')",
+         "INSERT INTO MP_Raw_Material_History (Product_Size, Raw_Material_Name) VALUES ('N/A', 'MAIZE')",
+         "INSERT INTO Raw_Mat_QC_Spec (Raw_Material_Name, Item_Name, Comment) VALUES ('MAIZE', 'ODOUR', "
+         "'Kept')",
+         "INSERT INTO Raw_Material_Return (Raw_Material_Name) VALUES ('MAIZE')",
+         // CORN's of keys MAIZE has not: a later specification with its item, another supplier's price.
+         "INSERT INTO Raw_Material_Spec (Spec_Date, Raw_Material_Name, Person_Responsible) VALUES "
+         "('2026-02-01', 'CORN', 'MOVED')",
+         "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent) VALUES "
+         "('2026-02-01', '08:00:00', 'CORN', 'FAT')",
+         "INSERT INTO Supplier_Raw_Material (Supplier_Name, Raw_Material_Name, Price_Date, Price_Per_Unit) "
+         "VALUES ('GRAINFLOW', 'CORN', '2026-03-01', 0.30)"}));
+    ScriptedMessageBoxes boxes;
+    RunByName("RawMaterialMaintenanceWizard", "wzRaw",
+              {Press("Process", {{"Raw", "MAIZE"}, {"RawCombo", "CORN"}}), Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.Shown()[0].Text, "Wizard completed Successfully");
+    for (const char* table : report::CombinedTables) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Number(std::string("SELECT COUNT(*) FROM ") + table + " WHERE Raw_Material_Name = 'CORN'"),
+                  0);
+    }
+    const struct {
+        const char* sql;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"SELECT Spec_Date, Person_Responsible FROM Raw_Material_Spec WHERE Raw_Material_Name = 'MAIZE' "
+         "ORDER BY 1",
+         {"2026-01-01|KEPT", "2026-02-01|MOVED"}},
+        {"SELECT Spec_Date, Spec_Time, Constituent FROM Raw_Mat_Spec_Item WHERE Raw_Material_Name = 'MAIZE' "
+         "ORDER BY 1, 2",
+         {"2025-01-02|08:00:00|MOISTURE", "2026-01-01|09:00:00|MOISTURE", "2026-02-01|08:00:00|FAT"}},
+        {"SELECT Test_Year, test_name FROM Test_Schedule_Raw WHERE Raw_Material_Name = 'MAIZE'",
+         {"2026|MOISTURE"}},
+        {"SELECT Product_Size FROM MP_Raw_Material_History WHERE Raw_Material_Name = 'MAIZE'", {"N/A"}},
+        {"SELECT Item_Name, Comment FROM Raw_Mat_QC_Spec WHERE Raw_Material_Name = 'MAIZE' ORDER BY 1",
+         {"COLOUR|Even yellow", "ODOUR|Kept"}},
+        {"SELECT Raw_Material_Name FROM Raw_Material_Return", {"MAIZE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(Lines(c.sql), c.rows);
+    }
+    EXPECT_EQ(Figures("SELECT Supplier_Name, Price_Per_Unit FROM Supplier_Raw_Material WHERE "
+                      "Raw_Material_Name = 'MAIZE' AND Price_Date = '2026-03-01' ORDER BY 1",
+                      {1}),
+              (std::vector<std::string>{"GRAINCORP|0.33", "GRAINFLOW|0.30"}));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw WHERE Raw_Material_Name = 'CORN'"), 0);
+}
+
 TEST_P(RawMaintenanceTest, CombineRefusesOtherNumbersTheSameNameAndAMissingKeptMaterial) {
     ScriptedMessageBoxes boxes;
     std::vector<std::string> before = Snapshot();
