@@ -281,6 +281,14 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
     AppendSqlLiteral(sql, value);
 }
 
+void AppendMatchAnyCase(TTextBuffer& sql, const char* column, const char* value) {
+    sql += " AND UPPER(";
+    sql += column;
+    sql += ") = UPPER(";
+    AppendSqlLiteral(sql, value);
+    sql += ")";
+}
+
 void RunStandardReport(const TReportDescription& report, HWND parent) {
     TReportRunConnections connections;
     ForgetReportOptions();

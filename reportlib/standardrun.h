@@ -84,6 +84,10 @@ void AppendSummary(TTextBuffer& cell, const char* labelHtml, const char* value);
 void AppendDateRange(TTextBuffer& cell, const char* isoFrom, const char* isoTo);
 // " and <column> = '<value>'" when the value is not empty (quotes doubled).
 void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const char* value);
+// " AND UPPER(<column>) = UPPER('<value>')", an empty value included: the column equal to the value in
+// any letter case, as the database the plant's data comes from compares texts.  PostgreSQL, and SQLite
+// without a NOCASE collation, compare them with their case.
+void AppendMatchAnyCase(TTextBuffer& sql, const char* column, const char* value);
 
 // A fetch that gave a row: SQL_SUCCESS, or SQL_SUCCESS_WITH_INFO (a warning, a truncated value, is still
 // a row; ending the loop there would drop the rest of the report without a word).

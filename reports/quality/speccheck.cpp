@@ -13,11 +13,7 @@
 namespace report {
 
 void AppendConstituentMatch(TTextBuffer& sql, const char* column, const char* value) {
-    sql += " AND UPPER(";
-    sql += column;
-    sql += ") = UPPER(";
-    AppendSqlLiteral(sql, value);
-    sql += ")";
+    AppendMatchAnyCase(sql, column, value);
 }
 
 void AppendRunPallet(TTextBuffer& sql, const char* prefix, const TRunPallet& pallet) {

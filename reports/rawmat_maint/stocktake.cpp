@@ -273,7 +273,7 @@ TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
     Equals(sql, " and ", "Location_Name", location_);
     if (count.ContainerRow) {
         Equals(sql, " and ", "Container_No", count.Container);
-        Equals(sql, " and ", "Internal_Batch_Code", count.InternalBatch);
+        AppendMatchAnyCase(sql, "Internal_Batch_Code", count.InternalBatch.c_str());
     }
     Equals(sql, " and ", "Received_Date", date_);
     sql += StockTakeRows;

@@ -68,12 +68,14 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             c.Supplier = ColumnString(receipts, 3);
             c.Received = receipts.GetDouble(4);
 
+            // A count writes the receipt's batch code in capitals, and the estimator draws under the code
+            // of the count it found: both are the receipt's code in any letter case.
             TTextBuffer last(
                 "select TOP 1 Qty_Received,Received_Date from Raw_Material_Received where Supplier = "
                 "'STOCKTAKE'");
             Equals(last, " and ", "Raw_Material_Name", material);
             Equals(last, " and ", "Container_No", c.Container);
-            Equals(last, " and ", "Internal_Batch_Code", c.InternalBatch);
+            AppendMatchAnyCase(last, "Internal_Batch_Code", c.InternalBatch.c_str());
             last += " order by Received_Date DESC,Received_Time DESC";
             double lastCount = 0;
             std::string lastDate;
@@ -89,7 +91,7 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
 
             TTextBuffer drawn("SELECT sum(Qty_Received) FROM Raw_Material_Received");
             Equals(drawn, " WHERE ", "Raw_Material_Name", material);
-            Equals(drawn, " AND ", "Internal_Batch_Code", c.InternalBatch);
+            AppendMatchAnyCase(drawn, "Internal_Batch_Code", c.InternalBatch.c_str());
             Equals(drawn, " AND ", "Container_No", c.Container);
             if (!lastDate.empty()) {
                 drawn += " AND Received_Date > ";

@@ -518,6 +518,47 @@ TEST_P(StockTakeTest, ContainersPageElevenToADialogAndBackReturnsToTheFirstDialo
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Material_Received WHERE Received_Date = '2026-12-14'"), 2);
 }
 
+// The receipts carry their batch codes in small letters, the counts write them in capitals and the
+// estimator draws under the count's code: a container counted empty is not offered again, and one
+// counted to 40 offers 40 less what was drawn from it since.
+TEST_P(StockTakeTest, AContainerCountedEmptyStaysEmptyWhateverTheLetterCaseOfItsBatchCode) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {// Not the plant's first stock take: its rows are STOCKTAKE rows.
+         "INSERT INTO Carrier (Name, Carrier_Code) VALUES ('INITIAL STOCKTAKE', 'IS')",
+         "INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES "
+         "(2001, 'BULK', 'kg', 'Yes', 'No')",
+         "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+         "Qty_Received, Supplier, Internal_Batch_Code, Container_No, Reference_Number) VALUES ('BULK', "
+         "'SILO 1', '2026-11-01', '08:00:00', 100, 'GRAINCORP', 'ib01', 'B01', 'R01')",
+         "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+         "Qty_Received, Supplier, Internal_Batch_Code, Container_No, Reference_Number) VALUES ('BULK', "
+         "'SILO 1', '2026-11-02', '08:00:00', 100, 'GRAINCORP', 'ib02', 'B02', 'R02')"}));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1", "BULK"), Press("Process", {{"ZeroQty1", "1"}, {"StockTakeQty2", "40"}}),
+               Press("Cancel")});
+    ASSERT_EQ(Figures("SELECT Internal_Batch_Code, Supplier, Qty_Received FROM Raw_Material_Received WHERE "
+                      "Received_Date = '2026-12-14' ORDER BY 1",
+                      {2}),
+              (std::vector<std::string>{"IB01|STOCKTAKE|0.00", "IB02|STOCKTAKE|40.00"}));
+    ASSERT_TRUE(Exec(
+        "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+        "Qty_Received, Supplier, Internal_Batch_Code, Container_No) VALUES ('BULK', 'SILO 1', "
+        "'2026-12-15', '07:00:00', -15, 'PRODUCT ESTIMATOR', 'IB02', 'B02')"))
+        << direct_.LastError();
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "BULK"), Press("Cancel")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    ASSERT_EQ(shown_.size(), 2u);
+    std::vector<std::string> texts = FieldTexts(shown_[1]);
+    ASSERT_GE(texts.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 13, texts.begin() + 20),
+              (std::vector<std::string>{"R02", "GRAINCORP", "kg", "B02", "ib02", "100.00", "25.00"}));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("B01")), 0);
+}
+
 // Rows naming CORN, which shares MAIZE's material number, in every table a combine changes.
 const char* const CornRows[] = {
     "INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES (1001, "
