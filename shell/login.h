@@ -7,12 +7,14 @@
 #include "modelglobals.h"
 #include "seams.h"
 
-// 1 when UserIds holds a row with that User_Id whose password (NPassword) is the given one; the record
-// then takes the user id and the row's Staff_Name, Start_up_File, User_Status, INI_File and on_exit_run.
-// 0 when there is no such user or the password differs (the record is left alone), and after the box
-// "SQL Error: %s" ("Could not validate Login Details") when the query failed.  Both texts are compared as
-// given (the dialog upper-cases them).  A password stored in clear is replaced by its hash once it has
-// matched; a NULL password matches nothing.
+// 1 when UserIds holds a row whose User_Id, in upper case, is the given user name and whose password
+// (NPassword) is the given one; the record then takes the row's User_Id as stored (in whatever letter case),
+// Staff_Name, Start_up_File, User_Status, INI_File and on_exit_run.  Several rows may differ only in letter
+// case: the first whose password matches is taken.  0 when there is no such user or the password differs
+// (the record is left alone), and after the box "SQL Error: %s" ("Could not validate Login Details") when
+// the query failed.  The given texts are compared as given (the dialog upper-cases them), so a name with
+// small letters matches no row.  A password stored in clear is replaced by its hash once it has matched; a
+// NULL password matches nothing.
 int ValidateLogin(TCurrentUser* record, const char* userName, const char* password);
 
 namespace korvel {

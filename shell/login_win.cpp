@@ -216,10 +216,12 @@ int ValidateLogin(TCurrentUser* record, const char* userName, const char* passwo
     TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
     TSQLStatement statement(&connection);
     // The row is found by its user alone; the password is checked here, against a hash or an old clear
-    // value alike, and never travels in a statement.
-    int rc =
-        statement.Prepare("SELECT NPassword, Staff_Name, Start_up_File, User_Status, INI_File, on_exit_run "
-                          "FROM UserIds WHERE User_Id = ?");
+    // value alike, and never travels in a statement.  The dialog upper-cases what is typed, while the User
+    // form and an import keep the id as it was entered: the stored id is compared in upper case too.  A
+    // database that tells letter cases apart may hold "smith" beside "SMITH": each row is tried in turn,
+    // and its own password decides.
+    int rc = statement.Prepare("SELECT NPassword, User_Id, Staff_Name, Start_up_File, User_Status, INI_File, "
+                               "on_exit_run FROM UserIds WHERE UPPER(User_Id) = ?");
     if (rc == 0 || rc == 1)
         rc = statement.BindParam(0, SqlTypeVarchar, 0, 0, userName);
     if (rc == 0 || rc == 1)
@@ -231,12 +233,13 @@ int ValidateLogin(TCurrentUser* record, const char* userName, const char* passwo
     }
     int valid = 0;
     std::string stored;
-    if (statement.Fetch() == 0) {
+    while (!valid && statement.Fetch() == 0) {
         char value[256] = "";
         if (statement.GetText(0, value, sizeof(value)) >= 0 && PasswordMatches(value, password)) {
             valid = 1;
             stored = value;
-            AssignString(&record->User_Id, userName);
+            // The session goes under the id as stored: rights and preferences are kept under it.
+            statement.GetStringByName("User_Id", &record->User_Id);
             statement.GetStringByName("Staff_Name", &record->Staff_Name);
             statement.GetStringByName("Start_up_File", &record->Start_Up_File);
             statement.GetStringByName("User_Status", &record->User_Status);
@@ -247,7 +250,7 @@ int ValidateLogin(TCurrentUser* record, const char* userName, const char* passwo
     }
     statement.CloseCursor();
     if (valid && !IsPasswordHash(stored.c_str()))
-        UpgradeStoredPassword(userName, stored.c_str(), password);
+        UpgradeStoredPassword(record->User_Id, stored.c_str(), password);
     return valid;
 }
 

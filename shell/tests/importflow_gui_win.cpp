@@ -469,19 +469,25 @@ TEST_P(ImportUsers, AnImportIntoTheUsersNeedsThePinAndStoresNoClearPassword) {
     EXPECT_EQ(LastLine(dialog), "2 lines processed, 1 records inserted, 1 records updated.");
     DestroyWindow(dialog);
     TCurrentUser user{EmptyString, EmptyString, EmptyString, EmptyString, EmptyString, EmptyString};
-    for (const char* name : {"ADMIN", "smith"}) {
-        SCOPED_TRACE(name);
-        std::string stored = Stored(name);
+    // The import keeps the id as the file gives it; the login dialog sends what is typed upper-cased.
+    struct TLogin {
+        const char* Stored;
+        const char* Typed;
+    } logins[] = {{"ADMIN", "ADMIN"}, {"smith", "SMITH"}};
+    for (const TLogin& l : logins) {
+        SCOPED_TRACE(l.Stored);
+        std::string stored = Stored(l.Stored);
         EXPECT_NE(stored, "OWNED");
         EXPECT_NE(stored, "secret");
         EXPECT_TRUE(IsPasswordHash(stored.c_str())) << stored;
-        EXPECT_EQ(ValidateLogin(&user, name, stored.c_str()), 0) << "the stored text is no password";
+        EXPECT_EQ(ValidateLogin(&user, l.Typed, stored.c_str()), 0) << "the stored text is no password";
     }
     // The clear texts of the file are no stored passwords: only the passwords themselves log in, as the
     // login dialog upper-cases what is typed.
     EXPECT_EQ(ValidateLogin(&user, "ADMIN", "ADMIN1"), 0) << "the old password still logs in";
     EXPECT_EQ(ValidateLogin(&user, "ADMIN", "OWNED"), 1);
-    EXPECT_EQ(ValidateLogin(&user, "smith", "SECRET"), 1);
+    EXPECT_EQ(ValidateLogin(&user, "SMITH", "SECRET"), 1) << "the imported smith cannot log in";
+    EXPECT_STREQ(user.User_Id, "smith") << "the session goes under the id as stored";
     ReleaseUser(&user);
 
     // A run that cannot hash (no password form given) stores no password at all.

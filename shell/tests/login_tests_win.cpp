@@ -138,6 +138,34 @@ TEST_P(UserIdsTest, TheRightPasswordFillsTheRecordAndAClearOneIsReplacedByItsHas
     EXPECT_EQ(StoredPassword("BOSS"), hashed_);
 }
 
+// The User form and an import keep an id as it was entered; the dialog sends the typed name upper-cased.
+// Where the database tells letter cases apart, ids that differ only in case are users of their own, each
+// found by its own password.
+TEST_P(UserIdsTest, AnIdStoredWithSmallLettersLogsInUnderTheStoredId) {
+    KORVEL_REQUIRE_DB(GetParam());
+    for (const char* row : {"'smith', 'SMITH1', 'John Smith', NULL, 'Allowed', 'john.ini', NULL",
+                            "'Smith', 'SMITH2', 'Jane Smith', NULL, 'Allowed', NULL, NULL"})
+        ASSERT_EQ(Run((std::string("INSERT INTO UserIds VALUES (") + row + ")").c_str()), "");
+    struct Case {
+        const char* password;
+        const char* id;
+        const char* staff;
+    } cases[] = {{"SMITH1", "smith", "John Smith"}, {"SMITH2", "Smith", "Jane Smith"}};
+    for (int round = 0; round < 2; ++round) { // the second round meets the hashes of the first
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + " round " + std::to_string(round));
+            ReleaseUser(&user_);
+            ASSERT_EQ(ValidateLogin(&user_, "SMITH", c.password), 1);
+            EXPECT_STREQ(user_.User_Id, c.id);
+            EXPECT_STREQ(user_.Staff_Name, c.staff);
+            EXPECT_TRUE(IsPasswordHash(StoredPassword(c.id).c_str())) << "the clear value was not replaced";
+        }
+    }
+    ReleaseUser(&user_);
+    EXPECT_EQ(ValidateLogin(&user_, "SMITH", "SMITH3"), 0);
+    EXPECT_STREQ(user_.User_Id, "");
+}
+
 TEST_P(UserIdsTest, WrongUsersAndPasswordsLeaveTheRecordAlone) {
     KORVEL_REQUIRE_DB(GetParam());
     AssignString(&user_.User_Id, "BEFORE");
