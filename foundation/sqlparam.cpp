@@ -352,7 +352,7 @@ int TSQLStatement::RefuseParam(TSQLParam* param, int marker, const char* name, c
 }
 
 int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value,
-                             const char* name) {
+                             const char* name, bool emptyIsText) {
     if (marker < 0)
         return RecordError("07009", "Invalid parameter number");
     if (!value)
@@ -371,7 +371,7 @@ int TSQLStatement::BindParam(int marker, int sqlType, int columnSize, int decima
     p->Indicator = 0;
     TParamConversion c;
     std::string_view text(value);
-    if (!ConvertParamText(sqlType, columnSize, decimalDigits, text, &c, &p->Wide)) {
+    if (!ConvertParamText(sqlType, columnSize, decimalDigits, text, &c, &p->Wide, emptyIsText)) {
         if (c.Unbindable) {
             char message[SQL_MESSAGE_SIZE];
             std::snprintf(message, sizeof message, "Parameter %d: SQL type %d cannot be bound", marker + 1,

@@ -71,12 +71,13 @@ public:
     // was run"), and send nothing.  For texts that a model may build from field values.
     void RequireOneStatement() { OneStatement = true; }
     // Binds the value text to the 0-based marker by the SQL type.  The empty text is NULL for every
-    // type.  A text that is no valid value of the type (a number column given "1,200" or "abc", a date
-    // that is not yyyy-mm-dd) is refused with SQLSTATE 22018 and a message naming the parameter (by
-    // `name` when given, as a field's label; else "Parameter <marker + 1>"), and the statement will not
-    // execute until the marker is bound again.
+    // type, unless `emptyIsText` is set and the type is CHAR or VARCHAR: then it is sent as the empty
+    // text (for a key column, where NULL is no value).  A text that is no valid value of the type (a
+    // number column given "1,200" or "abc", a date that is not yyyy-mm-dd) is refused with SQLSTATE 22018
+    // and a message naming the parameter (by `name` when given, as a field's label; else "Parameter
+    // <marker + 1>"), and the statement will not execute until the marker is bound again.
     int BindParam(int marker, int sqlType, int columnSize, int decimalDigits, const char* value,
-                  const char* name = nullptr);
+                  const char* name = nullptr, bool emptyIsText = false);
     // Binds a new value to a parameter made before, with its type, size and digits.
     int SetParamValue(int marker, const char* value);
     int ResetParams();

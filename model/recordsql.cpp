@@ -73,10 +73,11 @@ int korvel::BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRec
 }
 
 int korvel::BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute,
-                          const char* value) {
+                          const char* value, bool emptyIsText) {
     // A refused value is said by the field's label, as the form shows it, not by its marker's number.
     const char* name = attribute.label && *attribute.label ? attribute.label : attribute.name;
-    return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value, name);
+    return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value, name,
+                               emptyIsText);
 }
 
 std::vector<TKeyValue> korvel::ChildKeyValues(TDBRecord* record, const TRelationship* reverse, TEntity* child) {

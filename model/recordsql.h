@@ -45,9 +45,11 @@ int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* rec
             const char* (TDBRecord::*value)(int));
 
 // Binds `value` at `marker` as a value of the attribute's column: its SQL type, precision and scale (see
-// TSQLStatement::BindParam, which refuses a value the type cannot hold, naming the field by its label).
-// BindParam's result.
-int BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value);
+// TSQLStatement::BindParam, which refuses a value the type cannot hold, naming the field by its label,
+// and sends the empty text as NULL unless `emptyIsText` is set for a character column).  BindParam's
+// result.
+int BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value,
+                  bool emptyIsText = false);
 
 // One key column of a relationship and the value it must have.
 struct TKeyValue {

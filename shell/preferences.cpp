@@ -61,6 +61,12 @@ bool Succeeded(int rc) {
     return rc == 0 || rc == 1;
 }
 
+// Binds the user id, a key column: without a login the user is the empty text, which is kept as such,
+// since NULL would match no row and the key refuses it.
+int BindUserId(TSQLStatement& statement, int marker, const TPreferenceColumns& columns, const char* userId) {
+    return BindAttribute(statement, marker, *columns.UserId, userId, true);
+}
+
 } // namespace
 
 const TPreference* korvel::PreferenceTable(int* count) {
@@ -115,7 +121,7 @@ int TUserPreferences::Fetch(const char* userId, const char* name) {
     TSQLStatement statement(&connection);
     int rc = statement.Prepare("SELECT Pref_Setting FROM User_Preferences WHERE USER_ID=? AND Pref_Name=?");
     if (Succeeded(rc))
-        rc = BindAttribute(statement, 0, *columns.UserId, userId_.c_str());
+        rc = BindUserId(statement, 0, columns, userId_.c_str());
     if (Succeeded(rc))
         rc = BindAttribute(statement, 1, *columns.Name, name_.c_str());
     if (Succeeded(rc))
@@ -153,14 +159,14 @@ int TUserPreferences::Store(const char* userId, const char* name, const char* se
         if (Succeeded(rc))
             rc = BindAttribute(statement, 0, *columns.Setting, setting_.c_str());
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 1, *columns.UserId, userId_.c_str());
+            rc = BindUserId(statement, 1, columns, userId_.c_str());
         if (Succeeded(rc))
             rc = BindAttribute(statement, 2, *columns.Name, name_.c_str());
     } else {
         rc =
             statement.Prepare("insert into User_Preferences (USER_ID,Pref_Name,Pref_Setting) values (?,?,?)");
         if (Succeeded(rc))
-            rc = BindAttribute(statement, 0, *columns.UserId, userId_.c_str());
+            rc = BindUserId(statement, 0, columns, userId_.c_str());
         if (Succeeded(rc))
             rc = BindAttribute(statement, 1, *columns.Name, name_.c_str());
         if (Succeeded(rc))

@@ -62,6 +62,7 @@ extern TUserPreferences UserPreferences;
 // from the previous user's.
 void LoadPreferences(const char* iniPath);
 // Stores all sixteen for the current user; 1 when every one was stored, else 0 with the reason in `error`.
+// Without a login (no user id) they are kept, and loaded, under the empty user id.
 int SavePreferences(std::string* error = nullptr);
 
 // The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.

@@ -22,6 +22,7 @@ struct TBindCase {
     const char* ddlPostgres;
     const char* value;
     const char* expected; // nullptr: NULL; a number is compared as a number
+    bool emptyIsText = false;
 };
 
 const TBindCase BindCases[] = {
@@ -56,6 +57,11 @@ const TBindCase BindCases[] = {
     {SqlTypeFloat, 15, 0, "FLOAT", "FLOAT", "", nullptr},
     {SqlTypeTime, 8, 0, "TIME", "TIME", "", nullptr},
     {SqlTypeTimestamp, 19, 0, "TIMESTAMP", "TIMESTAMP", "", nullptr},
+    // Unless the caller keeps it apart from NULL: then a character column gets the empty text.
+    {SqlTypeVarchar, 40, 0, "VARCHAR(40)", "VARCHAR(40)", "", "", true},
+    {SqlTypeChar, 5, 0, "CHAR(5)", "CHAR(5)", "", "", true},
+    {SqlTypeInteger, 0, 0, "INTEGER", "INTEGER", "", nullptr, true},
+    {SqlTypeDate, 10, 0, "DATE", "DATE", "", nullptr, true},
 };
 
 bool IsNumberType(int t) {
@@ -75,7 +81,7 @@ TEST_P(SqlStatementTest, PreparedInsertOfEveryTypeReadsBack) {
         TSQLStatement ins(&conn);
         ASSERT_TRUE(ins.Prepare(("INSERT INTO " + table + " (v) VALUES (?)").c_str()) >= 0)
             << ins.GetErrorMessage();
-        ASSERT_TRUE(ins.BindParam(0, c.type, c.size, c.digits, c.value) >= 0)
+        ASSERT_TRUE(ins.BindParam(0, c.type, c.size, c.digits, c.value, nullptr, c.emptyIsText) >= 0)
             << c.value << ": " << ins.GetErrorMessage();
         ASSERT_TRUE(ins.Execute() >= 0) << c.value << ": " << ins.GetErrorMessage();
 
@@ -89,6 +95,7 @@ TEST_P(SqlStatementTest, PreparedInsertOfEveryTypeReadsBack) {
             EXPECT_STREQ(buf, "");
             continue;
         }
+        EXPECT_GE(length, 0) << "type " << c.type << " value '" << c.value << "' came back NULL";
         std::string got = buf;
         while (!got.empty() && got.back() == ' ')
             got.pop_back(); // CHAR(5) pads

@@ -115,6 +115,30 @@ TEST_P(PreferencesTest, SavingStoresEveryPreferenceAndTheLastSaveWins) {
     EXPECT_EQ(Auto_Find, 0) << "the saved value wins over the INI file";
 }
 
+// A model without logins has no current user: its settings are kept under the empty user id, apart from
+// every user's own.
+TEST_P(PreferencesTest, WithoutALoginTheSettingsAreSavedAndReadBack) {
+    KORVEL_REQUIRE_DB(GetParam());
+    Row("ANNE", "Auto_Close", "1");
+    ASSERT_STREQ(CurrentUser.User_Id, "");
+    for (int value : {2, 0}) { // the second save updates the rows of the first
+        SCOPED_TRACE(value);
+        Auto_Close = value;
+        Info_Messages_Color = 0x00ABCDEF;
+        std::string error;
+        ASSERT_EQ(SavePreferences(&error), 1) << error;
+        EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM User_Preferences WHERE USER_ID = ''"), "16");
+        EXPECT_EQ(Stored("", "Auto_Close"), std::to_string(value));
+        ResetPreferences();
+        LoadPreferences(ini_.c_str());
+        EXPECT_EQ(Auto_Close, value);
+        EXPECT_EQ(Info_Messages_Color, 0xABCDEFu);
+        EXPECT_EQ(Auto_Find, 0) << "the saved value wins over the INI file";
+    }
+    EXPECT_EQ(Stored("ANNE", "Auto_Close"), "1");
+    EXPECT_EQ(direct_.Scalar("SELECT COUNT(*) FROM User_Preferences"), "17");
+}
+
 TEST_P(PreferencesTest, AFailedSaveIsReported) {
     KORVEL_REQUIRE_DB(GetParam());
     LogIn("ANNE");
