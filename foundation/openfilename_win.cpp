@@ -50,6 +50,8 @@ OPENFILENAMEA* NewOpenFileName(HWND owner, const char* filter, DWORD flags, char
     record->nMaxFile = !fileName ? 0 : fileNameSize < FILE_NAME_ROOM ? fileNameSize : FILE_NAME_ROOM;
     record->lpstrInitialDir = nullptr;
     record->lpstrTitle = title;
-    record->Flags = flags;
+    // The program finds its dump files, the field-values file and the SQL spy's log in the current folder,
+    // the model's: a folder browsed to in the dialog must not become the current one.
+    record->Flags = flags | OFN_NOCHANGEDIR;
     return record;
 }

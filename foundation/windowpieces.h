@@ -59,7 +59,8 @@ BOOL CALLBACK SetFontProc(HWND window, LPARAM font);
 // A new file-dialog record (free with delete).  The filter is written with "|" between the parts, such as
 // "All Files(*.*)|*.*||"; the record points to a shared copy of it in the form the dialog expects, which
 // stays valid until the next call; only its first 255 characters count (cut after the last whole pair).
-// The dialog is told the file-name buffer's size in characters, at most 1024.
+// The dialog is told the file-name buffer's size in characters, at most 1024.  Every record carries
+// OFN_NOCHANGEDIR besides the given flags: choosing a file elsewhere leaves the current folder as it was.
 OPENFILENAMEA* NewOpenFileName(HWND owner, const char* filter, DWORD flags, char* fileName,
                                DWORD fileNameSize, const char* title);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -473,7 +474,7 @@ TEST_F(WindowPieces, NewOpenFileNameTellsTheTrueBufferSizeAndEndsTheFilterWithTw
     EXPECT_EQ(record->nMaxFile, sizeof(name));
     EXPECT_EQ(record->lpstrInitialDir, nullptr);
     EXPECT_STREQ(record->lpstrTitle, "Select a file");
-    EXPECT_EQ(record->Flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST));
+    EXPECT_EQ(record->Flags, static_cast<DWORD>(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR));
     EXPECT_EQ(record->lpstrCustomFilter, nullptr);
     EXPECT_EQ(FilterParts(record->lpstrFilter), (std::vector<std::string>{"All Files(*.*)", "*.*"}));
     delete record;
@@ -700,6 +701,72 @@ TEST_F(WindowPieces, FileDialogNeverWritesPastTheGivenBuffer) {
     EXPECT_EQ(error, static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
     EXPECT_EQ(std::string(buffer.Guard, sizeof(buffer.Guard)), std::string(sizeof(buffer.Guard), 'G'));
     delete record;
+}
+
+// Whether two paths name the same file or folder, letter case and a closing backslash aside.
+bool SamePath(const char* a, const char* b) {
+    char fullA[MAX_PATH] = "", fullB[MAX_PATH] = "";
+    GetFullPathNameA(a, MAX_PATH, fullA, nullptr);
+    GetFullPathNameA(b, MAX_PATH, fullB, nullptr);
+    for (char* full : {fullA, fullB}) {
+        size_t length = std::strlen(full);
+        if (length > 3 && full[length - 1] == '\\')
+            full[length - 1] = '\0';
+    }
+    return lstrcmpiA(fullA, fullB) == 0;
+}
+
+// The program finds its dump files and other working files in the current folder, the model's: a file
+// chosen in another folder, through an open dialog (an upload's Select File) or a save dialog (a list's
+// export), leaves the current folder where it was.
+TEST_F(WindowPieces, AFileChosenElsewhereLeavesTheWorkingFolder) {
+    std::string working = MakeTestDir("workfolder");
+    std::string elsewhere = MakeTestDir("elsewhere");
+    std::string chosen = elsewhere + "\\data.csv";
+    {
+        std::FILE* file = std::fopen(chosen.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("1,2\n", file);
+        std::fclose(file);
+    }
+    char previous[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    struct Row {
+        const char* Kind;
+        BOOL(WINAPI* Show)(OPENFILENAMEA*);
+        DWORD Flags;
+    } rows[] = {
+        {"open", GetOpenFileNameA, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY},
+        {"save", GetSaveFileNameA, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Kind);
+        ASSERT_TRUE(SetCurrentDirectoryA(working.c_str()));
+        char name[1024] = "";
+        OPENFILENAMEA* record =
+            NewOpenFileName(nullptr, "All Files(*.*)|*.*||", row.Flags, name, sizeof(name), "Select a file");
+        DialogDriver driver;
+        driver.Then([&](HWND dialog) {
+            HWND box = GetDlgItem(dialog, edt1);
+            if (!box)
+                box = GetDlgItem(dialog, cmb13);
+            // The user goes to the other folder first (a folder's name and OK open it), then picks the file.
+            SetWindowTextA(box, elsewhere.c_str());
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            SetWindowTextA(box, "data.csv");
+            DialogDriver::Click(dialog, IDOK);
+        });
+        // A save dialog asks before it overwrites only when told to, so the file may stay.
+        BOOL done = row.Show(record);
+        delete record;
+        EXPECT_EQ(driver.Handled(), 1);
+        ASSERT_TRUE(done) << "error " << CommDlgExtendedError();
+        EXPECT_TRUE(SamePath(name, chosen.c_str())) << name;
+        char now[MAX_PATH] = "";
+        GetCurrentDirectoryA(MAX_PATH, now);
+        EXPECT_TRUE(SamePath(now, working.c_str())) << now;
+    }
+    SetCurrentDirectoryA(previous);
 }
 
 } // namespace
