@@ -242,13 +242,14 @@ void TDeliveryDocket::Run() {
         "select COALESCE(sum(Pallets_Out),0),COALESCE(sum(Pallets_In),0) from Delivery_Docket where Cust_No=";
     AppendSqlLiteral(sql, Header().CustomerNo.c_str());
     TRows pallets = run_.Rows(sql.GetText());
-    int owing = pallets.empty() ? 0
-                                : static_cast<short>(NumberOf(pallets[0][0])) -
-                                      static_cast<short>(NumberOf(pallets[0][1]));
+    // A line's count fits 16 bits; a busy customer's sums over years of dockets do not.
+    int owing = pallets.empty()
+                    ? 0
+                    : static_cast<int>(NumberOf(pallets[0][0])) - static_cast<int>(NumberOf(pallets[0][1]));
     context.Output(parent, "Get the Pallets Adjustments from Pallets Adjustment Table..");
     sql = "select COALESCE(sum(Adjust_Qty),0) from Pallets_Adjustment where Cust_No=";
     AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-    owing += static_cast<short>(run_.Number(sql.GetText()));
+    owing += static_cast<int>(run_.Number(sql.GetText()));
     Header().PalletsOwing = owing;
     context.Output(parent, "Get the Order Items from Order Items Table..");
     if (!Confirm(ActiveItems())) {

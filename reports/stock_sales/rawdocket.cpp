@@ -131,8 +131,9 @@ void TRawDocket::Run() {
         sql += " where Cust_No=";
         AppendSqlLiteral(sql, Header().CustomerNo.c_str());
         TRows sums = run_.Rows(sql.GetText());
+        // A line's count fits 16 bits; a busy customer's sums over years of dockets do not.
         if (!sums.empty())
-            owing += static_cast<short>(NumberOf(sums[0][0])) - static_cast<short>(NumberOf(sums[0][1]));
+            owing += static_cast<int>(NumberOf(sums[0][0])) - static_cast<int>(NumberOf(sums[0][1]));
     }
     Header().PalletsOwing = owing;
     if (!Confirm(ActiveItems())) {

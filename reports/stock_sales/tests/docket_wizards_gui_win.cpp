@@ -403,6 +403,23 @@ TEST_P(DeliveryDocketTest, TheCashCustomerKeepsItsBalance) {
     EXPECT_EQ(One("SELECT Invoice_No FROM Delivery_Docket"), "5000");
 }
 
+// Years of dockets take a busy customer's pallets out and in past what a 16-bit figure holds, though the
+// balance between them is small: the docket prints and stores that balance, not the wrapped sums'.
+TEST_P(DeliveryDocketTest, ABusyCustomersBalanceIsCountedPastWhatALineHolds) {
+    ExecAll({"INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
+             "Pallets_Out, Pallets_In) VALUES ('C1', 'OLD-1', '2025-01-01', 1, 1, 'Printed', 20000, 16250)",
+             "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
+             "Pallets_Out, Pallets_In) VALUES ('C1', 'OLD-1', '2025-01-01', 1, 2, 'Printed', 13000, 16250)"});
+    Item(1, 10);
+    Line(1, 1, 10, 0);
+    Allocation(1, "R1", 10, "08:00:00");
+    RunWizard();
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    // 33,003 out, 32,501 in and 1 by adjustment.
+    EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :  503")) << ::testing::PrintToString(printed_);
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "503");
+}
+
 TEST_P(DeliveryDocketTest, ClosingTheProgressWindowFinishesTheDocketWithTheLinesPrintedSoFar) {
     Item(1, 10);
     Line(1, 1, 10, 0);
@@ -688,6 +705,18 @@ TEST_P(RawDocketTest, WaitingLinesArePrintedPerMaterialAndTheBalanceSumsThreeTab
     std::vector<std::string> fields = FieldTexts(shown_[0]);
     EXPECT_EQ(std::count(fields.begin(), fields.end(), "BARLEY"), 1);
     EXPECT_EQ(std::count(fields.begin(), fields.end(), "WHEAT"), 1);
+}
+
+TEST_P(RawDocketTest, ABusyCustomersBalanceIsCountedPastWhatALineHolds) {
+    ExecAll({"INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Pallets_Out, "
+             "Pallets_In) VALUES ('C1', 'OLD-2', '2025-01-01', 1, 1, 20000, 16250)",
+             "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Pallets_Out, "
+             "Pallets_In) VALUES ('C1', 'OLD-2', '2025-01-01', 1, 2, 13000, 16250)"});
+    RunWizard();
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    // Delivery dockets 33,010 out and 32,504 in, invoices 3 out, old invoices 1 in.
+    EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :  508")) << ::testing::PrintToString(printed_);
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "508");
 }
 
 TEST_P(RawDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothingIsPrinted) {
