@@ -74,15 +74,20 @@ void TCustomerFigures::Read(const std::string& customer) {
     AppendRange(sql, "Order_Date");
     OrderValue = lookup_.Number(sql.GetText());
 
-    sql = "select COALESCE(sum(pe.Expense_Cost),0) as Expense_Cost from Production_Expenses pe join "
-          "master_product_production mpp on pe.prod_date=mpp.prod_date and pe.prod_run_no=mpp.prod_run_no where 1=1";
-    AppendTextMatch(sql, "mpp.cust_no", customer.c_str());
+    // The runs made for the customer, each once: a run packed in several package sizes has a production row
+    // for each, and a join with those rows would count every expense of the run once per row.
+    TTextBuffer runs(" join (select distinct prod_date,prod_run_no from master_product_production where 1=1");
+    AppendTextMatch(runs, "cust_no", customer.c_str());
+    runs += ") mpp";
+    sql = "select COALESCE(sum(pe.Expense_Cost),0) as Expense_Cost from Production_Expenses pe";
+    sql += runs;
+    sql += " on pe.prod_date=mpp.prod_date and pe.prod_run_no=mpp.prod_run_no where 1=1";
     AppendRange(sql, "mpp.prod_date");
     ProductionCost = lookup_.Number(sql.GetText());
 
-    sql = "select COALESCE(sum(rm.Cost),0) as Cost from Raw_Material_Expenses rm join master_product_production mpp "
-          "on rm.prod_date=mpp.prod_date and rm.prod_run_no=mpp.prod_run_no where 1=1";
-    AppendTextMatch(sql, "mpp.cust_no", customer.c_str());
+    sql = "select COALESCE(sum(rm.Cost),0) as Cost from Raw_Material_Expenses rm";
+    sql += runs;
+    sql += " on rm.prod_date=mpp.prod_date and rm.prod_run_no=mpp.prod_run_no where 1=1";
     AppendRange(sql, "mpp.prod_date");
     ProductionCost += lookup_.Number(sql.GetText());
 }

@@ -139,6 +139,42 @@ TEST_P(SalesReportTest, SalesByCustomerCountsCustomersWithoutRowsInTheTotalsAndT
     EXPECT_EQ(html_.find("C39"), html_.find("C39", html_.find("page-break-after")));
 }
 
+// A run packed in two package sizes has a production row for each, and each row its own expenses: every
+// expense is the customer's cost once, however many rows its run has.
+TEST_P(SalesReportTest, SalesByCustomerCostsEachExpenseOfARunOnce) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 0));
+    const char* const key =
+        "Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, "
+        "Created_Date, Created_Time";
+    for (int package : {25, 1000}) {
+        const std::string values = "'2024-04-01', '7', 101, 'LAYER', 'FEED', 'PELLET', " +
+                                   std::to_string(package) + ", '2024-03-01', '08:00:00'";
+        ASSERT_NO_FATAL_FAILURE(Insert(std::string("INSERT INTO Master_Product_Production (") + key +
+                                       ", Cust_No) VALUES (" + values + ", 'C1')"));
+        ASSERT_NO_FATAL_FAILURE(Insert(std::string("INSERT INTO Production_Expenses (") + key +
+                                       ", Expense_Description, Expense_Cost) VALUES (" + values +
+                                       ", 'Labour', " + (package == 25 ? "100" : "50") + ")"));
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        Insert(std::string("INSERT INTO Raw_Material_Expenses (") + key +
+               ", Raw_Material_Name, Internal_Batch_Code, Cost) VALUES ('2024-04-01', '7', 101, "
+               "'LAYER', 'FEED', 'PELLET', 25, '2024-03-01', '08:00:00', 'WHEAT', 'B1', 30)"));
+    ShellOpenRecorder opened;
+    for (const TDialogScript& answers :
+         {TDialogScript{}, TDialogScript{{{"DateFrom", "2024-04-01"}, {"DateTo", "2024-05-31"}}}}) {
+        RunByName("MasterSalesByCustomer", "MPSALESCST", {answers});
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+        // 100 and 50 of production expenses and 30 of raw material.
+        EXPECT_NE(
+            csv_.find("\"Tarrow Farms\",\"C1\",\"100\",\" \",\"100\",\" \",\"180.00\",\"(180.00)\"\r\n"),
+            std::string::npos)
+            << csv_;
+        EXPECT_NE(csv_.find("\"Grand Totals\",\"100\",\" \",\"100\",\" \",\"180.00\",\"(180.00)\"\r\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_P(SalesReportTest, TotalsRowsAreWholeRows) {
     ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
     ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 10, 25));
