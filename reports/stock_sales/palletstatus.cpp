@@ -260,7 +260,10 @@ void Fin_Prod_Trans_PalletsReport(HWND parent) {
     sql = "select Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size,Prod_Run_No,Transfer_Date,"
           "Next_Seq_Num,Pallet_No,Pallet_Weight,Quality_Status from Fin_Prod_Trans_Pallets where Recipe_No is not null";
     AppendCondition(sql, "Prod_Run_No", "=", runNo.c_str());
-    AppendCondition(sql, "Quality_Status", "=", status.c_str());
+    // A status in any letter case, as the plant's database compared it and as the rows' colours and counts
+    // take it: older pallets carry "passed" or "Hold" beside the list's spelling.
+    if (!status.empty())
+        AppendMatchAnyCase(sql, "Quality_Status", status.c_str());
     AppendCondition(sql, "Family_Name", "=", family.c_str());
     sql += " order by Prod_Run_No,Pallet_No";
     TPalletStatus report(entry);

@@ -277,6 +277,20 @@ TEST_P(PalletStatusTest, SummaryGivesOneBlockPerRunWithTheStatusesFound) {
     EXPECT_NE(html_.find("<b>Product Name: <br>All</b>"), std::string::npos);
 }
 
+// The chosen status takes its pallets in any letter case, as the rows' colours and the counts do: a
+// pallet recorded "passed" is one of the PASSED pallets, not left out of them.
+TEST_P(PalletStatusTest, TheChosenStatusTakesItsPalletsInAnyLetterCase) {
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 1, "PASSED", 900));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 2, "passed", 800));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 3, "Hold", 700));
+    ShellOpenRecorder opened;
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets", {TDialogScript{{{"Status", "PASSED"}}}});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_NE(csv_.find("\"Total Pallets\",\"2\",\"\""), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Passed\",\"2\",\"1,700.00\"\r\n\"Hold\",\" \",\" \""), std::string::npos);
+    EXPECT_NE(html_.find("<b>Quality Status:</b><br>PASSED"), std::string::npos);
+}
+
 TEST_P(PalletStatusTest, FortyPalletsBreakThePageAfterThe37th) {
     for (int i = 1; i <= 40; ++i)
         ASSERT_NO_FATAL_FAILURE(AddPallet("R1", i, "PASSED"));
