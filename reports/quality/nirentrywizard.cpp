@@ -20,6 +20,7 @@
 #include "fielddialog.h"
 #include "heapstr.h"
 #include "library.h"
+#include "quality/liststatus.h"
 #include "quality/speccheck.h"
 #include "reportctx.h"
 #include "rptutil.h"
@@ -740,13 +741,13 @@ std::string TNirWizard::AskStatus(const char* constituent, const char* typed) {
     AddStatic(dialog, 10, 20, 180, 10, "Please choose a Status for this Constituent Tested", Mandatory);
     AddStatic(dialog, 10, 35, 80, 10, constituent, Mandatory);
     AddStatic(dialog, 100, 35, 80, 10, typed, Mandatory);
-    dialog.AddField(FieldCombo, 10, 50, 120, 60, "", "SpecResult",
-                    "CHOOSE;PASSED;HOLD;FROC;FAILED;RESIEVE;BLEED");
+    const char* statuses = "CHOOSE;PASSED;HOLD;FROC;FAILED;RESIEVE;BLEED";
+    dialog.AddField(FieldCombo, 10, 50, 120, 60, "", "SpecResult", statuses);
     dialog.AddField(FieldDefaultButton, 20, 70, 70, 14, "Ok", "Ok", "");
     for (;;) {
         if (dialog.Run(parent_) != dialog.GetId("Ok"))
             return "";
-        std::string chosen = dialog.GetText("SpecResult");
+        std::string chosen = ListedStatus(statuses, dialog.GetText("SpecResult"));
         if (!chosen.empty() && !SameNoCase(chosen.c_str(), "CHOOSE"))
             return chosen;
         Refuse("You must select a Status option");

@@ -7,12 +7,12 @@
 // gone to stock) is no error: its update simply touches no row.
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "asciitext.h"
 #include "fielddialog.h"
 #include "htmltext.h"
 #include "numbers.h"
+#include "quality/liststatus.h"
 #include "rawmat_maint/rawpage.h"
 #include "reportctx.h"
 #include "rptutil.h"
@@ -58,22 +58,6 @@ std::unique_ptr<TFieldDialog> PalletScreen() {
     screen->AddField(FieldStatic, 10, 10, 60, 10, "Pallet No");
     screen->AddField(FieldStatic, 80, 10, 60, 10, "QC Status:");
     return screen;
-}
-
-// A status typed into a combo's edit part in other letters ("froc") is the list's entry (FROC): the
-// reports and the stock control wizard count pallets by the exact text.  A text the list does not hold
-// stays as typed.
-std::string ListedStatus(const std::string& typed) {
-    std::string_view items = Statuses;
-    for (;;) {
-        size_t end = items.find(';');
-        std::string_view item = items.substr(0, end);
-        if (SameNoCase(item, typed))
-            return std::string(item);
-        if (end == std::string_view::npos)
-            return typed;
-        items.remove_prefix(end + 1);
-    }
 }
 
 std::string Numbered(const char* name, int n) {
@@ -212,7 +196,7 @@ void TStatusWizard::Update(const char* table, bool withDate, const std::string& 
 
 void TStatusWizard::Apply(TFieldDialog& screen, int n) {
     for (int k = 1; k < n; ++k) {
-        std::string status = ListedStatus(screen.GetText(Numbered("QC_Status", k).c_str()));
+        std::string status = ListedStatus(Statuses, screen.GetText(Numbered("QC_Status", k).c_str()));
         if (status.empty())
             continue;
         std::string pallet = screen.GetText(Numbered("Pallet_No", k).c_str());
@@ -225,7 +209,7 @@ void TStatusWizard::Apply(TFieldDialog& screen, int n) {
         updated_ = true;
     }
     std::string start = screen.GetText("StartPallet"), end = screen.GetText("EndPallet");
-    std::string status = ListedStatus(screen.GetText("StartEndStatus"));
+    std::string status = ListedStatus(Statuses, screen.GetText("StartEndStatus"));
     long first = 0, last = 0;
     if (!start.empty() && !end.empty() && !status.empty() && TypedWholeNumber(start.c_str(), first) &&
         TypedWholeNumber(end.c_str(), last)) {

@@ -110,7 +110,8 @@ TEST_P(NirEntryWizardTest, FeedRunFromTheSampleToThePacking) {
     ASSERT_NO_FATAL_FAILURE(AddItem("Moisture QC", 10, 14, true));
     ASSERT_NO_FATAL_FAILURE(AddItem("Fines", 1, 2));
     Run({FeedSample({{"Protein", "18"}, {"Fat", "5"}, {"Moisture", "11"}}),
-         TDialogScript{{{"SpecResult", "HOLD"}}, "Ok"}, // Fat has no specification
+         // Fat has no specification; a status typed in other letters is stored as the list spells it.
+         TDialogScript{{{"SpecResult", "hold"}}, "Ok"},
          TDialogScript{{{"ResultValue2", "12.345"}, {"ResultValue3", "0"}, {"Comment", "dusty"}}, "Process"},
          TDialogScript{{{"PalletNo", "a8"}, {"Protein", "19"}, {"LastPallet", "1"}}, "Process"},
          TDialogScript{{{"ResultValue2", "9"}, {"ResultValue3", ""}, {"Comment", ""}}, "Process"},
