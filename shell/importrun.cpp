@@ -123,9 +123,12 @@ bool AppendImportValue(const TAttribute& a, std::string_view text, std::string* 
                 return false;
             }
         }
-        // Without "$", ",", "%", "(" and ")" and the blanks around what is left, converted in place.
+        // Without "$", ",", "%", "(" and ")" and the blanks around what is left, converted in place.  An
+        // amount in brackets is negative also behind blanks or its currency sign, as a spreadsheet writes
+        // one in its accounting form (" $(1,234.50)").
         size_t at = out->size();
-        if (text[0] == '(')
+        const size_t opening = text.find_first_not_of(" \t$");
+        if (opening != std::string_view::npos && text[opening] == '(')
             out->push_back('-');
         const size_t from = out->size();
         for (char c : text)

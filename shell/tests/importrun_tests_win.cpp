@@ -139,6 +139,21 @@ TEST_P(ImportRun, StartFailuresAreReported) {
     EXPECT_EQ(message, "Could not open input file missing.csv.");
 }
 
+// Amounts as a spreadsheet writes them in its accounting form: blanks around them and the currency sign
+// before the brackets of a negative one.  Each keeps its sign.
+TEST_P(ImportRun, BracketedAmountsAfterBlanksOrACurrencySignStayNegative) {
+    t_.Fields = {{"No", "Probe No"}, {"Amount", "Amount"}};
+    WriteText("probe.csv", "No,Amount\n"
+                           "1,\" $1,234.50 \"\n"
+                           "2,\" $(1,234.50)\"\n"
+                           "3, (7.25)\n"
+                           "4,(3)\n");
+    TImportRun run(t_);
+    EXPECT_EQ(Run(run), std::vector<std::string>{});
+    EXPECT_EQ(Rows("SELECT Probe_No, CAST(Amount * 100 AS INTEGER) FROM Import_Probe ORDER BY Probe_No"),
+              (std::vector<std::string>{"1|123450", "2|-123450", "3|-725", "4|-300"}));
+}
+
 // Odd bytes of a file made elsewhere: lines ended by CR alone, a 0x1A byte inside a value (no end of the
 // file), and a NUL, whose line is refused with its number while the lines around it are stored.
 TEST_P(ImportRun, OddBytesNeitherEndNorMergeLines) {
@@ -602,6 +617,10 @@ TEST(ImportValue, ConvertsByTypeOrSaysWhyNot) {
         {attribute(SqlTypeVarchar, nullptr), "", true, ""},
         {attribute(SqlTypeDecimal, nullptr), "\"(1,234.50)\"", false, "\"\"(1,234.50)\"\" is not a number"},
         {attribute(SqlTypeDecimal, nullptr), "(1,234.50)", true, "-1234.50"},
+        {attribute(SqlTypeDecimal, nullptr), " (1,234.50) ", true, "-1234.50"},
+        {attribute(SqlTypeDecimal, nullptr), " $(1,234.50)", true, "-1234.50"},
+        {attribute(SqlTypeDecimal, nullptr), "$ (5)", true, "-5"},
+        {attribute(SqlTypeDecimal, nullptr), "-(5)", true, "-5"},
         {attribute(SqlTypeDecimal, nullptr), "$1,234,567", true, "1234567"},
         {attribute(SqlTypeDecimal, nullptr), "12,5", false, "\"12,5\" is not a number"},
         {attribute(SqlTypeDecimal, nullptr), "1.234,50", false, "\"1.234,50\" is not a number"},
