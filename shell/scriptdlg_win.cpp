@@ -11,6 +11,7 @@
 #include "appglobals_win.h"
 #include "datadialogs_res.h"
 #include "dialoghost_win.h"
+#include "linereader.h"
 #include "seams.h"
 #include "sqlscript.h"
 #include "windowpieces.h"
@@ -21,31 +22,35 @@ constexpr int NAME_LIMIT = 255;
 constexpr int PROFILE_LIMIT = 1024;
 constexpr int LINE_LIMIT = 8190;
 
-// Fills the list box with the lines of a file; false (the list unchanged) when it cannot be opened.
+// Fills the list box with the lines of a file; false (the list unchanged) when it cannot be opened.  The
+// file is read as the runner reads a script, so that the preview shows every line that will run and the
+// log every line the runner wrote: a 0x1A byte is text, and a lone CR ends a line.  A longer line than
+// an item takes goes on in the next ones.
 bool ShowFile(HWND dialog, const char* path) {
-    std::FILE* f = std::fopen(path, "r");
-    if (!f)
+    TLineReader file;
+    if (!file.Open(path))
         return false;
     HWND list = GetDlgItem(dialog, IDC_SCRIPT_LIST);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    char line[LINE_LIMIT + 2];
     int widest = 0;
     HDC dc = GetDC(list);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
-    while (std::fgets(line, sizeof line, f)) {
-        size_t n = std::strlen(line);
-        while (n && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-            line[--n] = '\0';
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
-        SIZE size{};
-        GetTextExtentPoint32A(dc, line, static_cast<int>(n), &size);
-        if (size.cx > widest)
-            widest = size.cx;
+    std::string line;
+    for (TLineKind kind; (kind = file.Next(line)) != TLineKind::End && kind != TLineKind::Failed;) {
+        size_t at = 0;
+        do {
+            std::string item = line.substr(at, LINE_LIMIT);
+            at += LINE_LIMIT;
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            SIZE size{};
+            GetTextExtentPoint32A(dc, item.c_str(), static_cast<int>(std::strlen(item.c_str())), &size);
+            if (size.cx > widest)
+                widest = size.cx;
+        } while (at < line.size());
     }
     SelectObject(dc, old);
     ReleaseDC(list, dc);
-    std::fclose(f);
     SendMessageA(list, LB_SETHORIZONTALEXTENT, widest + 8, 0);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);

@@ -155,6 +155,43 @@ TEST_P(DataDialogs, ScriptDialogRunsTheScriptShowsItsLogAndRemembersIt) {
     WriteProfileStringA("Korvel", "Last Script", saved[0] ? saved : nullptr);
 }
 
+// The preview and the log show every line the runner reads: a 0x1A byte (the old end-of-file mark, data
+// to the runner) and lines ended by a lone CR neither cut the list short nor run lines together.
+TEST_P(DataDialogs, ScriptDialogShowsEveryLineTheRunnerReads) {
+    char saved[1024] = "";
+    GetProfileStringA("Korvel", "Last Script", "", saved, sizeof saved);
+    std::string script = folder_ + "\\odd.sql";
+    WriteText(script, "CREATE TABLE Script_Odd (A varchar(10));\r"
+                      "INSERT INTO Script_Odd VALUES ('x\x1Ay');\r\n"
+                      "INSERT INTO No_Such_Table VALUES (1);\r\n");
+    auto lines = [](HWND list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i)
+            out.push_back(ListText(list, i));
+        return out;
+    };
+    DialogDriver driver;
+    driver.Then([&](HWND d) {
+        SetDlgItemTextA(d, IDC_SCRIPT_FILE, script.c_str());
+        HWND list = GetDlgItem(d, IDC_SCRIPT_LIST);
+        SendMessageA(d, WM_COMMAND, IDC_SCRIPT_PREVIEW, 0);
+        EXPECT_EQ(lines(list), (std::vector<std::string>{"CREATE TABLE Script_Odd (A varchar(10));",
+                                                         "INSERT INTO Script_Odd VALUES ('x\x1Ay');",
+                                                         "INSERT INTO No_Such_Table VALUES (1);"}));
+        SendMessageA(d, WM_COMMAND, IDOK, 0);
+        std::vector<std::string> log = lines(list);
+        ASSERT_GE(log.size(), 6u);
+        EXPECT_EQ(log[3], "Success");
+        EXPECT_EQ(log[4], "INSERT INTO No_Such_Table VALUES (1);");
+        EXPECT_EQ(log[5].substr(0, 15), "Error Returned:");
+        DialogDriver::Click(d, IDCANCEL);
+    });
+    RunScriptDialog(nullptr);
+    EXPECT_EQ(driver.Handled(), 1);
+    EXPECT_EQ(Rows("SELECT A FROM Script_Odd"), std::vector<std::string>{"x\x1Ay"});
+    WriteProfileStringA("Korvel", "Last Script", saved[0] ? saved : nullptr);
+}
+
 // The wizard driven page by page over a CSV file, then the import it starts.
 class ImportWizardTest : public DataDialogs {
 protected:
