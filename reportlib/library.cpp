@@ -62,10 +62,21 @@ std::string WithoutPassword(const char* text) {
         size_t start = at + 4;
         size_t end = start;
         if (end < out.size() && out[end] == '{') {
-            end = out.find('}', end);
-            end = end == std::string::npos ? out.size() : end + 1;
+            // A braced value ends at its one closing brace: "}}" inside it is a brace of the password.
+            for (++end; end < out.size(); ++end) {
+                if (out[end] != '}')
+                    continue;
+                if (end + 1 < out.size() && out[end + 1] == '}') {
+                    ++end;
+                    continue;
+                }
+                ++end;
+                break;
+            }
         } else {
-            while (end < out.size() && out[end] != ';' && out[end] != '\'' && out[end] != '"')
+            // A plain value runs to the ";" as the driver reads it: a quote may be a character of the
+            // password.  A line break ends it too, so the lines of a diagnostic after it stay readable.
+            while (end < out.size() && out[end] != ';' && out[end] != '\n' && out[end] != '\r')
                 ++end;
         }
         out.replace(start, end - start, "***");

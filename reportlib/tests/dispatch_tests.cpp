@@ -149,6 +149,31 @@ TEST(NetworkSettings, ReadAsInitLibraryReadsThem) {
     EXPECT_EQ(WithoutPassword("a PWD={x;y} b pwd=z"), "a PWD=*** b pwd=***");
 }
 
+// Whatever a password holds, none of it is left beside the mask: a quote, a brace or a ";" inside it
+// does not end the masked value before the connection string does.
+TEST(ConnectionString, NoPartOfAnyPasswordOutlivesTheMask) {
+    const char* const passwords[] = {"pw", "ab'cd", "say \"hi\" now", "a}b", "x;}y", "}{", " edge ", "q}}'r"};
+    for (const char* password : passwords) {
+        const TNetworkSettings server{"bob", password, "", "srv", "", "No", ""};
+        EXPECT_EQ(WithoutPassword(BuildConnectionString(server).c_str()),
+                  "DRIVER={SQL Server};SERVER=srv;UID=bob;PWD=***;")
+            << password;
+        const TNetworkSettings source{"bob", password, "Plant", "", "", "", ""};
+        EXPECT_EQ(WithoutPassword(BuildConnectionString(source).c_str()), "DSN=Plant;UID=bob;PWD=***")
+            << password;
+        // A driver's diagnostic that quotes the string: the next line stays readable, and nothing of the
+        // password is kept.
+        std::string quoted = "[drv] cannot connect with '" + BuildConnectionString(server) + "'\nnext line";
+        std::string masked = WithoutPassword(quoted.c_str());
+        EXPECT_EQ(
+            masked.rfind("[drv] cannot connect with 'DRIVER={SQL Server};SERVER=srv;UID=bob;PWD=***;", 0), 0u)
+            << masked;
+        EXPECT_NE(masked.find("next line"), std::string::npos) << masked;
+    }
+    EXPECT_EQ(WithoutPassword("PWD={a}}b};UID=x"), "PWD=***;UID=x");
+    EXPECT_EQ(WithoutPassword("PWD={never closed"), "PWD=***");
+}
+
 TEST(NetworkSettings, UnreachableServerGivesZeroAndShowsNothing) {
     ScriptedMessageBoxes boxes;
     std::string folder = MakeTestDir("ini");
