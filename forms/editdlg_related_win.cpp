@@ -138,6 +138,10 @@ INT_PTR TEditDlg::DeleteRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
     TDBRecord* row = relationLists_[k] ? relationLists_[k]->SelectedRow() : nullptr;
     if (!row)
         return 1;
+    // A protected entity's rows go only with the security PIN, as its form opens only with it; a form that
+    // itself opened with the PIN has been given it already.
+    if (!entity_->pinprotected && !EntityPinAccepted(rel.withentity, window))
+        return 1;
     if (DataModel.transactions) {
         TRecordTransaction unit;
         row->SetLockForUpdate(USE_FOR_UPDATE_CLAUSE);

@@ -265,6 +265,12 @@ INT_PTR TRecListDlg::Delete(HWND window, UINT, WPARAM, LPARAM) {
     TDBRecord* row = listBox_->SelectedRow();
     if (!row)
         return 1;
+    // A protected entity's form opens only with the security PIN: its rows go no other way without it.  A
+    // list opened from a form that itself opened with the PIN (its find list) has been given it already.
+    auto* owner = dynamic_cast<TEditDlg*>(WindowManager.FindDialog(WindowManager.GetOwner(window)));
+    bool given = owner && owner->GetRecord()->GetEntity()->pinprotected;
+    if (!given && !EntityPinAccepted(entity, window))
+        return 1;
     int ok;
     if (DataModel.transactions) {
         // The record's statements join this transaction (recordtx.h), so the delete and its checks are

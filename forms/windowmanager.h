@@ -14,6 +14,7 @@
 
 class TBaseDlg;
 class TEditDlg;
+struct TEntity;
 
 struct TManagedWindow {
     HWND window;      // null while free or only reserved
@@ -92,3 +93,13 @@ private:
 };
 
 extern TWindowManager WindowManager;
+
+namespace korvel {
+// Whether the user may go on with the rows of `entity`: at once for an entity without PIN protection,
+// else only when the PIN keypad (modal, owned by `parent`) accepted the security PIN.  Asked before a form
+// of the entity opens and before a list deletes one of its rows without opening its form.
+bool EntityPinAccepted(const TEntity* entity, HWND parent);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

@@ -16,6 +16,12 @@
 
 TWindowManager WindowManager;
 
+bool korvel::EntityPinAccepted(const TEntity* entity, HWND parent) {
+    if (!entity || !entity->pinprotected)
+        return true;
+    return DialogBoxParamA(AppInstance, "ENTERPIN", parent, EnterPinDlgProc, 0) > 0;
+}
+
 // One opening operation: the entry it reserved, and how many windows that entry had registered before, so
 // that the opening learns whether its dialog's procedure took charge of the object.
 struct TWindowManager::TOpening {
@@ -164,9 +170,7 @@ std::string FormTemplateName(TEditDlg* form) {
 }
 
 bool PinAccepted(TEditDlg* form, HWND parent) {
-    if (!form->GetRecord()->GetEntity()->pinprotected)
-        return true;
-    return DialogBoxParamA(AppInstance, "ENTERPIN", parent, EnterPinDlgProc, 0) > 0;
+    return EntityPinAccepted(form->GetRecord()->GetEntity(), parent);
 }
 
 void DeleteForm(TEditDlg* form) {

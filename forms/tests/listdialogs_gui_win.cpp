@@ -22,6 +22,7 @@
 #include "formsglobals.h"
 #include "listdialogs_res.h"
 #include "listdlg.h"
+#include "pinpad.h"
 #include "reclist.h"
 #include "reclistbox.h"
 #include "asciitext.h"
@@ -31,6 +32,7 @@
 #include "seam_recorders.h"
 #include "tabpages.h"
 #include "windowmanager.h"
+#include "windowpieces_res.h"
 
 namespace {
 
@@ -380,6 +382,90 @@ TEST_P(ListDialogs, DeleteRemovesTheHighlightedRecordOrSaysWhyNot) {
     boxes.Answer(IDYES);
     Press(view, IDC_LIST_DELETE);
     EXPECT_EQ(CountRows("CUSTOMER"), 9);
+}
+
+// The rows of an entity whose form opens only with the security PIN are deleted from a list only with
+// it too: the view list and a form's list of related rows ask the keypad, and a cancelled keypad keeps the
+// row.  A form that opened with the PIN itself, and a list it opened, have been given it already.
+TEST_P(ListDialogs, AProtectedEntitysRowGoesFromAListOnlyWithThePin) {
+    ScriptedMessageBoxes boxes;
+    TEntity* customers = DataModel.FindEntity("CUSTOMER");
+    TEntity* orders = DataModel.FindEntity("ORDERS");
+    const auto cancel = [](HWND keypad) { DialogDriver::Click(keypad, IDCANCEL); };
+    const auto enter = [](HWND keypad) {
+        DialogDriver::SetText(keypad, IDC_PIN_EDIT, DEFAULT_SECURITY_PIN);
+        DialogDriver::Click(keypad, IDOK);
+    };
+
+    customers->pinprotected = 1;
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, AllCustomers());
+    ASSERT_TRUE(view);
+    {
+        DialogDriver keypad;
+        SelectRow(view, 0);
+        keypad.Then(cancel);
+        Press(view, IDC_LIST_DELETE);
+        EXPECT_EQ(keypad.Handled(), 1);
+        EXPECT_EQ(CountRows("CUSTOMER"), 12);
+        keypad.Then(enter);
+        Press(view, IDC_LIST_DELETE);
+        EXPECT_EQ(keypad.Handled(), 2);
+        EXPECT_EQ(CountRows("CUSTOMER"), 11);
+    }
+    DestroyWindow(view);
+    customers->pinprotected = 0;
+
+    orders->pinprotected = 1;
+    auto* parent = new TDBRecord("CUSTOMER");
+    parent->SetValue("CODE", "C07");
+    TRecordingForm* made = nullptr;
+    HWND form = OpenForm(parent, &made);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(made->RelationList(0));
+    ASSERT_EQ(made->RelationList(0)->RowCount(), 3);
+    auto selectFirstOrder = [](HWND window) {
+        LVITEMA select{};
+        select.stateMask = select.state = LVIS_SELECTED;
+        SendMessageA(GetDlgItem(window, IDC_REL_LIST), LVM_SETITEMSTATE, 0,
+                     reinterpret_cast<LPARAM>(&select));
+    };
+    {
+        DialogDriver keypad;
+        selectFirstOrder(form);
+        keypad.Then(cancel);
+        Press(form, IDC_REL_DELETE);
+        EXPECT_EQ(keypad.Handled(), 1);
+        EXPECT_EQ(CountRows("ORDERS"), 3);
+        keypad.Then(enter);
+        Press(form, IDC_REL_DELETE);
+        EXPECT_EQ(keypad.Handled(), 2);
+        EXPECT_EQ(CountRows("ORDERS"), 2);
+    }
+    DestroyWindow(form);
+
+    customers->pinprotected = 1;
+    parent = new TDBRecord("CUSTOMER");
+    parent->SetValue("CODE", "C07");
+    {
+        DialogDriver keypad;
+        keypad.Then(enter);
+        form = OpenForm(parent, &made);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(keypad.Handled(), 1);
+        selectFirstOrder(form);
+        Press(form, IDC_REL_DELETE);
+        EXPECT_EQ(keypad.Handled(), 1);
+        EXPECT_EQ(CountRows("ORDERS"), 1);
+        // Its find list neither.
+        HWND find = OpenFindDialog(form, made->GetRecord(), AllCustomers());
+        ASSERT_TRUE(find);
+        SelectRow(find, 0);
+        Press(find, IDC_LIST_DELETE);
+        EXPECT_EQ(keypad.Handled(), 1);
+        EXPECT_EQ(CountRows("CUSTOMER"), 10);
+    }
+    DestroyWindow(form);
+    customers->pinprotected = orders->pinprotected = 0;
 }
 
 TEST_P(ListDialogs, RightsDecideTheButtonsAndOnlyTheFindListWarns) {
