@@ -7,6 +7,7 @@
 #include "datamodel.h"
 #include "dbrecord.h"
 #include "formsglobals_win.h"
+#include "reclistcolumns.h"
 
 namespace {
 
@@ -66,9 +67,10 @@ void PrintRecordPage(HDC dc, TDBRecord* record) {
             continue;
         int bottom =
             DrawColumn(dc, attribute.name, m + m / 2, width / 3 - m, y, height - h, DT_RIGHT | DT_NOPREFIX);
-        const char* value = record->GetCalculatedValue(i);
-        if (value && *value)
-            bottom = DrawColumn(dc, value, width / 3 + m, width - m - m / 2, y, height - h,
+        // A password shows on paper as on the form: a page lies about on a desk and in the printer's queue.
+        const std::string value = MaskedIfPassword(attribute, record->GetCalculatedValue(i));
+        if (!value.empty())
+            bottom = DrawColumn(dc, value.c_str(), width / 3 + m, width - m - m / 2, y, height - h,
                                 DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
         y = bottom + d;
         Rule(dc, m, y, width - m, y);

@@ -75,9 +75,7 @@ std::string ShownValue(const TAttribute& attr, const char* value) {
     default:
         break;
     }
-    if (SameNoCase(attr.picture, "@PASSWORD"))
-        return std::string(std::strlen(value), '*');
-    return value;
+    return MaskedIfPassword(attr, value);
 }
 
 std::string Quoted(const char* value) {
@@ -91,6 +89,14 @@ std::string Quoted(const char* value) {
 }
 
 } // namespace
+
+std::string korvel::MaskedIfPassword(const TAttribute& attribute, const char* value) {
+    if (!value)
+        return "";
+    if (SameNoCase(attribute.picture, "@PASSWORD"))
+        return std::string(std::strlen(value), '*');
+    return value;
+}
 
 std::vector<TListColumn> ListColumns(const TEntity* entity, const char* specification,
                                      const TRelationship* relationship) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TDBRecord;
+struct TAttribute;
 struct TEntity;
 struct TRelationship;
 
@@ -46,3 +47,12 @@ std::string ShortListStatusText(long count, bool moreToCome);
 // " AND ", then "ORDER BY" and the relationship's `orderby` when it has one.  Values are SQL literals with
 // their single quotes doubled; a text key matches as a prefix (LIKE '<value>%').
 std::string LookupWhereClause(TDBRecord* record, const TRelationship* relationship);
+
+namespace korvel {
+// What a password field (picture "@PASSWORD", any case) shows wherever it is shown, in a list as on a
+// printed page: one "*" a character of the value.  Any other field's value as it is.
+std::string MaskedIfPassword(const TAttribute& attribute, const char* value);
+} // namespace korvel
+
+// The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.
+using namespace korvel;

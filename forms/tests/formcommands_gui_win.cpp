@@ -535,6 +535,53 @@ TEST_P(FormCommands, PrintDrawsTheFieldsOnOnePageAndCancelPrintsNothing) {
     PrintDialogHook = oldDialog;
 }
 
+// The texts a page drawn into an enhanced metafile shows, in the order they were drawn.
+std::vector<std::string> DrawnTexts(HENHMETAFILE picture) {
+    std::vector<std::string> texts;
+    EnumEnhMetaFile(
+        nullptr, picture,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+            if (record->iType == EMR_EXTTEXTOUTW) {
+                auto* out = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                auto* wide = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) +
+                                                              out->emrtext.offString);
+                std::string text;
+                for (DWORD i = 0; i < out->emrtext.nChars; ++i)
+                    text += static_cast<char>(wide[i]);
+                reinterpret_cast<std::vector<std::string>*>(data)->push_back(text);
+            }
+            return 1;
+        },
+        &texts, nullptr);
+    return texts;
+}
+
+// A password field is printed as the form and the lists show it, one "*" a character: the printed page
+// lies about on a desk and in the printer's queue.
+TEST_P(FormCommands, ThePrintedPageHidesAPasswordAsTheFormDoes) {
+    TAttribute* name = DataModel.FindEntity("CUSTOMER")->FindAttribute("NAME");
+    char* oldPicture = name->picture;
+    name->picture = nullptr;
+    DupString(&name->picture, "@password");
+    form_->GetRecord()->SetValue("NAME", "OPEN SESAME");
+    HDC screen = GetDC(nullptr);
+    HDC drawn = CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+    PrintRecordPage(drawn, form_->GetRecord());
+    HENHMETAFILE picture = CloseEnhMetaFile(drawn);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(picture);
+    std::vector<std::string> texts = DrawnTexts(picture);
+    DeleteEnhMetaFile(picture);
+    std::string all;
+    for (const std::string& text : texts)
+        all += text + "|";
+    EXPECT_NE(all.find("C07"), std::string::npos) << all;
+    EXPECT_NE(all.find("NAME|***********|"), std::string::npos) << all;
+    EXPECT_EQ(all.find("SESAME"), std::string::npos) << all;
+    FreeString(&name->picture);
+    name->picture = oldPicture;
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FormCommands, KorvelDatabases());
 
 } // namespace
