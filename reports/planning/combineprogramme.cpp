@@ -236,10 +236,13 @@ private:
     bool Load();
     // Issues the scheduled items for the date; false when the sheet could not be made (nothing changed).
     bool Issue(const std::string& date);
+    // The week number of the produce date, as the estimator gives its runs one (0 when it cannot be
+    // worked out, logged).
+    long WeekOf(const std::string& date);
     // One item: its run, its programme row out and its order item stamped, as one unit of work.  False
     // when any of them could not be written: nothing of the three stands and the item stays in the
     // programme.
-    bool IssueItem(const TProgrammeItem& item, const std::string& date, int runNo);
+    bool IssueItem(const TProgrammeItem& item, const std::string& date, long week, int runNo);
 
     HWND parent_;
     TReportContext context_;
@@ -278,7 +281,16 @@ bool TCombineWizard::Load() {
     return true;
 }
 
-bool TCombineWizard::IssueItem(const TProgrammeItem& item, const std::string& date, int runNo) {
+long TCombineWizard::WeekOf(const std::string& date) {
+    TSQLStatement& s = *pair_.Statement;
+    long week = 0;
+    if (RunLogged(parent_, s, WeekOfDateQuery(date).c_str()) && IsFetchedRow(s.Fetch()))
+        week = s.GetLongByName("Week_No");
+    s.CloseCursor();
+    return week;
+}
+
+bool TCombineWizard::IssueItem(const TProgrammeItem& item, const std::string& date, long week, int runNo) {
     const std::string* t = item.Texts;
     TSQLStatement& s = *pair_.Statement;
     std::string version = "select created_date,created_time from Master_Product_Control where recipe_no=" +
@@ -295,14 +307,15 @@ bool TCombineWizard::IssueItem(const TProgrammeItem& item, const std::string& da
     std::string insert =
         "insert into Master_Product_Production (Prod_Date, prod_run_no, recipe_no, family_name, family_type, "
         "product_size, package_size, created_date, created_time, batches_req, bags_required, "
-        "pallets_required, "
-        "qty_to_produced, next_seq_number) values (" +
+        "pallets_required, qty_to_produced, next_seq_number, Stock_Status, week_no) values (" +
         SqlDate(date) + ", " + SqlText(std::to_string(runNo)) + ", " + Number(t[RecipeNo]) + ", " +
         SqlText(t[FamilyName]) + ", " + SqlText(t[FamilyType]) + ", " + SqlText(t[ProductSize]) + ", " +
         Number(t[PackageSize]) + ", " + SqlDate(createdDate) + ", " + SqlText(createdTime) + ", " +
         std::string(SqlNumber(item.BatchesRequired)) + ", " + std::string(SqlNumber(item.BagsRequired)) +
         ", " + std::string(SqlNumber(item.PalletsRequired)) + ", " +
-        std::string(SqlNumber(item.QtyToProduce, 2)) + ", " + Number(t[SeqNumber]) + ")";
+        std::string(SqlNumber(item.QtyToProduce, 2)) + ", " + Number(t[SeqNumber]) +
+        // A run issued from the programme waits to be put to stock, and is found under its week.
+        ", 'Not Transferred', " + std::to_string(week) + ")";
     // The run, the programme row's removal and the order item's stamp stand or fall together: a run
     // without the other two would leave the item to be made a second run.
     TReportUnit unit(parent_);
@@ -339,10 +352,11 @@ bool TCombineWizard::Issue(const std::string& date) {
     std::string failed;
     int created = 0, scheduled = 0;
     if (confirmed) {
+        const long week = WeekOf(date);
         for (TListLink* node = lists_.Scheduled ? lists_.Scheduled->Next : nullptr; node; node = node->Next) {
             const auto& item = *static_cast<const TProgrammeItem*>(node);
             int runNo = NextSequenceNumber(RunNumberSequence, TSequenceRow::HoldsLast);
-            bool issued = runNo >= 1 && IssueItem(item, date, runNo);
+            bool issued = runNo >= 1 && IssueItem(item, date, week, runNo);
             ++scheduled;
             if (issued) {
                 sheet.Row(item, runNo);

@@ -363,11 +363,11 @@ void TEstimatorWriter::ShowMakingEnd() {
     AppMessageBox(owner_, text.c_str(), Information, AppBoxIconInformation);
 }
 
-std::string WeekOfDateQuery(const std::string& isoDate) {
-    return "SELECT DATEPART(week, " + Lit(isoDate) + ") AS 'Week_No'";
-}
-
 } // namespace
+
+std::string WeekOfDateQuery(const std::string& isoDate) {
+    return "SELECT DATEPART(week, " + SqlText(isoDate) + ") AS 'Week_No'";
+}
 
 double QuantityTaken(const StockItem& item) {
     return IsUnits(item.QtyUnits) ? item.UnitsQuantity : item.Quantity;

@@ -23,6 +23,9 @@ extern const char* const RunNumberSequence;
 // The statement that moves that sequence up to a run number given by hand (typed, or a run renamed to
 // it), so that the number is not handed out again; a sequence past it stays.
 std::string RaiseRunNumberSequence(long runNo);
+// The query whose one column Week_No is the week number of an ISO date ("yyyy-mm-dd"), as the
+// production report selects runs by: weeks begin on Sunday and the week holding 1 January is week 1.
+std::string WeekOfDateQuery(const std::string& isoDate);
 // The largest run number a user may type.  The sequence's integer column goes on from a typed number,
 // so the bound leaves it room for over a billion automatic numbers after it.
 constexpr long MaxTypedRunNo = 999999999;

@@ -150,6 +150,9 @@ TEST_P(CombineTest, IssuedItemsBecomeRunsInTheirOrderWithTheSheet) {
     EXPECT_DOUBLE_EQ(Number("SELECT batches_req FROM Master_Product_Production WHERE prod_run_no='1'"), 3);
     EXPECT_EQ(Lines("SELECT DISTINCT Created_Date, Created_Time, Prod_Date FROM Master_Product_Production"),
               (std::vector<std::string>{"2026-01-05|08:15:00|2026-12-21"}));
+    // The runs wait to be put to stock, in the week of their produce date (Monday 21/12/2026: week 52).
+    EXPECT_EQ(Lines("SELECT DISTINCT Stock_Status, week_no FROM Master_Product_Production"),
+              (std::vector<std::string>{"Not Transferred|52"}));
     EXPECT_TRUE(Programme().empty());
     EXPECT_EQ(Number("SELECT count(*) FROM Master_Order_Items WHERE Programme_Date='2026-12-21'"), 3);
     EXPECT_EQ(Number("SELECT nextid FROM seqnum WHERE tablename='PRODUCTION ITEM RUN NO'"), 3);
