@@ -293,11 +293,13 @@ long TCombineWizard::WeekOf(const std::string& date) {
 bool TCombineWizard::IssueItem(const TProgrammeItem& item, const std::string& date, long week, int runNo) {
     const std::string* t = item.Texts;
     TSQLStatement& s = *pair_.Statement;
-    std::string version = "select created_date,created_time from Master_Product_Control where recipe_no=" +
-                          Number(t[RecipeNo]) + " and family_name=" + SqlText(t[FamilyName]) +
-                          " and family_type=" + SqlText(t[FamilyType]) +
-                          " and Product_Size=" + SqlText(t[ProductSize]) +
-                          " and Package_Size=" + Number(t[PackageSize]) + " order by Version_No DESC";
+    // The run is made to the product's latest recipe version.  A version copied, duplicated or uploaded
+    // carries no package size, so one made for no package serves every package of the product.
+    std::string version =
+        "select created_date,created_time from Master_Product_Control where recipe_no=" +
+        Number(t[RecipeNo]) + " and family_name=" + SqlText(t[FamilyName]) +
+        " and family_type=" + SqlText(t[FamilyType]) + " and Product_Size=" + SqlText(t[ProductSize]) +
+        " and (Package_Size=" + Number(t[PackageSize]) + " or Package_Size is null) order by Version_No DESC";
     std::string createdDate, createdTime;
     if (RunLogged(parent_, s, version.c_str()) && IsFetchedRow(s.Fetch())) {
         createdDate = ColumnString(s, "created_date");

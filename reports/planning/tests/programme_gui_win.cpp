@@ -174,6 +174,50 @@ TEST_P(CombineTest, IssuedItemsBecomeRunsInTheirOrderWithTheSheet) {
     EXPECT_TRUE(PngShowsMoreThanABlankPage(png, &why)) << why;
 }
 
+// A run is made to the product's latest recipe version for its package size or for none: copies and
+// uploads write versions without one.  A version for another package is not the run's: with no other,
+// the item cannot be made a run and stays in the programme.
+TEST_P(CombineTest, ARunTakesTheLatestVersionForItsPackageOrForAny) {
+    auto version = [](const char* no, const char* date, const char* package) {
+        return std::string("INSERT INTO Master_Product_Control (Recipe_No, Family_Name, Family_Type, "
+                           "Product_Size, Version_No, Created_Date, Created_Time, Package_Size) VALUES (7, "
+                           "'LAYER MASH', 'PELLET', '3MM', ") +
+               no + ", '" + date + "', '09:00:00', " + package + ")";
+    };
+    const struct {
+        const char* customer;
+        std::vector<std::string> before;
+        std::vector<std::string> made; // Created_Date|Created_Time of the item's run, if it has one
+    } cases[] = {
+        // Version 2 is for package 25; 3 was copied (no package), 4 is for package 50.
+        {"C1",
+         {version("3", "2026-02-01", "NULL"), version("4", "2026-03-01", "50")},
+         {"2026-02-01|09:00:00"}},
+        {"C2", {version("5", "2026-04-01", "25")}, {"2026-04-01|09:00:00"}},
+        {"C3", {"DELETE FROM Master_Product_Control WHERE Package_Size IS NULL OR Package_Size <> 50"}, {}},
+    };
+    int runNo = 0; // an empty counter hands out 1 first
+    for (const auto& c : cases) {
+        for (const std::string& sql : c.before)
+            ASSERT_TRUE(Exec(sql)) << sql;
+        ScriptedMessageBoxes boxes;
+        ShellOpenRecorder opened;
+        RunByName("CombineProductsForMasterProgramme", "",
+                  {TDialogScript{{{"CurProd", c.customer}}, "AddProduct"},
+                   TDialogScript{{{"Date", "2026-12-21"}}, "IssueProgram"}, TDialogScript{{}, "OK"}});
+        ++runNo;
+        EXPECT_EQ(
+            Lines("SELECT Created_Date, Created_Time FROM Master_Product_Production WHERE prod_run_no='" +
+                  std::to_string(runNo) + "'"),
+            c.made)
+            << c.customer;
+        EXPECT_EQ(Number(std::string("SELECT count(*) FROM Master_Product_Programme WHERE Cust_no='") +
+                         c.customer + "'"),
+                  c.made.empty() ? 1 : 0)
+            << c.customer;
+    }
+}
+
 // A run that cannot be written leaves its item in the programme and its order item unmarked; Cancel at
 // the confirmation changes nothing and still opens the sheet's heading.
 TEST_P(CombineTest, AnItemWhoseRunFailsStaysAndCancelChangesNothing) {
