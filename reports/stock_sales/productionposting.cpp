@@ -138,8 +138,8 @@ bool TPosting::AskWarehouse() {
     std::string typed = AskWarehouseName(parent_, context_.Heading, nullptr, 60);
     if (typed.empty())
         return false;
-    Write(TTextBuffer(DefaultWarehouseInsert(typed).c_str()));
     warehouse_ = WarehouseNameOnStock(typed);
+    Write(TTextBuffer(DefaultWarehouseInsert(warehouse_).c_str()));
     return true;
 }
 

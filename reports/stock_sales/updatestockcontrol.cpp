@@ -74,7 +74,7 @@ private:
     TProductionRecord record_;
     double packed_ = 0, froc_ = 0, failed_ = 0, reblend_ = 0;
     std::string warehouse_;    // as the stock rows record it
-    std::string newWarehouse_; // a default warehouse to make first, as typed or found
+    std::string newWarehouse_; // a default warehouse to make first, as found or in the capitals typed
     bool posted_ = false;
 };
 
@@ -279,8 +279,8 @@ bool TStockControlWizard::ResolveWarehouse() {
             // Cancel ends the wizard: a transfer into no warehouse would be stock nobody can find.
             if (name.empty())
                 return false;
-            newWarehouse_ = name;
             name = WarehouseNameOnStock(name);
+            newWarehouse_ = name;
         }
     }
     warehouse_ = name;

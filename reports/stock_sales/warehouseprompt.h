@@ -14,7 +14,10 @@ namespace report {
 std::string AskWarehouseName(HWND parent, const char* caption, const char* statusText, int height);
 // The Warehouse row that makes `name` the default (is_default 'Yes', archive 'No').
 std::string DefaultWarehouseInsert(const std::string& name);
-// The name as stock rows record it: letters a to z in capitals, everything else as typed.
+// The name a typed warehouse goes by, on its Warehouse row and on the stock rows alike: letters a to z
+// in capitals, everything else as typed.  One spelling for both, since SQLite and PostgreSQL compare
+// names with their case: a row kept as typed would make every later posting and stock take name the
+// warehouse differently from the stock already put there.
 std::string WarehouseNameOnStock(std::string name);
 
 } // namespace report

@@ -107,14 +107,19 @@ TEST_P(ProductionPostingTest, TheWarehousePromptNamesTheWarehouseOrLeavesTheRunW
     EXPECT_TRUE(Transfers().empty());
     EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
     EXPECT_EQ(One("SELECT count(*) FROM Warehouse"), "0");
-    // Answered, first empty: the box, then the name as typed for the warehouse, in capitals on the transfer.
+    // Answered, first empty: the box, then the name typed, in capitals for the warehouse and the transfer.
     EXPECT_FALSE(Post({TDialogScript{{{"Warehouse", ""}}, "Process"}, TDialogScript{{{"Warehouse", "cool room 2"}}, "Process"}}));
     ASSERT_EQ(boxes_.Shown().size(), 1u) << boxes_.LastText();
     EXPECT_EQ(boxes_.Shown()[0].Text, "You must enter a Warehouse Name");
     EXPECT_EQ(boxes_.Shown()[0].Caption, "Information Message");
     EXPECT_EQ(Transfers(), (std::vector<std::string>{"R1|1|10.000|COOL ROOM 2"}));
-    EXPECT_EQ(One("SELECT Name FROM Warehouse WHERE is_default='Yes'"), "cool room 2");
+    EXPECT_EQ(One("SELECT Name FROM Warehouse WHERE is_default='Yes'"), "COOL ROOM 2");
     EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+    // A later run finds that warehouse and goes in under the same name, not a second spelling of it.
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R2", 2, "20"));
+    EXPECT_FALSE(Post());
+    EXPECT_EQ(Transfers(), (std::vector<std::string>{"R1|1|10.000|COOL ROOM 2", "R2|2|20.000|COOL ROOM 2"}));
+    EXPECT_EQ(One("SELECT count(*) FROM Warehouse"), "1");
 }
 
 TEST_P(ProductionPostingTest, ARunThatCannotBeCountedIsLeftWaiting) {

@@ -342,10 +342,11 @@ TEST_P(UpdateStockControlTest, CancelInTheWarehousePromptEndsTheWizard) {
     EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
     EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Transfer"), "0");
     EXPECT_EQ(One("SELECT Stock_Status FROM Master_Product_Production"), "Not Transferred");
-    // Answered in lower case: the warehouse as typed, the transfer's name in capitals.
+    // Answered in lower case: the warehouse and the transfer both take the name in capitals, so the
+    // stock put there is found under the warehouse the stock take and later postings choose.
     WriteRecord({{"Raw_Material_Name", ""}});
     RunWizard({TDialogScript{{{"Warehouse", "cool room"}}, "Process"}});
-    EXPECT_EQ(One("SELECT Name FROM Warehouse WHERE is_default='Yes'"), "cool room");
+    EXPECT_EQ(One("SELECT Name FROM Warehouse WHERE is_default='Yes'"), "COOL ROOM");
     EXPECT_EQ(One("SELECT Warehouse_Name FROM Master_Product_Transfer"), "COOL ROOM");
 }
 
