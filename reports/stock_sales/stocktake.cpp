@@ -313,16 +313,20 @@ void TStockTake::Count(const TStockItem& item) {
     totalCurrent_ += current;
     double difference = counted - current;
 
-    // The transfer row into the counted warehouse is the one adjusted: the count was of that warehouse.
+    // The difference is booked on the latest transfer into the counted warehouse (by date, then number):
+    // the count was of that warehouse, and its newest run is the one still on the floor, where an older
+    // run may long be sold out and would be left with less than nothing.
     TSQLStatement& statement = *lookup_->Statement;
-    sql = "select Qty_Transfered,Next_Seq_Num from Master_Product_Transfer where Warehouse_Name=";
+    sql = "select Qty_Transfered,Next_Seq_Num,Prod_Run_No from Master_Product_Transfer where Warehouse_Name=";
     AppendSqlLiteral(sql, warehouse_.c_str());
     sql += " and";
     AppendItemMatch(sql, item);
+    // Undated transfers last on both databases (PostgreSQL sorts NULL first when descending).
+    sql += " order by case when Transfer_Date is null then 1 else 0 end,Transfer_Date desc,Next_Seq_Num desc";
     int rc = statement.ExecDirect(sql.GetText());
     bool found = false;
     double oldQty = 0;
-    std::string sequence;
+    std::string sequence, runNo;
     if (!statement.Succeeded() && rc != 100) {
         LogSqlError(parent_, &statement, sql.GetText());
         statement.CloseCursor();
@@ -332,6 +336,7 @@ void TStockTake::Count(const TStockItem& item) {
         found = true;
         TypedNumber(ColumnString(statement, 0).c_str(), oldQty);
         sequence = ColumnString(statement, 1);
+        runNo = ColumnString(statement, 2);
     }
     statement.CloseCursor();
 
@@ -353,8 +358,11 @@ void TStockTake::Count(const TStockItem& item) {
         AppendSqlLiteral(sql, warehouse_.c_str());
         sql += " and";
         AppendItemMatch(sql, item);
+        // Transfers of different runs may share a number: the run names the one row read.
         sql += " and Next_Seq_Num=";
         sql += SqlNumber(sequenceNo);
+        sql += " and Prod_Run_No=";
+        AppendSqlLiteral(sql, runNo.c_str());
         rc = statement.ExecDirect(sql.GetText());
         if (!statement.Succeeded() && rc != 100)
             LogSqlError(parent_, &statement, sql.GetText());

@@ -708,6 +708,51 @@ TEST_P(FinishedStockTakeTest, ACountWhereTheProductWasNeverPutIsNotBookedAndTheC
     EXPECT_TRUE(opened_.Opened().empty());
 }
 
+// The difference goes to the latest transfer into the counted warehouse (by date, then number; an
+// undated one last), and to that row alone: an older run sold out keeps its figure instead of going
+// below nothing, another run's transfer under the same number is left as it is, and so is a later
+// transfer into another warehouse.
+TEST_P(FinishedStockTakeTest, ADifferenceGoesToTheLatestRunPutThereAndToItAlone) {
+    auto transfer = [](const char* run, const char* date, int number, int qty, const char* warehouse) {
+        return std::string("INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, "
+                           "Family_Type, Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, "
+                           "Qty_Transfered, Warehouse_Name) VALUES ('") +
+               run + "', 5, 'TURKEY', 'PELLET', '3MM', 25, " + date + ", " + std::to_string(number) + ", " +
+               std::to_string(qty) + ", '" + warehouse + "')";
+    };
+    for (const std::string& sql :
+         {std::string("INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, "
+                      "Units, Archive) VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')"),
+          transfer("R21", "'2026-11-01'", 30, 60, "DESPATCH"),
+          transfer("R22", "'2026-11-01'", 12, 10, "DESPATCH"), transfer("R24", "NULL", 99, 0, "DESPATCH"),
+          transfer("R20", "'2026-10-01'", 30, 40, "DESPATCH"),
+          transfer("R23", "'2026-12-01'", 31, 5, "COOL ROOM"),
+          // R20 is sold out.
+          std::string("INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, "
+                      "Seq_Number, Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, "
+                      "Prod_Run_No, Date_Allocated, Time_Allocated, Qty_to_Allocate, Warehouse_Name) VALUES "
+                      "('C1', 'O9', '2026-10-02', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 'R20', '2026-10-02', "
+                      "'10:00:00', 40, 'DESPATCH')")})
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    // 110 put into DESPATCH less 40 sold: 70 on hand, 68 counted.
+    RunWizard({Parameters(), Count(""), Count(""), Count(""), Count("68")});
+    ASSERT_EQ(shown_.size(), 5u);
+    EXPECT_EQ(FieldTexts(shown_[4])[11], "70.00");
+    const struct {
+        const char* run;
+        double qty;
+    } expected[] = {{"R21", 58}, {"R22", 10}, {"R24", 0}, {"R20", 40}, {"R23", 5}};
+    for (const auto& row : expected)
+        EXPECT_EQ(
+            Number(std::string("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='") +
+                   row.run + "'"),
+            row.qty)
+            << row.run;
+    EXPECT_EQ(Lines("SELECT Prod_Run_No, Person_Name FROM Master_Product_Transfer WHERE Recipe_No=5 AND "
+                    "Comment IS NOT NULL"),
+              std::vector<std::string>{"R21|ANNA"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);
 
 // The stock take on the demo plant: its variance page against the reviewed golden files, and how it looks.
