@@ -4,6 +4,7 @@
 // estimate never disagree.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,18 @@ bool TChangeQtyPlanned::ReadIngredients(const TRunKey& run, std::vector<TIngredi
     TSQLStatement& a = *a_.Statement;
     if (!RunLogged(parent_, a, sql.c_str()))
         return false;
-    while (IsFetchedRow(a.Fetch()))
-        ingredients.push_back({ColumnString(a, "Raw_Material_Name"), a.GetDoubleByName("Qty_Required")});
+    while (IsFetchedRow(a.Fetch())) {
+        std::string name = ColumnString(a, "Raw_Material_Name");
+        double required = a.GetDoubleByName("Qty_Required");
+        // A material the recipe names twice has one estimate row, which holds both of its quantities:
+        // rescaled once per appearance, it would keep the last one's share alone.
+        auto same = std::find_if(ingredients.begin(), ingredients.end(),
+                                 [&name](const TIngredient& ingredient) { return ingredient.Name == name; });
+        if (same != ingredients.end())
+            same->QtyRequired += required;
+        else
+            ingredients.push_back({name, required});
+    }
     a.CloseCursor();
     return true;
 }

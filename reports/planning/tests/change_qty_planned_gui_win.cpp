@@ -136,6 +136,25 @@ TEST_P(ChangeQtyPlannedTest, TheRunsHoursAndEstimatedCostsFollowTheNewQuantity) 
                      600);
 }
 
+// A material the recipe names twice (added at two times) has one estimate row: it takes the quantity
+// and cost of both of its appearances, not of the last one read.
+TEST_P(ChangeQtyPlannedTest, AMaterialNamedTwiceInTheRecipeIsRescaledByBothItsQuantities) {
+    ASSERT_TRUE(
+        Exec("INSERT INTO Master_Product_Ingredient (Recipe_No, Family_Name, Family_Type, Product_Size, "
+             "Version_No, Created_Date, Created_Time, Raw_Material_Name, Qty_Required) VALUES (7, "
+             "'LAYER MASH', 'PELLET', '3MM', 2, '2026-01-05', '08:16:00', 'WHEAT', 300)"));
+    ASSERT_TRUE(
+        Exec("UPDATE Raw_Mat_Prod_Estimate SET Qty_Used=3000, Cost=750 WHERE Raw_Material_Name='WHEAT'"));
+    ScriptedMessageBoxes boxes;
+    RunByName(Key, "", Then(PinPresses("3412"), {Quantity("10000")}));
+    EXPECT_EQ(boxes.LastText(), Success);
+    EXPECT_DOUBLE_EQ(Used("R7", "WHEAT"), 6 * 1500.0);
+    EXPECT_DOUBLE_EQ(Number("SELECT Cost FROM Raw_Mat_Prod_Estimate WHERE Prod_Run_No='R7' AND "
+                            "Raw_Material_Name='WHEAT'"),
+                     2250);
+    EXPECT_DOUBLE_EQ(Used("R7", "PREMIX"), 6 * 12.5);
+}
+
 // A run issued from the production programme has no recipe version: its planned quantity changes and
 // its estimate, with no recipe to rescale it by, stays as it was.
 TEST_P(ChangeQtyPlannedTest, ARunWithoutARecipeVersionTakesTheNewQuantity) {
