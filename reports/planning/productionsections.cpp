@@ -140,12 +140,27 @@ void WriteRawTotals(TProductionSheet& sheet, const char* table, const std::strin
                           runList + " ORDER BY Raw_Material_Name,Qty_Units";
         TSQLStatement& outer = *sheet.Outer;
         bool ran = RunLogged(sheet.Parent, outer, sql.c_str());
+        // The units of the current material already listed: a unit stored in other letters by another
+        // run ("KG" beside "kg") is the same unit, and its row would show the material's sums again.
+        std::string listedName;
+        std::vector<std::string> listedUnits;
         while (NextWatchedRow(sheet, outer, ran)) {
             std::string name = Text(outer, "Raw_Material_Name");
+            std::string units = Text(outer, "Qty_Units");
+            if (name != listedName) {
+                listedName = name;
+                listedUnits.clear();
+            }
+            bool listed = false;
+            for (const std::string& seen : listedUnits)
+                listed = listed || SameNoCase(seen, units);
+            if (listed)
+                continue;
+            listedUnits.push_back(units);
             Put(sheet, RowOpen);
             sheet.Page->WriteFirstCell(name.c_str(), "left");
             sheet.Page->WriteNextCell(FormatNumber(GetRawMaterialNo(name.c_str()), ""), "center");
-            sheet.Page->WriteNextCell(Text(outer, "Qty_Units").c_str(), "center");
+            sheet.Page->WriteNextCell(units.c_str(), "center");
             std::string sums = std::string("SELECT sum(Qty_Used) as Qty_Used,sum(Cost) as Cost FROM ") +
                                table + " " + runList + " and Raw_Material_Name=" + SqlText(name);
             double qty = 0, money = 0;

@@ -202,6 +202,30 @@ TEST_P(ProductionReportTest, AProgrammeRunIsTimedByItsQuantityToMake) {
     EXPECT_NE(row.find(">3.50</td>"), std::string::npos) << row;
 }
 
+// A material whose units were stored in other letters by another run ("KG" beside "kg") is one unit of
+// measure: the raw material totals list it once, and its quantity counts once in the grand total.
+TEST_P(ProductionReportTest, RawMaterialTotalsTakeUnitsInAnyLetterCaseOnce) {
+    const TDialogScript runs{{{"RunNo", "141\n142\n143"}, {"Costs", "1"}, {"EstRaw", "1"}}};
+    const std::string wheat = "\"WHEAT\",\"1001\"";
+    ShellOpenRecorder opened;
+    RunByName(Key, Code, {runs});
+    const int wheatRows = CountOf(csv_, wheat);
+    const int totals = CountOf(csv_, "\"Grand Total\",\"\",\"\",\"14,280.00\"");
+    ASSERT_GT(wheatRows, 0);
+    ASSERT_GT(totals, 0);
+    ASSERT_NE(One("SELECT count(*) FROM Raw_Mat_Prod_Estimate WHERE Raw_Material_Name='WHEAT' AND "
+                  "Prod_Run_No IN ('141','143')"),
+              "0");
+    ASSERT_TRUE(
+        Exec("UPDATE Raw_Mat_Prod_Estimate SET Qty_Units=UPPER(Qty_Units) WHERE Raw_Material_Name='WHEAT' "
+             "AND Prod_Run_No='142'"));
+    ASSERT_NE(One("SELECT count(*) FROM Raw_Mat_Prod_Estimate WHERE Qty_Units='KG' AND Prod_Run_No='142'"),
+              "0");
+    RunByName(Key, Code, {runs});
+    EXPECT_EQ(CountOf(csv_, wheat), wheatRows) << csv_;
+    EXPECT_EQ(CountOf(csv_, "\"Grand Total\",\"\",\"\",\"14,280.00\""), totals) << csv_;
+}
+
 // Quality control records: with "QC" unticked the user is asked per run that has some, and the answer
 // holds for later runs without records.
 TEST_P(ProductionReportTest, QualityControlSectionsFollowTheUsersAnswer) {
