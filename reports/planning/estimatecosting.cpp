@@ -237,7 +237,9 @@ private:
         TTextBuffer sql("select qty_received,Internal_Batch_Code,Supplier_Batch_Code,Container_No from "
                         "Raw_Material_Received");
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
-        sql += " AND (Supplier <> 'PRODUCT ESTIMATOR' AND Supplier <> 'STOCKTAKE') ORDER BY Received_Date";
+        // A receipt stored without a supplier is a delivery too (<> is never true of a null).
+        sql += " AND (Supplier IS NULL OR (Supplier <> 'PRODUCT ESTIMATOR' AND Supplier <> 'STOCKTAKE'))"
+               " ORDER BY Received_Date";
         TSQLStatement& receipts = *sql_.Lookup;
         double runningTotal = 0;
         if (RunLogged(Owner(), receipts, sql.GetText())) {
@@ -287,8 +289,10 @@ private:
         sql += "Supplier,Reference_Number,qty_received,Internal_Batch_Code,Supplier_Batch_Code,Container_No from "
                "Raw_Material_Received";
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
+        // Without containers the newest receipt may be one stored without a supplier.
         sql += containers > 0 ? " AND (Supplier = 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')"
-                              : " AND (Supplier <> 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')";
+                              : " AND ((Supplier IS NULL OR Supplier <> 'STOCKTAKE') AND Internal_Batch_Code "
+                                "<> 'STOCKTAKE')";
         sql += " AND qty_received > 0 ORDER BY Received_Date DESC,Container_No";
 
         TSQLStatement& receipts = *sql_.Lookup;

@@ -247,6 +247,29 @@ TEST_P(EstimateCostingTest, FeedPicksTheReceiptThatCoversTheNeedAndListsNoContai
     EXPECT_FALSE(state.Costing.ManyContainers);
 }
 
+// A receipt stored without a supplier is a delivery like any other: FEED walks it to cover the need, and
+// without stock-take containers it can be the newest receipt.
+TEST_P(EstimateCostingTest, AReceiptWithoutASupplierIsStock) {
+    ASSERT_TRUE(Exec("UPDATE Raw_Material_Received SET Supplier=NULL WHERE Internal_Batch_Code='IB-W2'"));
+    ScriptedMessageBoxes boxes;
+    TEstimatorState feed = TestMashRun();
+    feed.DefaultFamilyType = "FEED";
+    ASSERT_NO_FATAL_FAILURE(Cost(feed, {}));
+    const StockItem* wheat = Item(feed, "WHEAT");
+    ASSERT_NE(wheat, nullptr);
+    EXPECT_EQ(wheat->InternalBatchCode, "IB-W2"); // 3000 left of IB-W1, then IB-W2's 6000
+    EXPECT_EQ(wheat->SupplierBatchCode, "DG-902");
+
+    ASSERT_TRUE(Exec("UPDATE Raw_Material_Received SET Supplier=NULL WHERE Internal_Batch_Code='IB-W3'"));
+    TEstimatorState premix = TestMashRun();
+    ASSERT_NO_FATAL_FAILURE(Cost(premix, {TDialogScript{{{"PriceRecord", "PROAGRI"}}, "Process"}}));
+    wheat = Item(premix, "WHEAT");
+    ASSERT_NE(wheat, nullptr);
+    EXPECT_EQ(wheat->InternalBatchCode, "IB-W3");
+    ASSERT_FALSE(premix.Costing.RawList.empty());
+    EXPECT_EQ(premix.Costing.RawList[0].ContainerNo, "SILO-1");
+}
+
 TEST_P(EstimateCostingTest, ProductWithoutMinimumOrderOrExpensesOrDefaultLocation) {
     ASSERT_TRUE(Exec("DELETE FROM Expense_List"));
     ASSERT_TRUE(Exec("UPDATE Location SET Is_Default='No'"));
