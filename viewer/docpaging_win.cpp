@@ -140,8 +140,8 @@ void TReportDocument::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* b
     }
     laidOutPage = 0;
     pageIndex = 0;
-    const int sheetTop = body.top + verticalScroll + topOffset;
-    const int sheetBottom = body.bottom + verticalScroll + topOffset;
+    const int sheetTop = body.top + SheetShift();
+    const int sheetBottom = body.bottom + SheetShift();
     for (auto* node = pages.Head(); node; node = node->GetNext()) {
         auto* page = static_cast<TDocPage*>(node->Value());
         if (!page)

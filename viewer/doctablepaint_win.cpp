@@ -155,10 +155,10 @@ int TDocTable::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* box, int
             continue;
         r.left = limits.left;
         int height = row->GetHeight(dc, scale, TRUE);
-        const int bodyBottom = doc->body.bottom + doc->topOffset + doc->verticalScroll;
+        const int bodyBottom = doc->body.bottom + doc->SheetShift();
         if (doc->inBody && r.top + height > bodyBottom) {
             doc->PageBreak(dc, scale, measureOnly);
-            r.top = doc->body.top + (doc->screen ? doc->topOffset + doc->verticalScroll : 0);
+            r.top = doc->body.top + doc->SheetShift();
             box->top = r.top;
             PaintHeadingRows(dc, clip, measureOnly, &r, scale);
             height = row->GetHeight(dc, scale, TRUE);

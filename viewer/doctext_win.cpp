@@ -261,11 +261,11 @@ private:
     void BreakIfBelow(int height) {
         if (x_ != LineStartX(line_) || !doc_.inBody)
             return;
-        const int bottom = doc_.body.bottom + doc_.topOffset + doc_.verticalScroll;
+        const int bottom = doc_.body.bottom + doc_.SheetShift();
         if (y_ + height <= bottom * scale_ / 100)
             return;
         doc_.PageBreak(dc_, scale_, measure_);
-        const int top = doc_.body.top + doc_.topOffset + doc_.verticalScroll;
+        const int top = doc_.body.top + doc_.SheetShift();
         movedUp_ += y_ - top * scale_ / 100;
         y_ = top * scale_ / 100;
         rect_->top = top;

@@ -72,6 +72,9 @@ public:
     // that text is measured on: the printer DC, else `fallback`.
     int PixelsPerPoint(HDC fallback) const;
     int ReferenceCaps(HDC fallback, int index) const;
+    // How far a sheet's tops are moved: on screen by the preview's toolbar and scrolling, on paper not at
+    // all (a print made while a preview is open, or from a scrolled one, lays its sheets out as any other).
+    int SheetShift() const { return screen ? topOffset + verticalScroll : 0; }
 
     TDocFontCache fontCache;
     TDocStyleTable styleTable;

@@ -332,6 +332,56 @@ TEST_F(DocTablePagingTest, ARowTallerThanASheetIsCutAtTheBodysBottom) {
     EXPECT_EQ(third[2].text, "after");
 }
 
+// The printer's two passes over the document (measure, then draw every sheet) onto one recorder; the
+// sheets' page ends are refused by the recorder and change nothing of the layout.
+std::vector<TDrawnText> PrintedTexts(TReportDocument& doc) {
+    TMetafileRecorder recorder;
+    doc.screen = 0;
+    for (BOOL measure : {TRUE, FALSE}) {
+        doc.pageToDraw = 0;
+        RECT box = doc.body;
+        doc.Render(recorder.dc(), nullptr, measure, &box, 100);
+    }
+    return recorder.Texts();
+}
+
+// The preview leaves its toolbar's height and its scrolling in the document; a print made afterwards, from
+// the view window or from a scrolled preview, lays the sheets out as one made without a preview.
+TEST_F(DocPagingTest, APrintAfterAScrolledPreviewLaysOutTheSheetsAsWithout) {
+    TDocPage* page = Page("Header", "Footer", {});
+    page->AddBody(Lines("text", 120));
+    auto* table = new TDocTable(0, 1);
+    for (int i = 0; i < 60; ++i) {
+        auto* row = new TDocRow;
+        row->AddCell(new TDocCell("row %d", i));
+        table->AddRow(row);
+    }
+    page->AddBody(table);
+    page->AddBody(new TDocText("the end"));
+    const std::vector<TDrawnText> plain = PrintedTexts(doc);
+    ASSERT_GT(doc.pageToDraw, 1) << "several sheets";
+    for (const TDrawnText& text : plain)
+        if (text.text != "Header" && text.text != "Footer") {
+            EXPECT_GE(text.y, 96) << text.text;
+            EXPECT_LE(text.y + LineHeight(), 960) << text.text;
+        }
+
+    const struct { int topOffset, verticalScroll; } previews[] = {{40, 0}, {0, -300}, {40, -300}};
+    for (const auto& preview : previews) {
+        doc.topOffset = preview.topOffset;
+        doc.verticalScroll = preview.verticalScroll;
+        const std::vector<TDrawnText> printed = PrintedTexts(doc);
+        EXPECT_EQ(printed.size(), plain.size()) << preview.topOffset << ", " << preview.verticalScroll;
+        for (size_t i = 0; i < plain.size() && i < printed.size(); ++i)
+            if (printed[i].text != plain[i].text || printed[i].y != plain[i].y) {
+                ADD_FAILURE() << "after a preview at " << preview.topOffset << ", " << preview.verticalScroll
+                              << " the print has " << printed[i].text << " at " << printed[i].y << " where "
+                              << plain[i].text << " stands at " << plain[i].y;
+                break;
+            }
+    }
+}
+
 TEST_F(DocPagingTest, PrintingGivesUpThePrinterDCWhateverHappens) {
     Page("H", "F", {"Body"});
     HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
