@@ -26,7 +26,8 @@ public:
     explicit TDocText(const char* format, ...);
     // As above, sharing styleFrom's name (and so its style) when styleFrom is not null.
     TDocText(TDocItem* styleFrom, const char* format, ...);
-    // A number printed by a number picture ("2": two decimals with separators, "": a whole number).
+    // A number printed by a number picture ("2": two decimals with separators, "": a whole number) as the
+    // report pages print it: a zero of "0" or "0.00" is one blank unless the report options show zeros.
     TDocText(int value, const char* format);
     TDocText(TDocItem* styleFrom, int value, const char* format);
     TDocText(double value, const char* format);

@@ -7,8 +7,8 @@
 #include "docchart.h"
 #include "document.h"
 #include "gdiscope_win.h"
+#include "rptutil.h"
 #include "webtext.h"
-#include "numbers.h"
 
 std::string FormatDocText(const char* format, va_list args) {
     if (!format)
@@ -57,14 +57,14 @@ TDocText::TDocText(TDocItem* styleFrom, int value, const char* format)
 
 TDocText::TDocText(double value, const char* format) {
     Construct();
-    text_ = FormatNumber(value, format ? format : "");
+    text_ = report::FormatNumber(value, format ? format : "");
 }
 
 TDocText::TDocText(TDocItem* styleFrom, double value, const char* format) {
     Construct();
     if (styleFrom)
         SetName(styleFrom->GetName());
-    text_ = FormatNumber(value, format ? format : "");
+    text_ = report::FormatNumber(value, format ? format : "");
 }
 
 TDocText::~TDocText() {

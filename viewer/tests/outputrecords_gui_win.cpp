@@ -14,6 +14,7 @@
 #include "doctext.h"
 #include "outputexport.h"
 #include "report_fixture.h"
+#include "rptutil.h"
 #include "seam_recorders.h"
 #include "viewer_res.h"
 #include "viewerclasses.h"
@@ -120,6 +121,35 @@ protected:
     }
     TTestPrinter printer;
 };
+
+// A document's numbers read as the report pages print them: a zero is blank unless the report options
+// show zeros.
+TEST_P(OutputRecordsDialogTest, NumbersReadAsOnTheReportPages) {
+    const struct {
+        const char* zeros;
+        const char* line;
+    } cases[] = {
+        {"No", "\"Barley\",\"(1,234.50)\",\" \",\"0.0\"\r\n"},
+        {"Yes", "\"Barley\",\"(1,234.50)\",\"0.00\",\"0.0\"\r\n"},
+    };
+    const std::string folder = MakeTestDir("numbers");
+    for (const auto& c : cases) {
+        SetOptions("No", "Yes", c.zeros);
+        report::ForgetReportOptions(); // a new report run reads the options again
+        TReportDocument doc("Numbers");
+        auto* table = new TDocTable;
+        auto* row = new TDocRow;
+        row->AddCell(new TDocCell("Barley"));
+        row->AddCell(new TDocCell(-1234.5, "2"));
+        row->AddCell(new TDocCell(0.0, "2"));
+        row->AddCell(new TDocCell(0.0, "1")); // the pages blank "0" and "0.00" only
+        table->AddRow(row);
+        doc.AddPage(new TDocPage("Page"))->AddBody(table);
+        const std::string file = folder + "\\numbers-" + c.zeros + ".csv";
+        ASSERT_TRUE(WriteDocumentOutput(doc, TOutputFormat::Comma, file, true, nullptr).Created);
+        EXPECT_EQ(Read(file), c.line) << "zeros " << c.zeros;
+    }
+}
 
 std::string Status(HWND dialog) {
     return DialogDriver::GetText(dialog, IDC_OUTPUT_STATUS);
