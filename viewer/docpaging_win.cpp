@@ -185,10 +185,20 @@ void TReportDocument::Render(HDC dc, const RECT* clip, BOOL measureOnly, RECT* b
     }
 }
 
+namespace {
+// The open print preview, when it shows `doc`.
+bool PreviewShows(const TReportDocument* doc) {
+    return previewWindow && IsWindow(previewWindow) &&
+           reinterpret_cast<TDocItem*>(GetWindowLongPtrA(previewWindow, GWLP_USERDATA)) == doc;
+}
+} // namespace
+
 void TReportDocument::PrintOnPrinter() {
     HDC dc = printerDC;
     if (!dc)
         return;
+    // A preview of the document open meanwhile comes back to the sheet it shows.
+    const int shownSheet = pageToDraw, shownOnScreen = screen;
     DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = "report";
@@ -208,6 +218,13 @@ void TReportDocument::PrintOnPrinter() {
         EndDoc(dc);
     }
     fontCache.Refresh();
+    if (PreviewShows(this)) {
+        // The preview measures on this printer and prints with its own button: it keeps it.
+        pageToDraw = shownSheet;
+        screen = shownOnScreen;
+        drawingDC = dc;
+        return;
+    }
     DeleteDC(dc);
     printerDC = nullptr;
     drawingDC = nullptr;

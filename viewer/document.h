@@ -60,7 +60,8 @@ public:
     // The printer set-up: asks for (or takes the default) printer, sets the orientation from the first
     // page and takes the printer's DC; false, after telling the user, when no printer could be had.
     bool SetUpPrinter(HWND owner, BOOL useDefaultPrinter);
-    // Prints every sheet on the printer DC held (measuring first), then deletes that DC.
+    // Prints every sheet on the printer DC held (measuring first), then deletes that DC, unless the print
+    // preview shows the document: that keeps the DC, and the sheet it shows.
     void PrintOnPrinter();
     // Takes the DC as the document's printer and drawing DC (deleting the one held before, when it is
     // another) and reads the page geometry from it.

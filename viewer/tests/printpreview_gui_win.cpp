@@ -167,6 +167,26 @@ TEST_F(PrintPreviewTest, PrintingFromThePreviewComesBackToTheSheetShown) {
     EXPECT_TRUE(Enabled(PreviewNextCommand));
 }
 
+// The view window's Print while the document's preview is open: the preview keeps a printer to measure on
+// and to print on with its own button; once no preview shows the document a print gives its printer up.
+TEST_F(PrintPreviewTest, APrintFromTheViewWindowLeavesTheOpenPreviewItsPrinter) {
+    TTestPrinter printer;
+    auto doc = SheetsDocument(3);
+    HWND preview = Open(*doc);
+    ASSERT_NE(preview, nullptr);
+    doc->PrintOrPreview(nullptr, TRUE, FALSE);
+    EXPECT_NE(doc->printerDC, nullptr) << "the open preview lost its printer";
+    EXPECT_EQ(doc->drawingDC, doc->printerDC);
+    SendMessageA(preview, WM_COMMAND, PreviewNextCommand, 0);
+    Repaint(preview);
+    EXPECT_EQ(doc->laidOutPage, 2) << "three sheets still";
+    EXPECT_EQ(doc->pageToDraw, 1);
+
+    DestroyWindow(preview);
+    doc->PrintOrPreview(nullptr, TRUE, FALSE);
+    EXPECT_EQ(doc->printerDC, nullptr);
+}
+
 TEST(PreviewZoom, ScreenPixelsPerInchOverThePrinters) {
     const struct {
         int screen, printer, zoom;
