@@ -83,6 +83,11 @@ long OneTable(void* window, TEntity* entity, int load, std::string* note) {
     return t.Rows;
 }
 
+// A load into a table whose form asks the security PIN asks it as the form does.
+bool AskPinForLoad(void* window, const TEntity* entity) {
+    return EntityPinAccepted(entity, static_cast<HWND>(window));
+}
+
 // A form's Import button: the wizard for the form's table; the processing dialog it may leave open
 // lives on by itself.
 void ImportIntoForm(void* window, TEntity* entity) {
@@ -119,6 +124,7 @@ void InstallProgramLaunchers() {
     CommandLaunchers.TablesDialog = TablesDialog;
     CommandLaunchers.AllTables = AllTables;
     CommandLaunchers.OneTable = OneTable;
+    AskLoadPin = AskPinForLoad;
     RunImportWizardHook = ImportIntoForm;
     ShellLinks.AskConnection = AskConnectionDialog;
     ShellLinks.Login = RunLoginDialog;

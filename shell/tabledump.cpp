@@ -913,10 +913,24 @@ private:
     std::multimap<long, std::string> notes_; // of the skipped lines, by line number
 };
 
+// Whether the user gave the PIN for a protected table: asked now, or once for the command.
+bool LoadPinAccepted(void* owner, const TEntity* entity, TLoadPinAnswer* answer) {
+    if (answer && answer->Asked)
+        return answer->Accepted;
+    bool accepted = AskLoadPin && AskLoadPin(owner, entity);
+    if (answer) {
+        answer->Asked = true;
+        answer->Accepted = accepted;
+    }
+    return accepted;
+}
+
 } // namespace
 
+bool (*korvel::AskLoadPin)(void* owner, const TEntity* entity) = nullptr;
+
 TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const char* file,
-                                         TTransferProgress* progress) {
+                                         TTransferProgress* progress, TLoadPinAnswer* pin) {
     TTableTransfer t;
     TEntity* entity = DataModel.FindEntity(table);
     if (!entity) {
@@ -939,6 +953,10 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         Box(owner, Printf("Table name in file: %s, does not match table specified: %s", named.c_str(), table),
             "Load Table Function");
         Note(t, "the file names table " + named);
+        return t;
+    }
+    if (entity->pinprotected && !LoadPinAccepted(owner, entity, pin)) {
+        Note(t, "the security PIN is needed to load into this table; nothing was loaded");
         return t;
     }
     std::string columns;
@@ -998,13 +1016,14 @@ namespace {
 
 void AllTables(void* owner, int load) {
     TTransferLog log;
+    TLoadPinAnswer pin;
     long total = 0;
     {
         TWaitCursor wait;
         for (int i = 0; i < DataModel.entitycount; ++i) {
             TEntity* entity = &DataModel.entities[i];
             std::string file = DumpFileName(entity);
-            TTableTransfer t = load ? LoadTableTransfer(owner, entity->name, file.c_str())
+            TTableTransfer t = load ? LoadTableTransfer(owner, entity->name, file.c_str(), nullptr, &pin)
                                     : DumpTableTransfer(owner, entity->name, file.c_str(), nullptr);
             total += t.Rows;
             log.Add(entity->name, file.c_str(), t);

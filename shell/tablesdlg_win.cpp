@@ -156,6 +156,7 @@ private:
         long total = 0;
         int done = 0;
         TTransferLog log;
+        TLoadPinAnswer pin;
         running_ = true;
         cancel_ = false;
         EnableWindow(GetDlgItem(d, IDOK), FALSE);
@@ -174,7 +175,7 @@ private:
                 GetDlgItemTextA(d, EditId(j), file, sizeof file);
                 if (file[0]) {
                     TBar bar(*this, done, checked);
-                    TTableTransfer t = load_ ? LoadTableTransfer(d, e->name, file, &bar)
+                    TTableTransfer t = load_ ? LoadTableTransfer(d, e->name, file, &bar, &pin)
                                              : DumpTableTransfer(d, e->name, file, nullptr, &bar);
                     total += t.Rows;
                     log.Add(e->name, file, t);

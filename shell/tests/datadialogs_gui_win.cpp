@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,11 @@
 #include "launchers.h"
 #include "listdialogs_res.h"
 #include "paramprompt_win.h"
+#include "pinpad.h"
 #include "scriptdlg_win.h"
 #include "seam_recorders.h"
 #include "tablesdlg_win.h"
+#include "windowpieces_res.h"
 
 namespace {
 
@@ -97,6 +101,58 @@ TEST_P(DataDialogs, TablesDialogCancelStopsARunningDump) {
               "0 records dumped from 1 table(s).\n\nThe dump was cancelled: the table it was writing kept its previous "
               "file, and the tables after it were not dumped.");
     EXPECT_EQ(ReadText("IMPORT_PROBE.DMP"), "last good dump\r\n");
+}
+
+// A table whose form asks the security PIN is loaded only after the PIN was given, whichever way the load
+// was started: refused, the table keeps what it held and the command's log says why; given, the rows come in.
+TEST_P(DataDialogs, ALoadIntoATableWhoseFormAsksThePinAsksItFirst) {
+    InstallProgramLaunchers();
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (1, 'one')");
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (2, 'two')");
+    {
+        ScriptedMessageBoxes quiet;
+        ASSERT_EQ(RunCommand(nullptr, "DUMP Import_Probe"), 1);
+    }
+    DataModel.FindEntity("Import_Probe")->pinprotected = 1;
+    int probe = DataModel.entitycount - 1;
+    struct TWay {
+        const char* Command;
+        bool Dialog; // the command opens the table dialog, where only the probe stays checked
+    } ways[] = {{"LOAD Import_Probe", false}, {"LOAD *", false}, {"LOAD", true}};
+    for (const TWay& way : ways) {
+        for (bool givesPin : {false, true}) {
+            SCOPED_TRACE(std::string(way.Command) +
+                         (givesPin ? ", the PIN given" : ", the keypad cancelled"));
+            Exec("DELETE FROM Import_Probe");
+            std::remove("load.log");
+            ScriptedMessageBoxes boxes;
+            DialogDriver driver;
+            if (way.Dialog)
+                driver.Then([&](HWND d) {
+                    for (int j = 0; j < probe; ++j)
+                        CheckDlgButton(d, IDC_TABLES_FIRST_CHECK + j, BST_UNCHECKED);
+                    DialogDriver::Click(d, IDOK);
+                });
+            driver.Then([&](HWND keypad) {
+                if (givesPin) {
+                    for (const char* c = DEFAULT_SECURITY_PIN; *c; ++c)
+                        SendMessageA(GetDlgItem(keypad, IDC_PIN_DIGIT0 + (*c - '0')), BM_CLICK, 0, 0);
+                }
+                DialogDriver::Click(keypad, givesPin ? IDOK : IDCANCEL);
+            });
+            EXPECT_EQ(RunCommand(nullptr, way.Command), 1);
+            EXPECT_TRUE(driver.Done()) << "the keypad was not shown";
+            EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe")[0], givesPin ? "2" : "0");
+            if (!givesPin) {
+                EXPECT_NE(boxes.LastText().find("load.log"), std::string::npos) << boxes.LastText();
+                std::string log = ReadText("load.log");
+                EXPECT_NE(log.find("): 0 rows, failed\r\n"
+                                   "  the security PIN is needed to load into this table"),
+                          std::string::npos)
+                    << log;
+            }
+        }
+    }
 }
 
 TEST_P(DataDialogs, ScriptDialogRunsTheScriptShowsItsLogAndRemembersIt) {

@@ -636,6 +636,43 @@ TEST_P(TableDump, CommandsDumpAndLoadOneTableAndReportSkippedLines) {
     EXPECT_NE(log.find("line 4: "), std::string::npos) << log;
 }
 
+// The PIN of a protected table is asked once for a command that loads several files, and nothing is loaded
+// while no keypad is there to ask it.
+TEST_P(TableDump, AProtectedTableAsksThePinOnceACommandAndIsNotLoadedWithoutIt) {
+    WriteText("probe.dmp", "Load_Probe\r\nProbe_No\tSite\tNote\r\n1\tA\tone\r\n");
+    WriteText("more.dmp", "Load_Probe\r\nProbe_No\tSite\tNote\r\n2\tA\ttwo\r\n");
+    DataModel.FindEntity("Load_Probe")->pinprotected = 1;
+    auto* const installed = AskLoadPin;
+    AskLoadPin = nullptr;
+    TTableTransfer refused = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp");
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe")[0], "0");
+
+    static int asked;
+    static bool answer;
+    AskLoadPin = [](void*, const TEntity* entity) {
+        EXPECT_STREQ(entity->name, "Load_Probe");
+        ++asked;
+        return answer;
+    };
+    for (bool given : {false, true}) {
+        SCOPED_TRACE(given ? "given" : "refused");
+        asked = 0;
+        answer = given;
+        TLoadPinAnswer pin;
+        TTableTransfer first = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp", nullptr, &pin);
+        TTableTransfer second = LoadTableTransfer(nullptr, "Load_Probe", "more.dmp", nullptr, &pin);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(first.Ok && second.Ok, given);
+        EXPECT_EQ(first.Rows + second.Rows, given ? 2 : 0);
+        if (!given) {
+            EXPECT_EQ(second.Notes, std::vector<std::string>{"the security PIN is needed to load into this "
+                                                             "table; nothing was loaded"});
+        }
+    }
+    AskLoadPin = installed;
+}
+
 TEST(DumpFileName, FromTheEntitysFileNameText) {
     struct TCase {
         const char* FileName;
