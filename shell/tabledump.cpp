@@ -670,7 +670,7 @@ private:
 
     int SetGroupValue(size_t k, std::string_view field, std::string* why) {
         if (!escaped_)
-            return values_.SetValue(static_cast<int>(k), StripFieldQuotes(field), why);
+            return values_.SetValue(static_cast<int>(k), StoredValue(k, StripFieldQuotes(field)), why);
         if (!UnescapeField(field, scratch_)) {
             values_.SetNull(static_cast<int>(k));
             return 0;
@@ -681,7 +681,19 @@ private:
             *why = "its value holds a NUL byte";
             return -1;
         }
-        return values_.SetValue(static_cast<int>(k), scratch_, why, true);
+        return values_.SetValue(static_cast<int>(k), StoredValue(k, scratch_), why, true);
+    }
+
+    // A value the record layer writes in another form (StoredValueForm: the login's password as its hash)
+    // is loaded in that form too, so a clear password in a dump from an older system never stands in the
+    // table.  The stored column k; NULL and keys as they are.
+    std::string_view StoredValue(size_t k, std::string_view value) {
+        if (!StoredValueForm || value.empty() || IsKeyColumn(*columns_[stored_[k]]))
+            return value;
+        clear_.assign(value);
+        bool other = StoredValueForm(entity_->name, columns_[stored_[k]]->name, clear_.c_str(), &storedForm_);
+        std::fill(clear_.begin(), clear_.end(), '\0');
+        return other ? std::string_view(storedForm_) : value;
     }
 
     // A partial group: as a group where the statement takes any number of rows, else one by one.
@@ -873,6 +885,11 @@ private:
         }
         if (found != 100)
             return TOutcome::Failed;
+        for (size_t k = 0; k < stored_.size(); ++k) {
+            std::string& value = values[stored_[k]];
+            if (std::string_view stored = StoredValue(k, value); stored.data() != value.data())
+                value.assign(stored);
+        }
         for (size_t k = 0; k < stored_.size(); ++k)
             if (BindAttribute(insert_, static_cast<int>(k), *columns_[stored_[k]], values[stored_[k]].c_str()) < 0) {
                 *why = insert_.GetErrorMessage();
@@ -891,6 +908,7 @@ private:
     TTableTransfer& t_;
     bool escaped_; // the file's values are escaped (DUMP_ESCAPED_MARK)
     std::string scratch_;
+    std::string clear_, storedForm_; // a value given to StoredValueForm, and the form it is stored in
     TSQLConnection connection_;
     TSQLStatement exists_;
     TSQLStatement insert_;

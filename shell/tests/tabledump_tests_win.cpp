@@ -14,6 +14,7 @@
 #include "datamodel.h"
 #include "heapstr.h"
 #include "launchers.h"
+#include "passwordhash.h"
 #include "seam_recorders.h"
 #include "shell_db_fixture.h"
 #include "tabledump.h"
@@ -671,6 +672,58 @@ TEST_P(TableDump, AProtectedTableAsksThePinOnceACommandAndIsNotLoadedWithoutIt) 
         }
     }
     AskLoadPin = installed;
+}
+
+// The login's users beside the probe.
+const char* const UsersEntity = R"(
+entity UserIds
+caption = UserIds
+
+attribute User_Id
+label = User Id
+sqltype = VARCHAR(30)
+key = 1
+
+attribute NPassword
+label = NPassword
+sqltype = VARCHAR(255)
+
+attribute Staff_Name
+label = Staff Name
+sqltype = VARCHAR(60)
+)";
+
+// A dump of the users from a system that kept their passwords in clear loads them as the login stores one,
+// a hash, in both forms of the file: the clear text never stands in the table.  A hash is loaded as it is.
+TEST_P(TableDump, ALoadedLoginPasswordIsStoredAsAHash) {
+    InstallProgramLaunchers();
+    ASSERT_TRUE(LoadModelText(ReadText(FixtureDir() + "\\mill.txt") + ExtraEntity + UsersEntity));
+    Exec("CREATE TABLE UserIds (User_Id varchar(30) NOT NULL PRIMARY KEY, NPassword varchar(255) NULL, "
+         "Staff_Name varchar(60) NULL)");
+    const std::string kept = HashPassword("ADMIN1");
+    ASSERT_TRUE(IsPasswordHash(kept.c_str()));
+    struct TForm {
+        const char* What;
+        const char* Head;
+        const char* NoPassword;
+    } forms[] = {{"an older system's dump", "UserIds\r\n", ""},
+                 {"an escaped dump", "UserIds\tESCAPED\r\n", "\\N"}};
+    for (const TForm& form : forms) {
+        SCOPED_TRACE(form.What);
+        Exec("DELETE FROM UserIds");
+        WriteText("users.dmp", std::string(form.Head) + "User_Id\tNPassword\tStaff_Name\r\n" +
+                                   "SMITH\tsecret\tJohn\r\nADMIN\t" + kept + "\tAdmin\r\nGUEST\t" +
+                                   form.NoPassword + "\tGuest\r\n");
+        TTableTransfer t = LoadTableTransfer(nullptr, "UserIds", "users.dmp");
+        EXPECT_TRUE(t.Ok);
+        EXPECT_EQ(t.Rows, 3);
+        std::vector<std::string> rows = Rows("SELECT NPassword FROM UserIds ORDER BY User_Id");
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0], kept);
+        EXPECT_EQ(rows[1], "<null>");
+        EXPECT_TRUE(IsPasswordHash(rows[2].c_str())) << rows[2];
+        EXPECT_TRUE(PasswordMatches(rows[2].c_str(), "SECRET"));
+    }
 }
 
 TEST(DumpFileName, FromTheEntitysFileNameText) {
