@@ -169,15 +169,20 @@ void AddRowSelect(TSqlText& sql, TEntity* entity, bool top1) {
 }
 
 // Stores the fetched row's columns (the stored attributes, in order) into the record; false when a value
-// could not be read.
+// could not be read.  Numbers keep their column's scale, as the record layer keeps them, so a price read
+// through a relationship shows as it does on the related row's own form.
 bool LoadRow(TSQLStatement& statement, TDBRecord* row, TEntity* entity, char* buffer) {
     int column = 0;
+    std::string scaled;
     for (int i = 0; i < entity->attributecount; ++i) {
         if (!IsStoredColumn(entity->attributes[i]))
             continue;
         if (statement.GetText(column++, buffer, kColumnText) == SQL_VALUE_FAILED)
             return false;
-        row->SetValue(i, buffer);
+        if (FetchedValueText(entity->attributes[i], buffer, strlen(buffer), &scaled))
+            row->SetValue(i, scaled.c_str());
+        else
+            row->SetValue(i, buffer);
     }
     return true;
 }
