@@ -4,6 +4,7 @@
 // reached), runs it on a connection of its own and turns the answer into a value of the class of the
 // attribute read.  Key values are always bound; conditions and orders written in the model are SQL and
 // go into the text as written.
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -60,15 +61,33 @@ void SetStart(TExprValue& value, TValueClass cls) {
         value.SetText("");
 }
 
-// A text read from the database, in the class.  Integers are read by their leading digits, except that a
-// text in exponent form (some drivers write large averages and sums so) is read as the number it is, so
-// that every system gives the same integer.
+// The whole number a text of the integer class stands for: its leading digits, except that a text in
+// exponent form (some drivers write large averages and sums so) is read as the number it is, so that
+// every system gives the same value.  A whole number wider than 32 bits (a total of many large counts, a
+// NUMERIC(13,0) bar code) stays a real, as it does in arithmetic, rather than being cut to the largest
+// integer.
+void SetWholeNumberText(TExprValue& value, const char* text) {
+    if (strpbrk(text, "eE") == nullptr) {
+        errno = 0;
+        long long whole = strtoll(text, nullptr, 10);
+        if (errno != ERANGE) {
+            value.SetWholeNumber(whole);
+            return;
+        }
+    }
+    double whole = std::trunc(TextToReal(text));
+    if (std::isnan(whole))
+        value.SetInteger(0);
+    else if (whole >= INT32_MIN && whole <= INT32_MAX)
+        value.SetInteger(static_cast<int32_t>(whole));
+    else
+        value.SetReal(whole);
+}
+
+// A text read from the database, in the class.
 void SetConverted(TExprValue& value, const char* text, TValueClass cls) {
     if (cls == ClassInteger) {
-        if (strpbrk(text, "eE") != nullptr)
-            value.SetInteger(RealToInteger(TextToReal(text)));
-        else
-            value.SetInteger(TextToInteger(text));
+        SetWholeNumberText(value, text);
     } else if (cls == ClassReal) {
         value.SetReal(TextToReal(text));
     } else {
@@ -395,24 +414,27 @@ int TExpression::Aggregate(TDBRecord* record, TExprNode* node, TExprValue& value
             continue;
         ++values;
         if (summing) {
-            if (cls == ClassInteger)
-                integerTotal += TextToInteger(text.c_str());
-            else if (cls == ClassReal)
+            if (cls == ClassInteger) {
+                TExprValue whole;
+                SetWholeNumberText(whole, text.c_str());
+                integerTotal += whole.GetType() == TExprValue::Integer ? whole.AsInteger()
+                                                                       : static_cast<int64_t>(whole.AsReal());
+            } else if (cls == ClassReal)
                 realTotal += TextToReal(text.c_str());
         } else if (op == ExprFnMax || op == ExprFnMin) {
             TExprValue candidate;
             SetConverted(candidate, text.c_str(), cls);
             bool replace = !haveKept;
             if (haveKept) {
+                // Numbers compare as reals (a whole number wider than 32 bits is held as one), on copies:
+                // reading a value as a real turns it into one, and the kept value keeps its class.
                 int order;
-                if (cls == ClassInteger)
-                    order = candidate.AsInteger() < kept.AsInteger()
-                                ? -1
-                                : candidate.AsInteger() > kept.AsInteger();
-                else if (cls == ClassReal)
-                    order = candidate.AsReal() < kept.AsReal() ? -1 : candidate.AsReal() > kept.AsReal();
-                else
+                if (cls != ClassText) {
+                    double x = TExprValue(candidate).AsReal(), y = TExprValue(kept).AsReal();
+                    order = x < y ? -1 : x > y;
+                } else {
                     order = strcmp(candidate.AsText(), kept.AsText());
+                }
                 replace = op == ExprFnMax ? order > 0 : order < 0;
             }
             if (replace) {

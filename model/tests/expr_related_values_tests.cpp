@@ -34,6 +34,14 @@ foreignrelname = PRODUCT
 primattrname = CODE
 attribute AMOUNT
 sqltype = NUMERIC(10,2)
+attribute GRAMS
+sqltype = INTEGER
+attribute BARCODE
+sqltype = NUMERIC(13,0)
+attribute NEXTCODE
+sqltype = NUMERIC(13,0)
+shadow = 1
+defaultvalue = BARCODE + 1
 attribute AMOUNTTEXT
 sqltype = VARCHAR(30)
 shadow = 1
@@ -47,13 +55,14 @@ foreignentname = LINE
 
 const char* const PricedTables[] = {
     "CREATE TABLE PRODUCT (CODE VARCHAR(10) NOT NULL PRIMARY KEY, PRICE NUMERIC(10,2))",
-    "CREATE TABLE LINE (LINENO INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), AMOUNT NUMERIC(10,2))",
+    "CREATE TABLE LINE (LINENO INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), AMOUNT NUMERIC(10,2), "
+    "GRAMS INTEGER, BARCODE NUMERIC(13,0))",
     // SQLite keeps 10.50 as the real 10.5 and 4.00 as the integer 4.
     "INSERT INTO PRODUCT VALUES ('OATS', 10.50)",
     "INSERT INTO PRODUCT VALUES ('BRAN', 4.00)",
-    "INSERT INTO LINE VALUES (1, 'OATS', 4.00)",
-    "INSERT INTO LINE VALUES (2, 'BRAN', 12.30)",
-    "INSERT INTO LINE VALUES (3, 'BRAN', 1.00)",
+    "INSERT INTO LINE VALUES (1, 'OATS', 4.00, 5, 9300000000001)",
+    "INSERT INTO LINE VALUES (2, 'BRAN', 12.30, 2000000000, 12)",
+    "INSERT INTO LINE VALUES (3, 'BRAN', 1.00, 2000000000, 9300000000002)",
 };
 
 class ExprRelatedValues : public ModelDbTest {
@@ -91,6 +100,37 @@ TEST_P(ExprRelatedValues, NumbersReadFromRelatedRowsKeepTheirColumnsScale) {
         TEvalOutcome outcome = EvaluateOn(record.get(), c.entity, c.text);
         EXPECT_EQ(outcome.ok, 1) << c.text << ": " << outcome.message;
         EXPECT_STREQ(outcome.value.AsText(), c.expected) << c.text << " on " << c.key;
+    }
+}
+
+// Whole numbers wider than 32 bits (a total of grams, a bar code kept as a number) are read as the reals
+// they are, as arithmetic on such numbers gives them, never cut to the largest 32-bit integer.
+TEST_P(ExprRelatedValues, WholeNumbersWiderThan32BitsKeepTheirValue) {
+    struct Case {
+        const char* code; // a product's CODE; empty: line 1
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"OATS", "SUM(LINES:GRAMS)", 5.0},
+        {"BRAN", "SUM(LINES:GRAMS)", 4000000000.0},
+        {"BRAN", "SUM(LINES:GRAMS) + 1", 4000000001.0},
+        {"BRAN", "SUM(LINES:BARCODE)", 9300000000014.0},
+        {"BRAN", "MAX(LINES:BARCODE)", 9300000000002.0},
+        {"OATS", "GETCHILDFIELD(LINES:BARCODE)", 9300000000001.0},
+        // Over a calculated attribute, evaluated row by row.
+        {"BRAN", "SUM(LINES:NEXTCODE)", 9300000000016.0},
+        {"BRAN", "MAX(LINES:NEXTCODE)", 9300000000003.0},
+        {"BRAN", "MIN(LINES:NEXTCODE)", 13.0},
+        {"", "GETCURRENTSUM('GRAMS')", 4000000005.0},
+        {"", "GETCURRENTFIELD('BARCODE', 'LINENO = 3')", 9300000000002.0},
+    };
+    for (const Case& c : cases) {
+        const char* entity = c.code[0] != '\0' ? "PRODUCT" : "LINE";
+        auto record = c.code[0] != '\0' ? MakeRecord("PRODUCT", {{"CODE", c.code}})
+                                        : MakeRecord("LINE", {{"LINENO", "1"}});
+        TEvalOutcome outcome = EvaluateOn(record.get(), entity, c.text);
+        EXPECT_EQ(outcome.ok, 1) << c.text << ": " << outcome.message;
+        EXPECT_DOUBLE_EQ(outcome.value.AsReal(), c.expected) << c.text << " on " << c.code;
     }
 }
 
