@@ -187,6 +187,27 @@ void AddRowSelect(TSqlText& sql, TEntity* entity, bool top1) {
     sql.Add(" FROM ").Add(entity->name);
 }
 
+// " ORDER BY " and the order the model gives for the first row; without one, the entity's key columns
+// where the system is not SQL Server.  SQL Server hands out the rows of a table in the order of its
+// primary key (the clustered index) when a query names none; PostgreSQL hands them out as they lie,
+// which an update changes, and SQLite as they were inserted, so the "first" row would differ by system
+// and by the table's history.
+void AddFirstRowOrder(TSqlText& sql, const std::string& order, TEntity* entity, const TOwnQuery& query) {
+    if (!order.empty()) {
+        sql.Add(" ORDER BY ").Add(order.c_str());
+        return;
+    }
+    if (query.Dialect() == TSqlDialect::SqlServer)
+        return;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        if (IsKeyColumn(entity->attributes[i])) {
+            sql.Add(" ORDER BY ");
+            AddKeyColumns(sql, entity, ",");
+            return;
+        }
+    }
+}
+
 // Stores the fetched row's columns (the stored attributes, in order) into the record; false when a value
 // could not be read.  Numbers keep their column's scale, as the record layer keeps them, so a price read
 // through a relationship shows as it does on the related row's own form.
@@ -513,8 +534,7 @@ int TExpression::GetChildField(TDBRecord* record, TExprNode* node, TExprValue& v
         AddKeyConditions(sql, keys);
         if (!AddCondition(sql, condition, query))
             return 0;
-        if (!order.empty())
-            sql.Add(" ORDER BY ").Add(order.c_str());
+        AddFirstRowOrder(sql, order, related, query);
         AddLockClause(sql, lock, attribute);
         ran = query.Run(sql, keys);
     }
@@ -576,8 +596,7 @@ int TExpression::GetCurrentField(TDBRecord* record, TExprNode* node, TExprValue&
         AddRowSelect(sql, entity, true);
         if (!condition.empty())
             sql.Add(" WHERE ").Add(condition.c_str());
-        if (!order.empty())
-            sql.Add(" ORDER BY ").Add(order.c_str());
+        AddFirstRowOrder(sql, order, entity, query);
         AddLockClause(sql, lock, attribute);
         ran = query.RunDirect(sql);
     }

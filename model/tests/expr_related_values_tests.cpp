@@ -61,8 +61,9 @@ const char* const PricedTables[] = {
     "INSERT INTO PRODUCT VALUES ('OATS', 10.50)",
     "INSERT INTO PRODUCT VALUES ('BRAN', 4.00)",
     "INSERT INTO LINE VALUES (1, 'OATS', 4.00, 5, 9300000000001)",
-    "INSERT INTO LINE VALUES (2, 'BRAN', 12.30, 2000000000, 12)",
+    // Rows stored out of their key order.
     "INSERT INTO LINE VALUES (3, 'BRAN', 1.00, 2000000000, 9300000000002)",
+    "INSERT INTO LINE VALUES (2, 'BRAN', 12.30, 2000000000, 12)",
 };
 
 class ExprRelatedValues : public ModelDbTest {
@@ -131,6 +132,34 @@ TEST_P(ExprRelatedValues, WholeNumbersWiderThan32BitsKeepTheirValue) {
         TEvalOutcome outcome = EvaluateOn(record.get(), entity, c.text);
         EXPECT_EQ(outcome.ok, 1) << c.text << ": " << outcome.message;
         EXPECT_DOUBLE_EQ(outcome.value.AsReal(), c.expected) << c.text << " on " << c.code;
+    }
+}
+
+// Without an order of its own the first row is the first by key, as SQL Server hands rows out, whatever
+// order the rows were stored or changed in.
+TEST_P(ExprRelatedValues, TheFirstRowWithoutAnOrderIsTheFirstByKey) {
+    Exec("UPDATE PRODUCT SET PRICE = 4.50 WHERE CODE = 'BRAN'");
+    Exec("UPDATE LINE SET AMOUNT = 12.40 WHERE LINENO = 2");
+    auto bran = MakeRecord("PRODUCT", {{"CODE", "BRAN"}});
+    auto line = MakeRecord("LINE", {{"LINENO", "1"}});
+    struct Case {
+        TDBRecord* record;
+        const char* entity;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {bran.get(), "PRODUCT", "GETCURRENTFIELD('CODE')", "BRAN"},
+        {line.get(), "LINE", "GETCURRENTFIELD('CODE')", "OATS"},
+        {line.get(), "LINE", "GETCURRENTFIELD('LINENO', 'CODE = ''BRAN''')", "2"},
+        {bran.get(), "PRODUCT", "GETCHILDFIELD(LINES:LINENO)", "2"},
+        {bran.get(), "PRODUCT", "GETCHILDFIELD(LINES:LINENO, 'AMOUNT < 100')", "2"},
+        // An order of the model's own still decides.
+        {bran.get(), "PRODUCT", "GETCHILDFIELD(LINES:LINENO, '', 'LINENO DESC')", "3"},
+    };
+    for (const Case& c : cases) {
+        TEvalOutcome outcome = EvaluateOn(c.record, c.entity, c.text);
+        EXPECT_EQ(outcome.ok, 1) << c.text << ": " << outcome.message;
+        EXPECT_STREQ(outcome.value.AsText(), c.expected) << c.text;
     }
 }
 
