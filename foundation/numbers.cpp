@@ -177,14 +177,13 @@ const char* FormatNumber(double value, const char* picture) {
     return result;
 }
 
+void korvel::EraseNumberSymbols(std::string& text) {
+    std::erase_if(text, [](char c) { return c == '$' || c == '%' || c == '#'; });
+}
+
 const char* StripNumberSymbols(char** text) {
-    std::string kept;
-    if (*text) {
-        for (const char* p = *text; *p; ++p) {
-            if (*p != '$' && *p != '%' && *p != '#')
-                kept += *p;
-        }
-    }
+    std::string kept = *text ? *text : "";
+    EraseNumberSymbols(kept);
     AssignString(text, kept.c_str());
     return *text;
 }

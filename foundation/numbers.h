@@ -10,7 +10,8 @@
 const char* FormatNumber(double value, const char* picture);
 
 // Removes every "$", "%" and "#" from the heap string `*text`, which receives a new heap copy of the
-// result; returns the new text.
+// result; returns the new text.  Only for a heap string (it frees the old text): a text held elsewhere
+// takes EraseNumberSymbols.
 const char* StripNumberSymbols(char** text);
 
 // The decimal number at the start of a text: blanks, an optional sign, digits with an optional fraction and
@@ -28,6 +29,10 @@ double ParseMoney(const char* text);
 const char* StripMoneyChars(const char* text);
 
 namespace korvel {
+
+// Erases every "$", "%" and "#" from `text` in place: the display symbols of a money or percent picture,
+// which a number typed or shown with them carries and its value does not.
+void EraseNumberSymbols(std::string& text);
 
 // A number as a user types it into a field or a file holds it: the whole text is one decimal number
 // (an optional sign, digits with an optional fraction, an optional exponent), with blanks or tabs around

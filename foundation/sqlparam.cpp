@@ -203,9 +203,8 @@ bool korvel::ConvertParamText(int sqlType, int columnSize, int decimalDigits, st
     case SqlTypeNumeric:
     case SqlTypeDecimal:
         // "$", "%" and "#" are display symbols; a thousands separator is not stripped: "1,200" is refused.
-        for (char ch : t)
-            if (ch != '$' && ch != '%' && ch != '#')
-                c.Clean += ch;
+        c.Clean.assign(t);
+        EraseNumberSymbols(c.Clean);
         if (!c.Null && !IsDecimalText(c.Clean))
             return c.Refuse("22018");
         // Exact decimal text, so no digit is lost to a binary double on the way.

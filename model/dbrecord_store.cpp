@@ -184,10 +184,10 @@ bool SameStoredValue(const TAttribute& a, const char* now, const char* read) {
         std::string x = Unpadded(now), y = Unpadded(read);
         if (x.empty() || y.empty())
             return x.empty() == y.empty();
-        char* xs = x.data();
-        char* ys = y.data();
-        double dx = std::strtod(StripNumberSymbols(&xs), nullptr);
-        double dy = std::strtod(StripNumberSymbols(&ys), nullptr);
+        EraseNumberSymbols(x);
+        EraseNumberSymbols(y);
+        double dx = std::strtod(x.c_str(), nullptr);
+        double dy = std::strtod(y.c_str(), nullptr);
         // A fixed scale rounds what was written; a floating column keeps about 15 digits.
         double tolerance = (a.type == SqlTypeNumeric || a.type == SqlTypeDecimal)
                                ? 0.5 * std::pow(10.0, -a.scale) + 1e-9

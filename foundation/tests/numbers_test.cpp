@@ -206,11 +206,13 @@ TEST(Numbers, MoneyTextsBackToNumbers) {
 
 namespace {
 
-TEST(Numbers, StripNumberSymbolsReplacesTheHeapString) {
+// The symbols come out of a heap string, which gets a new heap text, and out of a std::string in place
+// (whose buffer is the string's own: nothing may free it).
+TEST(Numbers, NumberSymbolsComeOutOfHeapStringsAndStringsInPlace) {
     struct {
         const char* Text;
         const char* Stripped;
-    } cases[] = {{"#12.5%", "12.5"}, {"$1,234", "1,234"}, {"-3", "-3"}, {"$%#", ""}};
+    } cases[] = {{"#12.5%", "12.5"}, {"$1,234", "1,234"}, {"-3", "-3"}, {"$%#", ""}, {"1$2#3%4", "1234"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         char* text = nullptr;
@@ -219,6 +221,9 @@ TEST(Numbers, StripNumberSymbolsReplacesTheHeapString) {
         EXPECT_EQ(result, text);
         EXPECT_STREQ(text, c.Stripped);
         FreeString(&text);
+        std::string plain = c.Text;
+        EraseNumberSymbols(plain);
+        EXPECT_EQ(plain, c.Stripped);
     }
     // Nothing left is the shared empty text, as every empty heap string is.
     char* text = nullptr;
