@@ -579,7 +579,10 @@ private:
                 // NOTE(like-escape): PostgreSQL takes the backslash as LIKE's escape character, so a
                 // pattern holding one (C:\X) finds nothing there while SQL Server and SQLite find it.
                 // The pattern gets an explicit empty escape unless it names one of its own.
-                out += Text(k);
+                // NOTE(like-case): SQL Server's collations and SQLite's LIKE match letters in either
+                // case; PostgreSQL's LIKE matches them exactly, so a find for "maize" missed "Maize" and
+                // a "No" missed the "NO" a program wrote.  ILIKE matches as the others do.
+                out += "ILIKE";
                 ++k;
                 likeOpen = true;
                 continue;

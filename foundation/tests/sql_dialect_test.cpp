@@ -134,16 +134,17 @@ const TDialectCase DialectCases[] = {
     // A literal that never ends takes in nothing of the translation.
     {"SELECT TOP 1 a FROM t WHERE b = 'x", "SELECT TOP 1 a FROM t WHERE b = 'x",
      "SELECT TOP 1 a FROM t WHERE b = 'x"},
-    // PostgreSQL's LIKE gets no escape character, as on SQL Server and SQLite.
-    {"SELECT a FROM t WHERE a LIKE ? AND b NOT LIKE 'x%' ORDER BY a",
-     "SELECT a FROM t WHERE a LIKE ? AND b NOT LIKE 'x%' ORDER BY a",
-     "SELECT a FROM t WHERE a LIKE ? ESCAPE '' AND b NOT LIKE 'x%' ESCAPE '' ORDER BY a"},
+    // PostgreSQL's LIKE gets no escape character and matches letters in either case, as on SQL Server and
+    // SQLite.
+    {"SELECT a FROM t WHERE a LIKE ? AND b NOT like 'x%' ORDER BY a",
+     "SELECT a FROM t WHERE a LIKE ? AND b NOT like 'x%' ORDER BY a",
+     "SELECT a FROM t WHERE a ILIKE ? ESCAPE '' AND b NOT ILIKE 'x%' ESCAPE '' ORDER BY a"},
     // SQLite has no wait of its own: the statement layer waits instead of sending anything.
     {"WAITFOR DELAY '00:00:02'", nullptr, "SELECT pg_sleep(2.000)"},
     {"waitfor delay '01:02:03.25';", nullptr, "SELECT pg_sleep(3723.250)"},
     {"SELECT TOP 1 a FROM t WHERE (a LIKE ?) OR a LIKE 'y!%' ESCAPE '!'",
      "SELECT a FROM t WHERE (a LIKE ?) OR a LIKE 'y!%' ESCAPE '!' LIMIT 1",
-     "SELECT a FROM t WHERE (a LIKE ? ESCAPE '') OR a LIKE 'y!%' ESCAPE '!' LIMIT 1"},
+     "SELECT a FROM t WHERE (a ILIKE ? ESCAPE '') OR a ILIKE 'y!%' ESCAPE '!' LIMIT 1"},
 };
 
 TEST(SqlDialect, EachConstructBecomesTheSystemsOwn) {
@@ -310,6 +311,9 @@ TEST_P(SqlDialectLive, ConstructsGiveSqlServersAnswers) {
         {"SELECT DATEPART(ww, '2012-12-31')", "53"},
         // A backslash in a pattern is a plain character, as on SQL Server.
         {"SELECT COUNT(*) FROM nums WHERE n = 1 AND 'C:\\X' LIKE 'C:\\X%'", "1"},
+        // A pattern matches letters in either case, as on SQL Server; NOT LIKE leaves out the same rows.
+        {"SELECT COUNT(*) FROM nums WHERE n = 1 AND 'Maize' LIKE 'mAIZ%'", "1"},
+        {"SELECT COUNT(*) FROM nums WHERE n = 1 AND 'NO' NOT LIKE 'No'", "0"},
     };
     TSQLConnection c(SqlEnvironment, 1, DatabaseName);
     for (const Row& r : rows) {

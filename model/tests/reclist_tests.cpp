@@ -147,6 +147,7 @@ TEST_P(RecordList, ExampleValuesQualifyByTypeAndCodeList) {
         {"", "", 2, {"P1", "P2"}}, {"", "A", 2, {"P1", "P2"}}, {"", "Any", 2, {"P1", "P2"}},
         {"", "B", 1, {"P2"}},      {"P", "", 0, {"P1", "P2"}}, {"P1", "B", 0, {}},
         {"P2", "Best", 0, {}}, // a shown text is no stored code
+        {"p2", "", 0, {"P2"}}, // a typed pattern matches letters in either case, on every database
     };
     for (const Case& c : cases) {
         TDBRecord example("PRODUCT");
