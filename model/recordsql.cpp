@@ -76,6 +76,18 @@ int korvel::BindAttribute(TSQLStatement& statement, int marker, const TAttribute
                           const char* value, bool emptyIsText) {
     // A refused value is said by the field's label, as the form shows it, not by its marker's number.
     const char* name = attribute.label && *attribute.label ? attribute.label : attribute.name;
+    // NOTE(decimal-scale): SQL Server and PostgreSQL round a NUMERIC or DECIMAL value to the column's scale
+    // as they store or compare it; SQLite keeps every digit typed, so three receipts of 0.335 showed 0.34
+    // each and totalled 1.00 there.  The value goes rounded, halves away from zero as SQL Server rounds,
+    // to every database.  A text that is no plain decimal is bound as typed, for BindParam to judge.
+    std::string rounded;
+    if ((attribute.type == SqlTypeNumeric || attribute.type == SqlTypeDecimal) && value) {
+        std::string plain(Trim(value));
+        EraseNumberSymbols(plain);
+        if (plain.find_first_of("eE") == std::string::npos &&
+            FixedScaleNumberText(plain.data(), plain.size(), attribute.scale, &rounded))
+            value = rounded.c_str();
+    }
     return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value, name,
                                emptyIsText);
 }

@@ -221,6 +221,45 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
 }
 
+// A NUMERIC value keeps its column's scale on every database, as it is inserted, updated and looked
+// for: each line's 0.335 is stored as 0.34, so the order's total is the sum of the amounts shown.
+TEST_P(RecordSql, DecimalValuesAreStoredWithTheirColumnsScale) {
+    Orders();
+    for (const char* lineNo : {"1", "2", "3"}) {
+        auto line = Make("ORDER_LINE");
+        line->SetValue("ORDER_NO", "A1");
+        line->SetValue("LINE_NO", lineNo);
+        line->SetValue("PRODUCT", "P1");
+        line->SetValue("AMOUNT", *lineNo == '3' ? " $0.335" : "0.335");
+        line->Insert(1);
+        ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    }
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    EXPECT_STREQ(order->GetValue("TOTAL"), "1.02");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM ORDER_LINE WHERE AMOUNT = 0.34"), Strings{"3"});
+
+    auto line = Make("ORDER_LINE");
+    line->SetValue("ORDER_NO", "A1");
+    line->SetValue("LINE_NO", "1");
+    line->Read();
+    line->SetValue("AMOUNT", "0.125");
+    line->Update(0, 1);
+    ASSERT_EQ(line->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM ORDER_LINE WHERE LINE_NO = 1 AND AMOUNT = 0.13"), Strings{"1"});
+    order->Read();
+    EXPECT_STREQ(order->GetValue("TOTAL"), "0.81");
+
+    // A typed example finds the amounts it rounds to, as the column holds them.
+    TDBRecord example("ORDER_LINE");
+    example.SetValue("AMOUNT", "0.335");
+    TDBRecList found("ORDER_LINE");
+    ASSERT_EQ(found.SelectByExample("LINE_NO", &example), 1) << RecordListErrorStatus.GetMessage();
+    found.FetchAll();
+    EXPECT_EQ(found.GetRowCount(), 2);
+}
+
 TEST_P(RecordSql, AValueItsColumnCannotHoldIsRefusedByTheFieldsLabel) {
     Orders();
     auto order = Make("ORDERS");
