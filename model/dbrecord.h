@@ -164,6 +164,9 @@ protected:
     // Of the row fetched by the store's row check (the stored columns in order): the first attribute
     // whose value in the database is no longer the one this record read, or -1.
     int ChangedSinceRead(TSQLStatement* statement);
+    // Of the row fetched by the key columns (in order): whether its key is the one this record was read
+    // with, exactly as the record holds it.
+    bool IsOwnRow(TSQLStatement* statement);
     // A parent refresh or cascade that failed below this record: its status and message become this
     // record's.
     void TakeFailure(TDBRecord* other);

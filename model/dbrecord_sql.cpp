@@ -313,28 +313,25 @@ int TDBRecord::Exists() {
     return found;
 }
 
+// A key retyped in other letters ("a1" for "A1") is another key on PostgreSQL and SQLite, which compare
+// keys letter for letter: taken for no change, the store would look for the row under the new spelling,
+// miss it, and insert a second one.  So key cells are compared exactly, and the change takes the path of
+// a key change (the clerk's choice between a new record and the replaced one, and the cascade).
 int TDBRecord::KeysChanged() {
     SetStatus(0);
     for (int i = 0; i < entity_->attributecount; ++i)
-        if (IsKeyColumn(entity_->attributes[i]) && values_[i].IsChanged())
+        if (IsKeyColumn(entity_->attributes[i]) && values_[i].IsChanged(true))
             return 1;
     return 0;
 }
 
+// A correction of letter case alone ("abc" to "ABC") is a change the user wants stored, in a key as in
+// any other value.
 int TDBRecord::AnyChanged() {
     SetStatus(0);
-    for (int i = 0; i < entity_->attributecount; ++i) {
-        if (values_[i].IsChanged())
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (values_[i].IsChanged(true))
             return 1;
-        // A correction of letter case alone ("abc" to "ABC") is a change the user wants stored; only for a
-        // key is it none (the row keeps its identity).
-        const TDBValue& cell = values_[i];
-        if (!IsKeyColumn(entity_->attributes[i]) &&
-            (cell.GetFlags() & (TDBValue::OldSet | TDBValue::NewSet)) ==
-                (TDBValue::OldSet | TDBValue::NewSet) &&
-            std::strcmp(cell.GetOld(), cell.GetNew()) != 0)
-            return 1;
-    }
     return 0;
 }
 

@@ -206,6 +206,23 @@ bool SameStoredValue(const TAttribute& a, const char* now, const char* read) {
 
 } // namespace
 
+// NOTE(key-case): a database that compares keys without regard to letter case (SQL Server's usual
+// collations) finds the record's own row under a key retyped in other letters; that row is no other
+// record holding the new key.
+bool TDBRecord::IsOwnRow(TSQLStatement* statement) {
+    TTempText text;
+    int column = 0;
+    for (int i = 0; i < entity_->attributecount; ++i) {
+        const TAttribute& a = entity_->attributes[i];
+        if (!IsKeyColumn(a))
+            continue;
+        statement->GetText(column++, text.Buffer(), TEMP_STRING_SIZE);
+        if (!SameStoredValue(a, text.Buffer(), KeyOldValue(i)))
+            return false;
+    }
+    return true;
+}
+
 int TDBRecord::ChangedSinceRead(TSQLStatement* statement) {
     TTempText text;
     int column = 0;
@@ -458,12 +475,14 @@ void TDBRecord::UpdateOnce(int cascade, int checkParents) {
                     break;
                 }
                 int newRc = statement_->Fetch();
+                bool found = newRc == 0 || newRc == 1;
+                bool taken = found && !IsOwnRow(statement_);
                 statement_->CloseCursor();
-                if (newRc == 0 || newRc == 1) {
+                if (taken) {
                     SetStatus(112);
                     break;
                 }
-                if (newRc != 100) {
+                if (!found && newRc != 100) {
                     SetStatusWithName(102, statement_->GetErrorMessage());
                     break;
                 }

@@ -123,10 +123,12 @@ const char* TDBValue::GetNew() const {
     return Real()->new_;
 }
 
-int TDBValue::IsChanged() const {
+int TDBValue::IsChanged(bool exactCase) const {
     const TDBValue* cell = Real();
     if ((cell->flags_ & (OldSet | NewSet)) != (OldSet | NewSet))
         return 0;
+    if (exactCase)
+        return std::strcmp(cell->old_, cell->new_) != 0 ? 1 : 0;
     return SameNoCase(cell->old_, cell->new_) ? 0 : 1;
 }
 

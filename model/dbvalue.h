@@ -45,7 +45,9 @@ public:
         const TDBValue* cell = Real();
         return (cell->flags_ & NewSet) ? cell->new_ : cell->old_;
     }
-    int IsChanged() const;
+    // 1 when an old and a new text are both set and differ, letter case ignored unless `exactCase`
+    // (a key's letters are its identity on a database that compares them exactly).
+    int IsChanged(bool exactCase = false) const;
     void Commit();
     bool IsAlias() const { return (flags_ & Alias) != 0; }
     // Flags 0 and no new text, as a cleared cell, but the old text's buffer stays for the next SetOld,

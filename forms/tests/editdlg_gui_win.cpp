@@ -349,6 +349,65 @@ TEST_P(EntityForm, ARecordDeletedElsewhereIsNotSilentlyStoredAgain) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S04'"), "1");
 }
 
+// A key retyped in other letters names another record on these databases: Store treats it as a changed
+// key (the clerk chooses between a new record and the replaced one, and a cascade to the prices needs
+// consent), never as a record deleted meanwhile; and moving on from it asks first.
+TEST_P(EntityForm, AKeyRetypedInOtherLetterCaseIsAChangedKey) {
+    struct Case {
+        const char* code;
+        int allowCascade;
+        std::vector<int> answers; // the changed-keys question, then the cascade question
+        const char* codes;        // the stored codes that begin with S or s
+        const char* priceOwner;
+    } cases[] = {
+        {"S03", 0, {IDNO}, "S01 S02 s03", "S01"},
+        {"S03", 0, {IDCANCEL}, "S01 S02 S03", "S01"},
+        {"S01", 1, {IDNO, IDYES}, "S02 S03 s01", "s01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " / first answer " + std::to_string(c.answers[0]));
+        If_Keys_Are_Changed = 2;
+        Allow_Cascaded_Updates = c.allowCascade;
+        ScriptedMessageBoxes boxes;
+        for (int answer : c.answers)
+            boxes.Answer(answer);
+        HWND form = Open("SUPPLIER", c.code);
+        ASSERT_TRUE(form);
+        std::string lower = c.code;
+        lower[0] = 's';
+        Type(form, CODE, lower.c_str());
+        Press(form, IDC_FORM_SAVE);
+        ASSERT_EQ(boxes.Shown().size(), c.answers.size());
+        EXPECT_EQ(boxes.Shown()[0].Text.rfind("You have changed the record's key fields.", 0), 0u)
+            << boxes.Shown()[0].Text;
+        std::string codes;
+        for (std::string code : {"S01", "S02", "S03", "s01", "s02", "s03"})
+            if (One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = '" + code + "'") == "1")
+                codes += (codes.empty() ? "" : " ") + code;
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(One("SELECT MIN(SUPPLIER) || MAX(SUPPLIER) FROM PRICE"),
+                  std::string(c.priceOwner) + c.priceOwner);
+        DestroyWindow(form);
+        Exec("DELETE FROM PRICE");
+        Exec("DELETE FROM SUPPLIER");
+        Exec("INSERT INTO SUPPLIER VALUES ('S01', 'Mill One', 'A', 1)");
+        Exec("INSERT INTO SUPPLIER VALUES ('S02', 'Mill Two', 'Z', 0)");
+        Exec("INSERT INTO SUPPLIER VALUES ('S03', 'Mill Three', NULL, NULL)");
+        Exec("INSERT INTO PRICE VALUES ('S01', 'OATS', 10)");
+        Exec("INSERT INTO PRICE VALUES ('S01', 'WHEAT', 12)");
+    }
+    // Moving on from a key retyped so asks before the change is lost.
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO);
+    HWND form = Open("SUPPLIER", "S02");
+    ASSERT_TRUE(form);
+    Type(form, CODE, "s02");
+    Press(form, IDC_FORM_FIRST + 2);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "You have changed this record.\nMove on without storing the changes?");
+    EXPECT_EQ(Shown(form, CODE), "s02");
+}
+
 TEST_P(EntityForm, PricesListOnTheSupplierAndFollowTheChildForms) {
     ScriptedMessageBoxes boxes;
     HWND form = Open("SUPPLIER", "S01");

@@ -27,10 +27,12 @@ TEST(DBValue, CellsMoveFromEmptyToReadToEditedToStored) {
     struct Row {
         const char* typed;
         int changed;
-    } rows[] = {{"ABC", 0}, {"abc", 0}, {"abd", 1}, {"", 1}, {"abc ", 1}};
+        int changedExactly; // letter case counts (a key's cell)
+    } rows[] = {{"ABC", 0, 1}, {"abc", 0, 0}, {"abd", 1, 1}, {"", 1, 1}, {"abc ", 1, 1}};
     for (const Row& row : rows) {
         cell.SetNew(row.typed);
         EXPECT_EQ(cell.IsChanged(), row.changed) << row.typed;
+        EXPECT_EQ(cell.IsChanged(true), row.changedExactly) << row.typed;
         EXPECT_STREQ(cell.GetCurrent(), row.typed);
     }
     cell.SetNew("xyz");

@@ -205,20 +205,51 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
                                    ",LINE_COUNT=null,NOTE=null WHERE ORDER_NO=?");
     EXPECT_EQ(Rows("SELECT ORDER_NO, CUSTOMER, NOTE FROM ORDERS"), Strings{"A1|Acme Ltd|<NULL>"});
 
-    // A case-only correction of a value is a change that is stored; of a key it is no key change, so the
-    // row is found by its old text and written with the new one.
+    // A case-only correction of a value is a change that is stored; of a key it is a key change (these
+    // databases tell "a1" from "A1"): the row is found by its old text, the new key is checked to be free,
+    // and the row is written with it.
     order->SetValue("CUSTOMER", "ACME LTD");
     EXPECT_EQ(order->AnyChanged(), 1);
     order->Update(0, 1);
     ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
     EXPECT_EQ(Rows("SELECT CUSTOMER FROM ORDERS"), Strings{"ACME LTD"});
     order->SetValue("ORDER_NO", "a1");
-    EXPECT_EQ(order->KeysChanged(), 0);
+    EXPECT_EQ(order->KeysChanged(), 1);
+    EXPECT_EQ(order->AnyChanged(), 1);
+    EXPECT_EQ(order->IsValueChanged("ORDER_NO"), 0); // the cell itself still ignores letter case
     Prepared();
     order->Update(0, 1);
     ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
-    EXPECT_TRUE(PreparedStarting("SELECT ORDER_NO FROM ORDERS WHERE ORDER_NO=?").empty());
+    EXPECT_FALSE(PreparedStarting("SELECT ORDER_NO FROM ORDERS WHERE ORDER_NO=?").empty());
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
+}
+
+// Where the key column compares without regard to letter case (as SQL Server's usual collations do), the
+// row found under a key retyped in other letters is the record's own: the new spelling is stored.  A key
+// another row holds is still refused.
+TEST_P(RecordSql, AKeyRetypedInOtherLettersIsStoredWhereKeysIgnoreLetterCase) {
+    Exec("DROP TABLE ORDERS");
+    if (Pg())
+        Exec("CREATE COLLATION IF NOT EXISTS korvel_nocase "
+             "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)");
+    Exec(std::string("CREATE TABLE ORDERS (ORDER_NO VARCHAR(10) ") +
+         (Pg() ? "COLLATE korvel_nocase" : "COLLATE NOCASE") +
+         " NOT NULL PRIMARY KEY, CUSTOMER VARCHAR(20), TOTAL NUMERIC(12,2), LINE_COUNT INTEGER, "
+         "NOTE VARCHAR(20))");
+    Orders();
+    Exec("INSERT INTO ORDERS (ORDER_NO, CUSTOMER) VALUES ('B1', 'Bell')");
+    ASSERT_EQ(Rows("SELECT COUNT(*) FROM ORDERS WHERE ORDER_NO = 'a1'"), Strings{"1"});
+    auto order = Make("ORDERS");
+    order->SetValue("ORDER_NO", "A1");
+    order->Read();
+    order->SetValue("ORDER_NO", "a1");
+    order->Update(0, 1);
+    ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS ORDER BY CUSTOMER"), (Strings{"a1", "B1"}));
+    order->SetValue("ORDER_NO", "b1");
+    order->Update(0, 1);
+    EXPECT_EQ(order->GetStatus(), 112);
+    EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS ORDER BY CUSTOMER"), (Strings{"a1", "B1"}));
 }
 
 // A NUMERIC value keeps its column's scale on every database, as it is inserted, updated and looked
