@@ -282,7 +282,15 @@ INT_PTR TEditDlg::Store(HWND window, UINT, WPARAM, LPARAM) {
             if (exists) {
                 if (InsertOnly())
                     return 1; // as above
-                if (Prompt_Before_Update) {
+                if (!fromDatabase_) {
+                    // The keys typed into a form that did not read this record name a stored one: the
+                    // update would put the form's values over all of it, every field left empty becoming
+                    // empty there too.  No, the default, keeps the stored record.
+                    if (Ask("A record with these key values already exists.\n"
+                            "Do you wish to replace it with the values on this form?",
+                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+                        return 1;
+                } else if (Prompt_Before_Update) {
                     int answer = record_->AnyChanged()
                                      ? Ask("Record has changed. Update it?", MB_YESNO | MB_ICONQUESTION)
                                      : Ask("You have not altered the record. Do you still wish to update it?",

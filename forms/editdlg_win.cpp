@@ -159,7 +159,9 @@ INT_PTR TEditDlg::OnInitDialog(HWND window, UINT, WPARAM, LPARAM) {
     record_->Recalculate();
     ShowRecord();
     if (loaded_) {
-        fromDatabase_ = 1;
+        // A form opened in the loaded state without a row (Edit with none chosen) holds no record read
+        // from the database, whatever the flag says: its keys tell.
+        fromDatabase_ = record_->KeysRead() ? 1 : 0;
         SetStoreState(window, 0);
         OnRecordShown(window, 1);
     } else {

@@ -291,6 +291,8 @@ INT_PTR TEditDlg::RunFieldCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
 
 INT_PTR TEditDlg::OnRunnerAck(HWND window, UINT, WPARAM, LPARAM) {
     record_->Read();
+    if (record_->IsOk())
+        fromDatabase_ = 1; // the form now shows the stored record
     record_->Recalculate();
     ShowRecord();
     RefreshRelationLists(window);

@@ -75,6 +75,13 @@ void TDBRecord::CommitStoredCells() {
             values_[i].Commit();
 }
 
+bool TDBRecord::KeysRead() {
+    for (int i = 0; i < entity_->attributecount; ++i)
+        if (IsKeyColumn(entity_->attributes[i]) && !(values_[i].GetFlags() & TDBValue::OldSet))
+            return false;
+    return true;
+}
+
 void TDBRecord::Reset() {
     TDBObject::Reset();
     for (int i = 0; i < valueCount_; i++)

@@ -128,6 +128,9 @@ public:
     int Recycle();
     // The stored cells take their current values as the values read (after the row is stored for good).
     void CommitStoredCells();
+    // Whether every key cell holds a value read from the database (the row read, copied from a list's
+    // row, or stored), rather than only values typed or set since.
+    bool KeysRead();
     void LoadOldValue(int index, const char* text, size_t length) { values_[index].SetOld(text, length); }
     // The current text of attribute `index` without the lookup and the status reset of GetValue (the row
     // store keeps an evicted row's key values with it).

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -339,6 +340,9 @@ TEST_P(EntityForm, ARecordDeletedElsewhereIsNotSilentlyStoredAgain) {
         EXPECT_NE(boxes.LastText().find("deleted"), std::string::npos);
         EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S03'"), answer == IDYES ? "1" : "0");
         DestroyWindow(form);
+        // The next form opens on the stored record again.
+        Exec("DELETE FROM SUPPLIER WHERE CODE = 'S03'");
+        Exec("INSERT INTO SUPPLIER VALUES ('S03', 'Mill Three', NULL, NULL)");
     }
     // A new record is inserted without a question.
     ScriptedMessageBoxes boxes;
@@ -347,6 +351,121 @@ TEST_P(EntityForm, ARecordDeletedElsewhereIsNotSilentlyStoredAgain) {
     Press(form, IDC_FORM_SAVE);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(One("SELECT COUNT(*) FROM SUPPLIER WHERE CODE = 'S04'"), "1");
+}
+
+// Keys typed into a blank form that name a stored record: storing would put the form's values, empty
+// fields and all, over that record.  The clerk is asked first, No the default; Yes replaces it, and the
+// form then holds the stored record (a second Save asks nothing).  With Prompt_Before_Update on this is
+// the one question.
+TEST_P(EntityForm, ABlankFormOverAStoredKeyReplacesItOnlyWhenTheClerkSaysSo) {
+    const std::string question = "A record with these key values already exists.\nDo you wish to replace it "
+                                 "with the values on this form?";
+    struct Case {
+        int prompt; // Prompt_Before_Update
+        int answer;
+        const char* stored; // name/status/active of S01 afterwards
+        const char* line;
+    } cases[] = {
+        {0, IDNO, "Mill One/A/1", ""},
+        {1, IDNO, "Mill One/A/1", ""},
+        {0, IDYES, "Mill Uno/-/-", "Record successfully stored"},
+        {1, IDYES, "Mill Uno/-/-", "Record successfully stored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("prompt " + std::to_string(c.prompt) + " / answer " + std::to_string(c.answer));
+        Prompt_Before_Update = c.prompt;
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(c.answer);
+        HWND form = Open("SUPPLIER");
+        ASSERT_TRUE(form);
+        Type(form, CODE, "S01");
+        Type(form, NAME, "Mill Uno");
+        Press(form, IDC_FORM_SAVE);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text, question);
+        EXPECT_EQ(boxes.Shown()[0].Caption, "Supplier");
+        EXPECT_EQ(boxes.Shown()[0].Type & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON2));
+        EXPECT_EQ(One("SELECT NAME || '/' || COALESCE(STATUS, '-') || '/' || COALESCE(CAST(ACTIVE AS "
+                      "VARCHAR(2)), '-') FROM SUPPLIER WHERE CODE = 'S01'"),
+                  c.stored);
+        EXPECT_EQ(MessageLine(form), c.line);
+        EXPECT_EQ(Shown(form, NAME), "Mill Uno"); // kept on the form either way
+        if (c.answer == IDYES && !c.prompt) {
+            Type(form, NAME, "Mill Una");
+            Press(form, IDC_FORM_SAVE);
+            EXPECT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(One("SELECT NAME FROM SUPPLIER WHERE CODE = 'S01'"), "Mill Una");
+        }
+        DestroyWindow(form);
+        Exec("UPDATE SUPPLIER SET NAME = 'Mill One', STATUS = 'A', ACTIVE = 1 WHERE CODE = 'S01'");
+    }
+}
+
+// A form opened in the loaded state without a row (Edit with none chosen, from an entity's list or from
+// the supplier's list of prices) holds no stored record: keys typed into it that name one ask before
+// replacing it.  Edit with a row chosen stores that row's changes without a question.
+TEST_P(EntityForm, EditWithNoRowChosenAsksBeforeReplacingAStoredRecord) {
+    HWND supplier = Open("SUPPLIER", "S01");
+    ASSERT_TRUE(supplier);
+    auto* all = new TDBRecList("SUPPLIER");
+    all->SelectWhere("ORDER BY CODE", nullptr, nullptr);
+    HWND view = OpenViewDialog(MainWindow, nullptr, nullptr, all);
+    ASSERT_TRUE(view);
+    // The form an Edit opened, found as the new window of the table.
+    auto editFrom = [&](HWND opener, int button) -> HWND {
+        std::vector<HWND> before = ThreadForms();
+        Press(opener, button);
+        for (HWND w : ThreadForms())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return w;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        HWND opener;
+        int button;
+        int keyField, valueField;
+        const char *key, *value; // typed
+        const char* query;       // the stored value
+        const char *before, *after;
+    } cases[] = {
+        {"entity list", view, IDC_LIST_EDIT, CODE, NAME, "S02", "Mill II",
+         "SELECT NAME FROM SUPPLIER WHERE CODE = 'S02'", "Mill Two", "Mill II"},
+        {"price list", supplier, IDC_REL_EDIT, 1, 2, "OATS", "7",
+         "SELECT AMOUNT FROM PRICE WHERE SUPPLIER = 'S01' AND ITEM = 'OATS'", "10", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDNO);
+        boxes.Answer(IDYES);
+        HWND form = editFrom(c.opener, c.button);
+        ASSERT_TRUE(form);
+        Type(form, c.keyField, c.key);
+        Type(form, c.valueField, c.value);
+        Press(form, IDC_FORM_SAVE);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].Text.rfind("A record with these key values already exists.", 0), 0u)
+            << boxes.Shown()[0].Text;
+        EXPECT_EQ(One(c.query), c.before);
+        Press(form, IDC_FORM_SAVE);
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(One(c.query), c.after);
+        EXPECT_EQ(MessageLine(form), "Record successfully stored");
+        DestroyWindow(form);
+    }
+    // A chosen row is the stored record itself.
+    ScriptedMessageBoxes boxes;
+    LVITEMA select{};
+    select.stateMask = select.state = LVIS_SELECTED;
+    SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&select));
+    HWND form = editFrom(view, IDC_LIST_EDIT);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(Shown(form, CODE), "S03");
+    Type(form, NAME, "Mill III");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(One("SELECT NAME FROM SUPPLIER WHERE CODE = 'S03'"), "Mill III");
 }
 
 // A key retyped in other letters names another record on these databases: Store treats it as a changed

@@ -18,6 +18,7 @@
 #include "editdlg.h"
 #include "extcommand.h"
 #include "formgen.h"
+#include "formoptions.h"
 #include "forms_gui_setup.h"
 #include "formsglobals.h"
 #include "formsglobals_win.h"
@@ -148,6 +149,23 @@ TEST_P(FormCommands, ARunListStartsTheRunnerWaitsForItAndTheFormRereadsOnItsAnsw
         << values;
     EXPECT_TRUE(DialogDriver::PumpUntil(
         [&] { return std::string(form_->GetRecord()->GetValue("NAME")) == "Changed by report"; }, 10000));
+}
+
+// The runner's answer makes a form read its record: a blank form whose typed key names a stored record
+// then holds that record, and Save stores its changes without asking whether to replace it.
+TEST_P(FormCommands, TheRunnersAnswerLeavesTheFormOnTheStoredRecord) {
+    ScriptedMessageBoxes boxes;
+    auto* record = new TDBRecord("CUSTOMER");
+    record->SetValue("CODE", "C07");
+    HWND blank = WindowManager.OpenEntityForm(CreateEditDlg(record, 0), MainWindow, 0);
+    ASSERT_TRUE(blank);
+    SendMessageA(blank, PRAXEL_ACK, 0, 0);
+    EXPECT_STREQ(record->GetValue("NAME"), "Name C07");
+    SetDlgItemTextA(blank, IDC_ATTR_VALUE + 1, "Renamed");
+    SendMessageA(blank, WM_COMMAND, MAKEWPARAM(IDC_FORM_SAVE, BN_CLICKED), 0);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(direct_.Scalar("SELECT NAME FROM CUSTOMER WHERE CODE = 'C07'"), "Renamed");
+    DestroyWindow(blank);
 }
 
 // A runner module loaded into the program's own process is driven through its window, with the command
