@@ -240,6 +240,9 @@ std::string TStockOnHand::MainQuery() const {
         " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
         " and t.product_size=m.product_size and t.package_size=m.package_size),m.qty_produced) as "
         "qty_stocked,"
+        "(select count(*) from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
+        " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
+        " and t.product_size=m.product_size and t.package_size=m.package_size) as transfers,"
         "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where "
         "r.prod_run_no=m.prod_run_no"
         " and r.recipe_no=m.recipe_no and r.family_name=m.family_name and r.family_type=m.family_type"
@@ -251,13 +254,33 @@ std::string TStockOnHand::MainQuery() const {
            " and a.RN_Family_Type=m.family_type and a.RN_Product_Size=m.product_size"
            " and a.RN_Package_Size=m.package_size";
     AppendDateRange(sql, "a.date_allocated");
-    // A run is listed only in its own warehouse, so an allocation of it entered without a warehouse
-    // was taken from there: leaving it out would show the run's stock as never sold.
+    // In the warehouse form an allocation is the chosen warehouse's when it was taken from there; one
+    // entered without a warehouse is counted apart, for the warehouse that holds its run.
     if (WarehouseForm())
-        sql += " and (a.Warehouse_Name=" + literal(warehouse_) +
-               " or a.Warehouse_Name is null or a.Warehouse_Name='')";
-    sql += ") as qty_allocated,"
-           "(select COALESCE(sum(j.Adjust_Qty),0) from Finished_Product_Run_Adjust j where j.prod_run_no=m.prod_run_no"
+        sql += " and a.Warehouse_Name=" + literal(warehouse_);
+    sql += ") as qty_allocated,";
+    if (WarehouseForm()) {
+        sql += "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a"
+               " where a.prod_run_no=m.prod_run_no and a.RN_Recipe_No=m.recipe_no"
+               " and a.RN_Family_Name=m.family_name and a.RN_Family_Type=m.family_type"
+               " and a.RN_Product_Size=m.product_size and a.RN_Package_Size=m.package_size"
+               " and (a.Warehouse_Name is null or a.Warehouse_Name='')";
+        AppendDateRange(sql, "a.date_allocated");
+        // What of the run was put into the chosen warehouse.
+        sql += ") as qty_allocated_unplaced,"
+               "(select COALESCE(sum(t.qty_transfered),0) from Master_Product_Transfer t where "
+               "t.prod_run_no=m.prod_run_no"
+               " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
+               " and t.product_size=m.product_size and t.package_size=m.package_size and t.Warehouse_Name=" +
+               literal(warehouse_) +
+               ") as qty_put_here,"
+               "(select count(*) from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
+               " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
+               " and t.product_size=m.product_size and t.package_size=m.package_size and t.Warehouse_Name=" +
+               literal(warehouse_) + ") as transfers_here,";
+    }
+    sql += "(select COALESCE(sum(j.Adjust_Qty),0) from Finished_Product_Run_Adjust j"
+           " where j.prod_run_no=m.prod_run_no"
            " and j.recipe_no=m.recipe_no and j.family_name=m.family_name and j.family_type=m.family_type"
            " and j.product_size=m.product_size and j.package_size=m.package_size";
     AppendDateRange(sql, "j.adjust_date");
@@ -299,6 +322,7 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
         row.PackageText = run.Column(runs, "package_size");
         row.PackageSize = static_cast<int>(LeadingNumber(row.PackageText.c_str()));
         row.RecipeNo = run.Number(runs, "recipe_no");
+        const bool transferred = run.Number(runs, "transfers") > 0;
         row_.Produced = run.Number(runs, "qty_stocked");
         row_.Allocated = run.Number(runs, "qty_allocated");
         row_.Returned = run.Number(runs, "qty_returned");
@@ -316,13 +340,29 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
         // The run's warehouse is the one its latest transfer went to.
         sql = "select Warehouse_Name from Master_Product_Transfer where 1=1";
         AppendSixValues(sql, row);
-        sql += " order by transfer_date desc";
+        sql += " order by ";
+        sql += LatestTransferFirst;
         std::string runWarehouse = lookup.QuietText(sql.GetText());
         bool candidate = true;
         if (WarehouseForm()) {
             if (SameText(warehouseDefault_.c_str(), "Yes") && runWarehouse.empty())
                 runWarehouse = warehouse_;
-            candidate = runWarehouse == warehouse_;
+            // A run shows in each warehouse it was put into, with what was put there, as the stock
+            // take counts that warehouse and the stock location lists it.  What carries no warehouse
+            // (returns, adjustments, re-use, allocations entered without one) is the run's once, where
+            // it is held: the warehouse of its latest transfer.
+            bool heldHere = runWarehouse == warehouse_;
+            candidate = heldHere || run.Number(runs, "transfers_here") > 0;
+            if (transferred)
+                row_.Produced = run.Number(runs, "qty_put_here");
+            if (heldHere) {
+                row_.Allocated += run.Number(runs, "qty_allocated_unplaced");
+            } else {
+                row_.Returned = 0;
+                row_.Adjusted = 0;
+                row_.Reused = 0;
+                runWarehouse = warehouse_;
+            }
         }
         if (candidate) {
             if (row_.Balance() != 0) {

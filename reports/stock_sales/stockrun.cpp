@@ -1,6 +1,7 @@
 #include "stockrun.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "asciitext.h"
 #include "heapstr.h"
@@ -152,6 +153,18 @@ void AppendNumberMatch(TTextBuffer& sql, const char* column, double value) {
     sql += column;
     sql += "=";
     sql += SqlNumber(value);
+}
+
+const char* const LatestTransferFirst =
+    "case when Transfer_Date is null then 1 else 0 end,Transfer_Date desc,Next_Seq_Num desc";
+
+void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlier) {
+    std::string l = later, e = earlier;
+    std::string text = " and ((" + e + ".Transfer_Date is null and " + l + ".Transfer_Date is not null) or " +
+                       l + ".Transfer_Date>" + e + ".Transfer_Date or ((" + l + ".Transfer_Date=" + e +
+                       ".Transfer_Date or (" + l + ".Transfer_Date is null and " + e +
+                       ".Transfer_Date is null)) and " + l + ".Next_Seq_Num>" + e + ".Next_Seq_Num))";
+    sql += text.c_str();
 }
 
 double LeadingNumber(const char* text) {

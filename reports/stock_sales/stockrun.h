@@ -84,6 +84,16 @@ private:
 // " and <column>=<literal>" (text, quotes doubled) and " and <column>=<number>".
 void AppendTextMatch(TTextBuffer& sql, const char* column, const char* value);
 void AppendNumberMatch(TTextBuffer& sql, const char* column, double value);
+// Which warehouse holds a run: the one its latest transfer went to.  Latest is by transfer date, then
+// by transfer number for transfers of one day, an undated transfer last (PostgreSQL sorts NULL first
+// when descending, SQLite last).  The stock screen and the stock take both charge what of a run carries
+// no warehouse (returns, adjustments, re-use, allocations entered without one) to the warehouse that
+// holds it, so that a run put into two warehouses has them counted once, and in the same place.
+//   LatestTransferFirst: the ORDER BY list that puts a run's latest transfer first (no table alias).
+//   AppendLaterTransfer: " and (...)" true when transfer `later` comes after transfer `earlier` by that
+//   order (two aliases of Master_Product_Transfer).
+extern const char* const LatestTransferFirst;
+void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlier);
 // A whole number read as text (package sizes): its leading number, 0 when there is none.
 double LeadingNumber(const char* text);
 // True when the texts are equal in any letter case.

@@ -21,6 +21,7 @@
 #include "sqlstatement.h"
 #include "standardrun.h"
 #include "statementpair.h"
+#include "stockrun.h"
 #include "stocktakecount.h"
 #include "textbuffer.h"
 
@@ -249,20 +250,25 @@ void TStockTake::WriteItemRow(const TStockItem& item, double current, double new
     ++rows_;
 }
 
-// The runs of the item whose stock was put into the counted warehouse: the returns and adjustments
-// of a run carry no warehouse of their own and belong where its stock went.
+// The runs of the item that the counted warehouse holds: those whose latest transfer went there.  What
+// of a run carries no warehouse of its own (its returns, adjustments, re-use and allocations entered
+// without one) belongs where the run is held, so a run put into two warehouses has it counted once.
 void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item) {
-    sql += " (select Prod_Run_No from Master_Product_Transfer where Warehouse_Name=";
+    sql += " (select t.Prod_Run_No from Master_Product_Transfer t where t.Warehouse_Name=";
     AppendSqlLiteral(sql, warehouse_.c_str());
     sql += " and";
     AppendItemMatch(sql, item);
-    sql += ")";
+    sql += " and not exists (select 1 from Master_Product_Transfer u where u.Prod_Run_No=t.Prod_Run_No and";
+    AppendItemMatch(sql, item);
+    AppendLaterTransfer(sql, "u", "t");
+    sql += "))";
 }
 
-// The quantity the books hold in the counted warehouse is the stock balance of the runs put there:
-// transferred in, less what was allocated out of it, less returns, plus adjustments, less re-use.  A
-// count of exactly what the stock screen shows then books no difference, and a product's stock in
-// another warehouse (or its allocations from there) leaves this count alone.
+// The quantity the books hold in the counted warehouse, as the stock screen shows it there: what was
+// transferred into it, less what was allocated out of it, and, for the runs it holds, less what was
+// allocated without a warehouse, less returns, plus adjustments, less re-use.  A count of exactly what
+// the stock screen shows then books no difference, and a product's stock in another warehouse (or its
+// allocations from there) leaves this count alone.
 double TStockTake::CurrentQuantity(const TStockItem& item) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     double transferred = 0, allocated = 0, returned = 0, adjusted = 0, reused = 0;
@@ -273,7 +279,7 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
     // A sum that cannot be read is shown and logged and counts 0: the item is still asked for, and the
     // box before its dialog tells the clerk that its current quantity lacks that figure.
     Lookup(sql.GetText(), transferred);
-    // An allocation entered without a warehouse is taken from where its run's stock went.
+    // An allocation entered without a warehouse is taken from where its run is held.
     sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where";
     AppendItemMatch(sql, item);
     sql += " and (Warehouse_Name=";
@@ -282,18 +288,18 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
     AppendRunsInWarehouse(sql, item);
     sql += "))";
     Lookup(sql.GetText(), allocated);
-    // Returns, adjustments and re-use of the runs put here (re-use booked against the run that used it,
+    // Returns, adjustments and re-use of the runs held here (re-use booked against the run that used it,
     // as the stock screen books it).
-    auto ofRunsPutHere = [&](const char* sum, double& value) {
+    auto ofRunsHeldHere = [&](const char* sum, double& value) {
         sql = sum;
         AppendItemMatch(sql, item);
         sql += " and Prod_Run_No in";
         AppendRunsInWarehouse(sql, item);
         Lookup(sql.GetText(), value);
     };
-    ofRunsPutHere("select sum(Qty_Transfered) from Master_Product_Return where", returned);
-    ofRunsPutHere("select sum(Adjust_Qty) from Finished_Product_Run_Adjust where", adjusted);
-    ofRunsPutHere("select sum(Qty_Used) from Reuse_Production_Run where", reused);
+    ofRunsHeldHere("select sum(Qty_Transfered) from Master_Product_Return where", returned);
+    ofRunsHeldHere("select sum(Adjust_Qty) from Finished_Product_Run_Adjust where", adjusted);
+    ofRunsHeldHere("select sum(Qty_Used) from Reuse_Production_Run where", reused);
     return transferred - allocated - returned + adjusted - reused;
 }
 
@@ -313,16 +319,16 @@ void TStockTake::Count(const TStockItem& item) {
     totalCurrent_ += current;
     double difference = counted - current;
 
-    // The difference is booked on the latest transfer into the counted warehouse (by date, then number):
-    // the count was of that warehouse, and its newest run is the one still on the floor, where an older
-    // run may long be sold out and would be left with less than nothing.
+    // The difference is booked on the latest transfer into the counted warehouse (by date, then number,
+    // undated last): the count was of that warehouse, and its newest run is the one still on the floor,
+    // where an older run may long be sold out and would be left with less than nothing.
     TSQLStatement& statement = *lookup_->Statement;
     sql = "select Qty_Transfered,Next_Seq_Num,Prod_Run_No from Master_Product_Transfer where Warehouse_Name=";
     AppendSqlLiteral(sql, warehouse_.c_str());
     sql += " and";
     AppendItemMatch(sql, item);
-    // Undated transfers last on both databases (PostgreSQL sorts NULL first when descending).
-    sql += " order by case when Transfer_Date is null then 1 else 0 end,Transfer_Date desc,Next_Seq_Num desc";
+    sql += " order by ";
+    sql += LatestTransferFirst;
     int rc = statement.ExecDirect(sql.GetText());
     bool found = false;
     double oldQty = 0;

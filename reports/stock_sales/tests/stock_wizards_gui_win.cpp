@@ -467,6 +467,17 @@ protected:
     void RunWizard(std::vector<TDialogScript> answers) {
         RunByName("FinishedProductStockTakeWizard", "wzStockTake", std::move(answers));
     }
+    // The stock screen's grand totals for one warehouse (or all): its package column, allocated, on
+    // hold and balance.
+    std::string StockScreen(const char* warehouse) {
+        RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"WareHouse", warehouse}}}});
+        size_t at = csv_.find("\"Grand Totals:\",");
+        return at == std::string::npos ? csv_ : csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16);
+    }
+    static TDialogScript Take(const char* warehouse) {
+        return TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "ANNA"}, {"Warehouse", warehouse}},
+                             "Process"};
+    }
     ShellOpenRecorder opened_;
 };
 
@@ -649,13 +660,7 @@ TEST_P(FinishedStockTakeTest, ACountOfWhatTheStockScreenShowsBooksNoDifference) 
         "Package_Size, Prod_Run_No, Transfer_Date, Next_Seq_Num, Qty_Transfered, Transfered_to) VALUES "
         "(5, 'TURKEY', 'PELLET', '3MM', 25, 'R11', '2026-11-09', 2, 3, 'Waste')",
     });
-    // The stock screen's grand totals for one warehouse (or all): its package column, allocated, on
-    // hold and balance.
-    auto stockScreen = [this](const char* warehouse) {
-        RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"WareHouse", warehouse}}}});
-        size_t at = csv_.find("\"Grand Totals:\",");
-        return at == std::string::npos ? csv_ : csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16);
-    };
+    auto stockScreen = [this](const char* warehouse) { return StockScreen(warehouse); };
     EXPECT_EQ(stockScreen("COOL ROOM"), "\"32\",\"26.00\",\" \",\"32.00\"");
     EXPECT_EQ(stockScreen("DESPATCH"), "\"32\",\"15.00\",\" \",\"32.00\"");
 
@@ -683,6 +688,52 @@ TEST_P(FinishedStockTakeTest, ACountOfWhatTheStockScreenShowsBooksNoDifference) 
     EXPECT_EQ(stockScreen("COOL ROOM"), "\"30\",\"26.00\",\" \",\"30.00\"");
     EXPECT_EQ(stockScreen("DESPATCH"), "\"30\",\"15.00\",\" \",\"30.00\"");
     EXPECT_EQ(stockScreen(""), "\"60\",\"41.00\",\" \",\"60.00\"");
+}
+
+// A run put into two warehouses shows in each with what was put there, on the stock screen and in the
+// stock take alike; its return and the allocation entered without a warehouse are counted once, where
+// the run is held (its latest transfer), and an allocation from the other warehouse there.
+TEST_P(FinishedStockTakeTest, ARunPutIntoTwoWarehousesCountsTheSameOnTheScreenAndInTheTake) {
+    ExecAll({
+        "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+        "VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')",
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R30', '2026-11-05', 5, 'TURKEY', '3MM', 'PELLET', 25, 100, 1, 'No')",
+        // 60 into the cool room, then 40 into despatch, where the run is now held.
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R30', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-05', 50, 60, 'COOL ROOM'), "
+        "('R30', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-06', 51, 40, 'DESPATCH')",
+        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, "
+        "RN_Family_Type, RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+        "Qty_to_Allocate, Warehouse_Name) VALUES "
+        "('C1', 'O5', '2026-11-07', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R30', '2026-11-07', '10:00:00', 5, 'COOL ROOM'), "
+        "('C1', 'O6', '2026-11-07', 2, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R30', '2026-11-07', '11:00:00', 10, NULL)",
+        "INSERT INTO Master_Product_Return (Recipe_No, Family_Name, Family_Type, Product_Size, "
+        "Package_Size, Prod_Run_No, Transfer_Date, Next_Seq_Num, Qty_Transfered, Transfered_to) VALUES "
+        "(5, 'TURKEY', 'PELLET', '3MM', 25, 'R30', '2026-11-08', 1, 4, 'Waste')",
+    });
+    // Cool room: 60 less 5 allocated from it; despatch: 40 less 10 allocated and 4 wasted; in all, the
+    // run's 100 less 15 and 4.
+    EXPECT_EQ(StockScreen("COOL ROOM"), "\"55\",\"5.00\",\" \",\"55.00\"");
+    EXPECT_EQ(StockScreen("DESPATCH"), "\"26\",\"10.00\",\" \",\"26.00\"");
+    EXPECT_EQ(StockScreen(""), "\"81\",\"15.00\",\" \",\"81.00\"");
+    for (const char* warehouse : {"COOL ROOM", "DESPATCH"}) {
+        SCOPED_TRACE(warehouse);
+        RunWizard({Take(warehouse), Count(""), Count(""), Count(""), Count("")});
+        ASSERT_EQ(shown_.size(), 5u);
+        EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
+        EXPECT_EQ(FieldTexts(shown_[4])[11], std::string(warehouse) == "DESPATCH" ? "26.00" : "55.00");
+    }
+    // A count of the cool room three short lowers its transfer and the screen's figure there alone.
+    RunWizard({Take("COOL ROOM"), Count(""), Count(""), Count(""), Count("52")});
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=50"), 57);
+    EXPECT_EQ(StockScreen("COOL ROOM"), "\"52\",\"5.00\",\" \",\"52.00\"");
+    EXPECT_EQ(StockScreen("DESPATCH"), "\"26\",\"10.00\",\" \",\"26.00\"");
 }
 
 // A product made and put into another warehouse only: a count here has nothing to correct, so nothing is
