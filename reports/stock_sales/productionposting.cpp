@@ -54,9 +54,9 @@ const char* PackageNumber(const TWaitingRun& run) {
     return SqlNumber(std::strtod(run.PackageSize.c_str(), nullptr));
 }
 
-// " and <column>=<literal>" for the run's identifying values (Prod_Date and the package size only when
-// asked for).
-void AppendRunMatch(TTextBuffer& sql, const TWaitingRun& run, bool withDate, bool withPackage) {
+// " where <column>=<literal> and ..." for the run's identifying values with its package size, and its
+// Prod_Date when asked.
+void AppendRunMatch(TTextBuffer& sql, const TWaitingRun& run, bool withDate) {
     sql += " where Prod_Run_No=";
     AppendSqlLiteral(sql, run.RunNo.c_str());
     if (withDate) {
@@ -71,10 +71,8 @@ void AppendRunMatch(TTextBuffer& sql, const TWaitingRun& run, bool withDate, boo
     AppendSqlLiteral(sql, run.ProductSize.c_str());
     sql += " and Family_Type=";
     AppendSqlLiteral(sql, run.FamilyType.c_str());
-    if (withPackage) {
-        sql += " and Package_Size=";
-        sql += PackageNumber(run);
-    }
+    sql += " and Package_Size=";
+    sql += PackageNumber(run);
 }
 
 class TPosting {
@@ -162,7 +160,7 @@ bool TPosting::Post(const TWaitingRun& run) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     long count = 0;
     sql = "select count(*) from Master_Product_Runs";
-    AppendRunMatch(sql, run, true, true);
+    AppendRunMatch(sql, run, true);
     if (!Count(sql, count))
         return false;
     if (count == 0) {
@@ -188,8 +186,18 @@ bool TPosting::Post(const TWaitingRun& run) {
         sql += ")";
         Write(sql);
     }
-    sql = "select count(*) from Master_Product_Transfer";
-    AppendRunMatch(sql, run, false, true);
+    // A run made on several days has a production row per day, each put to stock by its own transfer
+    // dated on its day: a transfer of the run on another of its production days leaves this day still
+    // to be put.  A transfer dated on none of them (or undated) was made by hand and stands for the
+    // whole run.
+    sql = "select count(*) from Master_Product_Transfer t";
+    AppendRunMatch(sql, run, false);
+    sql += " and (t.Transfer_Date=";
+    AppendSqlLiteral(sql, run.ProdDate.c_str());
+    sql += " or t.Transfer_Date is null or not exists (select 1 from Master_Product_Runs r where "
+           "r.Prod_Run_No=t.Prod_Run_No and r.Recipe_No=t.Recipe_No and r.Family_Name=t.Family_Name and "
+           "r.Product_Size=t.Product_Size and r.Family_Type=t.Family_Type and r.Package_Size=t.Package_Size "
+           "and r.Prod_Date=t.Transfer_Date))";
     count = 0;
     if (!Count(sql, count))
         return false;

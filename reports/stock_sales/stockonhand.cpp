@@ -235,14 +235,19 @@ std::string TStockOnHand::MainQuery() const {
         "m.qty_produced,m.prod_run_no,m.qty_on_hold,m.Time_Produced,"
         // A run's stock is what was put into a warehouse, which a stock take corrects; the production
         // stands only for a run that has no transfer yet.
-        "COALESCE((select sum(t.qty_transfered) from Master_Product_Transfer t where "
+        "(select COALESCE(sum(t.qty_transfered),0) from Master_Product_Transfer t where "
         "t.prod_run_no=m.prod_run_no"
         " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
-        " and t.product_size=m.product_size and t.package_size=m.package_size),m.qty_produced) as "
-        "qty_stocked,"
+        " and t.product_size=m.product_size and t.package_size=m.package_size) as qty_transferred,"
         "(select count(*) from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
         " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
         " and t.product_size=m.product_size and t.package_size=m.package_size) as transfers,"
+        // A run made on several days has a row per production date, and its transfers, allocations,
+        // returns, adjustments and re-use are the run's, not a day's: they are counted on its first row.
+        "case when exists (select 1 from master_product_runs o where o.prod_run_no=m.prod_run_no"
+        " and o.recipe_no=m.recipe_no and o.family_name=m.family_name and o.family_type=m.family_type"
+        " and o.product_size=m.product_size and o.package_size=m.package_size and o.prod_date<m.prod_date)"
+        " then 0 else 1 end as first_of_run,"
         "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where "
         "r.prod_run_no=m.prod_run_no"
         " and r.recipe_no=m.recipe_no and r.family_name=m.family_name and r.family_type=m.family_type"
@@ -323,19 +328,25 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
         row.PackageSize = static_cast<int>(LeadingNumber(row.PackageText.c_str()));
         row.RecipeNo = run.Number(runs, "recipe_no");
         const bool transferred = run.Number(runs, "transfers") > 0;
-        row_.Produced = run.Number(runs, "qty_stocked");
-        row_.Allocated = run.Number(runs, "qty_allocated");
-        row_.Returned = run.Number(runs, "qty_returned");
+        const bool firstOfRun = run.Number(runs, "first_of_run") != 0;
+        // A later production day of a run adds its own production only until the run is put to stock;
+        // after that the run's transfers, counted on its first row, hold every day's.
+        row_.Produced = !transferred ? run.Number(runs, "qty_produced")
+                        : firstOfRun ? run.Number(runs, "qty_transferred")
+                                     : 0;
         row_.OnHold = run.Number(runs, "qty_on_hold");
-        row_.Adjusted = run.Number(runs, "Adjust_Qty");
-
-        sql = "select COALESCE(sum(qty_used),0) from Reuse_Production_Run where 1=1";
-        AppendTextMatch(sql, "Prod_Run_No", row.RunNo.c_str());
-        AppendTextMatch(sql, "Family_Name", row.FamilyName.c_str());
-        AppendTextMatch(sql, "Family_Type", row.FamilyType.c_str());
-        AppendTextMatch(sql, "Product_Size", row.ProductSize.c_str());
-        AppendNumberMatch(sql, "Package_Size", row.PackageSize);
-        row_.Reused = lookup.Number(sql.GetText());
+        if (firstOfRun) {
+            row_.Allocated = run.Number(runs, "qty_allocated");
+            row_.Returned = run.Number(runs, "qty_returned");
+            row_.Adjusted = run.Number(runs, "Adjust_Qty");
+            sql = "select COALESCE(sum(qty_used),0) from Reuse_Production_Run where 1=1";
+            AppendTextMatch(sql, "Prod_Run_No", row.RunNo.c_str());
+            AppendTextMatch(sql, "Family_Name", row.FamilyName.c_str());
+            AppendTextMatch(sql, "Family_Type", row.FamilyType.c_str());
+            AppendTextMatch(sql, "Product_Size", row.ProductSize.c_str());
+            AppendNumberMatch(sql, "Package_Size", row.PackageSize);
+            row_.Reused = lookup.Number(sql.GetText());
+        }
 
         // The run's warehouse is the one its latest transfer went to.
         sql = "select Warehouse_Name from Master_Product_Transfer where 1=1";
@@ -354,9 +365,10 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
             bool heldHere = runWarehouse == warehouse_;
             candidate = heldHere || run.Number(runs, "transfers_here") > 0;
             if (transferred)
-                row_.Produced = run.Number(runs, "qty_put_here");
+                row_.Produced = firstOfRun ? run.Number(runs, "qty_put_here") : 0;
             if (heldHere) {
-                row_.Allocated += run.Number(runs, "qty_allocated_unplaced");
+                if (firstOfRun)
+                    row_.Allocated += run.Number(runs, "qty_allocated_unplaced");
             } else {
                 row_.Returned = 0;
                 row_.Adjusted = 0;
