@@ -34,7 +34,7 @@ constexpr COLORREF Mandatory = RGB(0, 0, 0xCD); // #0000CD
 constexpr COLORREF Optional = RGB(0, 0, 0);
 
 // Receipts of raw materials that have QC items, newest GRN first, without production's draws and the
-// stock takes.
+// stock takes.  A receipt keyed in without a supplier is neither, so it is offered too.
 const char* const Receipts =
     "select "
     "rmr.Receive_Number,rmr.Raw_Material_Name,rmr.Internal_Batch_Code,rmr.Received_Date,rmr.Received_Time,"
@@ -42,8 +42,8 @@ const char* const Receipts =
     "AND "
     "rmr.Raw_Material_Name IN (SELECT qc.Raw_Material_Name FROM Raw_Mat_QC_Spec as qc where "
     "qc.Raw_Material_Name = "
-    "rmr.Raw_Material_Name and (rmr.SUPPLIER <> 'PRODUCT ESTIMATOR' AND rmr.SUPPLIER <> 'STOCKTAKE' AND "
-    "rmr.SUPPLIER <> 'INITIAL STOCKTAKE')) order by rmr.Receive_Number DESC";
+    "rmr.Raw_Material_Name and (rmr.SUPPLIER IS NULL OR (rmr.SUPPLIER <> 'PRODUCT ESTIMATOR' AND "
+    "rmr.SUPPLIER <> 'STOCKTAKE' AND rmr.SUPPLIER <> 'INITIAL STOCKTAKE'))) order by rmr.Receive_Number DESC";
 
 void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
     sql += joiner;

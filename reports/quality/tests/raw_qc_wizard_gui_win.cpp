@@ -241,6 +241,18 @@ TEST_P(RawQcWizardTest, TheFirstDialogRefusesAnIncompleteSampleAndKeepsItsValues
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM"), "0");
 }
 
+// A receipt keyed in without a supplier is a receipt all the same: it is offered and its sample recorded.
+TEST_P(RawQcWizardTest, AReceiptWithoutASupplierIsOfferedForItsSample) {
+    Insert("INSERT INTO Raw_Material_Received (Raw_Material_Name, Receive_Number, Location_Name, "
+           "Received_Date, Received_Time, Qty_Received) VALUES ('FISH MEAL', 'GRN300', 'SHED 2', "
+           "'2026-12-03', '10:00:00', 40)");
+    ScriptedMessageBoxes boxes;
+    RunByName("RawMaterialQCWizard", "wzRawQC",
+              {Sample({{"RawGRN", "GRN300"}, {"SampleIdNo", "S-3"}}), Press("Cancel")});
+    EXPECT_EQ(Lines("SELECT GRN_No, Raw_Material_Name, Sample_Id_No FROM NIR_Result"),
+              std::vector<std::string>{"GRN300|FISH MEAL|S-3"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RawQcWizardTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
