@@ -200,7 +200,10 @@ void TNirResultReport::Average() {
     if (constituent_.empty() && mpConstituent_.empty())
         return;
     TSQLStatement& main = Statement(1);
-    TTextBuffer sql("SELECT AVG(Result) FROM NIR_Result WHERE Sample_Id IS NOT NULL");
+    // A raw material's result is kept in R_Result and a finished product's in Result, as the rows show
+    // them: a raw material constituent leaves Result empty, so its average is of R_Result.
+    TTextBuffer sql(constituent_.empty() ? "SELECT AVG(Result)" : "SELECT AVG(R_Result)");
+    sql += " FROM NIR_Result WHERE Sample_Id IS NOT NULL";
     if (!constituent_.empty())
         AppendConstituentMatch(sql, "Constituent", constituent_.c_str());
     if (!mpConstituent_.empty())

@@ -192,6 +192,28 @@ TEST_P(ResultReportsTest, APalletsGridStatusIsItsOwnRunsAlone) {
     EXPECT_EQ(CsvLine("\"2\",\"PASSED\","), "\"2\",\"PASSED\",\"96.00\",\"\"");
 }
 
+// A raw material's result is its R_Result, as the row shows it: the average of
+// a raw material constituent is of those figures, not of the finished product
+// column the raw rows leave empty.
+TEST_P(ResultReportsTest, TheAverageOfARawConstituentIsOfTheFiguresItsRowsShow) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT",
+              {TDialogScript{{{"Raw_Material_Name", "FISH MEAL"},
+                              {"Constituent", "PROTEIN"},
+                              {"DateFrom", "2026-11-10"},
+                              {"DateTo", "2026-11-10"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_NE(csv_.find("\"PROTEIN\",\"66.20\""), std::string::npos) << csv_;
+    EXPECT_NE(html_.find("<b>Average Result Value</b> 66.20</td>"), std::string::npos) << html_;
+
+    // A finished product constituent keeps the average of its Result figures.
+    RunByName(
+        "NIRResultReport", "NIRESULT",
+        {TDialogScript{{{"MP_Constituent", "FAT"}, {"DateFrom", "2026-11-02"}, {"DateTo", "2026-11-02"}}}});
+    EXPECT_NE(html_.find("<b>Average Result Value</b> 4.35</td>"), std::string::npos) << html_;
+}
+
 // The page with its graph as a browser shows it: the script has drawn the chart
 // as SVG from the element's lines, one mark a point with its label and value.
 TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
