@@ -87,6 +87,13 @@ void TestScheduleReport(HWND parent) {
                           AppBoxIconInformation);
             continue;
         }
+        // The group's combo takes typing too: only the two schedules are groups.
+        if (!group.empty() && !SameText(group.c_str(), FinishedProducts) &&
+            !SameText(group.c_str(), RawMaterials)) {
+            AppMessageBox(parent, "The Test Group must be Finished Products or Raw Materials",
+                          "Information Message", AppBoxIconInformation);
+            continue;
+        }
         break;
     }
     TTextBuffer cells[3];

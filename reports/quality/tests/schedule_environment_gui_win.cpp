@@ -156,6 +156,24 @@ TEST_P(ScheduleTest, AYearIsAskedForUntilOneIsGivenAsAWholeNumber) {
     ASSERT_EQ(opened.Opened().size(), 1u);
 }
 
+// The group's combo takes typing too: a group that is neither schedule is asked for again, in any
+// letter case a schedule's name is that group.
+TEST_P(ScheduleTest, AGroupTypedThatIsNoScheduleIsAskedForAgain) {
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("TestScheduleReport", "TES_DULE",
+              {TDialogScript{{{"Year", "2025"}, {"Group", "Finished"}}},
+               TDialogScript{{{"Group", "raw materials"}}}});
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+    EXPECT_EQ(boxes.Shown()[0].Text, "The Test Group must be Finished Products or Raw Materials");
+    EXPECT_EQ(boxes.Shown()[0].Caption, "Information Message");
+    const std::string empty12 = ",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"";
+    EXPECT_EQ(DataLines(), (std::vector<std::string>{"\"AFLATOXIN\",\"Raw Materials\"" + empty12,
+                                                     "\"MYCOTOXIN\",\"Raw Materials\"" + empty12}))
+        << csv_;
+    ASSERT_EQ(opened.Opened().size(), 1u);
+}
+
 class EnvironmentTest : public DemoTablesTest {
 protected:
     void Prepare() override {
