@@ -281,12 +281,17 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
     AppendSqlLiteral(sql, value);
 }
 
-void AppendMatchAnyCase(TTextBuffer& sql, const char* column, const char* value) {
-    sql += " AND UPPER(";
+void AppendSameAnyCase(TTextBuffer& sql, const char* column, const char* value) {
+    sql += " UPPER(";
     sql += column;
     sql += ") = UPPER(";
     AppendSqlLiteral(sql, value);
     sql += ")";
+}
+
+void AppendMatchAnyCase(TTextBuffer& sql, const char* column, const char* value) {
+    sql += " AND";
+    AppendSameAnyCase(sql, column, value);
 }
 
 void RunStandardReport(const TReportDescription& report, HWND parent) {

@@ -88,6 +88,9 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
 // any letter case, as the database the plant's data comes from compares texts.  PostgreSQL, and SQLite
 // without a NOCASE collation, compare them with their case.
 void AppendMatchAnyCase(TTextBuffer& sql, const char* column, const char* value);
+// The same comparison without the " AND", for a condition that opens a where clause or follows an OR:
+// " UPPER(<column>) = UPPER('<value>')".
+void AppendSameAnyCase(TTextBuffer& sql, const char* column, const char* value);
 
 // A fetch that gave a row: SQL_SUCCESS, or SQL_SUCCESS_WITH_INFO (a warning, a truncated value, is still
 // a row; ending the loop there would drop the rest of the report without a word).

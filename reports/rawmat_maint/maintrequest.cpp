@@ -70,9 +70,9 @@ void AppendConditions(TFieldDialog& d, TTextBuffer& sql, const char* staff) {
     if (any)
         sql += ")";
     if (*staff) {
+        // The name is typed into the request by hand; the person chosen owns it in whatever letters.
         sql += any ? " and" : " where";
-        sql += " Assigned_Name=";
-        AppendSqlLiteral(sql, staff);
+        AppendSameAnyCase(sql, "Assigned_Name", staff);
     }
 }
 

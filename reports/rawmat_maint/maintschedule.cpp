@@ -278,8 +278,9 @@ void MaintenanceSchedule(HWND parent) {
                     ",Specific_Date2,Specific_Time,Frequency"
                     " FROM Maint_Schedule");
     if (!person.empty()) {
-        sql += " where Schedule_Name=";
-        AppendSqlLiteral(sql, person.c_str());
+        // The schedule's person is typed by hand; the person chosen owns it in whatever letters.
+        sql += " where";
+        AppendSameAnyCase(sql, "Schedule_Name", person.c_str());
     }
     sql += " ORDER BY schedule_no";
     {

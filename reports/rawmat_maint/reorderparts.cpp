@@ -65,10 +65,10 @@ void ReOrderParts(HWND parent) {
             for (const char* column : {"reorder", "min_order", "max_order"})
                 levels[at++] = parts.GetLong(parts.ColumnIndex(column));
             std::string partNo = ColumnString(parts, "part_no");
-            TTextBuffer ordered("select isnull(sum(qty_ordered),0) from Parts_Order_Items where Part_Name=");
-            AppendSqlLiteral(ordered, name.c_str());
-            ordered += " and Part_No=";
-            AppendSqlLiteral(ordered, partNo.c_str());
+            // An order item's name and number are typed by hand: they are the part's in whatever letters.
+            TTextBuffer ordered("select isnull(sum(qty_ordered),0) from Parts_Order_Items where");
+            AppendSameAnyCase(ordered, "Part_Name", name.c_str());
+            AppendMatchAnyCase(ordered, "Part_No", partNo.c_str());
             double quantity = QueryFigure(parent, *quantityPair.Statement, ordered.GetText());
             page.Html("<tr>\n");
             out.WriteFirstCell(name.c_str(), "left");

@@ -445,6 +445,41 @@ TEST_P(MaintenanceTest, ReOrderPartsSumsEachPartNumbersItemsWithQuotesInNames) {
     EXPECT_NE(csv_.find("\"V BELT\",\"2\",\"1\",\"10\",\" \""), std::string::npos) << csv_;
 }
 
+// A person's or a part's name typed into a request, a schedule or an order item in other letters than
+// the list it is chosen from: the plant's database compares names in any letter case, so the row is still
+// that person's or that part's.
+TEST_P(MaintenanceTest, PersonAndPartChosenFromTheirListsFindRowsTypedInAnyLetterCase) {
+    FixedClock clock(Year, Month, Day, 9, 30);
+    ShellOpenRecorder opened;
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        "INSERT INTO Maint_Request (Maint_No, Request_Date, Status, Assigned_Name) VALUES (7, '2026-12-05', "
+        "'Pending', 'Tess O''Hara')",
+        "INSERT INTO Maint_Request (Maint_No, Request_Date, Status, Assigned_Name) VALUES (8, '2026-12-06', "
+        "'Pending', 'TESS O''HARA')",
+        "INSERT INTO Maint_Request (Maint_No, Request_Date, Status, Assigned_Name) VALUES (9, '2026-12-07', "
+        "'Pending', 'BEN')",
+        "INSERT INTO Maint_Schedule (Schedule_No, Section_No, Section_Name, Item_Id, Name, Schedule_Name, "
+        "Period, Specific_Date1) VALUES (110, '10', 'RECEIVAL', '10-110', 'AUGER', 'tess o''hara', 'Custom', "
+        "'2027-02-01')",
+        "INSERT INTO Parts_Order_Items (Order_No, Part_No, Part_Name, Qty_Ordered) VALUES ('PO-3', 'p-1''a', "
+        "'O''Ring 40', 6)",
+    }));
+
+    RunByName("MaintenanceRequest", "MAINTREQ", {TDialogScript{{{"Staff", "TESS O'HARA"}}}});
+    std::string requests;
+    for (const auto& cells : NumberedRows(csv_, 16))
+        requests += cells[0] + " ";
+    EXPECT_EQ(requests, "8 7 ");
+
+    RunByName("MaintenanceSchedule", "MAITSCED", {TDialogScript{{{"Person", "TESS O'HARA"}}}});
+    EXPECT_EQ(MainRows(), "101=15/12/2026 102=20/01/2027 110=01/02/2027 ");
+
+    // 1,200 and 34 under the part's own letters, 6 under others; the 7 of another part number stays out.
+    RunByName("ReOrderParts", "RORDPRTS", {TDialogScript{{{"Part", "O'RING 40"}}}});
+    EXPECT_EQ(csv_.substr(csv_.find("\"O'RING 40\"")), "\"O'RING 40\",\"5\",\"2\",\"20\",\"1,240\"\r\n")
+        << csv_;
+}
+
 TEST_P(MaintenanceTest, CancelLeavesTheEmptyFilesAndOpensNothing) {
     ShellOpenRecorder opened;
     for (const auto& r :
