@@ -140,9 +140,9 @@ void RawMaterialOrders(HWND parent) {
         AppendSqlLiteral(transitSql, name.c_str());
         transitSql += " and (Status = 'In Transit' or Status is null)";
         double inTransit = QueryFigure(parent, figure, transitSql.GetText());
-        TTextBuffer deliveredSql(
-            "select sum(Qty_Received) from raw_material_received where reference_number=");
-        AppendSqlLiteral(deliveredSql, order.c_str());
+        // A receipt's order number is typed by hand: it delivers the order in whatever letters.
+        TTextBuffer deliveredSql("select sum(Qty_Received) from raw_material_received where");
+        AppendSameAnyCase(deliveredSql, "reference_number", order.c_str());
         deliveredSql += " and Raw_Material_Name=";
         AppendSqlLiteral(deliveredSql, name.c_str());
         double delivered = QueryFigure(parent, figure, deliveredSql.GetText());

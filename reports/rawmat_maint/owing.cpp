@@ -113,12 +113,11 @@ void TotalRMSOwing(HWND parent) {
         page.CsvLineEnd();
         HeadingRow(page, ReceiptHeadings);
 
-        TTextBuffer receiptSql(
-            "select Qty_Received, Received_Date, Receive_Number, Container_No, "
-            "Supplier_Batch_Code, Internal_Batch_Code from Raw_Material_Received where supplier=");
-        AppendSqlLiteral(receiptSql, supplier.c_str());
-        receiptSql += " and Reference_Number=";
-        AppendSqlLiteral(receiptSql, order.c_str());
+        // A receipt's supplier and order number are typed by hand: they are the order's in whatever letters.
+        TTextBuffer receiptSql("select Qty_Received, Received_Date, Receive_Number, Container_No, "
+                               "Supplier_Batch_Code, Internal_Batch_Code from Raw_Material_Received where");
+        AppendSameAnyCase(receiptSql, "supplier", supplier.c_str());
+        AppendMatchAnyCase(receiptSql, "Reference_Number", order.c_str());
         // The order's other materials were received under the same number: only this line's count here.
         receiptSql += " and Raw_Material_Name=";
         AppendSqlLiteral(receiptSql, name.c_str());

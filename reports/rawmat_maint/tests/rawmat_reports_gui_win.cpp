@@ -160,6 +160,24 @@ TEST_P(RawMatReportTest, AReceiptWithoutASupplierCountsAndAStockTakeOrderDoesNot
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
+// The receipt's order number and supplier are typed by hand at the weighbridge, in whatever letters:
+// the receipt still belongs to its order, which it delivers in full.
+TEST_P(RawMatReportTest, AReceiptTypedInOtherLettersStillDeliversItsOrder) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Raw_Material_Order (Order_No, Order_Date, Raw_Material_Name, Supplier_Name, Units, "
+         "Qty_Ordered, Status) VALUES ('PO-20', '2026-04-01', 'MAIZE', 'GRAINCORP', 'kg', 1000, 'Active')",
+         "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+         "Qty_Received, Receive_Number, Reference_Number, Supplier) VALUES ('MAIZE', 'KESTRAVON', "
+         "'2026-04-03', '09:00:00', 1000, 'G20', 'po-20', 'Graincorp')"}));
+    ShellOpenRecorder opened;
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"OrderNo", "PO-20"}}}});
+    EXPECT_NE(csv_.find("\"1,000.00\",\" \",\"1,000.00\",\" \""), std::string::npos) << csv_;
+    EXPECT_EQ(Status("PO-20"), "Completed");
+    RunByName("TotalRMSOwing", "RMOWING", {TDialogScript{{{"OrderNo", "PO-20"}}}});
+    EXPECT_NE(csv_.find("\"G20\""), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Total Owing\",\" \""), std::string::npos) << csv_;
+}
+
 TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
