@@ -155,8 +155,13 @@ void RawMaterialOrders(HWND parent) {
             AppendSqlLiteral(update, order.c_str());
             update += " and order_date=";
             AppendSqlLiteral(update, orderDate.c_str());
-            update += " and Supplier_Name=";
-            AppendSqlLiteral(update, supplierName.c_str());
+            // An order stored without a supplier reads as empty: it is still the row just listed.
+            if (supplierName.empty()) {
+                update += " and (Supplier_Name IS NULL OR Supplier_Name='')";
+            } else {
+                update += " and Supplier_Name=";
+                AppendSqlLiteral(update, supplierName.c_str());
+            }
             update += " and Raw_Material_Name=";
             AppendSqlLiteral(update, name.c_str());
             RunLogged(parent, figure, update.GetText());

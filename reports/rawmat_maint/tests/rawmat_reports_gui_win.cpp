@@ -178,6 +178,20 @@ TEST_P(RawMatReportTest, AReceiptTypedInOtherLettersStillDeliversItsOrder) {
     EXPECT_NE(csv_.find("\"Total Owing\",\" \""), std::string::npos) << csv_;
 }
 
+// An order stored without a supplier is a purchase like any other: delivered in full, it is completed.
+TEST_P(RawMatReportTest, AnOrderWithoutASupplierDeliveredInFullIsCompleted) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Raw_Material_Order (Order_No, Order_Date, Raw_Material_Name, Units, Qty_Ordered, "
+         "Status) VALUES ('PO-21', '2026-04-01', 'MAIZE', 'kg', 500, 'Active')",
+         "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+         "Qty_Received, Receive_Number, Reference_Number) VALUES ('MAIZE', 'KESTRAVON', '2026-04-03', "
+         "'09:00:00', 500, 'G21', 'PO-21')"}));
+    ShellOpenRecorder opened;
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Active", "1"}}}});
+    EXPECT_EQ(html_.find(">PO-21<"), std::string::npos);
+    EXPECT_EQ(Status("PO-21"), "Completed");
+}
+
 TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
