@@ -133,12 +133,13 @@ void RawMaterialOrders(HWND parent) {
         std::string expectedDate = column("Expected_Date");
         double ordered = list.GetDouble(list.ColumnIndex("Qty_Ordered"));
 
-        TTextBuffer transitSql("select sum(Qty_In_Transit) from raw_mat_in_transit where order_no=");
-        AppendSqlLiteral(transitSql, order.c_str());
+        // Goods in transit are typed by hand: they are the order's in whatever letters its number was.
+        TTextBuffer transitSql("select sum(Qty_In_Transit) from raw_mat_in_transit where");
+        AppendSameAnyCase(transitSql, "order_no", order.c_str());
         // An order number covers every material of the order: each line counts its own material's goods.
         transitSql += " and Raw_Material_Name=";
         AppendSqlLiteral(transitSql, name.c_str());
-        transitSql += " and (Status = 'In Transit' or Status is null)";
+        transitSql += (" and " + InTransitCondition()).c_str();
         double inTransit = QueryFigure(parent, figure, transitSql.GetText());
         // A receipt's order number is typed by hand: it delivers the order in whatever letters.
         TTextBuffer deliveredSql("select sum(Qty_Received) from raw_material_received where");

@@ -133,6 +133,10 @@ std::string PurchaseOrderCondition(const char* column) {
     return "(" + c + " IS NULL OR " + c + " <> 'STOCKTAKE')";
 }
 
+std::string InTransitCondition() {
+    return "(UPPER(Status) = 'IN TRANSIT' OR Status IS NULL)";
+}
+
 namespace {
 
 // " where Raw_Material_Name=<material>".

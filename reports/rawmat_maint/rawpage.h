@@ -99,6 +99,10 @@ std::string DeliveryCondition(const char* column);
 // without a supplier is a purchase.  An SQL condition on the order's supplier `column`.
 std::string PurchaseOrderCondition(const char* column);
 
+// Goods in transit, as an SQL condition on Raw_Mat_In_Transit: the Status "In Transit" as the clerk typed
+// it, in any letters, or none at all.
+std::string InTransitCondition();
+
 // What one location holds of a material: its receipts there (stock takes and production's draws
 // included) less its deliveries out of there.  A sum that fails is logged and counts 0.
 double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,

@@ -103,7 +103,7 @@ void RawMaterialReorder(HWND parent) {
             " AND (Supplier IS NULL OR Supplier NOT LIKE 'PRODUCT%')");
         double inTransit = MaterialFigure(
             page, figure, "select sum(Qty_In_Transit) from Raw_Mat_In_Transit where Raw_Material_Name=", n,
-            " and (Status = 'In Transit' OR Status IS NULL)");
+            (" and " + InTransitCondition()).c_str());
         // Deliveries count only into the plant's receiving store, against a purchase order.
         const std::string deliveries = " AND Location_Name = 'KESTRAVON' AND " +
                                        DeliveryCondition("Supplier") + " AND Reference_Number <> ''";

@@ -192,6 +192,29 @@ TEST_P(RawMatReportTest, AnOrderWithoutASupplierDeliveredInFullIsCompleted) {
     EXPECT_EQ(Status("PO-21"), "Completed");
 }
 
+// Goods in transit are typed in by hand, their order number and status in whatever letters: they are
+// still that order's goods in transit, on the purchase orders report and the reorder report alike.
+TEST_P(RawMatReportTest, GoodsInTransitTypedInOtherLettersAreStillInTransit) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Raw_Material_Order (Order_No, Order_Date, Raw_Material_Name, Supplier_Name, Units, "
+         "Qty_Ordered, Status) VALUES ('PO-22', '2026-04-01', 'MAIZE', 'GRAINCORP', 'kg', 700, 'Active')",
+         "INSERT INTO Raw_Mat_In_Transit (Order_No, Raw_Material_Name, Qty_In_Transit, Status) VALUES "
+         "('po-22', 'MAIZE', 700, 'in transit')"}));
+    ShellOpenRecorder opened;
+    // The 700 ordered is all in transit, none of it delivered yet.
+    RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"OrderNo", "PO-22"}}}});
+    EXPECT_NE(csv_.find("\"kg\",\"700.00\",\"700.00\",\" \",\"700.00\""), std::string::npos) << csv_;
+    // MAIZE's 2,000 in transit against order 1002, and these 700.
+    RunByName("RawMaterialReorder", "RAWREORD", {TDialogScript{{{"RawMaterial", "MAIZE"}}}});
+    const size_t at = csv_.find("\"MAIZE\",\"All\",");
+    ASSERT_NE(at, std::string::npos) << csv_;
+    // Name, location, on hand, ordered, then the quantity in transit.
+    std::string rest = csv_.substr(at, csv_.find('\r', at) - at);
+    for (int cell = 0; cell < 4 && rest.find("\",\"") != std::string::npos; ++cell)
+        rest = rest.substr(rest.find("\",\"") + 2);
+    EXPECT_EQ(rest.substr(0, rest.find("\",\"") + 1), "\"2,700.00\"") << csv_;
+}
+
 TEST_P(RawMatReportTest, OwingReportRefusesBothMaterialAndOrderNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
