@@ -47,6 +47,7 @@ const char* const RowOpen = "<tr bgcolor='#EEEEEE'>\n";
 struct TStockRun {
     std::string RunNo, FamilyName, FamilyType, ProductSize, PackageSize, ProdDate, TimeProduced;
     double RecipeNo = 0, OnHold = 0, Produced = 0;
+    bool FirstOfRun = true;
 };
 
 std::string TextOf(TReportRun& run, TSQLStatement& statement, const char* column) {
@@ -120,6 +121,7 @@ void TProductionToStock::Rows(TSQLStatement& runs, TLookup& lookup) {
         stock.RecipeNo = run.Number(runs, "Recipe_No");
         stock.OnHold = run.Number(runs, "Qty_On_Hold");
         stock.Produced = run.Number(runs, "Qty_Produced");
+        stock.FirstOfRun = run.Number(runs, "first_of_run") != 0;
 
         bool shown = true;
         if (locationForm) {
@@ -139,15 +141,20 @@ void TProductionToStock::Rows(TSQLStatement& runs, TLookup& lookup) {
             AppendNumberMatch(sql, "Package_Size", LeadingNumber(stock.PackageSize.c_str()));
             std::string batch = lookup.Text(sql.GetText());
 
-            sql = "select COALESCE(sum(Qty_to_Allocate),0) from Master_Order_Qty_Allocated where 1=1";
-            AppendFiveValues(sql, stock);
-            double allocated = lookup.Number(sql.GetText());
-            sql = "select COALESCE(sum(qty_used),0) from Reuse_Production_Run where 1=1";
-            AppendFiveValues(sql, stock);
-            double combined = lookup.Number(sql.GetText());
-            sql = "select COALESCE(sum(Adjust_Qty),0) from Finished_Product_Run_Adjust where 1=1";
-            AppendFiveValues(sql, stock);
-            double adjusted = lookup.Number(sql.GetText());
+            // A later production day of a run shows its own production; what was allocated, combined,
+            // adjusted and transferred is the run's and shows on its first day, as on the stock screen.
+            double allocated = 0, combined = 0, adjusted = 0;
+            if (stock.FirstOfRun) {
+                sql = "select COALESCE(sum(Qty_to_Allocate),0) from Master_Order_Qty_Allocated where 1=1";
+                AppendFiveValues(sql, stock);
+                allocated = lookup.Number(sql.GetText());
+                sql = "select COALESCE(sum(qty_used),0) from Reuse_Production_Run where 1=1";
+                AppendFiveValues(sql, stock);
+                combined = lookup.Number(sql.GetText());
+                sql = "select COALESCE(sum(Adjust_Qty),0) from Finished_Product_Run_Adjust where 1=1";
+                AppendFiveValues(sql, stock);
+                adjusted = lookup.Number(sql.GetText());
+            }
             double unallocated = stock.Produced - allocated;
 
             BufFPutS(RowOpen, page_.HtmlFile);
@@ -167,7 +174,8 @@ void TProductionToStock::Rows(TSQLStatement& runs, TLookup& lookup) {
             combined_ += combined;
             adjusted_ += adjusted;
 
-            if (locationForm && (SameText(LocationDefault.c_str(), "No") || LocationDefault.empty())) {
+            if (locationForm && stock.FirstOfRun &&
+                (SameText(LocationDefault.c_str(), "No") || LocationDefault.empty())) {
                 sql = "select Qty_Transfered,Transfer_Date from Master_Product_Transfer where 1=1";
                 AppendTransferMatch(sql, stock);
                 TSQLStatement& transfers = lookup.Statement();
@@ -277,14 +285,15 @@ void Master_Product_RunsReport(HWND parent) {
         }
         // Two runs of a product on one day are listed the later first, as the days are: left to the
         // server, PostgreSQL and SQLite list them in different orders.
-        const char* query =
+        std::string query =
             "SELECT Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size,Prod_Run_No,Prod_Date,"
-            "Qty_On_Hold,Qty_Produced,Next_Seq_No,Archive,Time_Produced FROM Master_Product_Runs"
-            " where prod_run_no <> 'S_TAKE' order by Family_Name,Product_Size,Prod_Date DESC,"
-            "Time_Produced DESC,Prod_Run_No DESC";
-        int rc = statement.ExecDirect(query);
+            "Qty_On_Hold,Qty_Produced,Next_Seq_No,Archive,Time_Produced,";
+        query += FirstOfRunColumn;
+        query += " FROM Master_Product_Runs m where prod_run_no <> 'S_TAKE' order by Family_Name,Product_Size,"
+                 "Prod_Date DESC,Time_Produced DESC,Prod_Run_No DESC";
+        int rc = statement.ExecDirect(query.c_str());
         if (!statement.Succeeded() && rc != 100)
-            LogSqlError(parent, &statement, query);
+            LogSqlError(parent, &statement, query.c_str());
         page.Output(parent, "%s", "Processing...");
         report.Rows(statement, lookup);
         statement.CloseCursor();

@@ -241,17 +241,15 @@ std::string TStockOnHand::MainQuery() const {
         " and t.product_size=m.product_size and t.package_size=m.package_size) as qty_transferred,"
         "(select count(*) from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
         " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
-        " and t.product_size=m.product_size and t.package_size=m.package_size) as transfers,"
-        // A run made on several days has a row per production date, and its transfers, allocations,
-        // returns, adjustments and re-use are the run's, not a day's: they are counted on its first row.
-        "case when exists (select 1 from master_product_runs o where o.prod_run_no=m.prod_run_no"
-        " and o.recipe_no=m.recipe_no and o.family_name=m.family_name and o.family_type=m.family_type"
-        " and o.product_size=m.product_size and o.package_size=m.package_size and o.prod_date<m.prod_date)"
-        " then 0 else 1 end as first_of_run,"
-        "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where "
-        "r.prod_run_no=m.prod_run_no"
-        " and r.recipe_no=m.recipe_no and r.family_name=m.family_name and r.family_type=m.family_type"
-        " and r.product_size=m.product_size and r.package_size=m.package_size";
+        " and t.product_size=m.product_size and t.package_size=m.package_size) as transfers,";
+    // A run made on several days counts its transfers, allocations, returns, adjustments and re-use on
+    // its first row.
+    sql += FirstOfRunColumn;
+    sql += ","
+           "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where "
+           "r.prod_run_no=m.prod_run_no"
+           " and r.recipe_no=m.recipe_no and r.family_name=m.family_name and r.family_type=m.family_type"
+           " and r.product_size=m.product_size and r.package_size=m.package_size";
     AppendDateRange(sql, "r.transfer_date");
     sql += ") as qty_returned,"
            "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a"

@@ -94,6 +94,11 @@ void AppendNumberMatch(TTextBuffer& sql, const char* column, double value);
 //   order (two aliases of Master_Product_Transfer).
 extern const char* const LatestTransferFirst;
 void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlier);
+// A run made on several days has a Master_Product_Runs row per production date, and its transfers,
+// allocations, returns, adjustments and re-use are the run's, not a day's: the reports count them on its
+// first row.  FirstOfRunColumn is the select-list item "first_of_run", 1 on a run's first row and 0 on its
+// later ones, for a query over master_product_runs with the alias m.
+extern const char* const FirstOfRunColumn;
 // A whole number read as text (package sizes): its leading number, 0 when there is none.
 double LeadingNumber(const char* text);
 // True when the texts are equal in any letter case.

@@ -124,6 +124,55 @@ TEST_P(ProductionPostingTest, ARunMadeOnTwoDaysIsPutToStockOnceForEachDay) {
     EXPECT_EQ(Transfers().size(), 2u);
 }
 
+// The production to stock report lists each day of such a run with its own production, and the run's
+// allocation, re-use, adjustment and transfers once, on its first day, so its totals agree with the stock
+// screen's.
+TEST_P(ProductionPostingTest, TheProductionToStockReportCountsARunMadeOnTwoDaysOnce) {
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R5", 4, "100")); // made on 2024-03-05
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Created_Date, Created_Time, Stock_Status, Qty_Units, Start_Time, "
+        "Actual_Produced, Qty_Waste, Qty_FROC, Qty_Remill, Qty_Rework) VALUES ('2024-03-06', 'R5', 4, "
+        "'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-06', '08:00:00', 'Not Transferred', 'kg', '09:00:00', "
+        "50, 0, 0, 0, 0)"));
+    EXPECT_FALSE(Post());
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, RN_Family_Type, "
+        "RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, Qty_to_Allocate, "
+        "Warehouse_Name) VALUES ('C1', 'O1', '2024-03-07', 1, 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, 4, "
+        "'O''BRIEN MASH', 'FEED', '9MM', 25, 'R5', '2024-03-07', '10:00:00', 30, 'DESPATCH')"));
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO Finished_Product_Run_Adjust (Recipe_No, Family_Name, Family_Type, Product_Size, "
+        "Package_Size, Prod_Run_No, Adjust_Date, Adjust_Qty) VALUES "
+        "(4, 'O''BRIEN MASH', 'FEED', '9MM', 25, 'R5', '2024-03-08', -2)"));
+    ASSERT_NO_FATAL_FAILURE(Insert(
+        "INSERT INTO Reuse_Production_Run (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Created_Date, Created_Time, Qty_Used) VALUES ('2024-03-09', 'R5', 4, "
+        "'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-09', '08:00:00', 5)"));
+    const std::string totals = "\"Grand Totals\",\"150.00\",\" \",\"30.00\",\"120.00\",\"5.00\",\"(2.00)\"";
+
+    RunByName("Master_Product_RunsReport", "MPRUNS", {TDialogScript{}});
+    EXPECT_NE(csv_.find(totals), std::string::npos) << csv_;
+    // The later day first, with its production only; the first day carries the run's figures.
+    EXPECT_NE(csv_.find("\"06/03/2024\",\"09:00:00\",\"50.00\",\" \",\" \",\"50.00\",\" \",\" \",\"-\",\"-\""),
+              std::string::npos)
+        << csv_;
+    EXPECT_NE(csv_.find("\"05/03/2024\",\"10:15:00\",\"100.00\",\" \",\"30.00\",\"70.00\",\"5.00\",\"(2.00)\","
+                        "\"-\",\"-\""),
+              std::string::npos)
+        << csv_;
+
+    // Narrowed to a warehouse that is not the default, the run's two transfers are listed once.
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE Warehouse SET is_default='No'"));
+    RunByName("Master_Product_RunsReport", "MPRUNS", {TDialogScript{{{"Location", "DESPATCH"}}}});
+    EXPECT_NE(csv_.find(totals), std::string::npos) << csv_;
+    EXPECT_EQ(CountOf(csv_, "\"100.00\",\"05/03/2024\""), 1) << csv_;
+    EXPECT_EQ(CountOf(csv_, "\"50.00\",\"06/03/2024\""), 1) << csv_;
+}
+
 TEST_P(ProductionPostingTest, ADefaultLocationBecomesTheWarehouse) {
     ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('OVERFLOW', 'No', 'No')"));
     ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO location (Name, Is_Default, Archive) VALUES ('MAIN STORE', 'Yes', 'No')"));
