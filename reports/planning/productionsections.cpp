@@ -1,5 +1,6 @@
 // The sections of the production report that follow a run or the run table: a run's raw materials and
 // production expenses, its quality control records and pallets, and the totals of all printed runs.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,10 +152,8 @@ void WriteRawTotals(TProductionSheet& sheet, const char* table, const std::strin
                 listedName = name;
                 listedUnits.clear();
             }
-            bool listed = false;
-            for (const std::string& seen : listedUnits)
-                listed = listed || SameNoCase(seen, units);
-            if (listed)
+            if (std::any_of(listedUnits.begin(), listedUnits.end(),
+                            [&](const std::string& seen) { return SameNoCase(seen, units); }))
                 continue;
             listedUnits.push_back(units);
             Put(sheet, RowOpen);

@@ -224,6 +224,18 @@ void TStockOnHand::AppendDateRange(std::string& sql, const char* column) const {
     }
 }
 
+namespace {
+// A subquery of the select list over the row's run's transfers (alias t of Master_Product_Transfer, the
+// run's row m), with `also` added to its condition.
+std::string RunTransfers(const char* what, const std::string& also = "") {
+    return std::string("(select ") + what +
+           " from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
+           " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
+           " and t.product_size=m.product_size and t.package_size=m.package_size" +
+           also + ")";
+}
+} // namespace
+
 std::string TStockOnHand::MainQuery() const {
     auto literal = [](const std::string& text) {
         TTextBuffer quoted;
@@ -232,16 +244,11 @@ std::string TStockOnHand::MainQuery() const {
     };
     std::string sql =
         "select m.prod_date,m.product_size,m.family_name,m.family_type,m.package_size,m.recipe_no,"
-        "m.qty_produced,m.prod_run_no,m.qty_on_hold,m.Time_Produced,"
-        // A run's stock is what was put into a warehouse, which a stock take corrects; the production
-        // stands only for a run that has no transfer yet.
-        "(select COALESCE(sum(t.qty_transfered),0) from Master_Product_Transfer t where "
-        "t.prod_run_no=m.prod_run_no"
-        " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
-        " and t.product_size=m.product_size and t.package_size=m.package_size) as qty_transferred,"
-        "(select count(*) from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
-        " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
-        " and t.product_size=m.product_size and t.package_size=m.package_size) as transfers,";
+        "m.qty_produced,m.prod_run_no,m.qty_on_hold,m.Time_Produced,";
+    // A run's stock is what was put into a warehouse, which a stock take corrects; the production stands
+    // only for a run that has no transfer yet.
+    sql += RunTransfers("COALESCE(sum(t.qty_transfered),0)") + " as qty_transferred," +
+           RunTransfers("count(*)") + " as transfers,";
     // A run made on several days counts its transfers, allocations, returns, adjustments and re-use on
     // its first row.
     sql += FirstOfRunColumn;
@@ -270,17 +277,9 @@ std::string TStockOnHand::MainQuery() const {
                " and (a.Warehouse_Name is null or a.Warehouse_Name='')";
         AppendDateRange(sql, "a.date_allocated");
         // What of the run was put into the chosen warehouse.
-        sql += ") as qty_allocated_unplaced,"
-               "(select COALESCE(sum(t.qty_transfered),0) from Master_Product_Transfer t where "
-               "t.prod_run_no=m.prod_run_no"
-               " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
-               " and t.product_size=m.product_size and t.package_size=m.package_size and t.Warehouse_Name=" +
-               literal(warehouse_) +
-               ") as qty_put_here,"
-               "(select count(*) from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
-               " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
-               " and t.product_size=m.product_size and t.package_size=m.package_size and t.Warehouse_Name=" +
-               literal(warehouse_) + ") as transfers_here,";
+        const std::string here = " and t.Warehouse_Name=" + literal(warehouse_);
+        sql += ") as qty_allocated_unplaced," + RunTransfers("COALESCE(sum(t.qty_transfered),0)", here) +
+               " as qty_put_here," + RunTransfers("count(*)", here) + " as transfers_here,";
     }
     sql += "(select COALESCE(sum(j.Adjust_Qty),0) from Finished_Product_Run_Adjust j"
            " where j.prod_run_no=m.prod_run_no"

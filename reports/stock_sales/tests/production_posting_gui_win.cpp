@@ -24,6 +24,28 @@ protected:
                       recipe % 9 + 1, runNo, recipe, produced, waste, runNo);
         ASSERT_NO_FATAL_FAILURE(Insert(sql));
     }
+    // Run R5 into the default warehouse DESPATCH, made on two days: 100 on 2024-03-05 and 50 on
+    // 2024-03-06, a production row for each, both waiting for stock.
+    void AddRunMadeOnTwoDays() {
+        ASSERT_NO_FATAL_FAILURE(
+            Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
+        ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R5", 4, "100"));
+        ASSERT_NO_FATAL_FAILURE(Insert(
+            "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+            "Product_Size, Package_Size, Created_Date, Created_Time, Stock_Status, Qty_Units, Start_Time, "
+            "Actual_Produced, Qty_Waste, Qty_FROC, Qty_Remill, Qty_Rework) VALUES ('2024-03-06', 'R5', 4, "
+            "'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-06', '08:00:00', 'Not Transferred', 'kg', '09:00:00', "
+            "50, 0, 0, 0, 0)"));
+    }
+    // 30 of that run allocated to a customer out of DESPATCH.
+    void AllocateThirtyOfTheRun() {
+        ASSERT_NO_FATAL_FAILURE(Insert(
+            "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+            "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, RN_Family_Type, "
+            "RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, Qty_to_Allocate, "
+            "Warehouse_Name) VALUES ('C1', 'O1', '2024-03-07', 1, 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, 4, "
+            "'O''BRIEN MASH', 'FEED', '9MM', 25, 'R5', '2024-03-07', '10:00:00', 30, 'DESPATCH')"));
+    }
     void AddExpense(const char* runNo, int recipe) {
         char sql[700];
         std::snprintf(sql, sizeof sql,
@@ -87,15 +109,7 @@ TEST_P(ProductionPostingTest, AnExistingTransferOfAnyDateKeepsTheRunFromASecond)
 // A run made on two days has a production row for each: each day is put to stock by its own transfer,
 // once, and the stock screen counts the run's transfers and allocation once, not on each day's row.
 TEST_P(ProductionPostingTest, ARunMadeOnTwoDaysIsPutToStockOnceForEachDay) {
-    ASSERT_NO_FATAL_FAILURE(
-        Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
-    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R5", 4, "100")); // made on 2024-03-05
-    ASSERT_NO_FATAL_FAILURE(Insert(
-        "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
-        "Product_Size, Package_Size, Created_Date, Created_Time, Stock_Status, Qty_Units, Start_Time, "
-        "Actual_Produced, Qty_Waste, Qty_FROC, Qty_Remill, Qty_Rework) VALUES ('2024-03-06', 'R5', 4, "
-        "'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-06', '08:00:00', 'Not Transferred', 'kg', '09:00:00', "
-        "50, 0, 0, 0, 0)"));
+    ASSERT_NO_FATAL_FAILURE(AddRunMadeOnTwoDays());
     EXPECT_FALSE(Post());
     EXPECT_EQ(Transfers(), (std::vector<std::string>{"R5|1|100.00|DESPATCH", "R5|2|50.000|DESPATCH"}));
     EXPECT_EQ(Lines("SELECT Transfer_Date FROM Master_Product_Transfer ORDER BY Next_Seq_Num"),
@@ -105,12 +119,7 @@ TEST_P(ProductionPostingTest, ARunMadeOnTwoDaysIsPutToStockOnceForEachDay) {
     EXPECT_EQ(Transfers().size(), 2u);
     EXPECT_EQ(NextId(), "3");
 
-    ASSERT_NO_FATAL_FAILURE(Insert(
-        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
-        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, RN_Family_Type, "
-        "RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, Qty_to_Allocate, "
-        "Warehouse_Name) VALUES ('C1', 'O1', '2024-03-07', 1, 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, 4, "
-        "'O''BRIEN MASH', 'FEED', '9MM', 25, 'R5', '2024-03-07', '10:00:00', 30, 'DESPATCH')"));
+    ASSERT_NO_FATAL_FAILURE(AllocateThirtyOfTheRun());
     // The stock screen's grand totals (package column, allocated, on hold, balance), for all warehouses
     // and for the one the run went into: 150 made, 30 of it allocated.
     for (const char* warehouse : {"", "DESPATCH"}) {
@@ -128,22 +137,9 @@ TEST_P(ProductionPostingTest, ARunMadeOnTwoDaysIsPutToStockOnceForEachDay) {
 // allocation, re-use, adjustment and transfers once, on its first day, so its totals agree with the stock
 // screen's.
 TEST_P(ProductionPostingTest, TheProductionToStockReportCountsARunMadeOnTwoDaysOnce) {
-    ASSERT_NO_FATAL_FAILURE(
-        Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('DESPATCH', 'Yes', 'No')"));
-    ASSERT_NO_FATAL_FAILURE(AddWaitingRun("R5", 4, "100")); // made on 2024-03-05
-    ASSERT_NO_FATAL_FAILURE(Insert(
-        "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
-        "Product_Size, Package_Size, Created_Date, Created_Time, Stock_Status, Qty_Units, Start_Time, "
-        "Actual_Produced, Qty_Waste, Qty_FROC, Qty_Remill, Qty_Rework) VALUES ('2024-03-06', 'R5', 4, "
-        "'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-06', '08:00:00', 'Not Transferred', 'kg', '09:00:00', "
-        "50, 0, 0, 0, 0)"));
+    ASSERT_NO_FATAL_FAILURE(AddRunMadeOnTwoDays());
     EXPECT_FALSE(Post());
-    ASSERT_NO_FATAL_FAILURE(Insert(
-        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
-        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, RN_Family_Type, "
-        "RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, Qty_to_Allocate, "
-        "Warehouse_Name) VALUES ('C1', 'O1', '2024-03-07', 1, 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, 4, "
-        "'O''BRIEN MASH', 'FEED', '9MM', 25, 'R5', '2024-03-07', '10:00:00', 30, 'DESPATCH')"));
+    ASSERT_NO_FATAL_FAILURE(AllocateThirtyOfTheRun());
     ASSERT_NO_FATAL_FAILURE(Insert(
         "INSERT INTO Finished_Product_Run_Adjust (Recipe_No, Family_Name, Family_Type, Product_Size, "
         "Package_Size, Prod_Run_No, Adjust_Date, Adjust_Qty) VALUES "
