@@ -194,12 +194,18 @@ void TDeliveryDocket::UpdateItemStatus(const std::string& seq) {
     run_.AppendOrder(sql);
     sql += " and Seq_Number=";
     sql += SqlNumber(NumberOf(seq));
-    double ordered = run_.Number(sql.GetText());
+    double ordered = 0;
+    // Only the two figures read decide: a failed read (shown and logged) would compare 0 with 0 and
+    // complete an item nobody delivered, so the item keeps its status.
+    if (!run_.Number(sql.GetText(), ordered))
+        return;
     sql = "select COALESCE(sum(qty_delivered),0)-COALESCE(sum(qty_returned),0) from delivery_docket";
     run_.AppendOrder(sql);
     sql += " and Seq_Number=";
     sql += SqlNumber(NumberOf(seq));
-    double net = run_.Number(sql.GetText());
+    double net = 0;
+    if (!run_.Number(sql.GetText(), net))
+        return;
     sql = "update Master_Order_Items set Status=";
     sql += ordered == net ? "'Completed'" : "'Active'";
     run_.AppendOrder(sql);
@@ -308,10 +314,12 @@ void TDeliveryDocket::Run() {
         return;
     sql = "select COALESCE(sum(Qty_Ordered),0) from Master_Order_Items";
     run_.AppendOrder(sql);
-    double ordered = run_.Number(sql.GetText());
+    double ordered = 0, net = 0;
+    const bool read = run_.Number(sql.GetText(), ordered);
     sql = "select COALESCE(sum(qty_delivered),0)-COALESCE(sum(qty_returned),0) from delivery_docket";
     run_.AppendOrder(sql);
-    if (ordered == run_.Number(sql.GetText())) {
+    // As for an item: the order is completed only by the two totals read.
+    if (read && run_.Number(sql.GetText(), net) && ordered == net) {
         sql = "update master_orders set Status='Completed'";
         run_.AppendOrder(sql);
         run_.Write(sql.GetText());

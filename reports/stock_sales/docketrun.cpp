@@ -57,37 +57,48 @@ void TDocketRun::AppendOrder(TTextBuffer& sql, const char* custColumn) {
 
 TRows TDocketRun::Rows(const char* sql) {
     TRows rows;
+    Rows(sql, rows);
+    return rows;
+}
+
+bool TDocketRun::Rows(const char* sql, TRows& rows) {
+    rows.clear();
     TSQLStatement& statement = *query_.Statement;
     int rc = statement.ExecDirect(sql);
     if (!statement.Succeeded()) {
-        if (rc != 100)
-            LogSqlError(Parent, &statement, sql);
         statement.CloseCursor();
-        return rows;
+        if (rc == 100)
+            return true;
+        LogSqlError(Parent, &statement, sql);
+        return false;
     }
     int columns = statement.NumResultCols();
     if (!statement.Succeeded()) {
         LogSqlError(Parent, &statement, sql);
         statement.CloseCursor();
-        return rows;
+        return false;
     }
     for (;;) {
         rc = statement.Fetch();
         if (!IsFetchedRow(rc)) {
-            if (rc != 100)
-                LogSqlError(Parent, &statement, sql);
-            break;
+            if (rc == 100)
+                break;
+            // The rows fetched before the failure stay for the callers that list them.
+            LogSqlError(Parent, &statement, sql);
+            statement.CloseCursor();
+            return false;
         }
         std::vector<std::string>& row = rows.emplace_back();
         for (int column = 0; column < columns; ++column)
             if (!ReadColumn(statement, column, row.emplace_back())) {
                 LogSqlError(Parent, &statement, sql);
                 statement.CloseCursor();
-                return TRows();
+                rows.clear();
+                return false;
             }
     }
     statement.CloseCursor();
-    return rows;
+    return true;
 }
 
 std::string TDocketRun::Text(const char* sql) {
@@ -103,6 +114,13 @@ double NumberOf(const std::string& text) {
 
 double TDocketRun::Number(const char* sql) {
     return NumberOf(Text(sql));
+}
+
+bool TDocketRun::Number(const char* sql, double& value) {
+    TRows rows;
+    const bool read = Rows(sql, rows);
+    value = !read || rows.empty() || rows[0].empty() ? 0 : NumberOf(rows[0][0]);
+    return read;
 }
 
 bool TDocketRun::Write(const char* sql) {

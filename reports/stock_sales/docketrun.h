@@ -53,9 +53,13 @@ public:
 
     // Every row of a query, each column as text; a failure is shown and logged and gives no rows.
     TRows Rows(const char* sql);
+    // Rows that tells a failed query (shown and logged) from one that found none: false.
+    bool Rows(const char* sql, TRows& rows);
     // The first column of the first row, "" (or 0) when there is none or the query failed.
     std::string Text(const char* sql);
     double Number(const char* sql);
+    // Number for a figure a decision rests on: 0 when there is no row, false when the query failed.
+    bool Number(const char* sql, double& value);
     // A write on its own in autocommit; a failure is shown and logged and remembered for the end.  While
     // the docket prints, writes wait (HoldWrites).
     bool Write(const char* sql);

@@ -169,14 +169,18 @@ void TRawDocket::Run() {
         }
         sql = "select Qty_Ordered from Cust_Raw_Order_Item";
         AppendMaterial(sql, material);
-        double ordered = run_.Number(sql.GetText());
+        double ordered = 0, net = 0;
+        const bool read = run_.Number(sql.GetText(), ordered);
         sql = "select COALESCE(sum(qty_delivered),0)-COALESCE(sum(qty_returned),0) from Raw_Material_Invoice";
         AppendMaterial(sql, material);
-        double net = run_.Number(sql.GetText());
-        sql = "update Cust_Raw_Order_Item set Status=";
-        sql += ordered == net ? "'Completed'" : "'Active'";
-        AppendMaterial(sql, material);
-        run_.Write(sql.GetText());
+        // Only the two figures read decide: a failed read (shown and logged) would compare 0 with 0 and
+        // complete an item nobody delivered, so the item keeps its status.
+        if (read && run_.Number(sql.GetText(), net)) {
+            sql = "update Cust_Raw_Order_Item set Status=";
+            sql += ordered == net ? "'Completed'" : "'Active'";
+            AppendMaterial(sql, material);
+            run_.Write(sql.GetText());
+        }
         run_.Pump();
     }
     run_.WritePalletsOwing(owing);
@@ -185,10 +189,12 @@ void TRawDocket::Run() {
         return;
     sql = "select COALESCE(sum(Qty_Ordered),0) from Cust_Raw_Order_Item";
     run_.AppendOrder(sql, "Cust_no");
-    double ordered = run_.Number(sql.GetText());
+    double ordered = 0, net = 0;
+    const bool read = run_.Number(sql.GetText(), ordered);
     sql = "select COALESCE(sum(qty_delivered),0)-COALESCE(sum(qty_returned),0) from Raw_Material_Invoice";
     run_.AppendOrder(sql, "Cust_no");
-    if (ordered == run_.Number(sql.GetText())) {
+    // As for an item: the order is completed only by the two totals read.
+    if (read && run_.Number(sql.GetText(), net) && ordered == net) {
         sql = "update Cust_Raw_Order set Status='Completed'";
         run_.AppendOrder(sql);
         run_.Write(sql.GetText());

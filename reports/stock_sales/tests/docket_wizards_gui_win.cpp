@@ -453,6 +453,25 @@ TEST_P(DeliveryDocketTest, AFailedWriteIsReportedAndTheNumberStillAdvances) {
     EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5001");
 }
 
+// With the ordered quantities unreadable every figure of this order reads 0 against a delivered 0 (item
+// 1's delivery came back whole on this docket, item 2 is not delivered yet): the failure is shown, the
+// docket is printed and numbered, and no item nor the order is taken for completed.
+TEST_P(DeliveryDocketTest, AnItemWhoseQuantitiesCannotBeReadKeepsItsStatus) {
+    Item(1, 10);
+    Line(1, 1, 10, 0, "Printed");
+    Line(1, 2, 0, 10);
+    Item(2, 10, "PIG GROWER");
+    ASSERT_NO_FATAL_FAILURE(Insert("ALTER TABLE Master_Order_Items DROP COLUMN Qty_Ordered"));
+    RunWizard();
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(Lines("SELECT Seq_Number, Status FROM Master_Order_Items ORDER BY Seq_Number"),
+              (std::vector<std::string>{"1|Active", "2|Active"}));
+    EXPECT_EQ(One("SELECT Status FROM Master_Orders"), "Active");
+    EXPECT_EQ(One("SELECT Invoice_No FROM Delivery_Docket WHERE Inv_Seq=2"), "5000");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5001");
+}
+
 TEST_P(DeliveryDocketTest, TheRunEndsEarlyWithItsBoxes) {
     WriteFieldValues("Master_Products", {"Cust_No=C1"});
     RunByName("DeliveryDocket", "deldoc", {});
@@ -717,6 +736,26 @@ TEST_P(RawDocketTest, ABusyCustomersBalanceIsCountedPastWhatALineHolds) {
     // Delivery dockets 33,010 out and 32,504 in, invoices 3 out, old invoices 1 in.
     EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :  508")) << ::testing::PrintToString(printed_);
     EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "508");
+}
+
+// With the ordered quantities unreadable every figure of this order reads 0 against a delivered 0 (the
+// barley delivered came back whole on this docket, the wheat is not delivered yet): the failure is shown,
+// the docket is printed and numbered, and no item nor the order is taken for completed.
+TEST_P(RawDocketTest, AnItemWhoseQuantitiesCannotBeReadKeepsItsStatus) {
+    ExecAll({"DELETE FROM Raw_Material_Invoice WHERE Status='Active'",
+             "UPDATE Raw_Material_Invoice SET Qty_Delivered=12",
+             "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Status, Raw_Material_Name, "
+             "Location_Name, Pallets_In, Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('C1', 'RO-1', "
+             "'2026-12-01', 'Active', 'BARLEY', 'SILO 1', 1, 0, 0, 12)",
+             "ALTER TABLE Cust_Raw_Order_Item DROP COLUMN Qty_Ordered"});
+    RunWizard();
+    ASSERT_FALSE(boxes_.Shown().empty());
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(Lines("SELECT Raw_Material_Name, Status FROM Cust_Raw_Order_Item ORDER BY Raw_Material_Name"),
+              (std::vector<std::string>{"BARLEY|Active", "WHEAT|Active"}));
+    EXPECT_EQ(One("SELECT Status FROM Cust_Raw_Order"), "Active");
+    EXPECT_EQ(One("SELECT Invoice_No FROM Raw_Material_Invoice WHERE Qty_Returned=12"), "5000");
+    EXPECT_EQ(One("SELECT Next_Docket_No FROM Docket_No"), "5001");
 }
 
 TEST_P(RawDocketTest, TheNumberIsTakenBeforeItIsShownAndGivenBackWhenNothingIsPrinted) {
