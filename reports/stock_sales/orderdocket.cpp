@@ -219,7 +219,8 @@ void TOrderDocket::Run() {
     run_.ReadCustomer();
     sql = "select COALESCE(sum(Pallets_Out),0)-COALESCE(sum(Pallets_In),0) from Invoice where Cust_No=";
     AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-    int owing = static_cast<short>(run_.Number(sql.GetText()));
+    // A line's count fits 16 bits; a customer's balance over years of dockets need not.
+    int owing = static_cast<int>(run_.Number(sql.GetText()));
     Header().PalletsOwing = owing;
     if (!Confirm(ActiveItems())) {
         run_.GiveBackDocketNumber(SeqnumDocketCounter, docket_);

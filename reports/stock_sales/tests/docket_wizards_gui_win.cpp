@@ -617,6 +617,27 @@ TEST_P(OrderDocketTest, AnotherCustomerHasNoPricesAndItsBalanceIsWritten) {
     EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "1");
 }
 
+// A customer who keeps more pallets than a 16-bit figure holds: the docket prints and stores the whole
+// balance, not a wrapped one.
+TEST_P(OrderDocketTest, ABalancePastWhatALineHoldsIsPrintedAndStoredWhole) {
+    ExecAll({"UPDATE orders SET Cust_no='C1'", "UPDATE Order_Item SET Cust_No='C1'",
+             "UPDATE stock_item SET cust_no='C1'",
+             "INSERT INTO Invoice (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, Pallets_Out, "
+             "Pallets_In) VALUES ('C1', 'OLD-1', '2025-01-01', 1, 1, 'Printed', 20000, 0)",
+             "INSERT INTO Invoice (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, Pallets_Out, "
+             "Pallets_In) VALUES ('C1', 'OLD-1', '2025-01-01', 1, 2, 'Printed', 13000, 0)"});
+    InvoiceLine(1, "PIG GROWER", "2026-11-30", 500, 0, 25, 2);
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE Invoice SET Cust_No='C1' WHERE Order_No='O-2'"));
+    WriteFieldValues("orders", {"Order_No=O-2", "Cust_no=C1", "Order_Date=2026-12-01"});
+    RunByName("Invoice1", "invoice1", {TDialogScript{{}, "Print"}});
+    Printed();
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    // 33,002 out and 1 in.
+    EXPECT_TRUE(HasLine(std::string(65, ' ') + "Pallets Owing : 33001"))
+        << ::testing::PrintToString(printed_);
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "33001");
+}
+
 TEST_P(OrderDocketTest, AnItemWhoseQuantitiesCannotBeReadKeepsItsStatus) {
     // Neither item's quantities can be read: each keeps the status it had, none takes another's or ""
     // and the docket is printed and numbered all the same.
