@@ -11,6 +11,7 @@
 #include "paths.h"
 #include "seams.h"
 #include "sqltypenames.h"
+#include "tablepin.h"
 
 TCommandLaunchers CommandLaunchers = {};
 
@@ -62,6 +63,10 @@ intptr_t ViewCommand(void* window, const char* rest) {
     }
     if (!CommandLaunchers.OpenViewList)
         return 0;
+    // The list shows every column of the rows, the users' passwords among them: a table whose form asks
+    // the security PIN is listed only with it.  Refused, nothing opens and no box is added, as for a form.
+    if (!TablePinGiven(window, entity))
+        return 1;
     // The name alone, or followed by a single blank: every record in the entity's own order.
     if (nameEnd == std::string::npos || nameEnd + 1 == text.size())
         return CommandLaunchers.OpenViewList(window, entity, FindOrderBy(entity->findcolumns));

@@ -19,7 +19,8 @@ struct TCommandLaunchers {
     // when the entity is PIN-protected); 1 when it opened.
     int (*OpenEntityForm)(void* window, TEntity* entity);
     // VIEW: a view dialog listing the entity's records selected by `clause` (a where text, or the
-    // entity's ORDER BY phrase for all records); the dialog owns the list.  1 when it opened.
+    // entity's ORDER BY phrase for all records); the dialog owns the list.  1 when it opened.  The
+    // interpreter has asked the PIN first when the entity's form asks it (tablepin.h).
     int (*OpenViewList)(void* window, TEntity* entity, const char* clause);
     // VIEW with a parameter block ("[...]"): asks the parameters and writes the where text with the
     // entered values in place into `where`; 0 when the user cancelled.

@@ -25,6 +25,7 @@
 #include "reclist.h"
 #include "scriptdlg_win.h"
 #include "tabledump.h"
+#include "tablepin.h"
 #include "tablesdlg_win.h"
 #include "modelglobals.h"
 #include "passwordhash.h"
@@ -83,8 +84,8 @@ long OneTable(void* window, TEntity* entity, int load, std::string* note) {
     return t.Rows;
 }
 
-// A load into a table whose form asks the security PIN asks it as the form does.
-bool AskPinForLoad(void* window, const TEntity* entity) {
+// A list, dump or load of a table whose form asks the security PIN asks it as the form does.
+bool AskPinForTable(void* window, const TEntity* entity) {
     return EntityPinAccepted(entity, static_cast<HWND>(window));
 }
 
@@ -124,7 +125,7 @@ void InstallProgramLaunchers() {
     CommandLaunchers.TablesDialog = TablesDialog;
     CommandLaunchers.AllTables = AllTables;
     CommandLaunchers.OneTable = OneTable;
-    AskLoadPin = AskPinForLoad;
+    AskTablePin = AskPinForTable;
     RunImportWizardHook = ImportIntoForm;
     ShellLinks.AskConnection = AskConnectionDialog;
     ShellLinks.Login = RunLoginDialog;

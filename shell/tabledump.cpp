@@ -259,12 +259,18 @@ std::string korvel::DumpFileName(const TEntity* entity) {
 }
 
 TTableTransfer korvel::DumpTableTransfer(void* owner, const char* table, const char* file,
-                                         const char* condition, TTransferProgress* progress) {
+                                         const char* condition, TTransferProgress* progress,
+                                         TTablePinAnswer* pin) {
     TTableTransfer t;
     TEntity* entity = DataModel.FindEntity(table);
     if (!entity) {
         Box(owner, Printf("Unknown table: %s!", table), "Dump Table Function!");
         Note(t, "unknown table");
+        return t;
+    }
+    // A dump file of the users' table carries their passwords: it is read with the PIN, as it is loaded.
+    if (!TablePinGiven(owner, entity, pin)) {
+        Note(t, "the security PIN is needed to dump this table; nothing was dumped");
         return t;
     }
     // The new dump goes beside the old one and replaces it only when it is whole.
@@ -931,24 +937,10 @@ private:
     std::multimap<long, std::string> notes_; // of the skipped lines, by line number
 };
 
-// Whether the user gave the PIN for a protected table: asked now, or once for the command.
-bool LoadPinAccepted(void* owner, const TEntity* entity, TLoadPinAnswer* answer) {
-    if (answer && answer->Asked)
-        return answer->Accepted;
-    bool accepted = AskLoadPin && AskLoadPin(owner, entity);
-    if (answer) {
-        answer->Asked = true;
-        answer->Accepted = accepted;
-    }
-    return accepted;
-}
-
 } // namespace
 
-bool (*korvel::AskLoadPin)(void* owner, const TEntity* entity) = nullptr;
-
 TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const char* file,
-                                         TTransferProgress* progress, TLoadPinAnswer* pin) {
+                                         TTransferProgress* progress, TTablePinAnswer* pin) {
     TTableTransfer t;
     TEntity* entity = DataModel.FindEntity(table);
     if (!entity) {
@@ -973,7 +965,7 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         Note(t, "the file names table " + named);
         return t;
     }
-    if (entity->pinprotected && !LoadPinAccepted(owner, entity, pin)) {
+    if (!TablePinGiven(owner, entity, pin)) {
         Note(t, "the security PIN is needed to load into this table; nothing was loaded");
         return t;
     }
@@ -1034,15 +1026,16 @@ namespace {
 
 void AllTables(void* owner, int load) {
     TTransferLog log;
-    TLoadPinAnswer pin;
+    TTablePinAnswer pin;
     long total = 0;
     {
         TWaitCursor wait;
         for (int i = 0; i < DataModel.entitycount; ++i) {
             TEntity* entity = &DataModel.entities[i];
             std::string file = DumpFileName(entity);
-            TTableTransfer t = load ? LoadTableTransfer(owner, entity->name, file.c_str(), nullptr, &pin)
-                                    : DumpTableTransfer(owner, entity->name, file.c_str(), nullptr);
+            TTableTransfer t =
+                load ? LoadTableTransfer(owner, entity->name, file.c_str(), nullptr, &pin)
+                     : DumpTableTransfer(owner, entity->name, file.c_str(), nullptr, nullptr, &pin);
             total += t.Rows;
             log.Add(entity->name, file.c_str(), t);
         }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tablepin.h"
+
 struct TEntity;
 
 constexpr long LOAD_BATCH_ROWS = 10000;   // rows per transaction of a load
@@ -56,26 +58,14 @@ public:
     int EveryMs = PUMP_EVERY_MS;
 };
 
-// A load writes into a table whose entity's form asks the security PIN (the users and their rights) only
-// after the user gave the PIN, as the form and the import ask it: this asks it (the PIN keypad, owned by
-// `owner`) and answers whether the load may go on.  The program's launchers set it; while it is not set
-// such a table is not loaded.
-extern bool (*AskLoadPin)(void* owner, const TEntity* entity);
-
-// The PIN's answer for one command that loads several tables: asked at its first protected table, and
-// that answer holds for the command's other protected tables.
-struct TLoadPinAnswer {
-    bool Asked = false;
-    bool Accepted = false;
-};
-
-// With a progress, a dump first counts the rows it will write.  A load into a protected table asks the
-// PIN before it writes a row (once a command when `pin` is given); a refused PIN loads nothing of it and
-// says so in its notes.
+// With a progress, a dump first counts the rows it will write.  A dump of or a load into a table whose
+// form asks the security PIN asks it before it reads or writes a row (once a command when `pin` is given;
+// tablepin.h); a refused PIN dumps or loads nothing of it, keeps its previous dump file, and says so in
+// its notes.
 TTableTransfer DumpTableTransfer(void* owner, const char* table, const char* file, const char* condition,
-                                 TTransferProgress* progress = nullptr);
+                                 TTransferProgress* progress = nullptr, TTablePinAnswer* pin = nullptr);
 TTableTransfer LoadTableTransfer(void* owner, const char* table, const char* file,
-                                 TTransferProgress* progress = nullptr, TLoadPinAnswer* pin = nullptr);
+                                 TTransferProgress* progress = nullptr, TTablePinAnswer* pin = nullptr);
 
 // The entity's file-name text with everything from its first "." replaced by ".dmp" ("Stock.dbf",
 // "Stock" and "Stock.b.c" all give "Stock.dmp"); the entity's name when it has no file-name text.

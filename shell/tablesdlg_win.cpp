@@ -156,7 +156,7 @@ private:
         long total = 0;
         int done = 0;
         TTransferLog log;
-        TLoadPinAnswer pin;
+        TTablePinAnswer pin;
         running_ = true;
         cancel_ = false;
         EnableWindow(GetDlgItem(d, IDOK), FALSE);
@@ -176,7 +176,7 @@ private:
                 if (file[0]) {
                     TBar bar(*this, done, checked);
                     TTableTransfer t = load_ ? LoadTableTransfer(d, e->name, file, &bar, &pin)
-                                             : DumpTableTransfer(d, e->name, file, nullptr, &bar);
+                                             : DumpTableTransfer(d, e->name, file, nullptr, &bar, &pin);
                     total += t.Rows;
                     log.Add(e->name, file, t);
                 }

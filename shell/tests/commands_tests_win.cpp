@@ -13,6 +13,7 @@
 #include "seam_recorders.h"
 #include "settings.h"
 #include "shell_fixture.h"
+#include "tablepin.h"
 #include "test_env.h"
 
 namespace {
@@ -174,6 +175,46 @@ TEST_F(CommandsTest, FailuresShowTheirBoxes) {
     EXPECT_EQ(RunCommand(nullptr, "VIEW MATERIAL [Kind] Description = :Kind"), 1);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(boxes.Shown().size(), shown);
+}
+
+// VIEW of a table whose form asks the security PIN asks it before anything else of the command, the
+// parameter prompt included: refused, nothing is asked or listed and no box is added.  Other tables ask
+// nothing, and no PIN is asked at all while the program has no keypad to ask it with.
+TEST_F(CommandsTest, AViewOfAProtectedTableAsksThePinFirst) {
+    static bool answer;
+    auto* const installed = AskTablePin;
+    AskTablePin = [](void*, const TEntity* entity) {
+        calls.push_back(std::string("pin ") + entity->name);
+        return answer;
+    };
+    DataModel.FindEntity("MATERIAL")->pinprotected = 1;
+    struct Case {
+        const char* command;
+        bool answer;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"VIEW MATERIAL", true, {"pin MATERIAL", "view MATERIAL <>"}},
+        {"VIEW MATERIAL", false, {"pin MATERIAL"}},
+        {"VIEW MATERIAL [Kind] Description = :Kind",
+         true,
+         {"pin MATERIAL", "prompt [Kind] <Description = :Kind>",
+          "view MATERIAL <Description = :Kind AND 1=1>"}},
+        {"VIEW MATERIAL [Kind] Description = :Kind", false, {"pin MATERIAL"}},
+        {"VIEW SUPPLIER", false, {"view SUPPLIER <ORDER BY NAME>"}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        answer = c.answer;
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(RunCommand(nullptr, c.command), 1) << c.command;
+        EXPECT_EQ(calls, c.calls) << c.command << (c.answer ? ", given" : ", refused");
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    }
+    AskTablePin = nullptr;
+    calls.clear();
+    EXPECT_EQ(RunCommand(nullptr, "VIEW MATERIAL"), 1);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    AskTablePin = installed;
 }
 
 TEST_F(CommandsTest, ShellOpensTheFileAsWritten) {

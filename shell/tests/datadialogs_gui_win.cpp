@@ -155,6 +155,87 @@ TEST_P(DataDialogs, ALoadIntoATableWhoseFormAsksThePinAsksItFirst) {
     }
 }
 
+// The keypad's answer, as the user gives it: the PIN's digits and OK, or Cancel.
+void AnswerKeypad(HWND keypad, bool givesPin) {
+    if (givesPin) {
+        for (const char* c = DEFAULT_SECURITY_PIN; *c; ++c)
+            SendMessageA(GetDlgItem(keypad, IDC_PIN_DIGIT0 + (*c - '0')), BM_CLICK, 0, 0);
+    }
+    DialogDriver::Click(keypad, givesPin ? IDOK : IDCANCEL);
+}
+
+// A dump file of a table whose form asks the security PIN holds what the form shows only with the PIN
+// (the users' passwords), so every way of dumping it asks the PIN first: refused, the last dump file stays
+// as it was and the command's log says why; given, the rows are written.
+TEST_P(DataDialogs, ADumpOfATableWhoseFormAsksThePinAsksItFirst) {
+    InstallProgramLaunchers();
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (1, 'one')");
+    DataModel.FindEntity("Import_Probe")->pinprotected = 1;
+    int probe = DataModel.entitycount - 1;
+    struct TWay {
+        const char* Command;
+        bool Dialog; // the command opens the table dialog, where only the probe stays checked
+    } ways[] = {{"DUMP Import_Probe", false}, {"DUMP *", false}, {"DUMP", true}};
+    for (const TWay& way : ways) {
+        for (bool givesPin : {false, true}) {
+            SCOPED_TRACE(std::string(way.Command) +
+                         (givesPin ? ", the PIN given" : ", the keypad cancelled"));
+            WriteText("IMPORT_PROBE.DMP", "last good dump\r\n");
+            std::remove("dump.log");
+            ScriptedMessageBoxes boxes;
+            DialogDriver driver;
+            if (way.Dialog)
+                driver.Then([&](HWND d) {
+                    for (int j = 0; j < probe; ++j)
+                        CheckDlgButton(d, IDC_TABLES_FIRST_CHECK + j, BST_UNCHECKED);
+                    DialogDriver::Click(d, IDOK);
+                });
+            driver.Then([&](HWND keypad) { AnswerKeypad(keypad, givesPin); });
+            EXPECT_EQ(RunCommand(nullptr, way.Command), 1);
+            EXPECT_TRUE(driver.Done()) << "the keypad was not shown";
+            std::string dumped = ReadText("IMPORT_PROBE.DMP");
+            if (givesPin) {
+                EXPECT_NE(dumped.find("\r\n1\tone\t"), std::string::npos) << dumped;
+            } else {
+                EXPECT_EQ(dumped, "last good dump\r\n");
+                EXPECT_NE(boxes.LastText().find("dump.log"), std::string::npos) << boxes.LastText();
+                std::string log = ReadText("dump.log");
+                EXPECT_NE(log.find("): 0 rows, failed\r\n"
+                                   "  the security PIN is needed to dump this table"),
+                          std::string::npos)
+                    << log;
+            }
+        }
+    }
+}
+
+// VIEW of a table whose form asks the security PIN lists its rows only after the PIN was given; refused,
+// no list opens and no box is added.
+TEST_P(DataDialogs, AViewOfATableWhoseFormAsksThePinAsksItFirst) {
+    Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (1, 'one')");
+    DataModel.FindEntity("Import_Probe")->pinprotected = 1;
+    PrepareForms();
+    InstallProgramLaunchers();
+    TestMainWindow main;
+    for (bool givesPin : {false, true}) {
+        SCOPED_TRACE(givesPin ? "the PIN given" : "the keypad cancelled");
+        ScriptedMessageBoxes boxes;
+        DialogDriver driver;
+        driver.Then([&](HWND keypad) { AnswerKeypad(keypad, givesPin); });
+        EXPECT_EQ(RunCommand(main.Window(), "VIEW Import_Probe"), 1);
+        EXPECT_TRUE(driver.Done()) << "the keypad was not shown";
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        HWND view = WindowManager.FirstWindow();
+        if (!givesPin) {
+            EXPECT_EQ(view, nullptr) << "a list opened without the PIN";
+            continue;
+        }
+        ASSERT_TRUE(view);
+        EXPECT_EQ(SendDlgItemMessageA(view, IDC_LIST_VIEW, LVM_GETITEMCOUNT, 0, 0), 1);
+        DestroyWindow(view);
+    }
+}
+
 TEST_P(DataDialogs, ScriptDialogRunsTheScriptShowsItsLogAndRemembersIt) {
     char saved[1024] = "";
     GetProfileStringA("Korvel", "Last Script", "", saved, sizeof saved);

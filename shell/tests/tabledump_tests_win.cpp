@@ -643,15 +643,15 @@ TEST_P(TableDump, AProtectedTableAsksThePinOnceACommandAndIsNotLoadedWithoutIt) 
     WriteText("probe.dmp", "Load_Probe\r\nProbe_No\tSite\tNote\r\n1\tA\tone\r\n");
     WriteText("more.dmp", "Load_Probe\r\nProbe_No\tSite\tNote\r\n2\tA\ttwo\r\n");
     DataModel.FindEntity("Load_Probe")->pinprotected = 1;
-    auto* const installed = AskLoadPin;
-    AskLoadPin = nullptr;
+    auto* const installed = AskTablePin;
+    AskTablePin = nullptr;
     TTableTransfer refused = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp");
     EXPECT_FALSE(refused.Ok);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe")[0], "0");
 
     static int asked;
     static bool answer;
-    AskLoadPin = [](void*, const TEntity* entity) {
+    AskTablePin = [](void*, const TEntity* entity) {
         EXPECT_STREQ(entity->name, "Load_Probe");
         ++asked;
         return answer;
@@ -660,7 +660,7 @@ TEST_P(TableDump, AProtectedTableAsksThePinOnceACommandAndIsNotLoadedWithoutIt) 
         SCOPED_TRACE(given ? "given" : "refused");
         asked = 0;
         answer = given;
-        TLoadPinAnswer pin;
+        TTablePinAnswer pin;
         TTableTransfer first = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp", nullptr, &pin);
         TTableTransfer second = LoadTableTransfer(nullptr, "Load_Probe", "more.dmp", nullptr, &pin);
         EXPECT_EQ(asked, 1);
@@ -671,7 +671,7 @@ TEST_P(TableDump, AProtectedTableAsksThePinOnceACommandAndIsNotLoadedWithoutIt) 
                                                              "table; nothing was loaded"});
         }
     }
-    AskLoadPin = installed;
+    AskTablePin = installed;
 }
 
 // The login's users beside the probe.
