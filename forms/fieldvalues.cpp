@@ -6,6 +6,7 @@
 #include "buffile.h"
 #include "datamodel.h"
 #include "dbrecord.h"
+#include "reclistcolumns.h"
 
 namespace {
 // The value with each of its line breaks as a line end and the continuation mark.
@@ -31,7 +32,9 @@ std::string korvel::FieldValuesText(TDBRecord* record, int64_t window) {
             continue;
         text += attribute.name;
         text += '=';
-        AppendValue(text, record->GetValue(i));
+        // The file stays in the report folder after the command, readable by whoever opens it: a password
+        // goes masked, as on the printed page.  The mask has no line break, so the field keeps its one line.
+        AppendValue(text, MaskedIfPassword(attribute, record->GetValue(i)).c_str());
         text += '\n';
     }
     char last[48];

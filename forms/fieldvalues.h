@@ -9,7 +9,8 @@
 //
 // Every line ends CR LF (the buffered files' text mode).  A value's line breaks, whatever their kind
 // (CR LF, a lone LF or a lone CR), each become a line end followed by "*", so every continuation line of a
-// value begins with "*": a reader can never take part of a value for a field or for "ENDREC".
+// value begins with "*": a reader can never take part of a value for a field or for "ENDREC".  A password
+// field (picture "@PASSWORD") is written as one "*" a character of its value, on its one line.
 #pragma once
 
 #include <cstdint>

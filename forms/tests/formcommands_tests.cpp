@@ -289,6 +289,39 @@ TEST_F(FieldValues, TheFileHoldsTheRecordWithEveryContinuationMarked) {
     EXPECT_FALSE(WriteFieldValues((MakeTestDir("fieldvalues") + "\\missing\\x.tmp").c_str(), &stock, 1));
 }
 
+// A password field is written masked, one "*" a character as the printed page shows it, and on its one
+// line whatever it holds, so the fields after it stay where a reader looks for them.
+TEST_F(FieldValues, APasswordIsWrittenMaskedOnItsOneLine) {
+    ASSERT_EQ(LoadText(std::string(StockModel) + "attribute Pass\nlabel = Pass\nsqltype = VARCHAR(30)\n"
+                                                 "length = 30\npicture = @Password\n"
+                                                 "attribute Staff\nlabel = Staff\nsqltype = VARCHAR(30)\n")
+                  .result,
+              1);
+    TDBRecord stock("Stock");
+    stock.SetValue("Code", "A1");
+    stock.SetValue("Staff", "John");
+    std::string path = MakeTestDir("fieldvalues") + "\\" + FIELD_VALUES_FILE;
+    struct Case {
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"OPEN SESAME", "***********"},
+        {"two\r\nlines", "**********"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        stock.SetValue("Pass", c.value);
+        ASSERT_TRUE(WriteFieldValues(path.c_str(), &stock, 17));
+        std::string bytes = Bytes(path);
+        EXPECT_NE(bytes.find(std::string("\r\nPass=") + c.written + "\r\nStaff=John\r\nENDREC\r\n"),
+                  std::string::npos)
+            << bytes;
+        if (*c.value) {
+            EXPECT_EQ(bytes.find(c.value), std::string::npos) << bytes;
+        }
+    }
+}
+
 TEST_F(FieldValues, TheRunnersCommandLineCarriesNoPassword) {
     ASSERT_EQ(LoadText(StockModel).result, 1);
     TPraxelSettings saved = PraxelSettings;
