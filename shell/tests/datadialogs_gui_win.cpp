@@ -103,6 +103,24 @@ TEST_P(DataDialogs, TablesDialogCancelStopsARunningDump) {
     EXPECT_EQ(ReadText("IMPORT_PROBE.DMP"), "last good dump\r\n");
 }
 
+// The answers a user gives to a command on the protected probe: in the table dialog, when a DUMP or LOAD
+// opens it, only the probe stays checked; then the keypad gets the PIN's digits and OK, or Cancel.
+void AnswerProtectedCommand(DialogDriver& driver, bool dialog, bool givesPin) {
+    if (dialog)
+        driver.Then([](HWND d) {
+            for (int j = 0; j < DataModel.entitycount - 1; ++j)
+                CheckDlgButton(d, IDC_TABLES_FIRST_CHECK + j, BST_UNCHECKED);
+            DialogDriver::Click(d, IDOK);
+        });
+    driver.Then([givesPin](HWND keypad) {
+        if (givesPin) {
+            for (const char* c = DEFAULT_SECURITY_PIN; *c; ++c)
+                SendMessageA(GetDlgItem(keypad, IDC_PIN_DIGIT0 + (*c - '0')), BM_CLICK, 0, 0);
+        }
+        DialogDriver::Click(keypad, givesPin ? IDOK : IDCANCEL);
+    });
+}
+
 // A table whose form asks the security PIN is loaded only after the PIN was given, whichever way the load
 // was started: refused, the table keeps what it held and the command's log says why; given, the rows come in.
 TEST_P(DataDialogs, ALoadIntoATableWhoseFormAsksThePinAsksItFirst) {
@@ -114,7 +132,6 @@ TEST_P(DataDialogs, ALoadIntoATableWhoseFormAsksThePinAsksItFirst) {
         ASSERT_EQ(RunCommand(nullptr, "DUMP Import_Probe"), 1);
     }
     DataModel.FindEntity("Import_Probe")->pinprotected = 1;
-    int probe = DataModel.entitycount - 1;
     struct TWay {
         const char* Command;
         bool Dialog; // the command opens the table dialog, where only the probe stays checked
@@ -127,19 +144,7 @@ TEST_P(DataDialogs, ALoadIntoATableWhoseFormAsksThePinAsksItFirst) {
             std::remove("load.log");
             ScriptedMessageBoxes boxes;
             DialogDriver driver;
-            if (way.Dialog)
-                driver.Then([&](HWND d) {
-                    for (int j = 0; j < probe; ++j)
-                        CheckDlgButton(d, IDC_TABLES_FIRST_CHECK + j, BST_UNCHECKED);
-                    DialogDriver::Click(d, IDOK);
-                });
-            driver.Then([&](HWND keypad) {
-                if (givesPin) {
-                    for (const char* c = DEFAULT_SECURITY_PIN; *c; ++c)
-                        SendMessageA(GetDlgItem(keypad, IDC_PIN_DIGIT0 + (*c - '0')), BM_CLICK, 0, 0);
-                }
-                DialogDriver::Click(keypad, givesPin ? IDOK : IDCANCEL);
-            });
+            AnswerProtectedCommand(driver, way.Dialog, givesPin);
             EXPECT_EQ(RunCommand(nullptr, way.Command), 1);
             EXPECT_TRUE(driver.Done()) << "the keypad was not shown";
             EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe")[0], givesPin ? "2" : "0");
@@ -155,15 +160,6 @@ TEST_P(DataDialogs, ALoadIntoATableWhoseFormAsksThePinAsksItFirst) {
     }
 }
 
-// The keypad's answer, as the user gives it: the PIN's digits and OK, or Cancel.
-void AnswerKeypad(HWND keypad, bool givesPin) {
-    if (givesPin) {
-        for (const char* c = DEFAULT_SECURITY_PIN; *c; ++c)
-            SendMessageA(GetDlgItem(keypad, IDC_PIN_DIGIT0 + (*c - '0')), BM_CLICK, 0, 0);
-    }
-    DialogDriver::Click(keypad, givesPin ? IDOK : IDCANCEL);
-}
-
 // A dump file of a table whose form asks the security PIN holds what the form shows only with the PIN
 // (the users' passwords), so every way of dumping it asks the PIN first: refused, the last dump file stays
 // as it was and the command's log says why; given, the rows are written.
@@ -171,7 +167,6 @@ TEST_P(DataDialogs, ADumpOfATableWhoseFormAsksThePinAsksItFirst) {
     InstallProgramLaunchers();
     Exec("INSERT INTO Import_Probe (Probe_No, Name) VALUES (1, 'one')");
     DataModel.FindEntity("Import_Probe")->pinprotected = 1;
-    int probe = DataModel.entitycount - 1;
     struct TWay {
         const char* Command;
         bool Dialog; // the command opens the table dialog, where only the probe stays checked
@@ -184,13 +179,7 @@ TEST_P(DataDialogs, ADumpOfATableWhoseFormAsksThePinAsksItFirst) {
             std::remove("dump.log");
             ScriptedMessageBoxes boxes;
             DialogDriver driver;
-            if (way.Dialog)
-                driver.Then([&](HWND d) {
-                    for (int j = 0; j < probe; ++j)
-                        CheckDlgButton(d, IDC_TABLES_FIRST_CHECK + j, BST_UNCHECKED);
-                    DialogDriver::Click(d, IDOK);
-                });
-            driver.Then([&](HWND keypad) { AnswerKeypad(keypad, givesPin); });
+            AnswerProtectedCommand(driver, way.Dialog, givesPin);
             EXPECT_EQ(RunCommand(nullptr, way.Command), 1);
             EXPECT_TRUE(driver.Done()) << "the keypad was not shown";
             std::string dumped = ReadText("IMPORT_PROBE.DMP");
@@ -221,7 +210,7 @@ TEST_P(DataDialogs, AViewOfATableWhoseFormAsksThePinAsksItFirst) {
         SCOPED_TRACE(givesPin ? "the PIN given" : "the keypad cancelled");
         ScriptedMessageBoxes boxes;
         DialogDriver driver;
-        driver.Then([&](HWND keypad) { AnswerKeypad(keypad, givesPin); });
+        AnswerProtectedCommand(driver, false, givesPin);
         EXPECT_EQ(RunCommand(main.Window(), "VIEW Import_Probe"), 1);
         EXPECT_TRUE(driver.Done()) << "the keypad was not shown";
         EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
