@@ -87,7 +87,7 @@ private:
     bool WarehouseForm() const { return !warehouse_.empty(); }
     void AppendDateRange(std::string& sql, const char* column) const;
     void AppendSixValues(TTextBuffer& sql, const TRunRow& row) const;
-    void WriteRow(const TRunRow& row, const std::string& runWarehouse, TLookup& lookup);
+    void WriteRow(const TRunRow& row, const std::string& runWarehouse, bool firstOfRun, TLookup& lookup);
     void WriteTotals(const TStockTotals& totals, const char* label, const char* cssClass, int flags);
 
     TEntryRun& entry_;
@@ -382,7 +382,7 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
                     previousProduct_ = product;
                     group_.Clear();
                 }
-                WriteRow(row, runWarehouse, lookup);
+                WriteRow(row, runWarehouse, firstOfRun, lookup);
                 group_.Add(row_);
                 grand_.Add(row_);
             }
@@ -393,7 +393,8 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
     }
 }
 
-void TStockOnHand::WriteRow(const TRunRow& row, const std::string& runWarehouse, TLookup& lookup) {
+void TStockOnHand::WriteRow(const TRunRow& row, const std::string& runWarehouse, bool firstOfRun,
+                            TLookup& lookup) {
     // The produced date with the time and, in the warehouse form, the expiry: lines of one cell.
     std::string html = HtmlEscaped(IsoToDisplayDate(row.ProdDate.c_str()));
     std::string csv = IsoToDisplayDate(row.ProdDate.c_str());
@@ -440,12 +441,17 @@ void TStockOnHand::WriteRow(const TRunRow& row, const std::string& runWarehouse,
     AppendSixValues(sql, row);
     page_.WriteNextCell(lookup.Text(sql.GetText()).c_str(), "center", WarehouseForm() ? 0x400 : 0);
     if (costs_) {
-        sql = "select COALESCE(sum(Expense_Cost),0) from Production_Expenses where 1=1";
-        AppendSixValues(sql, row);
-        row_.ProductionCost = lookup.QuietNumber(sql.GetText());
-        sql = "select COALESCE(sum(Cost),0) from Raw_Material_Expenses where 1=1";
-        AppendSixValues(sql, row);
-        row_.RawMaterialCost = lookup.QuietNumber(sql.GetText());
+        // The expenses are matched on the run, whatever their production day: like its transfers and
+        // allocations, a run made on several days carries them on its first row, and its later rows
+        // show none, so that the totals count them once.
+        if (firstOfRun) {
+            sql = "select COALESCE(sum(Expense_Cost),0) from Production_Expenses where 1=1";
+            AppendSixValues(sql, row);
+            row_.ProductionCost = lookup.QuietNumber(sql.GetText());
+            sql = "select COALESCE(sum(Cost),0) from Raw_Material_Expenses where 1=1";
+            AppendSixValues(sql, row);
+            row_.RawMaterialCost = lookup.QuietNumber(sql.GetText());
+        }
         page_.WriteNextCell(FormatNumber(row_.ProductionCost, "2"), "right");
         page_.WriteNextCell(FormatNumber(row_.RawMaterialCost, "2"), "right");
         page_.WriteNextCell(FormatNumber(row_.ProductionCost + row_.RawMaterialCost, "2"), "right");

@@ -169,6 +169,36 @@ TEST_P(ProductionPostingTest, TheProductionToStockReportCountsARunMadeOnTwoDaysO
     EXPECT_EQ(CountOf(csv_, "\"50.00\",\"06/03/2024\""), 1) << csv_;
 }
 
+// A run made on two days that is not put to stock yet shows each day with its own production, and its
+// costs once, on its first day, as its allocation and transfers: the totals count them once.
+TEST_P(ProductionPostingTest, TheStockScreenCountsTheCostsOfARunMadeOnTwoDaysOnce) {
+    ExecAll({
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R5', '2024-03-05', 4, 'O''BRIEN MASH', '9MM', 'FEED', 25, 100, 1, 'No'), "
+        "('R5', '2024-03-06', 4, 'O''BRIEN MASH', '9MM', 'FEED', 25, 50, 1, 'No')",
+        "INSERT INTO Production_Expenses (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Created_Date, Created_Time, Expense_Description, Expense_Cost) VALUES "
+        "('2024-03-05', 'R5', 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-05', '08:00:00', 'POWER', 10), "
+        "('2024-03-06', 'R5', 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-06', '08:00:00', 'POWER', 4)",
+        "INSERT INTO Raw_Material_Expenses (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Created_Date, Created_Time, Raw_Material_Name, Internal_Batch_Code, "
+        "Cost) VALUES "
+        "('2024-03-05', 'R5', 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-05', '08:00:00', 'WHEAT', "
+        "'W1', 20), "
+        "('2024-03-06', 'R5', 4, 'O''BRIEN MASH', 'FEED', '9MM', 25, '2024-03-06', '08:00:00', 'WHEAT', "
+        "'W2', 6)",
+    });
+    RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"Costs", "1"}}}});
+    size_t at = csv_.find("\"Grand Totals:\",");
+    ASSERT_NE(at, std::string::npos) << csv_;
+    // Package column, allocated, on hold, balance, the three cells under warehouse, run and batch code,
+    // then the costs.
+    EXPECT_EQ(csv_.substr(at, csv_.find_first_of("\r\n", at) - at),
+              "\"Grand Totals:\",\"150\",\" \",\" \",\"150.00\",\"\",\"\",\"\","
+              "\"14.00\",\"26.00\",\"40.00\"");
+}
+
 TEST_P(ProductionPostingTest, ADefaultLocationBecomesTheWarehouse) {
     ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('OVERFLOW', 'No', 'No')"));
     ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO location (Name, Is_Default, Archive) VALUES ('MAIN STORE', 'Yes', 'No')"));
