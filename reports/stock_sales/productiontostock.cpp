@@ -145,8 +145,13 @@ void TProductionToStock::Rows(TSQLStatement& runs, TLookup& lookup) {
             // adjusted and transferred is the run's and shows on its first day, as on the stock screen.
             double allocated = 0, combined = 0, adjusted = 0;
             if (stock.FirstOfRun) {
+                // An allocation is the run's when it names the run's product in its RN_ columns, as the
+                // stock screen and the stock take count it.
                 sql = "select COALESCE(sum(Qty_to_Allocate),0) from Master_Order_Qty_Allocated where 1=1";
-                AppendFiveValues(sql, stock);
+                AppendTextMatch(sql, "Prod_Run_No", stock.RunNo.c_str());
+                sql += AllocatedFromProduct(stock.RecipeNo, stock.FamilyName, stock.FamilyType,
+                                            stock.ProductSize, LeadingNumber(stock.PackageSize.c_str()))
+                           .c_str();
                 allocated = lookup.Number(sql.GetText());
                 sql = "select COALESCE(sum(qty_used),0) from Reuse_Production_Run where 1=1";
                 AppendFiveValues(sql, stock);

@@ -258,11 +258,12 @@ std::string TStockOnHand::MainQuery() const {
            " and r.recipe_no=m.recipe_no and r.family_name=m.family_name and r.family_type=m.family_type"
            " and r.product_size=m.product_size and r.package_size=m.package_size";
     AppendDateRange(sql, "r.transfer_date");
+    const std::string ofThisRun = " where a.prod_run_no=m.prod_run_no" +
+                                  AllocatedFromProduct("a", "m.recipe_no", "m.family_name", "m.family_type",
+                                                       "m.product_size", "m.package_size");
     sql += ") as qty_returned,"
-           "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a"
-           " where a.prod_run_no=m.prod_run_no and a.RN_Recipe_No=m.recipe_no and a.RN_Family_Name=m.family_name"
-           " and a.RN_Family_Type=m.family_type and a.RN_Product_Size=m.product_size"
-           " and a.RN_Package_Size=m.package_size";
+           "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a" +
+           ofThisRun;
     AppendDateRange(sql, "a.date_allocated");
     // In the warehouse form an allocation is the chosen warehouse's when it was taken from there; one
     // entered without a warehouse is counted apart, for the warehouse that holds its run.
@@ -270,10 +271,7 @@ std::string TStockOnHand::MainQuery() const {
         sql += " and a.Warehouse_Name=" + literal(warehouse_);
     sql += ") as qty_allocated,";
     if (WarehouseForm()) {
-        sql += "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a"
-               " where a.prod_run_no=m.prod_run_no and a.RN_Recipe_No=m.recipe_no"
-               " and a.RN_Family_Name=m.family_name and a.RN_Family_Type=m.family_type"
-               " and a.RN_Product_Size=m.product_size and a.RN_Package_Size=m.package_size"
+        sql += "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a" + ofThisRun +
                " and (a.Warehouse_Name is null or a.Warehouse_Name='')";
         AppendDateRange(sql, "a.date_allocated");
         // What of the run was put into the chosen warehouse.

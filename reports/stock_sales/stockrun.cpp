@@ -173,6 +173,35 @@ void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlie
     sql += text.c_str();
 }
 
+std::string AllocatedFromProduct(const char* alias, const char* recipe, const char* family, const char* type,
+                                 const char* productSize, const char* packageSize) {
+    const std::string prefix = *alias ? std::string(alias) + "." : std::string();
+    std::string sql;
+    const struct {
+        const char* column;
+        const char* value;
+    } matches[] = {{"RN_Recipe_No", recipe},
+                   {"RN_Family_Name", family},
+                   {"RN_Family_Type", type},
+                   {"RN_Product_Size", productSize},
+                   {"RN_Package_Size", packageSize}};
+    for (const auto& match : matches)
+        sql += " and " + prefix + match.column + "=" + match.value;
+    return sql;
+}
+
+std::string AllocatedFromProduct(double recipe, const std::string& family, const std::string& type,
+                                 const std::string& productSize, double packageSize) {
+    TTextBuffer literals[3];
+    AppendSqlLiteral(literals[0], family.c_str());
+    AppendSqlLiteral(literals[1], type.c_str());
+    AppendSqlLiteral(literals[2], productSize.c_str());
+    const std::string recipeText = SqlNumber(recipe);
+    const std::string packageText = SqlNumber(packageSize);
+    return AllocatedFromProduct("", recipeText.c_str(), literals[0].GetText(), literals[1].GetText(),
+                                literals[2].GetText(), packageText.c_str());
+}
+
 double LeadingNumber(const char* text) {
     return text ? std::strtol(text, nullptr, 10) : 0;
 }

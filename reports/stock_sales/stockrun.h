@@ -99,6 +99,17 @@ void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlie
 // first row.  FirstOfRunColumn is the select-list item "first_of_run", 1 on a run's first row and 0 on its
 // later ones, for a query over master_product_runs with the alias m.
 extern const char* const FirstOfRunColumn;
+// An allocation lowers the stock of the run it was taken from, and that run's product is the one its RN_
+// columns name; its own Recipe_No .. Package_Size are the product the customer ordered, which need not
+// be the run's.  Every screen that counts a run's allocations matches them through the RN_ columns, so
+// that one allocation counts on all of them or on none.  AllocatedFromProduct gives
+// " and <alias>.RN_Recipe_No=<recipe> and <alias>.RN_Family_Name=<family> ... RN_Package_Size=<package>"
+// for five SQL expressions (a run row's columns, or literals); an empty alias leaves the columns bare.
+std::string AllocatedFromProduct(const char* alias, const char* recipe, const char* family, const char* type,
+                                 const char* productSize, const char* packageSize);
+// The same for one product's values, written as literals (bare columns).
+std::string AllocatedFromProduct(double recipe, const std::string& family, const std::string& type,
+                                 const std::string& productSize, double packageSize);
 // A whole number read as text (package sizes): its leading number, 0 when there is none.
 double LeadingNumber(const char* text);
 // True when the texts are equal in any letter case.

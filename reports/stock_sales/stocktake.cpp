@@ -279,9 +279,12 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
     // A sum that cannot be read is shown and logged and counts 0: the item is still asked for, and the
     // box before its dialog tells the clerk that its current quantity lacks that figure.
     Lookup(sql.GetText(), transferred);
-    // An allocation entered without a warehouse is taken from where its run is held.
-    sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where";
-    AppendItemMatch(sql, item);
+    // An allocation lowers the stock of the run's product (its RN_ columns), as on the stock screen; one
+    // entered without a warehouse is taken from where its run is held.
+    sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where 1=1";
+    sql += AllocatedFromProduct(item.RecipeNo, item.FamilyName, item.FamilyType, item.ProductSize,
+                                item.PackageSize)
+               .c_str();
     sql += " and (Warehouse_Name=";
     AppendSqlLiteral(sql, warehouse_.c_str());
     sql += " or ((Warehouse_Name is null or Warehouse_Name='') and Prod_Run_No in";

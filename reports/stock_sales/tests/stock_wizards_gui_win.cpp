@@ -446,11 +446,11 @@ protected:
             "'LAYER', "
             "'MASH', '6MM', 25, '2026-11-02', 9, 80, 'DESPATCH')",
             "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
-            "Family_Name, "
-            "Family_Type, Product_Size, Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+            "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, "
+            "RN_Family_Type, RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
             "Qty_to_Allocate) "
-            "VALUES ('C1', 'O1', '2026-11-03', 1, 2, 'LAYER', 'MASH', '6MM', 25, 'R2', '2026-11-03', "
-            "'10:00:00', 30)",
+            "VALUES ('C1', 'O1', '2026-11-03', 1, 2, 'LAYER', 'MASH', '6MM', 25, 2, 'LAYER', 'MASH', '6MM', "
+            "25, 'R2', '2026-11-03', '10:00:00', 30)",
             "INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('Master_Product_Transfer', 41)",
         });
     }
@@ -781,9 +781,10 @@ TEST_P(FinishedStockTakeTest, ADifferenceGoesToTheLatestRunPutThereAndToItAlone)
           // R20 is sold out.
           std::string("INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, "
                       "Seq_Number, Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, "
+                      "RN_Recipe_No, RN_Family_Name, RN_Family_Type, RN_Product_Size, RN_Package_Size, "
                       "Prod_Run_No, Date_Allocated, Time_Allocated, Qty_to_Allocate, Warehouse_Name) VALUES "
-                      "('C1', 'O9', '2026-10-02', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 'R20', '2026-10-02', "
-                      "'10:00:00', 40, 'DESPATCH')")})
+                      "('C1', 'O9', '2026-10-02', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', "
+                      "'PELLET', '3MM', 25, 'R20', '2026-10-02', '10:00:00', 40, 'DESPATCH')")})
         ASSERT_NO_FATAL_FAILURE(Insert(sql));
     // 110 put into DESPATCH less 40 sold: 70 on hand, 68 counted.
     RunWizard({Parameters(), Count(""), Count(""), Count(""), Count("68")});
@@ -802,6 +803,40 @@ TEST_P(FinishedStockTakeTest, ADifferenceGoesToTheLatestRunPutThereAndToItAlone)
     EXPECT_EQ(Lines("SELECT Prod_Run_No, Person_Name FROM Master_Product_Transfer WHERE Recipe_No=5 AND "
                     "Comment IS NOT NULL"),
               std::vector<std::string>{"R21|ANNA"});
+}
+
+// An allocation is taken from the run its RN_ columns name, whatever product the customer ordered: a
+// substitute from a TURKEY run lowers the TURKEY stock on the stock screen, in the stock take and in the
+// production to stock report alike, and the stock of the product ordered on none of them.
+TEST_P(FinishedStockTakeTest, AnAllocationCountsAgainstTheRunItWasTakenFromOnEveryScreen) {
+    ExecAll({
+        "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+        "VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')",
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R42', '2026-11-07', 5, 'TURKEY', '3MM', 'PELLET', 25, 50, 1, 'No')",
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R42', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-07', 61, 50, 'DESPATCH')",
+        // LAYER ordered, 12 of the TURKEY run sent in its place.
+        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, "
+        "RN_Family_Type, RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+        "Qty_to_Allocate, Warehouse_Name) VALUES "
+        "('C1', 'O8', '2026-11-08', 1, 2, 'LAYER', 'MASH', '6MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R42', '2026-11-08', '10:00:00', 12, 'DESPATCH')",
+    });
+    EXPECT_EQ(StockScreen("DESPATCH"), "\"38\",\"12.00\",\" \",\"38.00\"");
+    RunWizard({Parameters(), Count(""), Count(""), Count(""), Count("")});
+    ASSERT_EQ(shown_.size(), 5u);
+    EXPECT_EQ(FieldTexts(shown_[2])[3], "LAYER");
+    EXPECT_EQ(FieldTexts(shown_[2])[11], "50.00");
+    EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
+    EXPECT_EQ(FieldTexts(shown_[4])[11], "38.00");
+    // The run's row: produced, on hold, allocated, unallocated.
+    RunByName("Master_Product_RunsReport", "MPRUNS", {TDialogScript{}});
+    EXPECT_NE(csv_.find("\"07/11/2026\",\"\",\"50.00\",\" \",\"12.00\",\"38.00\""), std::string::npos)
+        << csv_;
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);
