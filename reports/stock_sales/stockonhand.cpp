@@ -200,15 +200,8 @@ void TStockOnHand::WriteSample() {
 }
 
 void TStockOnHand::ReadWarehouseDefault(TSQLStatement& statement) {
-    if (!WarehouseForm())
-        return;
-    TTextBuffer sql("select is_default from Warehouse where Name=");
-    AppendSqlLiteral(sql, warehouse_.c_str());
-    statement.ExecDirect(sql.GetText());
-    int length = 0;
-    if (statement.Succeeded() && IsFetchedRow(statement.Fetch()))
-        warehouseDefault_ = statement.ColumnText(0, &length);
-    statement.CloseCursor();
+    if (WarehouseForm())
+        warehouseDefault_ = report::ReadWarehouseDefault(statement, warehouse_);
 }
 
 void TStockOnHand::AppendDateRange(std::string& sql, const char* column) const {
@@ -274,8 +267,10 @@ std::string TStockOnHand::MainQuery() const {
         sql += "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a" + ofThisRun +
                " and (a.Warehouse_Name is null or a.Warehouse_Name='')";
         AppendDateRange(sql, "a.date_allocated");
-        // What of the run was put into the chosen warehouse.
-        const std::string here = " and t.Warehouse_Name=" + literal(warehouse_);
+        // What of the run was put into the chosen warehouse; into the default one also what was put
+        // into none.
+        const std::string here =
+            InWarehouse("t.Warehouse_Name", warehouse_, IsDefaultWarehouse(warehouseDefault_));
         sql += ") as qty_allocated_unplaced," + RunTransfers("COALESCE(sum(t.qty_transfered),0)", here) +
                " as qty_put_here," + RunTransfers("count(*)", here) + " as transfers_here,";
     }
@@ -351,7 +346,7 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
         std::string runWarehouse = lookup.QuietText(sql.GetText());
         bool candidate = true;
         if (WarehouseForm()) {
-            if (SameText(warehouseDefault_.c_str(), "Yes") && runWarehouse.empty())
+            if (IsDefaultWarehouse(warehouseDefault_) && runWarehouse.empty())
                 runWarehouse = warehouse_;
             // A run shows in each warehouse it was put into, with what was put there, as the stock
             // take counts that warehouse and the stock location lists it.  What carries no warehouse

@@ -202,6 +202,31 @@ std::string AllocatedFromProduct(double recipe, const std::string& family, const
                                 literals[2].GetText(), packageText.c_str());
 }
 
+std::string InWarehouse(const char* column, const std::string& warehouse, bool isDefault) {
+    TTextBuffer literal;
+    AppendSqlLiteral(literal, warehouse.c_str());
+    std::string sql = std::string(" and (") + column + "=" + literal.GetText();
+    if (isDefault)
+        sql += std::string(" or ") + column + " is null or " + column + "=''";
+    return sql + ")";
+}
+
+std::string ReadWarehouseDefault(TSQLStatement& statement, const std::string& warehouse) {
+    TTextBuffer sql("select is_default from Warehouse where Name=");
+    AppendSqlLiteral(sql, warehouse.c_str());
+    statement.ExecDirect(sql.GetText());
+    std::string value;
+    int length = 0;
+    if (statement.Succeeded() && IsFetchedRow(statement.Fetch()))
+        value = statement.ColumnText(0, &length);
+    statement.CloseCursor();
+    return value;
+}
+
+bool IsDefaultWarehouse(const std::string& isDefault) {
+    return SameText(isDefault.c_str(), "Yes");
+}
+
 double LeadingNumber(const char* text) {
     return text ? std::strtol(text, nullptr, 10) : 0;
 }

@@ -110,6 +110,15 @@ std::string AllocatedFromProduct(const char* alias, const char* recipe, const ch
 // The same for one product's values, written as literals (bare columns).
 std::string AllocatedFromProduct(double recipe, const std::string& family, const std::string& type,
                                  const std::string& productSize, double packageSize);
+// Stock that was put into no warehouse (a run that has no transfer yet, a transfer whose warehouse prompt
+// was cancelled) lies in the default warehouse, where posting puts production: the stock screen shows
+// it there and the stock take counts it there.  InWarehouse gives " and (<column>=<warehouse>)", with
+// " or <column> is null or <column>=''" inside when the warehouse is the default one.
+std::string InWarehouse(const char* column, const std::string& warehouse, bool isDefault);
+// The is_default value of the Warehouse row of that name ("" when there is none or the query failed);
+// IsDefaultWarehouse tells whether such a value marks the default (Yes, in any letter case).
+std::string ReadWarehouseDefault(TSQLStatement& statement, const std::string& warehouse);
+bool IsDefaultWarehouse(const std::string& isDefault);
 // A whole number read as text (package sizes): its leading number, 0 when there is none.
 double LeadingNumber(const char* text);
 // True when the texts are equal in any letter case.

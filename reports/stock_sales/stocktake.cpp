@@ -56,6 +56,14 @@ private:
     void WriteHead();
     void AppendItemMatch(TTextBuffer& sql, const TStockItem& item);
     void AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item);
+    // " <item> and r.Prod_Date is not null and not exists (...)": the rows r of Master_Product_Runs of
+    // the item's runs that have no transfer at all (dated rows, as the stock screen lists them).
+    void AppendRunsNotPut(TTextBuffer& sql, const TStockItem& item);
+    // " and (Warehouse_Name=<the counted one>)", which for the default warehouse also takes the
+    // transfers into none.
+    std::string Here(const char* column = "Warehouse_Name") const {
+        return InWarehouse(column, warehouse_, isDefault_);
+    }
     double CurrentQuantity(const TStockItem& item);
     // The first column of a lookup's first row as a number (NULL and no row: 0); false (logged) when the
     // query failed.
@@ -72,6 +80,7 @@ private:
     TReportContext context_;
     std::unique_ptr<TStatementPair> lookup_;
     std::string date_, person_, warehouse_, startTime_;
+    bool isDefault_ = false;
     double totalCurrent_ = 0, totalCounted_ = 0;
     int rows_ = 0;
     bool stop_ = false;
@@ -250,35 +259,53 @@ void TStockTake::WriteItemRow(const TStockItem& item, double current, double new
     ++rows_;
 }
 
-// The runs of the item that the counted warehouse holds: those whose latest transfer went there.  What
-// of a run carries no warehouse of its own (its returns, adjustments, re-use and allocations entered
-// without one) belongs where the run is held, so a run put into two warehouses has it counted once.
-void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item) {
-    sql += " (select t.Prod_Run_No from Master_Product_Transfer t where t.Warehouse_Name=";
-    AppendSqlLiteral(sql, warehouse_.c_str());
-    sql += " and";
+void TStockTake::AppendRunsNotPut(TTextBuffer& sql, const TStockItem& item) {
     AppendItemMatch(sql, item);
+    sql += " and r.Prod_Date is not null and not exists (select 1 from Master_Product_Transfer t where "
+           "t.Prod_Run_No=r.Prod_Run_No and";
+    AppendItemMatch(sql, item);
+    sql += ")";
+}
+
+// The runs of the item that the counted warehouse holds: those whose latest transfer went there, and in
+// the default warehouse also those not put to stock yet.  What of a run carries no warehouse of its own
+// (its returns, adjustments, re-use and allocations entered without one) belongs where the run is held,
+// so a run put into two warehouses has it counted once.
+void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item) {
+    sql += " (select t.Prod_Run_No from Master_Product_Transfer t where";
+    AppendItemMatch(sql, item);
+    sql += Here("t.Warehouse_Name").c_str();
     sql += " and not exists (select 1 from Master_Product_Transfer u where u.Prod_Run_No=t.Prod_Run_No and";
     AppendItemMatch(sql, item);
     AppendLaterTransfer(sql, "u", "t");
-    sql += "))";
+    sql += ")";
+    if (isDefault_) {
+        sql += " union select r.Prod_Run_No from Master_Product_Runs r where";
+        AppendRunsNotPut(sql, item);
+    }
+    sql += ")";
 }
 
 // The quantity the books hold in the counted warehouse, as the stock screen shows it there: what was
-// transferred into it, less what was allocated out of it, and, for the runs it holds, less what was
+// transferred into it (into the default one also what was put into none, and the production of runs
+// not put to stock yet), less what was allocated out of it, and, for the runs it holds, less what was
 // allocated without a warehouse, less returns, plus adjustments, less re-use.  A count of exactly what
 // the stock screen shows then books no difference, and a product's stock in another warehouse (or its
 // allocations from there) leaves this count alone.
 double TStockTake::CurrentQuantity(const TStockItem& item) {
     TTextBuffer sql(TEMP_STRING_SIZE);
-    double transferred = 0, allocated = 0, returned = 0, adjusted = 0, reused = 0;
-    sql = "select sum(Qty_Transfered) from Master_Product_Transfer where Warehouse_Name=";
-    AppendSqlLiteral(sql, warehouse_.c_str());
-    sql += " and";
+    double transferred = 0, waiting = 0, allocated = 0, returned = 0, adjusted = 0, reused = 0;
+    sql = "select sum(Qty_Transfered) from Master_Product_Transfer where";
     AppendItemMatch(sql, item);
+    sql += Here().c_str();
     // A sum that cannot be read is shown and logged and counts 0: the item is still asked for, and the
     // box before its dialog tells the clerk that its current quantity lacks that figure.
     Lookup(sql.GetText(), transferred);
+    if (isDefault_) {
+        sql = "select sum(r.Qty_Produced) from Master_Product_Runs r where";
+        AppendRunsNotPut(sql, item);
+        Lookup(sql.GetText(), waiting);
+    }
     // An allocation lowers the stock of the run's product (its RN_ columns), as on the stock screen; one
     // entered without a warehouse is taken from where its run is held.
     sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where 1=1";
@@ -303,7 +330,7 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
     ofRunsHeldHere("select sum(Qty_Transfered) from Master_Product_Return where", returned);
     ofRunsHeldHere("select sum(Adjust_Qty) from Finished_Product_Run_Adjust where", adjusted);
     ofRunsHeldHere("select sum(Qty_Used) from Reuse_Production_Run where", reused);
-    return transferred - allocated - returned + adjusted - reused;
+    return transferred + waiting - allocated - returned + adjusted - reused;
 }
 
 void TStockTake::Count(const TStockItem& item) {
@@ -326,10 +353,9 @@ void TStockTake::Count(const TStockItem& item) {
     // undated last): the count was of that warehouse, and its newest run is the one still on the floor,
     // where an older run may long be sold out and would be left with less than nothing.
     TSQLStatement& statement = *lookup_->Statement;
-    sql = "select Qty_Transfered,Next_Seq_Num,Prod_Run_No from Master_Product_Transfer where Warehouse_Name=";
-    AppendSqlLiteral(sql, warehouse_.c_str());
-    sql += " and";
+    sql = "select Qty_Transfered,Next_Seq_Num,Prod_Run_No from Master_Product_Transfer where";
     AppendItemMatch(sql, item);
+    sql += Here().c_str();
     sql += " order by ";
     sql += LatestTransferFirst;
     int rc = statement.ExecDirect(sql.GetText());
@@ -363,10 +389,9 @@ void TStockTake::Count(const TStockItem& item) {
         AppendSqlLiteral(sql, comment.c_str());
         sql += ",Person_Name=";
         AppendSqlLiteral(sql, person_.c_str());
-        sql += " where Warehouse_Name=";
-        AppendSqlLiteral(sql, warehouse_.c_str());
-        sql += " and";
+        sql += " where";
         AppendItemMatch(sql, item);
+        sql += Here().c_str();
         // Transfers of different runs may share a number: the run names the one row read.
         sql += " and Next_Seq_Num=";
         sql += SqlNumber(sequenceNo);
@@ -474,6 +499,7 @@ void TStockTake::Run() {
     if (AskParameters()) {
         WriteHead();
         lookup_ = std::make_unique<TStatementPair>();
+        isDefault_ = IsDefaultWarehouse(ReadWarehouseDefault(*lookup_->Statement, warehouse_));
         // Products and package sizes are read whole first: the counts write to the tables while the user
         // works, which a cursor kept open on the same database would hold up.
         std::string left;

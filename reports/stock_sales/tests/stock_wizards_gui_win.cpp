@@ -839,6 +839,48 @@ TEST_P(FinishedStockTakeTest, AnAllocationCountsAgainstTheRunItWasTakenFromOnEve
         << csv_;
 }
 
+// What was put into no warehouse (a run not put to stock yet, a transfer whose warehouse prompt was
+// cancelled) lies in the default warehouse: the stock screen shows it there as it does for all
+// warehouses, the stock take of the default warehouse counts it, and a count books its difference on the
+// latest transfer there.
+TEST_P(FinishedStockTakeTest, StockPutIntoNoWarehouseLiesInTheDefaultOneOnTheScreenAndInTheTake) {
+    ExecAll({
+        "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+        "VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')",
+        // R40 not put to stock (5 of it allocated without a warehouse), R41 put into no warehouse, R42
+        // into DESPATCH.
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R40', '2026-11-05', 5, 'TURKEY', '3MM', 'PELLET', 25, 30, 1, 'No'), "
+        "('R41', '2026-11-06', 5, 'TURKEY', '3MM', 'PELLET', 25, 20, 1, 'No'), "
+        "('R42', '2026-11-07', 5, 'TURKEY', '3MM', 'PELLET', 25, 50, 1, 'No')",
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R41', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-06', 60, 20, ''), "
+        "('R42', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-07', 61, 50, 'DESPATCH')",
+        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, "
+        "RN_Family_Type, RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+        "Qty_to_Allocate, Warehouse_Name) VALUES "
+        "('C1', 'O5', '2026-11-08', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R40', '2026-11-08', '10:00:00', 5, NULL)",
+    });
+    const std::string onHand = "\"95\",\"5.00\",\" \",\"95.00\"";
+    EXPECT_EQ(StockScreen(""), onHand);
+    EXPECT_EQ(StockScreen("DESPATCH"), onHand);
+    RunWizard({Parameters(), Count(""), Count(""), Count(""), Count("93")});
+    ASSERT_EQ(shown_.size(), 5u);
+    EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
+    EXPECT_EQ(FieldTexts(shown_[4])[11], "95.00");
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='R41'"), 20);
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='R42'"), 48);
+    EXPECT_EQ(StockScreen("DESPATCH"), "\"93\",\"5.00\",\" \",\"93.00\"");
+    // A warehouse that is not the default holds none of it.
+    RunWizard({Take("COOL ROOM"), Count(""), Count(""), Count(""), TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(shown_.size(), 5u);
+    EXPECT_EQ(FieldTexts(shown_[4])[11], " ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);
 
 // The stock take on the demo plant: its variance page against the reviewed golden files, and how it looks.
