@@ -73,6 +73,16 @@ void TDBRecord::CommitStoredCells() {
     for (int i = 0; i < entity_->attributecount; ++i)
         if (!entity_->attributes[i].shadow)
             values_[i].Commit();
+    if (insertedRow_.empty())
+        return;
+    size_t column = 0;
+    for (int i = 0; i < entity_->attributecount && column < insertedRow_.size(); ++i) {
+        if (!IsStoredColumn(entity_->attributes[i]))
+            continue;
+        values_[i].Clear();
+        values_[i].SetOld(insertedRow_[column++].c_str());
+    }
+    insertedRow_.clear();
 }
 
 bool TDBRecord::KeysRead() {
@@ -84,6 +94,7 @@ bool TDBRecord::KeysRead() {
 
 void TDBRecord::Reset() {
     TDBObject::Reset();
+    insertedRow_.clear();
     for (int i = 0; i < valueCount_; i++)
         values_[i].Clear();
 }
@@ -98,6 +109,7 @@ int TDBRecord::Recycle() {
     if (!kept_.empty() || failedKept_)
         DropKeptStatements();
     absentStamp_ = 0;
+    insertedRow_.clear();
     status_ = 0;
     for (int i = 0; i < valueCount_; i++) {
         // A stored attribute's cell is filled again by the loader; any other cell is emptied for good.
@@ -136,6 +148,7 @@ bool TDBRecord::RefusedWithoutKey() {
 
 void TDBRecord::CopyValues(TDBRecord* source) {
     SetStatus(0);
+    insertedRow_.clear();
     for (int i = 0; i < valueCount_ && i < source->valueCount_; i++)
         if (!values_[i].IsAlias())
             values_[i].Assign(source->values_[i]);

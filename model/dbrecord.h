@@ -126,7 +126,8 @@ public:
     // changes nothing, when the record's cells no longer match its entity's attributes (a model loaded
     // anew, as tests do).
     int Recycle();
-    // The stored cells take their current values as the values read (after the row is stored for good).
+    // The stored cells take their current values as the values read (after the row is stored for good);
+    // after an insert, the values the database holds for them, as the insert read them back.
     void CommitStoredCells();
     // Whether every key cell holds a value read from the database (the row read, copied from a list's
     // row, or stored), rather than only values typed or set since.
@@ -274,6 +275,17 @@ private:
     // The last existence test that found no row inside a transaction: its stamp and key values.
     unsigned long absentStamp_ = 0;
     std::string absentKeys_;
+    // The row an insert has just written, its stored columns in attribute order as the database holds
+    // them: a column left out of the INSERT holds its default, and a value may come back in its column's
+    // own form.  Read inside the insert's transaction, so that nothing another program does afterwards
+    // can slip in; the cells take it as their values read when the row is there for good
+    // (CommitStoredCells), and a later store of this record then finds the row as the record knows it.
+    // Empty when there is none to take (cleared by every operation that replaces the cells).
+    std::vector<std::string> insertedRow_;
+    // Reads the row just inserted into insertedRow_, found by the key values the INSERT sent; 0 (status
+    // 102) when the query or a value fails.  A row it does not find (a key the database filled itself)
+    // leaves nothing to take.
+    int ReadBackInsertedRow();
 };
 
 namespace korvel {

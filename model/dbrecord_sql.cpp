@@ -113,6 +113,37 @@ std::string KeyText(TEntity* entity, TDBRecord* record) {
     return text;
 }
 
+// The stored columns of the row `statement` has fetched (its columns the entity's stored columns in
+// attribute order), each as a record keeps it; false when a value cannot be read (the statement holds
+// the message).  A value that cannot be read must fail the read: an empty text in its place would be
+// stored back by the next update.
+bool FetchStoredColumns(TEntity* entity, TSQLStatement* statement, std::vector<std::string>* row) {
+    row->clear();
+    TTempText text;
+    int column = 0;
+    for (int i = 0; i < entity->attributecount; ++i) {
+        const TAttribute& a = entity->attributes[i];
+        if (!IsStoredColumn(a))
+            continue;
+        if (statement->GetText(column++, text.Buffer(), TEMP_STRING_SIZE) == SQL_VALUE_FAILED)
+            return false;
+        std::string scaled;
+        if (FetchedValueText(a, text.Buffer(), std::strlen(text.Buffer()), &scaled))
+            row->push_back(std::move(scaled));
+        else
+            row->emplace_back(text.Buffer());
+    }
+    return true;
+}
+
+// "SELECT <stored columns> FROM <entity> WHERE <key conditions>", the read of one row by its key.
+void AddRowByKey(TSqlText& sql, TEntity* entity) {
+    sql.Add("SELECT ");
+    AddStoredColumns(sql, entity, ", ");
+    sql.Add(" FROM ").Add(entity->name).Add(" WHERE ");
+    AddKeyConditions(sql, entity);
+}
+
 } // namespace
 
 bool TDBRecord::KnownAbsent() {
@@ -142,6 +173,7 @@ void TDBRecord::Insert(int checkParents) {
 
 void TDBRecord::InsertOnce(int checkParents) {
     SetStatus(0);
+    insertedRow_.clear();
     if (RefusedWithoutKey())
         return;
     BeforeStore();
@@ -238,6 +270,8 @@ void TDBRecord::InsertOnce(int checkParents) {
                 }
                 if (parentsAfterRow && IsOk() && !CheckParentRecords())
                     attempted = 0; // refused as the check before the write would have refused it
+                if (IsOk())
+                    ReadBackInsertedRow();
             }
         }
         FreeCurrentStatement();
@@ -251,10 +285,46 @@ void TDBRecord::InsertOnce(int checkParents) {
                 CommitStoredCells();
             else
                 TRecordTransaction::CommitCellsWithUnit(this);
+        } else {
+            insertedRow_.clear();
         }
     }
     if (attempted)
         AfterStore();
+}
+
+int TDBRecord::ReadBackInsertedRow() {
+    TSqlText sql;
+    AddRowByKey(sql, entity_);
+    // The insert's transaction is under way: the statement runs on its connection, where the row is the
+    // insert's own until it commits.
+    bool prepared = false;
+    TSQLStatement* statement = KeptStatement(sql.Text(), &prepared);
+    if (!statement) {
+        SetStatus(102);
+        return 0;
+    }
+    if (!prepared) {
+        SetStatusWithName(102, statement->GetErrorMessage());
+        return 0;
+    }
+    BindKey(statement, entity_, 0, this, &TDBRecord::CurrentValue);
+    statement->Execute();
+    if (!statement->Succeeded()) {
+        SetStatusWithName(102, statement->GetErrorMessage());
+        return 0;
+    }
+    int rc = statement->Fetch();
+    if (rc == 0 || rc == 1) {
+        if (!FetchStoredColumns(entity_, statement, &insertedRow_)) {
+            insertedRow_.clear();
+            SetStatusWithName(102, statement->GetErrorMessage());
+        }
+    } else if (rc != 100) {
+        SetStatusWithName(102, statement->GetErrorMessage());
+    }
+    statement->CloseCursor();
+    return IsOk();
 }
 
 int TDBRecord::Exists() {
@@ -350,13 +420,11 @@ int TDBRecord::SameKeys(TDBRecord* other) {
 void TDBRecord::Read() {
     TWaitCursor wait;
     SetStatus(0);
+    insertedRow_.clear();
     if (RefusedWithoutKey())
         return;
     TSqlText sql;
-    sql.Add("SELECT ");
-    AddStoredColumns(sql, entity_, ", ");
-    sql.Add(" FROM ").Add(entity_->name).Add(" WHERE ");
-    AddKeyConditions(sql, entity_);
+    AddRowByKey(sql, entity_);
     if (lockForUpdate_) {
         sql.Add(" FOR UPDATE OF ");
         AddKeyColumns(sql, entity_, ",");
@@ -378,24 +446,18 @@ void TDBRecord::Read() {
             SetStatusWithName(102, statement->GetErrorMessage());
         } else {
             int rc = statement->Fetch();
+            std::vector<std::string> row;
             if (rc == 0 || rc == 1) {
-                TTempText text;
-                int column = 0;
-                for (int i = 0; i < entity_->attributecount; ++i) {
-                    if (!IsStoredColumn(entity_->attributes[i]))
-                        continue;
-                    // A value that cannot be read fails the read: an empty text in its place would be
-                    // stored back by the next update.
-                    if (statement->GetText(column++, text.Buffer(), TEMP_STRING_SIZE) == SQL_VALUE_FAILED) {
-                        SetStatusWithName(102, statement->GetErrorMessage());
-                        break;
+                if (!FetchStoredColumns(entity_, statement, &row)) {
+                    SetStatusWithName(102, statement->GetErrorMessage());
+                } else {
+                    size_t column = 0;
+                    for (int i = 0; i < entity_->attributecount; ++i) {
+                        if (!IsStoredColumn(entity_->attributes[i]))
+                            continue;
+                        values_[i].Clear();
+                        values_[i].SetOld(row[column++].c_str());
                     }
-                    values_[i].Clear();
-                    std::string scaled;
-                    const char* value = text.Buffer();
-                    if (FetchedValueText(entity_->attributes[i], value, std::strlen(value), &scaled))
-                        value = scaled.c_str();
-                    values_[i].SetOld(value);
                 }
             } else if (rc == 100) {
                 SetStatus(105);
@@ -411,6 +473,7 @@ void TDBRecord::Read() {
 void TDBRecord::Navigate(int direction) {
     TWaitCursor wait;
     SetStatus(0);
+    insertedRow_.clear();
     if (RefusedWithoutKey())
         return;
     TSqlText sql;

@@ -297,6 +297,7 @@ void TDBRecord::Update(int cascade, int checkParents) {
 
 void TDBRecord::UpdateOnce(int cascade, int checkParents) {
     SetStatus(0);
+    insertedRow_.clear();
     if (RefusedWithoutKey())
         return;
     TDBRecord** collected = nullptr;

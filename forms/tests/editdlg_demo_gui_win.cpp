@@ -146,4 +146,61 @@ TEST_P(DemoEntityForm, AClerkFindsARawMaterialChangesItAndBrowsesItsLocations) {
     Shoot(child, "entity_form_location_from_list.png");
 }
 
+// A clerk adds an expense to a product and corrects its cost straight away: after the first store the
+// form shows the base units the database filled in (the column's default), and the second store goes
+// through without a word.  Another program's change of the row between the two stores is still refused,
+// and kept.
+TEST_P(DemoEntityForm, AClerkCorrectsAnExpenseStraightAfterAddingIt) {
+    ScriptedMessageBoxes boxes;
+    std::vector<std::vector<std::string>> products;
+    ASSERT_TRUE(direct_.Query("SELECT Recipe_No, Family_Name, Family_Type, Product_Size FROM Master_Product "
+                              "ORDER BY Recipe_No, Family_Name, Family_Type, Product_Size",
+                              &products))
+        << direct_.LastError();
+    ASSERT_FALSE(products.empty());
+    const std::vector<std::string>& product = products.front();
+    const char* const keys[] = {"Recipe_No", "Family_Name", "Family_Type", "Product_Size"};
+    auto field = [](const char* name) { return IDC_ATTR_VALUE + AttributeIndex("Expense_List", name); };
+    struct Case {
+        const char* description;
+        const char* otherProgram; // what another program sets between the stores, or null
+        const char* message;      // of the second store
+        double cost;              // stored afterwards
+    } cases[] = {
+        {"Freight to the coast", nullptr, "Record successfully stored", 21.5},
+        {"Wrap for export pallets", "Base_Units = 4", "Record has been changed by another user: Base Units",
+         12.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        std::string where =
+            " WHERE Expense_Description = '" + std::string(c.description) + "' AND Recipe_No = " + product[0];
+        std::string row = " FROM Expense_List" + where;
+        ASSERT_EQ(One("SELECT COUNT(*)" + row), "0");
+        HWND form =
+            WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Expense_List"), 0), MainWindow, 0);
+        ASSERT_TRUE(form);
+        for (int k = 0; k < 4; ++k)
+            SetDlgItemTextA(form, field(keys[k]), product[static_cast<size_t>(k)].c_str());
+        SetDlgItemTextA(form, field("Expense_Description"), c.description);
+        SetDlgItemTextA(form, field("Expense_Cost"), "12.5");
+        Press(form, IDC_FORM_SAVE);
+        ASSERT_EQ(Text(form, IDC_FORM_MESSAGE), "Record successfully stored");
+        EXPECT_EQ(Text(form, field("Base_Units")), "1");
+        EXPECT_EQ(One("SELECT Base_Units" + row), "1");
+
+        if (c.otherProgram) {
+            ASSERT_TRUE(direct_.Exec(std::string("UPDATE Expense_List SET ") + c.otherProgram + where))
+                << direct_.LastError();
+        }
+        SetDlgItemTextA(form, field("Expense_Cost"), "21.5");
+        Press(form, IDC_FORM_SAVE);
+        EXPECT_EQ(Text(form, IDC_FORM_MESSAGE), c.message);
+        EXPECT_EQ(std::stod(One("SELECT Expense_Cost" + row)), c.cost);
+        EXPECT_EQ(One("SELECT Base_Units" + row), c.otherProgram ? "4" : "1");
+        DestroyWindow(form);
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, DemoEntityForm, KorvelDatabases(), KorvelDatabaseName);

@@ -224,6 +224,66 @@ TEST_P(RecordSql, UpdateWritesEmptiedColumnsAsNullAndFindsTheRowByItsOldKey) {
     EXPECT_EQ(Rows("SELECT ORDER_NO FROM ORDERS"), Strings{"a1"});
 }
 
+// A clerk corrects a row straight after adding it: the store that follows the insert from the same
+// record finds the row as the record knows it, also where the database filled in a column the INSERT left
+// out (its default), whether the insert ran on its own or in a caller's unit.  A change another program
+// makes after the insert, to that column or another, still refuses the store and is kept.
+TEST_P(RecordSql, AStoreAfterAnInsertTakesOnlyAnotherProgramsChangeForAChange) {
+    Exec("DROP TABLE ORDERS");
+    Exec("CREATE TABLE ORDERS (ORDER_NO VARCHAR(10) NOT NULL PRIMARY KEY, CUSTOMER VARCHAR(20), "
+         "TOTAL NUMERIC(12,2), LINE_COUNT INTEGER, NOTE VARCHAR(20) DEFAULT 'phone first')");
+    struct Case {
+        const char* orderNo;
+        bool inUnit;
+        const char* otherProgram; // what another program sets after the insert, or null
+        const char* refusal;      // the store's message, or null when it is stored
+        const char* row;          // CUSTOMER|NOTE|LINE_COUNT afterwards
+    } cases[] = {
+        {"A1", false, nullptr, nullptr, "Acme Ltd|phone first|<NULL>"},
+        {"A2", true, nullptr, nullptr, "Acme Ltd|phone first|<NULL>"},
+        {"A3", false, "NOTE = 'call Bob'", "Record has been changed by another user: Note",
+         "Acme|call Bob|<NULL>"},
+        {"A4", true, "NOTE = 'call Bob'", "Record has been changed by another user: Note",
+         "Acme|call Bob|<NULL>"},
+        {"A5", false, "LINE_COUNT = 3", "Record has been changed by another user: Lines drawn",
+         "Acme|phone first|3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orderNo);
+        auto order = Make("ORDERS");
+        // As a form stores it: every field set, those left empty empty.
+        order->SetValue("ORDER_NO", c.orderNo);
+        order->SetValue("CUSTOMER", "Acme");
+        order->SetValue("LINE_COUNT", "");
+        order->SetValue("NOTE", "");
+        if (c.inUnit) {
+            TRecordTransaction unit;
+            order->Insert(1);
+            EXPECT_EQ(unit.Commit(), 1);
+        } else {
+            order->Insert(1);
+        }
+        ASSERT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        EXPECT_STREQ(order->GetValue("NOTE"), "phone first"); // what a form then shows
+        EXPECT_EQ(order->AnyChanged(), 0);
+
+        if (c.otherProgram)
+            Exec(std::string("UPDATE ORDERS SET ") + c.otherProgram + " WHERE ORDER_NO = '" + c.orderNo +
+                 "'");
+        order->SetValue("CUSTOMER", "Acme Ltd");
+        order->Update(0, 1);
+        if (c.refusal) {
+            EXPECT_EQ(order->GetStatus(), 111);
+            EXPECT_STREQ(RecordErrorStatus.GetMessage(), c.refusal);
+        } else {
+            EXPECT_EQ(order->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        }
+        EXPECT_EQ(Rows(std::string("SELECT CUSTOMER, NOTE, LINE_COUNT FROM ORDERS WHERE ORDER_NO = '") +
+                       c.orderNo + "'"),
+                  Strings{c.row});
+    }
+}
+
 // Where the key column compares without regard to letter case (as SQL Server's usual collations do), the
 // row found under a key retyped in other letters is the record's own: the new spelling is stored.  A key
 // another row holds is still refused.
