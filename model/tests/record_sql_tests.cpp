@@ -758,7 +758,7 @@ TEST_P(RecordSql, ParentRowsFollowTheirChildrenOrTheStoreFails) {
 }
 
 // What one clerk's operation sends, counted: an insert reads each parent it refreshes once, locked (that
-// read is its parent check), a refreshed parent is not read back after its store and computes only the
+// read is its parent check), and its own row back once, a refreshed parent is not read back after its store and computes only the
 // totals over the rows that changed, a delete cascade does not test again for children it has just read,
 // and on PostgreSQL a parent counter is raised and read back by one statement.
 TEST_P(RecordSql, EachOperationSendsOnlyTheStatementsItNeeds) {
@@ -789,6 +789,7 @@ TEST_P(RecordSql, EachOperationSendsOnlyTheStatementsItNeeds) {
     EXPECT_EQ(count(sent, "SELECT CODE FROM PRODUCT"), 0);
     EXPECT_EQ(count(sent, "SELECT TOTAL FROM ORDERS"), 0); // a refreshed parent read back
     EXPECT_EQ(count(sent, "SELECT ORDERED,PARTS FROM PRODUCT"), 0);
+    EXPECT_EQ(count(sent, "SELECT ORDER_NO, LINE_NO, PRODUCT, AMOUNT FROM ORDER_LINE WHERE"), 3); // read back
     EXPECT_EQ(count(sent, "COUNT("), 0); // PARTS counts sub-products: a line cannot change it
     EXPECT_EQ(Rows("SELECT CAST(ORDERED AS INTEGER), PARTS FROM PRODUCT WHERE CODE = 'P2'"),
               Strings{SumsAvailable() ? "30|7" : "1|7"});
