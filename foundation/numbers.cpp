@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "asciitext.h"
 #include "heapstr.h"
+#include "sqltypenames.h"
 
 namespace {
 
@@ -175,6 +177,21 @@ const char* FormatNumber(double value, const char* picture) {
         *out++ = '%';
     *out = '\0';
     return result;
+}
+
+bool korvel::ScaledDecimalText(int sqlType, int scale, std::string_view value, std::string* out) {
+    if (sqlType != SqlTypeNumeric && sqlType != SqlTypeDecimal)
+        return false;
+    std::string_view plain = Trim(value);
+    std::string kept;
+    if (plain.find_first_of("$%#") != std::string_view::npos) {
+        kept.assign(plain);
+        EraseNumberSymbols(kept);
+        plain = kept;
+    }
+    if (plain.find_first_of("eE") != std::string_view::npos)
+        return false;
+    return FixedScaleNumberText(plain.data(), plain.size(), scale, out);
 }
 
 void korvel::EraseNumberSymbols(std::string& text) {

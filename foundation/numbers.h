@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Prints `value` by `picture`; negatives are shown in parentheses.  Halves round away from zero.  The
 // result is shared and overwritten by the next call.
@@ -49,6 +50,16 @@ bool TypedWholeNumber(const char* text, long& value);
 // wider than a double keeps every digit.  Returns false, leaving `out` alone, when the text already has
 // that form or is not a plain decimal number (empty, or anything a person would have to read).
 bool FixedScaleNumberText(const char* text, size_t length, int scale, std::string* out);
+
+// A value sent to a NUMERIC or DECIMAL column (`sqlType`) of `scale` decimals, as the column holds it:
+// without blanks around it and the display symbols "$", "%" and "#", rounded to the scale with halves
+// away from zero, as SQL Server rounds.  SQL Server and PostgreSQL round so as they store or compare the
+// value; SQLite keeps every digit it is sent, so that three amounts of 0.335 showed 0.34 each and totalled
+// 1.00 there.  Every path that sends a column's values goes through it: a record's bound values, the rows
+// an import or a load sends many to a statement, the demo plant's data.  True when `out` holds the text to
+// send in place of `value`; false for any other type, for a text already in that form, and for one that is
+// no plain decimal (an exponent too), which is sent as it is for the parameter's own check to judge.
+bool ScaledDecimalText(int sqlType, int scale, std::string_view value, std::string* out);
 
 } // namespace korvel
 

@@ -44,11 +44,12 @@ std::vector<int> KeyColumns(TEntity* entity) {
 // Runs a statement for chunks of rows, each row giving the statement's markers its values of `columns`
 // in order.  The chunks of the full size share one statement, prepared once, whose markers stay bound to
 // the same buffers (TSQLParamArray): a chunk costs its values, not a preparation and a driver call per
-// value.  Values are checked as BindParam checks them.
+// value.  Values are checked and rounded as BindAttribute binds them.
 class TChunkStatements {
 public:
-    TChunkStatements(TSQLConnection* connection, TSQLParamArray& values, const std::vector<int>& columns)
-        : connection_(connection), columns_(columns), values_(values) {
+    TChunkStatements(TSQLConnection* connection, TEntity* entity, TSQLParamArray& values,
+                     const std::vector<int>& columns)
+        : connection_(connection), entity_(entity), columns_(columns), values_(values) {
         for (size_t k = 0; k < columns.size(); ++k)
             markers_.push_back(static_cast<int>(k));
     }
@@ -73,7 +74,8 @@ public:
                 return nullptr;
             }
             for (size_t k = 0; k < columns_.size(); ++k)
-                if (values_.SetValue(static_cast<int>(k), rows[r][columns_[k]], message) < 0)
+                if (SetAttributeValue(values_, static_cast<int>(k), entity_->attributes[columns_[k]],
+                                      rows[r][columns_[k]], message) < 0)
                     return nullptr;
         }
         if (statement->ExecuteRows(values_, markers_, touched) < 0 || !statement->Succeeded()) {
@@ -85,6 +87,7 @@ public:
 
 private:
     TSQLConnection* connection_;
+    TEntity* entity_;
     std::vector<int> columns_;
     std::vector<int> markers_;
     TSQLParamArray& values_;
@@ -93,9 +96,9 @@ private:
 
 // PostgreSQL sets up every expression of a statement anew at each run, so a list of hundreds of markers
 // costs it more than the rows themselves.  There each column of the rows goes as one parameter instead:
-// its values, checked as BindParam checks them, in an array text, which the statement casts to an array of
-// the column's type and unnest turns back into rows.  Prepares and runs `sql`, whose k-th marker takes
-// column k; false with the message when a step fails.
+// its values, checked and rounded as BindAttribute binds them, in an array text, which the statement casts
+// to an array of the column's type and unnest turns back into rows.  Prepares and runs `sql`, whose k-th
+// marker takes column k; false with the message when a step fails.
 bool RunColumnArrays(TSQLStatement& statement, const std::string& sql, TEntity* entity,
                      const std::vector<int>& columns, const std::vector<TRowView>& rows, std::string* message,
                      TRowBuffers& buffers) {
@@ -106,7 +109,8 @@ bool RunColumnArrays(TSQLStatement& statement, const std::string& sql, TEntity* 
             return false;
         }
         for (size_t k = 0; k < columns.size(); ++k)
-            if (values.SetValue(static_cast<int>(k), row[columns[k]], message) < 0)
+            if (SetAttributeValue(values, static_cast<int>(k), entity->attributes[columns[k]],
+                                  row[columns[k]], message) < 0)
                 return false;
     }
     bool ok = statement.Prepare(sql.c_str()) >= 0 && statement.Succeeded();
@@ -223,7 +227,7 @@ bool FindRows(TEntity* entity, const std::vector<int>& columns, const char* tabl
         return true;
     }
     size_t perStatement = std::max<size_t>(1, BATCH_PARAMETERS / columns.size());
-    TChunkStatements statements(connection, buffers.Values(entity, columns), columns);
+    TChunkStatements statements(connection, entity, buffers.Values(entity, columns), columns);
     for (size_t first = 0; first < rows.size(); first += perStatement) {
         size_t count = std::min(perStatement, rows.size() - first);
         bool full = count == perStatement;
@@ -452,7 +456,7 @@ bool InsertRowsOf(TEntity* entity, const std::vector<TRowView>& rows, bool absen
             }
             conflict.Add(") DO NOTHING");
         }
-        TChunkStatements statements(connection, kept.Values(entity, columns), columns);
+        TChunkStatements statements(connection, entity, kept.Values(entity, columns), columns);
         for (size_t first = 0; first < group.size(); first += perStatement) {
             size_t count = std::min(perStatement, group.size() - first);
             bool full = count == perStatement;

@@ -3,6 +3,7 @@
 #include "asciitext.h"
 #include "dbrecord.h"
 #include "sqlapi.h"
+#include "sqlparamarray.h"
 
 void korvel::AddStoredColumns(TSqlText& sql, TEntity* entity, const char* separator) {
     int first = 1;
@@ -76,20 +77,21 @@ int korvel::BindAttribute(TSQLStatement& statement, int marker, const TAttribute
                           const char* value, bool emptyIsText) {
     // A refused value is said by the field's label, as the form shows it, not by its marker's number.
     const char* name = attribute.label && *attribute.label ? attribute.label : attribute.name;
-    // NOTE(decimal-scale): SQL Server and PostgreSQL round a NUMERIC or DECIMAL value to the column's scale
-    // as they store or compare it; SQLite keeps every digit typed, so three receipts of 0.335 showed 0.34
-    // each and totalled 1.00 there.  The value goes rounded, halves away from zero as SQL Server rounds,
-    // to every database.  A text that is no plain decimal is bound as typed, for BindParam to judge.
+    // NOTE(decimal-scale): a NUMERIC or DECIMAL value goes rounded to its column's scale, as SQL Server and
+    // PostgreSQL store it, also to SQLite, which would keep every digit typed.
     std::string rounded;
-    if ((attribute.type == SqlTypeNumeric || attribute.type == SqlTypeDecimal) && value) {
-        std::string plain(Trim(value));
-        EraseNumberSymbols(plain);
-        if (plain.find_first_of("eE") == std::string::npos &&
-            FixedScaleNumberText(plain.data(), plain.size(), attribute.scale, &rounded))
-            value = rounded.c_str();
-    }
+    if (value && ScaledDecimalText(attribute.type, attribute.scale, value, &rounded))
+        value = rounded.c_str();
     return statement.BindParam(marker, attribute.type, attribute.precision, attribute.scale, value, name,
                                emptyIsText);
+}
+
+int korvel::SetAttributeValue(TSQLParamArray& values, int column, const TAttribute& attribute,
+                              std::string_view value, std::string* why, bool emptyIsText) {
+    std::string rounded;
+    if (ScaledDecimalText(attribute.type, attribute.scale, value, &rounded))
+        value = rounded;
+    return values.SetValue(column, value, why, emptyIsText);
 }
 
 std::vector<TKeyValue> korvel::ChildKeyValues(TDBRecord* record, const TRelationship* reverse, TEntity* child) {

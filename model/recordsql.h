@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datamodel.h"
@@ -11,6 +12,7 @@
 #include "sqltypenames.h"
 #include "sqltext.h"
 
+class TSQLParamArray;
 class TSQLStatement;
 
 namespace korvel {
@@ -50,6 +52,13 @@ int BindKey(TSQLStatement* statement, TEntity* entity, int first, TDBRecord* rec
 // result.
 int BindAttribute(TSQLStatement& statement, int marker, const TAttribute& attribute, const char* value,
                   bool emptyIsText = false);
+
+// The same for a statement that takes many rows at once: sets column `column` of the last row of `values`
+// (a column of the attribute's type, precision and scale) to `value` as BindAttribute binds it, a NUMERIC
+// or DECIMAL value rounded to its column's scale.  TSQLParamArray::SetValue's result, *why saying why a
+// value was refused.
+int SetAttributeValue(TSQLParamArray& values, int column, const TAttribute& attribute, std::string_view value,
+                      std::string* why, bool emptyIsText = false);
 
 // One key column of a relationship and the value it must have.
 struct TKeyValue {

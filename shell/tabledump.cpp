@@ -674,9 +674,13 @@ private:
         groupKeys_.erase(key_);
     }
 
+    // Sets stored column k of the array's last row, as the record layer binds the column's value (a
+    // NUMERIC or DECIMAL one rounded to its column's scale).
     int SetGroupValue(size_t k, std::string_view field, std::string* why) {
+        const TAttribute& column = *columns_[stored_[k]];
         if (!escaped_)
-            return values_.SetValue(static_cast<int>(k), StoredValue(k, StripFieldQuotes(field)), why);
+            return SetAttributeValue(values_, static_cast<int>(k), column,
+                                     StoredValue(k, StripFieldQuotes(field)), why);
         if (!UnescapeField(field, scratch_)) {
             values_.SetNull(static_cast<int>(k));
             return 0;
@@ -687,7 +691,7 @@ private:
             *why = "its value holds a NUL byte";
             return -1;
         }
-        return values_.SetValue(static_cast<int>(k), StoredValue(k, scratch_), why, true);
+        return SetAttributeValue(values_, static_cast<int>(k), column, StoredValue(k, scratch_), why, true);
     }
 
     // A value the record layer writes in another form (StoredValueForm: the login's password as its hash)

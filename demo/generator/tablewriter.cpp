@@ -1,5 +1,7 @@
 #include "tablewriter.h"
 
+#include "numbers.h"
+
 TTableWriter::TTableWriter(TSQLConnection* connection, const TDemoTable* table)
     : connection_(connection), table_(table), statement_(connection) {}
 
@@ -24,6 +26,10 @@ bool TTableWriter::Insert(const std::vector<std::string>& values) {
     for (size_t i = 0; i < table_->columns.size(); ++i) {
         const TDemoColumn& c = table_->columns[i];
         const char* value = i < values.size() ? values[i].c_str() : "";
+        // A decimal goes as its column holds it, also to SQLite, which would keep every digit.
+        std::string rounded;
+        if (ScaledDecimalText(c.sqlType, c.digits, value, &rounded))
+            value = rounded.c_str();
         int marker = static_cast<int>(i);
         int rc = bound_ ? statement_.SetParamValue(marker, value)
                         : statement_.BindParam(marker, c.sqlType, c.size, c.digits, value);

@@ -9,6 +9,8 @@
 #include "demo_fixture.h"
 #include "seam_recorders.h"
 #include "sqlscript.h"
+#include "sqltypenames.h"
+#include "tablewriter.h"
 #include "test_env.h"
 #include "test_db.h"
 
@@ -562,6 +564,23 @@ TEST_P(DemoDatabase, TheDataSetGoesIntoTablesTheProgramMade) {
     EXPECT_EQ(One("SELECT MAX(Received_Date) FROM Raw_Material_Received WHERE Supplier = 'STOCKTAKE'"),
               "2027-03-04");
     EXPECT_EQ(One("SELECT MIN(Received_Date) FROM Raw_Material_Received"), "2025-03-06");
+}
+
+// The generator writes a decimal as its column holds it, rounded to the column's scale, also on SQLite,
+// which would keep every digit it is sent.
+TEST_P(DemoDatabase, TheWriterStoresDecimalsWithTheirColumnsScale) {
+    ASSERT_EQ(Run("CREATE TABLE Scale_Probe (Probe_No int NOT NULL, Amount decimal(10,2) NULL)"), "");
+    TDemoTable table{"Scale_Probe",
+                     {{"Probe_No", SqlTypeInteger, 0, 0, true}, {"Amount", SqlTypeDecimal, 10, 2, false}}};
+    {
+        TSQLConnection connection(SqlEnvironment, 1, DatabaseName);
+        TTableWriter writer(&connection, &table);
+        for (const char* amount : {"0.335", "0.335", "-0.005", ""})
+            ASSERT_TRUE(writer.Insert({"1", amount})) << writer.Error();
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Scale_Probe WHERE Amount = 0.34"), "2");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Scale_Probe WHERE Amount = -0.01"), "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Scale_Probe WHERE Amount IS NULL"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DemoDatabase, KorvelDatabases(), KorvelDatabaseName);

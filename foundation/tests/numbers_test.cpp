@@ -13,6 +13,7 @@
 
 #include "heapstr.h"
 #include "numbers.h"
+#include "sqltypenames.h"
 
 namespace {
 
@@ -309,6 +310,26 @@ TEST(Numbers, FixedScaleTextsOfFetchedNumbers) {
         std::string out = "untouched";
         EXPECT_EQ(FixedScaleNumberText(c.Text, std::strlen(c.Text), c.Scale, &out), c.Result != nullptr)
             << c.Text;
+        EXPECT_EQ(out, c.Result ? c.Result : "untouched") << c.Text;
+    }
+}
+
+// A value for a NUMERIC or DECIMAL column as the column holds it; other types, and texts that are no plain
+// decimal, are left for the parameter's own check.
+TEST(Numbers, ScaledDecimalTextRoundsOnlyPlainDecimalsOfDecimalColumns) {
+    const struct {
+        int Type;
+        const char* Text;
+        const char* Result; // null: sent as it is
+    } cases[] = {
+        {SqlTypeDecimal, "0.335", "0.34"},  {SqlTypeNumeric, " $-0.005 ", "-0.01"},
+        {SqlTypeDecimal, "12.50", nullptr}, {SqlTypeDecimal, "1.5e3", nullptr},
+        {SqlTypeDecimal, "1,500", nullptr}, {SqlTypeDecimal, "", nullptr},
+        {SqlTypeDouble, "0.335", nullptr},  {SqlTypeVarchar, "0.335", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string out = "untouched";
+        EXPECT_EQ(ScaledDecimalText(c.Type, 2, c.Text, &out), c.Result != nullptr) << c.Text;
         EXPECT_EQ(out, c.Result ? c.Result : "untouched") << c.Text;
     }
 }

@@ -551,6 +551,32 @@ TEST_P(ImportRun, AGroupThatMeetsAStoredKeyIsStoredAsUsualAfterNewGroups) {
               std::vector<std::string>{"n" + std::to_string(stored % 1000)});
 }
 
+// Amounts are stored rounded to their column's scale, as a form stores them, also where new lines go many
+// to a statement: a first run of new lines only (one insert that tests the keys itself), then a run that
+// meets stored keys (a key test, the new lines' inserts, and updates through the record).  So on every
+// database a total is the total of the amounts shown.
+TEST_P(ImportRun, AmountsAreStoredWithTheirColumnsScaleInBulkToo) {
+    t_.Fields = {{"No", "Probe No"}, {"Name", "Name"}, {"Taken", "Taken On"}, {"Amount", "Amount"}};
+    const char* const amounts[] = {"0.335", "$0.125", "-0.005"};
+    for (int from : {1, 551}) {
+        std::string text = "No,Name,Taken,Amount\n";
+        for (int i = from; i < from + 600; ++i)
+            text += std::to_string(i) + ",n,," + amounts[i % 3] + "\n";
+        WriteText("probe.csv", text);
+        ScriptedMessageBoxes boxes;
+        TImportRun run(t_);
+        std::vector<std::string> log = Run(run);
+        EXPECT_TRUE(run.InsertsManyAtOnce());
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_EQ(run.Inserted() + run.Updated(), 600);
+    }
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe"), std::vector<std::string>{"1150"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe WHERE Amount = 0.34"), std::vector<std::string>{"383"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe WHERE Amount = 0.13"), std::vector<std::string>{"384"});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM Import_Probe WHERE Amount = -0.01"),
+              std::vector<std::string>{"383"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ImportRun, KorvelDatabases(), KorvelDatabaseName);
 
 TEST(ImportLine, SplitsOutsideQuotesAndStripsThem) {

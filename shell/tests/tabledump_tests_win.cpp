@@ -215,6 +215,28 @@ TEST_P(TableDump, TimestampCharAndDecimalRoundTrip) {
     EXPECT_EQ(after, before);
 }
 
+// Amounts are loaded rounded to their column's scale, as a form stores them, in a group of rows and one
+// by one (the rows a file's end leaves on SQLite), from a dump and from an older file: so a total is the
+// total of the amounts shown on every database.
+TEST_P(TableDump, LoadedAmountsAreStoredWithTheirColumnsScale) {
+    for (bool escaped : {true, false}) {
+        std::string text =
+            std::string("Load_Probe") + (escaped ? "\tESCAPED" : "") + "\r\nProbe_No\tSite\tNote\tAmount\r\n";
+        for (int i = 1; i <= 200; ++i)
+            text += std::to_string(i) + "\tA\tn\t" + (i % 2 ? "0.335" : "-0.005") + "\r\n";
+        WriteText("probe.dmp", text);
+        Exec("DELETE FROM Load_Probe");
+        TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp");
+        EXPECT_EQ(t.Rows, 200) << (t.Notes.empty() ? "" : t.Notes[0]);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe WHERE Amount = 0.34"),
+                  std::vector<std::string>{"100"})
+            << escaped;
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe WHERE Amount = -0.01"),
+                  std::vector<std::string>{"100"})
+            << escaped;
+    }
+}
+
 TEST_P(TableDump, AFailedDumpKeepsTheLastGoodFile) {
     Exec("INSERT INTO Load_Probe (Probe_No, Site, Note) VALUES (1, 'A', 'one')");
     ASSERT_EQ(DumpTable(nullptr, "Load_Probe", "probe.dmp", nullptr), 1);
