@@ -1,9 +1,12 @@
 #include "sqlparamarray.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "asciitext.h"
+#include "sqlencoding.h"
 #include "sqlparamconvert.h"
 #include "sqlstatement.h"
 
@@ -31,9 +34,34 @@ size_t ElementSize(SQLSMALLINT cType) {
     }
 }
 
+// The time or timestamp that `conversion` checked, as the text "yyyy-mm-dd hh:mm:ss" or "hh:mm:ss" and
+// then the fraction of a second of `value` with every digit it gives (the structure keeps milliseconds).
+// The number of those digits.
+size_t TimeAsText(const TParamConversion& conversion, std::string_view value, std::string* out) {
+    char text[32];
+    if (conversion.CType == SQL_C_TYPE_TIMESTAMP) {
+        SQL_TIMESTAMP_STRUCT t;
+        std::memcpy(&t, conversion.Date, sizeof t);
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second);
+    } else {
+        SQL_TIME_STRUCT t;
+        std::memcpy(&t, conversion.Date, sizeof t);
+        std::snprintf(text, sizeof text, "%02u:%02u:%02u", t.hour, t.minute, t.second);
+    }
+    out->assign(text);
+    // The check let only digits follow the point, to the end of the text.
+    const std::string_view checked = Trim(value);
+    const size_t point = checked.find('.');
+    if (point == std::string_view::npos || point + 1 == checked.size())
+        return 0;
+    out->append(checked.substr(point));
+    return checked.size() - point - 1;
+}
+
 } // namespace
 
-int TSQLParamArray::AddColumn(int sqlType, int columnSize, int decimalDigits) {
+int TSQLParamArray::AddColumn(int sqlType, int columnSize, int decimalDigits, bool timeText) {
     TColumn c;
     c.SqlType = sqlType;
     c.ColumnSize = columnSize;
@@ -45,9 +73,13 @@ int TSQLParamArray::AddColumn(int sqlType, int columnSize, int decimalDigits) {
     c.OdbcType = conversion.OdbcType;
     c.Digits = conversion.Digits;
     c.Size = conversion.Size;
-    c.Text = conversion.CType == SQL_C_WCHAR;
+    c.TimeText =
+        timeText && (conversion.CType == SQL_C_TYPE_TIME || conversion.CType == SQL_C_TYPE_TIMESTAMP);
+    if (c.TimeText)
+        c.CType = SQL_C_WCHAR;
+    c.Text = c.CType == SQL_C_WCHAR;
     // Room for the declared size at first; a longer text widens the column.
-    size_t chars = columnSize > 0 && columnSize < 256 ? static_cast<size_t>(columnSize) : 32;
+    size_t chars = columnSize > 0 && columnSize < 256 && !c.TimeText ? static_cast<size_t>(columnSize) : 32;
     c.Width = c.Text ? (chars + 1) * sizeof(char16_t) : ElementSize(c.CType);
     c.FirstWidth = c.Width;
     Cols.push_back(std::move(c));
@@ -148,6 +180,13 @@ int TSQLParamArray::SetValue(int column, std::string_view value, std::string* wh
     if (conversion.Null) {
         c.Indicator[row] = SQL_NULL_DATA;
         return 0;
+    }
+    if (c.TimeText) {
+        // The driver is told the longest text and the most fraction digits of the column's values.
+        const size_t digits = TimeAsText(conversion, value, &TimeBuffer);
+        AnsiToSqlWide(TimeBuffer, &Wide);
+        c.Size = std::max(c.Size, TimeBuffer.size());
+        c.Digits = std::max<SQLSMALLINT>(c.Digits, static_cast<SQLSMALLINT>(std::min<size_t>(digits, 9)));
     }
     if (c.Text) {
         size_t bytes = Wide.size() * sizeof(char16_t);

@@ -21,7 +21,11 @@ constexpr int PARAM_ARRAY_FULL = -2;
 class TSQLParamArray {
 public:
     // A column of values of the SQL type, size and digits BindParam takes; returns its 0-based index.
-    int AddColumn(int sqlType, int columnSize, int decimalDigits);
+    // With `timeText` a time or timestamp is checked as BindParam checks it, but sent as its text
+    // ("yyyy-mm-dd hh:mm:ss" or "hh:mm:ss", then the fraction of a second with every digit given) instead
+    // of a time structure, of which BindParam keeps milliseconds (SQL Server's DATETIME holds no more)
+    // and the SQLite driver writes no more than milliseconds either: a load puts back what a dump read.
+    int AddColumn(int sqlType, int columnSize, int decimalDigits, bool timeText = false);
     int Columns() const { return static_cast<int>(Cols.size()); }
     int Rows() const { return RowCount; }
     // Starts a row at the end; its values are NULL until set.  False when there is no memory for it (no
@@ -59,6 +63,7 @@ private:
         size_t Width = 0;  // bytes of one row's element
         size_t FirstWidth = 0; // the element's bytes before any text widened it
         bool Text = false; // UTF-16 elements, widened when a longer value comes
+        bool TimeText = false; // a time or timestamp sent as text
         std::vector<unsigned char> Data;
         std::vector<intptr_t> Indicator; // the driver's SQLLEN per row
         size_t Longest = 0;              // characters of the longest text value
@@ -68,4 +73,5 @@ private:
     int RowCount = 0;
     size_t Limit = 0;
     std::u16string Wide;
+    std::string TimeBuffer;
 };

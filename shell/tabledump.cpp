@@ -517,7 +517,8 @@ private:
         size_t n = stored_.size();
         for (size_t k = 0; k < n; ++k) {
             const TAttribute& a = *columns_[stored_[k]];
-            markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale));
+            // A time or timestamp goes back as the text the dump read, every digit of its fraction kept.
+            markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale, true));
         }
         values_.LimitBytes(GROUP_BYTES);
         TSqlText sql;
@@ -674,8 +675,8 @@ private:
         groupKeys_.erase(key_);
     }
 
-    // Sets stored column k of the array's last row, as the record layer binds the column's value (a
-    // NUMERIC or DECIMAL one rounded to its column's scale).
+    // Sets stored column k of the array's last row from its field: a NUMERIC or DECIMAL value rounded to
+    // its column's scale, as the record layer binds it, a time or timestamp as its text (PrepareGroup).
     int SetGroupValue(size_t k, std::string_view field, std::string* why) {
         const TAttribute& column = *columns_[stored_[k]];
         if (!escaped_)
@@ -812,9 +813,9 @@ private:
             notes_.erase(std::prev(notes_.end()));
     }
 
-    // A line of an escaped file on its own: its values go through the group's array, one row, which holds
-    // an empty text apart from NULL.
-    TOutcome StoreEscaped(const std::string& text, std::string* why) {
+    // A line on its own: its values go through the group's array, one row, bound as a group's are (an
+    // escaped file's empty text apart from NULL, a time with its whole fraction, a decimal rounded).
+    TOutcome Store(const std::string& text, std::string* why) {
         SplitFields(text, fields_);
         if (fields_.size() != columns_.size()) {
             *why = "it holds " + std::to_string(fields_.size()) + " fields, the column line names " +
@@ -858,54 +859,6 @@ private:
         int rc = insert_.ExecuteRows(values_, markers_, &touched);
         values_.Clear();
         if (rc < 0) {
-            *why = std::string("the insert failed: ") + insert_.GetErrorMessage();
-            return TOutcome::Failed;
-        }
-        ++batchRows_;
-        return TOutcome::Done;
-    }
-
-    TOutcome Store(const std::string& text, std::string* why) {
-        if (escaped_)
-            return StoreEscaped(text, why);
-        std::vector<std::string> values = SplitTabs(text);
-        if (values.size() != columns_.size()) {
-            *why = "it holds " + std::to_string(values.size()) + " fields, the column line names " +
-                   std::to_string(columns_.size());
-            return TOutcome::Refused;
-        }
-        for (std::string& v : values)
-            StripFieldQuotes(v);
-        for (size_t k = 0; k < keys_.size(); ++k)
-            if (BindAttribute(exists_, static_cast<int>(k), *columns_[keys_[k]], values[keys_[k]].c_str()) < 0) {
-                *why = exists_.GetErrorMessage();
-                return TOutcome::Refused;
-            }
-        if (exists_.Execute() < 0) {
-            *why = std::string("the existence test failed: ") + exists_.GetErrorMessage();
-            return TOutcome::Failed;
-        }
-        int found = exists_.Fetch();
-        if (found != 0 && found != 1 && found != 100)
-            *why = std::string("the existence test failed: ") + exists_.GetErrorMessage();
-        exists_.CloseCursor();
-        if (found == 0 || found == 1) {
-            ++batchPresent_;
-            return TOutcome::Done;
-        }
-        if (found != 100)
-            return TOutcome::Failed;
-        for (size_t k = 0; k < stored_.size(); ++k) {
-            std::string& value = values[stored_[k]];
-            if (std::string_view stored = StoredValue(k, value); stored.data() != value.data())
-                value.assign(stored);
-        }
-        for (size_t k = 0; k < stored_.size(); ++k)
-            if (BindAttribute(insert_, static_cast<int>(k), *columns_[stored_[k]], values[stored_[k]].c_str()) < 0) {
-                *why = insert_.GetErrorMessage();
-                return TOutcome::Refused;
-            }
-        if (insert_.Execute() < 0) {
             *why = std::string("the insert failed: ") + insert_.GetErrorMessage();
             return TOutcome::Failed;
         }

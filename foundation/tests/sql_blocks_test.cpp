@@ -278,7 +278,7 @@ TEST_P(SqlBlocksTest, MultiRowStatementsKeepTheirMarkersBoundToTheArray) {
 }
 
 // A column as one PostgreSQL array text: texts quoted with their quotes and backslashes escaped, NULL bare,
-// every other value in the form its check gave it.
+// every other value in the form its check gave it; a time or timestamp kept as text with its whole fraction.
 TEST(SqlParamArray, ColumnsAsArrayTexts) {
     TSQLParamArray values;
     values.AddColumn(SqlTypeVarchar, 40, 0);
@@ -287,13 +287,17 @@ TEST(SqlParamArray, ColumnsAsArrayTexts) {
     values.AddColumn(SqlTypeDate, 10, 0);
     values.AddColumn(SqlTypeTimestamp, 19, 0);
     values.AddColumn(SqlTypeDouble, 15, 0);
+    values.AddColumn(SqlTypeTimestamp, 19, 0, true);
+    values.AddColumn(SqlTypeTime, 8, 0, true);
     std::string why;
-    const char* rows[][6] = {{"say \"hi\", {x}", " 7 ", "$1,2", "", "", ""},
-                             {"back\\slash", "12.00", "#-0.50", "2024-02-29 10:00", "2025-06-30T23:59:58.1234", "0.1"},
-                             {"", "", "", "1999-12-31", "2000-01-01", "-2.5e3"}};
+    const char* rows[][8] = {
+        {"say \"hi\", {x}", " 7 ", "$1,2", "", "", "", "", ""},
+        {"back\\slash", "12.00", "#-0.50", "2024-02-29 10:00", "2025-06-30T23:59:58.1234", "0.1",
+         "2025-06-30T23:59:58.1234", "07:05"},
+        {"", "", "", "1999-12-31", "2000-01-01", "-2.5e3", " 2000-01-01 ", "23:59:59.000001"}};
     for (auto& row : rows) {
         values.AddRow();
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < 8; ++c)
             if (values.SetValue(c, row[c], &why) < 0) {
                 EXPECT_EQ(why, "'$1,2' is not a valid DECIMAL value");
                 values.SetValue(c, "", &why);
@@ -305,8 +309,10 @@ TEST(SqlParamArray, ColumnsAsArrayTexts) {
                               "{NULL,\"-0.50\",NULL}",
                               "{NULL,2024-02-29,1999-12-31}",
                               "{NULL,2025-06-30 23:59:58.123,2000-01-01 00:00:00.000}",
-                              "{NULL,0.10000000000000001,-2500}"};
-    for (int c = 0; c < 6; ++c) {
+                              "{NULL,0.10000000000000001,-2500}",
+                              "{NULL,\"2025-06-30 23:59:58.1234\",\"2000-01-01 00:00:00\"}",
+                              "{NULL,\"07:05:00\",\"23:59:59.000001\"}"};
+    for (int c = 0; c < 8; ++c) {
         values.ArrayLiteral(c, &text);
         EXPECT_EQ(text, expected[c]) << "column " << c;
     }

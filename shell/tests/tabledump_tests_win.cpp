@@ -208,11 +208,7 @@ TEST_P(TableDump, TimestampCharAndDecimalRoundTrip) {
     EXPECT_EQ(Lines("probe.dmp")[1], "Probe_No\tSite\tTaken_At\tNote\tAmount");
     Exec("DELETE FROM Load_Probe");
     EXPECT_EQ(LoadTable(nullptr, "Load_Probe", "probe.dmp"), 1);
-    std::vector<std::string> after = Rows("SELECT Probe_No, Site, Taken_At, Note, Amount FROM Load_Probe");
-    // SQLite keeps the text it was given: the driver writes a bound timestamp with its milliseconds.
-    if (!Pg() && after.size() == 1 && after[0].find(".000|") != std::string::npos)
-        after[0].erase(after[0].find(".000|"), 4);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(Rows("SELECT Probe_No, Site, Taken_At, Note, Amount FROM Load_Probe"), before);
 }
 
 // Amounts are loaded rounded to their column's scale, as a form stores them, in a group of rows and one
@@ -234,6 +230,41 @@ TEST_P(TableDump, LoadedAmountsAreStoredWithTheirColumnsScale) {
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM Load_Probe WHERE Amount = -0.01"),
                   std::vector<std::string>{"100"})
             << escaped;
+    }
+}
+
+// A dump loaded back gives every timestamp as the database held it, each digit of its fraction of a second
+// kept (PostgreSQL holds microseconds, SQLite the text it was given): in groups of rows, one by one (the
+// rows a file's end leaves on SQLite), stored again one by one after a faulty line, and from an older file.
+TEST_P(TableDump, TimestampsComeBackWithTheirWholeFraction) {
+    const char* const stamps[] = {"2025-06-30 23:59:58.123456", "2025-06-30 23:59:58.5",
+                                  "2025-06-30 23:59:58", "2025-01-02 03:04:05.000001"};
+    for (int i = 1; i <= 200; ++i)
+        Exec("INSERT INTO Load_Probe (Probe_No, Site, Taken_At, Note) VALUES (" + std::to_string(i) +
+             ", 'A', '" + stamps[i % 4] + "', 'n')");
+    const char* const query = "SELECT Probe_No, Taken_At FROM Load_Probe ORDER BY Probe_No";
+    const std::vector<std::string> before = Rows(query);
+    ASSERT_EQ(before[0], "1|2025-06-30 23:59:58.5");
+    ASSERT_EQ(before[3], "4|2025-06-30 23:59:58.123456");
+    ASSERT_EQ(DumpTable(nullptr, "Load_Probe", "probe.dmp", nullptr), 200);
+    EXPECT_NE(Lines("probe.dmp")[5].find("\t2025-06-30 23:59:58.123456\t"), std::string::npos);
+    const std::string dump = ReadText("probe.dmp");
+    const std::string faulty = dump + "201\tA\t2025-06-30 23:59:58.123456\t\\N\t\\N\r\n"; // Note is NOT NULL
+    const std::string older =
+        "Load_Probe\r\nProbe_No\tSite\tTaken_At\tNote\r\n1\tA\t2025-06-30 23:59:58.5\tn\r\n"
+        "4\tA\t2025-06-30 23:59:58.123456\tn\r\n";
+    for (const std::string* text : {&dump, &faulty, &older}) {
+        WriteText("probe.dmp", *text);
+        Exec("DELETE FROM Load_Probe");
+        TTableTransfer t = LoadTableTransfer(nullptr, "Load_Probe", "probe.dmp");
+        const std::vector<std::string> after = Rows(query);
+        if (text == &older) {
+            EXPECT_EQ(after, (std::vector<std::string>{before[0], before[3]}));
+            continue;
+        }
+        EXPECT_EQ(t.Rows, 200) << (t.Notes.empty() ? "" : t.Notes[0]);
+        EXPECT_EQ(t.Skipped, text == &faulty ? 1 : 0);
+        EXPECT_EQ(after, before) << (text == &faulty ? "stored again one by one" : "in groups");
     }
 }
 
