@@ -167,6 +167,11 @@ protected:
     void MoveInList(HWND window, int direction);
     // Whether the record must exist for Add, Edit and View; shows the warning box when it does not.
     bool MainRecordExists();
+    // Whether this form may list or delete rows of `related` (the entity of one of its relationships): at
+    // once when that entity's form asks no security PIN or when this form's own did (it opened only with
+    // the PIN, the same for every protected entity), else when the PIN keypad, owned by `window`, accepts
+    // it now.
+    bool RelatedPinGiven(const TEntity* related, HWND window);
     // One write attempt of Store or Delete, inside the model's transaction when the switch is on.
     void WriteAttempt(int operation, int cascade);
 

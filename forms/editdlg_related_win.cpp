@@ -95,6 +95,10 @@ bool TEditDlg::MainRecordExists() {
     return false;
 }
 
+bool TEditDlg::RelatedPinGiven(const TEntity* related, HWND window) {
+    return entity_->pinprotected || EntityPinAccepted(related, window);
+}
+
 INT_PTR TEditDlg::AddRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
     int k = RelationIndex(wParam, IDC_REL_ADD);
     TRelationship& rel = entity_->relationships[k];
@@ -138,9 +142,8 @@ INT_PTR TEditDlg::DeleteRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
     TDBRecord* row = relationLists_[k] ? relationLists_[k]->SelectedRow() : nullptr;
     if (!row)
         return 1;
-    // A protected entity's rows go only with the security PIN, as its form opens only with it; a form that
-    // itself opened with the PIN has been given it already.
-    if (!entity_->pinprotected && !EntityPinAccepted(rel.withentity, window))
+    // A protected entity's rows go only with the security PIN, as its form opens only with it.
+    if (!RelatedPinGiven(rel.withentity, window))
         return 1;
     if (DataModel.transactions) {
         TRecordTransaction unit;
@@ -186,6 +189,12 @@ INT_PTR TEditDlg::ViewRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
             return 1;
         }
     }
+    // The list shows the rows as their own form would (the users' passwords among them): a protected
+    // entity's rows are listed only with the security PIN.  A single row opens its form, which asks it.
+    if (!RelatedPinGiven(rel.withentity, window)) {
+        delete list;
+        return 1;
+    }
     // The view dialog owns the list from now on.
     OpenViewDialog(window, &rel, record_, list);
     return 1;
@@ -195,7 +204,11 @@ INT_PTR TEditDlg::LookupRelated(HWND window, UINT, WPARAM wParam, LPARAM) {
     int k = RelationIndex(wParam, IDC_REL_LOOKUP);
     if (!ReadRecord())
         return 1;
-    OpenLookupDialog(window, &entity_->relationships[k], record_);
+    // The lookup lists the related entity's rows: a protected one's only with the security PIN.
+    TRelationship& rel = entity_->relationships[k];
+    if (!RelatedPinGiven(rel.withentity, window))
+        return 1;
+    OpenLookupDialog(window, &rel, record_);
     return 1;
 }
 

@@ -97,7 +97,8 @@ extern TWindowManager WindowManager;
 namespace korvel {
 // Whether the user may go on with the rows of `entity`: at once for an entity without PIN protection,
 // else only when the PIN keypad (modal, owned by `parent`) accepted the security PIN.  Asked before a form
-// of the entity opens and before a list deletes one of its rows without opening its form.
+// of the entity opens, before another form lists its rows (its view of related rows, its look-up), and
+// before a list deletes one of its rows without opening its form.
 bool EntityPinAccepted(const TEntity* entity, HWND parent);
 } // namespace korvel
 

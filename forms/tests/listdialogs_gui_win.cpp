@@ -468,6 +468,106 @@ TEST_P(ListDialogs, AProtectedEntitysRowGoesFromAListOnlyWithThePin) {
     customers->pinprotected = orders->pinprotected = 0;
 }
 
+// A form's view of related rows and its look-up list show the rows of an entity whose form opens only with
+// the security PIN only with it, asked once: refused, nothing opens.  A single related row skips the list
+// and opens its form, which asks it itself; a form that opened with the PIN has been given it already.
+TEST_P(ListDialogs, AnotherFormListsAProtectedEntitysRowsOnlyWithThePin) {
+    ScriptedMessageBoxes boxes;
+    Exec("INSERT INTO ORDERS VALUES (4, 'C03', 4.00, 'n4', 0)");
+    TEntity* customers = DataModel.FindEntity("CUSTOMER");
+    TEntity* orders = DataModel.FindEntity("ORDERS");
+    TRelationship* customerOfOrder = orders->FindRelationship("CUSTOMER");
+    const int skipBefore = Skip_List_Box_If_Single_View;
+    const int kindBefore = customerOfOrder->lookuptype;
+    int keypads = 0;
+    // The keypad's answer; any other dialog in its place (a list that came without it) is cancelled.
+    const auto keypad = [&keypads](bool give) {
+        return [give, &keypads](HWND dialog) {
+            if (!GetDlgItem(dialog, IDC_PIN_EDIT)) {
+                DialogDriver::Click(dialog, IDCANCEL);
+                return;
+            }
+            keypads++;
+            if (give)
+                DialogDriver::SetText(dialog, IDC_PIN_EDIT, DEFAULT_SECURITY_PIN);
+            DialogDriver::Click(dialog, give ? IDOK : IDCANCEL);
+        };
+    };
+    struct Case {
+        const char* what;
+        const char* formEntity; // a customer's form views its orders, an order's form looks up its customer
+        const char* key;
+        int skip;         // Skip_List_Box_If_Single_View
+        int lookupKind;   // 3 modeless, 0 modal
+        bool bothGuarded; // the form's own entity asks the PIN too (given as the form opens)
+        bool givesPin;
+        int keypads;        // keypads the button shows
+        int opened;         // the kind of window the button leaves open beside the form, 0 for none
+        const char* chosen; // the customer the order holds afterwards (a modal lookup takes row 3, C04)
+    } cases[] = {
+        {"orders of C07, refused", "CUSTOMER", "C07", 0, 3, false, false, 1, 0, nullptr},
+        {"orders of C07, given", "CUSTOMER", "C07", 0, 3, false, true, 1, DLG_KIND_VIEW, nullptr},
+        {"the one order of C03 opens its form", "CUSTOMER", "C03", 1, 3, false, true, 1, DLG_KIND_EDIT,
+         nullptr},
+        {"orders of C07 from a guarded form", "CUSTOMER", "C07", 0, 3, true, true, 0, DLG_KIND_VIEW, nullptr},
+        {"modeless look-up, refused", "ORDERS", "9", 0, 3, false, false, 1, 0, "C0"},
+        {"modeless look-up, given", "ORDERS", "9", 0, 3, false, true, 1, DLG_KIND_LOOKUP, "C0"},
+        {"modal look-up, refused", "ORDERS", "9", 0, 0, false, false, 1, 0, "C0"},
+        {"modal look-up, given", "ORDERS", "9", 0, 0, false, true, 1, 0, "C04"},
+        {"modal look-up from a guarded form", "ORDERS", "9", 0, 0, true, true, 0, 0, "C04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool viewing = std::string(c.formEntity) == "CUSTOMER";
+        TEntity* listed = viewing ? orders : customers;
+        TEntity* own = viewing ? customers : orders;
+        listed->pinprotected = 1;
+        own->pinprotected = c.bothGuarded ? 1 : 0;
+        Skip_List_Box_If_Single_View = c.skip;
+        customerOfOrder->lookuptype = c.lookupKind;
+
+        auto* record = new TDBRecord(c.formEntity);
+        record->SetValue(0, c.key);
+        if (!viewing)
+            record->SetValue("CUSTOMER", "C0");
+        DialogDriver driver;
+        keypads = 0;
+        if (c.bothGuarded)
+            driver.Then(keypad(true));
+        HWND form = OpenForm(record);
+        ASSERT_TRUE(form);
+        ASSERT_EQ(keypads, c.bothGuarded ? 1 : 0);
+        keypads = 0;
+        for (int n = 0; n < c.keypads; n++)
+            driver.Then(keypad(c.givesPin));
+        bool modalList = !viewing && c.lookupKind == 0 && (c.givesPin || c.keypads == 0);
+        if (modalList)
+            driver.Then([](HWND dialog) {
+                SelectRow(dialog, 3);
+                DialogDriver::Click(dialog, IDOK);
+            });
+        Press(form, (viewing ? IDC_REL_VIEW : IDC_REL_LOOKUP) + 0);
+        Pump();
+        EXPECT_TRUE(driver.Done()) << "a keypad or list that was expected did not come";
+        EXPECT_EQ(keypads, c.keypads);
+        std::vector<int> beside;
+        for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+            if (w != form && WindowManager.FindDialog(w))
+                beside.push_back(WindowManager.FindDialog(w)->GetKind());
+        EXPECT_EQ(beside, c.opened ? std::vector<int>{c.opened} : std::vector<int>{});
+        if (c.chosen) {
+            EXPECT_STREQ(record->GetValue("CUSTOMER"), c.chosen);
+        }
+        DestroyWindow(form);
+        EXPECT_EQ(WindowManager.CountOpen(), 0);
+    }
+    // A refusal says nothing of its own, as for a form.
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    customers->pinprotected = orders->pinprotected = 0;
+    Skip_List_Box_If_Single_View = skipBefore;
+    customerOfOrder->lookuptype = kindBefore;
+}
+
 TEST_P(ListDialogs, RightsDecideTheButtonsAndOnlyTheFindListWarns) {
     Exec("CREATE TABLE URIGHTS (USER_ID VARCHAR(20), TABLE_NAME VARCHAR(40), USTORE VARCHAR(3), UDELETE "
          "VARCHAR(3))");
