@@ -21,10 +21,10 @@
 #include "importrun.h"
 #include "linereader.h"
 #include "paths.h"
-#include "pinpad.h"
 #include "seams.h"
 #include "tokens.h"
 #include "userrights.h"
+#include "windowmanager.h"
 #include "windowpieces.h"
 
 namespace {
@@ -305,7 +305,7 @@ protected:
         // the import stores into it as the form does.  Asked once a wizard.
         TEntity* entity = FindImportEntity(Current());
         if (entity && entity->pinprotected && entity != pinAccepted_) {
-            if (DialogBoxParamA(AppInstance, "ENTERPIN", d, EnterPinDlgProc, 0) <= 0) {
+            if (!EntityPinAccepted(entity, d)) {
                 Message("The security PIN is needed to import into this table.");
                 return false;
             }
