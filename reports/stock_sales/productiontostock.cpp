@@ -293,7 +293,7 @@ void Master_Product_RunsReport(HWND parent) {
         std::string query =
             "SELECT Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size,Prod_Run_No,Prod_Date,"
             "Qty_On_Hold,Qty_Produced,Next_Seq_No,Archive,Time_Produced,";
-        query += FirstOfRunColumn;
+        query += FirstOfRunColumn();
         query += " FROM Master_Product_Runs m where prod_run_no <> 'S_TAKE' order by Family_Name,Product_Size,"
                  "Prod_Date DESC,Time_Produced DESC,Prod_Run_No DESC";
         int rc = statement.ExecDirect(query.c_str());

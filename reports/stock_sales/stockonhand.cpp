@@ -59,6 +59,13 @@ std::string DateOrAll(const char* iso) {
     return *iso ? IsoToDisplayDate(iso) : "All";
 }
 
+// A text as a quoted SQL literal.
+std::string Literal(const std::string& text) {
+    TTextBuffer quoted;
+    AppendSqlLiteral(quoted, text.c_str());
+    return quoted.GetText();
+}
+
 // One run as the main query gives it.
 struct TRunRow {
     std::string ProdDate, ProductSize, FamilyName, FamilyType, RunNo, TimeProduced, PackageText;
@@ -86,6 +93,7 @@ private:
     bool FeedForm() const { return SameText(defaultFamilyType_.c_str(), "FEED"); }
     bool WarehouseForm() const { return !warehouse_.empty(); }
     void AppendDateRange(std::string& sql, const char* column) const;
+    std::string ListedRuns(const std::string& alias) const;
     void AppendSixValues(TTextBuffer& sql, const TRunRow& row) const;
     void WriteRow(const TRunRow& row, const std::string& runWarehouse, bool firstOfRun, TLookup& lookup);
     void WriteTotals(const TStockTotals& totals, const char* label, const char* cssClass, int flags);
@@ -230,11 +238,6 @@ std::string RunTransfers(const char* what, const std::string& also = "") {
 } // namespace
 
 std::string TStockOnHand::MainQuery() const {
-    auto literal = [](const std::string& text) {
-        TTextBuffer quoted;
-        AppendSqlLiteral(quoted, text.c_str());
-        return std::string(quoted.GetText());
-    };
     std::string sql =
         "select m.prod_date,m.product_size,m.family_name,m.family_type,m.package_size,m.recipe_no,"
         "m.qty_produced,m.prod_run_no,m.qty_on_hold,m.Time_Produced,";
@@ -243,8 +246,8 @@ std::string TStockOnHand::MainQuery() const {
     sql += RunTransfers("COALESCE(sum(t.qty_transfered),0)") + " as qty_transferred," +
            RunTransfers("count(*)") + " as transfers,";
     // A run made on several days counts its transfers, allocations, returns, adjustments and re-use on
-    // its first row.
-    sql += FirstOfRunColumn;
+    // the first of its rows the choices let through.
+    sql += FirstOfRunColumn(ListedRuns("o"));
     sql += ","
            "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where "
            "r.prod_run_no=m.prod_run_no"
@@ -261,7 +264,7 @@ std::string TStockOnHand::MainQuery() const {
     // In the warehouse form an allocation is the chosen warehouse's when it was taken from there; one
     // entered without a warehouse is counted apart, for the warehouse that holds its run.
     if (WarehouseForm())
-        sql += " and a.Warehouse_Name=" + literal(warehouse_);
+        sql += " and a.Warehouse_Name=" + Literal(warehouse_);
     sql += ") as qty_allocated,";
     if (WarehouseForm()) {
         sql += "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a" + ofThisRun +
@@ -279,18 +282,25 @@ std::string TStockOnHand::MainQuery() const {
            " and j.recipe_no=m.recipe_no and j.family_name=m.family_name and j.family_type=m.family_type"
            " and j.product_size=m.product_size and j.package_size=m.package_size";
     AppendDateRange(sql, "j.adjust_date");
-    sql += ") as Adjust_Qty from master_product_runs m where m.prod_date is not null";
-    if (!family_.empty())
-        sql += " and m.family_name=" + literal(family_) + " and m.Archive='No'";
-    if (!startTime_.empty())
-        sql += " and m.Time_Produced>=" + literal(startTime_);
-    if (!endTime_.empty())
-        sql += " and m.Time_Produced<=" + literal(endTime_);
-    AppendDateRange(sql, "m.prod_date");
-    if (onHoldOnly_)
-        sql += " and m.qty_on_hold>0";
+    sql += ") as Adjust_Qty from master_product_runs m where 1=1" + ListedRuns("m");
     // Runs of one product made on one day follow their run numbers, so that every database gives one page.
     sql += " order by m.family_name,m.family_type,m.product_size,m.prod_date,m.prod_run_no";
+    return sql;
+}
+
+// The rows of master_product_runs (under the alias) that the choices let through.
+std::string TStockOnHand::ListedRuns(const std::string& alias) const {
+    const std::string a = alias + ".";
+    std::string sql = " and " + a + "prod_date is not null";
+    if (!family_.empty())
+        sql += " and " + a + "family_name=" + Literal(family_) + " and " + a + "Archive='No'";
+    if (!startTime_.empty())
+        sql += " and " + a + "Time_Produced>=" + Literal(startTime_);
+    if (!endTime_.empty())
+        sql += " and " + a + "Time_Produced<=" + Literal(endTime_);
+    AppendDateRange(sql, (a + "prod_date").c_str());
+    if (onHoldOnly_)
+        sql += " and " + a + "qty_on_hold>0";
     return sql;
 }
 

@@ -95,10 +95,13 @@ void AppendNumberMatch(TTextBuffer& sql, const char* column, double value);
 extern const char* const LatestTransferFirst;
 void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlier);
 // A run made on several days has a Master_Product_Runs row per production date, and its transfers,
-// allocations, returns, adjustments and re-use are the run's, not a day's: the reports count them on its
-// first row.  FirstOfRunColumn is the select-list item "first_of_run", 1 on a run's first row and 0 on its
-// later ones, for a query over master_product_runs with the alias m.
-extern const char* const FirstOfRunColumn;
+// allocations, returns, adjustments and re-use are the run's, not a day's: the reports count them on the
+// first of its rows they list.  FirstOfRunColumn gives the select-list item "first_of_run", 1 on that row
+// and 0 on the run's other rows, for a query over master_product_runs with the alias m.  `listed` is the
+// query's own condition on the rows it lists, written for the alias o (" and o.prod_date>=..."; empty
+// when it lists every day of a run): a filter that hides a run's first day then moves the run's figures
+// onto its first day shown, instead of hiding them with that day.
+std::string FirstOfRunColumn(const std::string& listed = "");
 // An allocation lowers the stock of the run it was taken from, and that run's product is the one its RN_
 // columns name; its own Recipe_No .. Package_Size are the product the customer ordered, which need not
 // be the run's.  Every screen that counts a run's allocations matches them through the RN_ columns, so

@@ -133,6 +133,46 @@ TEST_P(ProductionPostingTest, ARunMadeOnTwoDaysIsPutToStockOnceForEachDay) {
     EXPECT_EQ(Transfers().size(), 2u);
 }
 
+// A filter that hides the first day of such a run (a production date range, a time of day, runs on
+// hold) still lists its later day, and that day carries the run's stock: the run counts once on the
+// page, as without the filter, and is not lost with the hidden day.
+TEST_P(ProductionPostingTest, AFilterThatHidesTheFirstDayOfARunShowsTheRunsStockOnTheDayShown) {
+    ASSERT_NO_FATAL_FAILURE(AddRunMadeOnTwoDays());
+    EXPECT_FALSE(Post());
+    ASSERT_NO_FATAL_FAILURE(AllocateThirtyOfTheRun());
+    // Only the second day is on hold.
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("UPDATE Master_Product_Runs SET Qty_On_Hold=5 WHERE Prod_Date='2024-03-06'"));
+    const struct {
+        const char *from, *to, *endTime, *onHold, *warehouse;
+        const char* day;    // the one day of the run listed
+        const char* totals; // package column, allocated, on hold, balance
+    } cases[] = {
+        {"2024-03-06", "2024-03-31", "", "0", "", "06/03/2024", "\"120\",\"30.00\",\"5.00\",\"120.00\""},
+        {"2024-03-06", "", "", "0", "DESPATCH", "06/03/2024", "\"120\",\"30.00\",\"5.00\",\"120.00\""},
+        {"", "", "09:30:00", "0", "", "06/03/2024", "\"120\",\"30.00\",\"5.00\",\"120.00\""},
+        {"", "", "", "1", "", "06/03/2024", "\"120\",\"30.00\",\"5.00\",\"120.00\""},
+        // Both days within the filter: the first carries the run; the second, its balance nothing, is
+        // not listed.
+        {"2024-03-05", "2024-03-31", "", "0", "", "05/03/2024", "\"120\",\"30.00\",\" \",\"120.00\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to + " end " + c.endTime + " hold " + c.onHold + " " +
+                     c.warehouse);
+        RunByName("MasterProductStockReport", "MPSTOCK",
+                  {TDialogScript{{{"DateFrom", c.from},
+                                  {"DateTo", c.to},
+                                  {"EndTime", c.endTime},
+                                  {"ProductsOnHold", c.onHold},
+                                  {"WareHouse", c.warehouse}}}});
+        size_t at = csv_.find("\"Grand Totals:\",");
+        ASSERT_NE(at, std::string::npos) << csv_;
+        EXPECT_EQ(csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16), c.totals) << csv_;
+        EXPECT_EQ(CountOf(csv_, "\"R5\""), 1) << csv_;
+        EXPECT_EQ(CountOf(csv_, std::string("\"") + c.day), 1) << csv_;
+    }
+}
+
 // The production to stock report lists each day of such a run with its own production, and the run's
 // allocation, re-use, adjustment and transfers once, on its first day, so its totals agree with the stock
 // screen's.
