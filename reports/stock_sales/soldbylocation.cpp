@@ -1,6 +1,8 @@
 // The sold by location report: the finished product allocated to customer orders, warehouse by
 // warehouse, with a subtotal per product of a warehouse that sets what was sold against what was
-// transferred into that warehouse.
+// transferred into that warehouse.  A row names the product the customer ordered; its subtotal is the
+// product of the run it was taken from (the RN_ columns), the one whose stock it lowered on every stock
+// screen, so that a substitute is set against what the warehouse received of the substitute.
 #include <memory>
 #include <string>
 
@@ -33,7 +35,8 @@ const char* const Headings[] = {"Customer No", "Order No",    "Customer Name", "
                                 "Family Name", "Family Type", "Pellet",        "Package Size",
                                 "Product Code", "Qty Sold ",  "Qty Remaining ", "Run No"};
 
-// The product of a warehouse that a subtotal sums.
+// The product of a warehouse that a subtotal sums: the product of the runs the allocations were taken
+// from.
 struct TGroup {
     std::string Warehouse, FamilyName, FamilyType, ProductSize;
     double PackageSize = 0, RecipeNo = 0;
@@ -70,11 +73,11 @@ void TSoldByLocation::Rows(TSQLStatement& statement, bool oneWarehouse) {
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
         TGroup group;
         group.Warehouse = run.Column(statement, "Warehouse_Name");
-        group.FamilyName = run.Column(statement, "Family_Name");
-        group.FamilyType = run.Column(statement, "Family_Type");
-        group.ProductSize = run.Column(statement, "Product_Size");
-        group.PackageSize = run.Number(statement, "Package_Size");
-        group.RecipeNo = run.Number(statement, "Recipe_No");
+        group.FamilyName = run.Column(statement, "RN_Family_Name");
+        group.FamilyType = run.Column(statement, "RN_Family_Type");
+        group.ProductSize = run.Column(statement, "RN_Product_Size");
+        group.PackageSize = run.Number(statement, "RN_Package_Size");
+        group.RecipeNo = run.Number(statement, "RN_Recipe_No");
         const bool warehouseChanged = !SameText(group.Warehouse.c_str(), previous_.Warehouse.c_str());
         // A row without a warehouse is a group of its own: only the first row has no group before it.
         if (!first) {
@@ -99,11 +102,11 @@ void TSoldByLocation::Rows(TSQLStatement& statement, bool oneWarehouse) {
         page_.WriteNextCell(run.Column(statement, "Order_No"), "center");
         page_.WriteNextCell(run.Column(statement, "Name"), "center");
         page_.WriteNextCell(IsoToDisplayDate(run.Column(statement, "Date_Allocated")), "center");
-        page_.WriteNextCell(group.FamilyName.c_str(), "center");
-        page_.WriteNextCell(group.FamilyType.c_str(), "center");
-        page_.WriteNextCell(group.ProductSize.c_str(), "center");
-        page_.WriteNextCell(FormatNumber(group.PackageSize, "2"), "center");
-        page_.WriteNextCell(FormatNumber(group.RecipeNo, "0"), "center");
+        page_.WriteNextCell(run.Column(statement, "Family_Name"), "center");
+        page_.WriteNextCell(run.Column(statement, "Family_Type"), "center");
+        page_.WriteNextCell(run.Column(statement, "Product_Size"), "center");
+        page_.WriteNextCell(FormatNumber(run.Number(statement, "Package_Size"), "2"), "center");
+        page_.WriteNextCell(FormatNumber(run.Number(statement, "Recipe_No"), "0"), "center");
         page_.WriteNextCell(FormatNumber(quantity, "2"), "right");
         page_.WriteNextCell("", "center");
         page_.WriteNextCell(run.Column(statement, "Prod_Run_No"), "center");
@@ -214,9 +217,11 @@ void Master_Order_Qty_AllocatedReport(HWND parent) {
         // Rows of several warehouses come warehouse by warehouse, also for a default warehouse that lists
         // them all: a product's subtotal sets what one warehouse sold against what it received, so rows
         // of another warehouse between them would split it into parts that each count the whole receipt.
-        sql += narrows ? " order by Family_Name,Family_Type,Product_Size,Package_Size,Recipe_No,Prod_Run_No"
-                       : " order by Warehouse_Name,Family_Name,Family_Type,Product_Size,Package_Size,"
-                         "Recipe_No,Prod_Run_No";
+        sql += narrows
+                   ? " order by RN_Family_Name,RN_Family_Type,RN_Product_Size,RN_Package_Size,RN_Recipe_No,"
+                     "Prod_Run_No"
+                   : " order by Warehouse_Name,RN_Family_Name,RN_Family_Type,RN_Product_Size,RN_Package_Size,"
+                     "RN_Recipe_No,Prod_Run_No";
         // Allocations of one run follow their orders, so that every database gives one page.
         sql += ",Order_No,Seq_Number";
         int rc = statement.ExecDirect(sql.GetText());

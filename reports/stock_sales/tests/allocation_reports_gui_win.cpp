@@ -10,16 +10,25 @@ namespace {
 
 class AllocationReportTest : public StockFixtureTest {
 protected:
+    // An allocation of run R1 of the product ordered, as the allocation form records it: the run's
+    // product in the RN_ columns.
     void Allocate(const char* warehouse, const char* order, int seq, int recipe, int package, double quantity,
                   const char* date = "2024-05-10") {
-        char sql[900];
-        std::snprintf(sql, sizeof sql,
-                      "INSERT INTO Master_Order_Qty_Allocated (Cust_no, Order_No, Name, Warehouse_Name, Order_Date, "
-                      "Date_Allocated, Seq_Number, Inv_Seq, Package_Size, Recipe_No, Family_Name, Family_Type, "
-                      "Product_Size, Qty_to_Allocate, Prod_Run_No, Time_Allocated, FROC) VALUES ('C1', '%s', "
-                      "'O''Brien Farms', '%s', '2024-05-01', '%s', %d, %d, %d, %d, 'LAYER', 'FEED', 'PELLET', %.2f, "
-                      "'R1', '10:00:00', 'No')",
-                      order, warehouse, date, seq, seq, package, recipe, quantity);
+        AllocateFrom(warehouse, order, seq, recipe, package, quantity, recipe, package, date);
+    }
+    // The same taken from a run of another product (a substitute): the run's recipe and package size.
+    void AllocateFrom(const char* warehouse, const char* order, int seq, int recipe, int package,
+                      double quantity, int runRecipe, int runPackage, const char* date = "2024-05-10") {
+        char sql[1200];
+        std::snprintf(
+            sql, sizeof sql,
+            "INSERT INTO Master_Order_Qty_Allocated (Cust_no, Order_No, Name, Warehouse_Name, Order_Date, "
+            "Date_Allocated, Seq_Number, Inv_Seq, Package_Size, Recipe_No, Family_Name, Family_Type, "
+            "Product_Size, RN_Package_Size, RN_Recipe_No, RN_Family_Name, RN_Family_Type, "
+            "RN_Product_Size, Qty_to_Allocate, Prod_Run_No, Time_Allocated, FROC) VALUES ('C1', '%s', "
+            "'O''Brien Farms', '%s', '2024-05-01', '%s', %d, %d, %d, %d, 'LAYER', 'FEED', 'PELLET', "
+            "%d, %d, 'LAYER', 'FEED', 'PELLET', %.2f, 'R1', '10:00:00', 'No')",
+            order, warehouse, date, seq, seq, package, recipe, runPackage, runRecipe, quantity);
         ASSERT_NO_FATAL_FAILURE(Insert(sql));
     }
     void Transfer(const char* warehouse, int recipe, int package, double quantity) {
@@ -100,6 +109,52 @@ TEST_P(AllocationReportTest, UnderADefaultWarehouseEachWarehouseHasItsOwnSubtota
     EXPECT_TRUE(blank < cool && cool < home && home != std::string::npos) << csv_;
     EXPECT_NE(html_.find("Warehouse: COOL"), std::string::npos);
     EXPECT_NE(html_.find("Warehouse: MAIN"), std::string::npos);
+}
+
+// What a warehouse sold of a product is set against what it received of that product: an allocation
+// counts against the product of the run it was taken from (its RN_ columns), as the stock screen counts
+// it, so a substitute lowers the substitute's remaining quantity, not the ordered product's, and each
+// product's remaining quantity is the stock the screen shows for it there.
+TEST_P(AllocationReportTest, ASubstituteIsSoldAgainstTheProductItWasTakenFrom) {
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        "INSERT INTO Warehouse (Name, is_default, archive) VALUES ('COOL ROOM', 'No', 'No')",
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R1', '2024-05-02', 1234, 'LAYER', 'PELLET', 'FEED', 1000, 100, 1, 'No'), "
+        "('R1', '2024-05-02', 77, 'LAYER', 'PELLET', 'FEED', 25, 40, 1, 'No')",
+    }));
+    ASSERT_NO_FATAL_FAILURE(Transfer("COOL ROOM", 1234, 1000, 100));
+    ASSERT_NO_FATAL_FAILURE(Transfer("COOL ROOM", 77, 25, 40));
+    ASSERT_NO_FATAL_FAILURE(Allocate("COOL ROOM", "SO1", 1, 1234, 1000, 30));
+    // Product 1234 ordered, 12 of product 77 sent in its place.
+    ASSERT_NO_FATAL_FAILURE(AllocateFrom("COOL ROOM", "SO2", 2, 1234, 1000, 12, 77, 25));
+    ShellOpenRecorder opened;
+    RunByName("Master_Order_Qty_AllocatedReport", "finprods", {TDialogScript{{{"Location", "COOL ROOM"}}}});
+    EXPECT_EQ(CountOf(csv_, "\"Sub Total\""), 2) << csv_;
+    EXPECT_NE(
+        csv_.find(
+            "\"Sub Total\",\"\",\"\",\"\",\"LAYER\",\"FEED\",\"PELLET\",\"1,000.00\",\"1,234\",\"30.00\","
+            "\"70\",\"\""),
+        std::string::npos)
+        << csv_;
+    EXPECT_NE(
+        csv_.find(
+            "\"Sub "
+            "Total\",\"\",\"\",\"\",\"LAYER\",\"FEED\",\"PELLET\",\"25.00\",\"77\",\"12.00\",\"28\",\"\""),
+        std::string::npos)
+        << csv_;
+    // The substitute's row still names the product the customer ordered.
+    EXPECT_NE(csv_.find("\"SO2\",\"O'Brien Farms\",\"10/05/2024\",\"LAYER\",\"FEED\",\"PELLET\",\"1,000.00\","
+                        "\"1,234\",\"12.00\""),
+              std::string::npos)
+        << csv_;
+    // The stock screen of the warehouse: 70 of package 1000 and 28 of package 25 left.
+    RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"WareHouse", "COOL ROOM"}}}});
+    const size_t at = csv_.find("\"Grand Totals:\",");
+    ASSERT_NE(at, std::string::npos) << csv_;
+    EXPECT_EQ(csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16),
+              "\"70\",\"28\",\"42.00\",\" \",\"98.00\"")
+        << csv_;
 }
 
 TEST_P(AllocationReportTest, DeliveriesBeyondTheAllocationAreLeftOutOfItsBlock) {
