@@ -204,6 +204,24 @@ void FormatToday(char* buffer, size_t size, const char* picture) {
         std::snprintf(buffer, size, "%02d/%02d/%04d", now.Day, now.Month, now.Year);
 }
 
+bool korvel::PlainTimestampText(const char* text, size_t length, std::string* out) {
+    // yyyy-mm-dd hh:mm:ss.f...: only the fraction's zeros at its end go.
+    if (length <= 20 || text[10] != ' ' || text[19] != '.')
+        return false;
+    size_t end = length;
+    for (size_t i = 20; i < length; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    while (end > 20 && text[end - 1] == '0')
+        --end;
+    if (end == 20)
+        end = 19; // nothing left after the point
+    if (end == length)
+        return false;
+    out->assign(text, end);
+    return true;
+}
+
 void IsoToSystemTime(const char* text, TSystemTime* record) {
     // Only the first 29 characters count.
     char t[30] = {};

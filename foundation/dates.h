@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The fields of the Windows SYSTEMTIME record, in its order, so that the portable code needs no windows.h.
 // dates_win.h converts to and from the real record.
@@ -74,6 +75,14 @@ void FormatToday(char* buffer, size_t size, const char* picture);
 template <size_t N> void FormatToday(char (&buffer)[N], const char* picture) {
     FormatToday(buffer, N, picture);
 }
+
+namespace korvel {
+// A timestamp as the program keeps it: "yyyy-mm-dd hh:mm:ss" with a fraction of a second only as far as it
+// is not zeros ("2025-03-01 10:15:00.000" is "2025-03-01 10:15:00", ".250" is ".25"), as PostgreSQL
+// prints one.  True when `out` holds that shorter text; false for a text with no such fraction, or one
+// that is no timestamp, which stays as it is.
+bool PlainTimestampText(const char* text, size_t length, std::string* out);
+} // namespace korvel
 
 // An ISO date, time or timestamp into the record; the empty text gives 1900-01-01 00:00:00.
 void IsoToSystemTime(const char* text, TSystemTime* record);

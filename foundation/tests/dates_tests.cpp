@@ -184,6 +184,30 @@ TEST(IsoToSystemTime, ReadsDatesTimesAndTimestampsWithFractions) {
     }
 }
 
+TEST(PlainTimestampText, DropsOnlyTheZerosAtTheEndOfAFraction) {
+    const struct {
+        const char* Text;
+        const char* Plain; // nullptr: left as it is
+    } cases[] = {
+        {"2025-03-01 10:15:00.000", "2025-03-01 10:15:00"},
+        {"2025-03-01 10:15:00.0", "2025-03-01 10:15:00"},
+        {"2025-03-01 10:15:00.250", "2025-03-01 10:15:00.25"},
+        {"2025-03-01 10:15:00.000100", "2025-03-01 10:15:00.0001"},
+        {"2025-03-01 10:15:00.25", nullptr},
+        {"2025-03-01 10:15:00", nullptr},
+        {"2025-03-01 10:15:00.", nullptr},
+        {"2025-03-01", nullptr},
+        {"10:15:00.000", nullptr},            // a time is no timestamp
+        {"2025-03-01 10:15:00.0 x", nullptr}, // nor is a text with more after it
+        {"1000.000000000000000", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string out = "unchanged";
+        EXPECT_EQ(PlainTimestampText(c.Text, std::strlen(c.Text), &out), c.Plain != nullptr) << c.Text;
+        EXPECT_EQ(out, c.Plain ? c.Plain : "unchanged") << c.Text;
+    }
+}
+
 TEST(SystemTimeToIso, TreatsTheFirstOfJanuary1901AsNoDate) {
     TSystemTime noDate{1901, 1, 0, 1, 14, 30, 0, 0};
     EXPECT_STREQ(SystemTimeToIso(&noDate, IsoTimestampParts), "14:30:00");
