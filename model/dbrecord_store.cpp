@@ -156,11 +156,16 @@ std::string Unpadded(const char* text) {
     return t;
 }
 
-// A date and time as "yyyy-mm-dd hh:mm:ss": a date alone is midnight, zero fractions go.
+// A date and time as "yyyy-mm-dd hh:mm:ss": a date alone is midnight, and a fraction of a second keeps no
+// zeros at its end (the record holds a timestamp so, see NOTE(timestamp-fraction)); a time's zero
+// fraction goes.
 std::string TimestampText(const char* text) {
     std::string t = Unpadded(text);
     if (t.size() == 10)
         t += " 00:00:00";
+    std::string plain;
+    if (PlainTimestampText(t.c_str(), t.size(), &plain))
+        return plain;
     size_t dot = t.find('.');
     if (dot != std::string::npos && t.find_first_not_of('0', dot + 1) == std::string::npos)
         t.erase(dot);

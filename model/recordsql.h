@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datamodel.h"
+#include "dates.h"
 #include "dbrecord.h"
 #include "numbers.h"
 #include "sqltypenames.h"
@@ -92,11 +93,22 @@ int BindKeyValues(TSQLStatement& statement, int first, const std::vector<TKeyVal
 int ExecuteQuery(TSQLStatement& statement, const char* sql, const std::vector<TKeyValue>& values,
                  bool ownConnection);
 
-// A value fetched from the attribute's column as the record keeps it: a NUMERIC or DECIMAL value with the
-// declared scale of the column, so that a list or a form shows the same text on every database (SQLite
-// gives "25" where PostgreSQL and SQL Server give "25.00").  True when `out` holds the text to keep in
+// A value fetched from the attribute's column as the record keeps it, so that a list or a form holds the
+// same text on every database: a NUMERIC or DECIMAL value with the declared scale of the column (SQLite
+// gives "25" where PostgreSQL and SQL Server give "25.00"), a TIMESTAMP without the zeros at the end of
+// its fraction of a second (see NOTE(timestamp-fraction)).  True when `out` holds the text to keep in
 // place of the fetched one.
+//
+// NOTE(timestamp-fraction): the SQLite driver writes a bound timestamp with its milliseconds
+// ("2025-03-01 10:15:00.000") and SQLite keeps that text, so every row the program stores there reads
+// back with ".000", where PostgreSQL prints no zero fraction.  The form shows a timestamp without the
+// fraction and writes that back, so a record read with ".000" saw its key changed at every store (a
+// reading with checks could not be stored without cascading its key).  Kept without the zeros, the value
+// still finds its row: bound, it reaches the driver as the same moment and is written with ".000" again,
+// as the rows already stored are.
 inline bool FetchedValueText(const TAttribute& attribute, const char* text, size_t length, std::string* out) {
+    if (attribute.type == SqlTypeTimestamp)
+        return PlainTimestampText(text, length, out);
     if (attribute.type != SqlTypeNumeric && attribute.type != SqlTypeDecimal)
         return false;
     return FixedScaleNumberText(text, length, attribute.scale, out);
