@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "datamodel.h"
+#include "dates.h"
 #include "dbrecord.h"
 #include "errstatus.h"
+#include "foundationglobals.h"
 #include "model_db_fixture.h"
+#include "pictures.h"
 #include "reclist.h"
 #include "recordfactory.h"
 
@@ -26,6 +29,21 @@ const char* const Tables[] = {
     "CREATE TABLE DAY_COUNT (METER VARCHAR(10) NOT NULL, COUNTED DATE NOT NULL, VALUE INTEGER, "
     "NOTE VARCHAR(20), PRIMARY KEY (METER, COUNTED))",
 };
+
+// What an entity form writes back into the record for a value it shows: a date from its picker, a
+// timestamp from an edit that shows it by the default picture.
+std::string AsTheFormWritesItBack(const char* entity, const char* attribute, const char* value) {
+    const TAttribute* a = DataModel.FindEntity(entity)->FindAttribute(attribute);
+    TSystemTime time;
+    IsoToSystemTime(value, &time);
+    if (a->type == SqlTypeDate)
+        return SystemTimeToIso(&time, IsoDatePart);
+    std::string shown = FormatSystemTime(&time, DefaultTimestampPicture);
+    TSystemTime back;
+    IsoToSystemTime("", &back);
+    EXPECT_EQ(ParseDateToSystemTime(shown.c_str(), DefaultTimestampPicture, &back), 1) << shown;
+    return SystemTimeToIso(&back, IsoTimestampParts);
+}
 
 class StampKeys : public ModelDbTest {
 protected:
@@ -95,7 +113,7 @@ TEST_P(StampKeys, AFormFindsStoresAndDeletesARowByItsMomentAsByItsDay) {
 
         // Two stores from the same form, each writing back the key it shows.
         for (const char* note : {"first", "second"}) {
-            form->SetValue(c.Key, c.Typed);
+            form->SetValue(c.Key, AsTheFormWritesItBack(c.Entity, c.Key, form->GetValue(c.Key)).c_str());
             form->SetValue("NOTE", note);
             EXPECT_EQ(form->KeysChanged(), 0);
             form->Update(0, 1);
