@@ -517,8 +517,13 @@ private:
         size_t n = stored_.size();
         for (size_t k = 0; k < n; ++k) {
             const TAttribute& a = *columns_[stored_[k]];
-            // A time or timestamp goes back as the text the dump read, every digit of its fraction kept.
-            markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale, true));
+            // On PostgreSQL a time or timestamp goes back as the text the dump read, every digit of its
+            // fraction kept (it holds microseconds; the time structure would keep milliseconds).  On SQLite
+            // it goes as the structure: the driver writes it in the one form the program writes every time
+            // in (milliseconds), and the record layer finds a row only by that form, also a row loaded from
+            // another database's dump, which prints no fraction of a whole second.
+            const bool timeText = connection_.GetDialect() == TSqlDialect::Postgres;
+            markers_.push_back(values_.AddColumn(a.type, a.precision, a.scale, timeText));
         }
         values_.LimitBytes(GROUP_BYTES);
         TSqlText sql;

@@ -6,8 +6,9 @@
 // A dump writes a new file beside the old one and puts it in place only when the whole query was read
 // and written, so a failing dump never destroys a good one.  A load takes nothing from the file into
 // SQL text: the column line must name attributes of the entity, the values are bound as parameters (a time
-// or timestamp as the text the dump wrote, so no digit of its fraction is lost), the existence test runs on
-// the entity's keys, and the rows go in transactions of LOAD_BATCH_ROWS rows.
+// or timestamp on PostgreSQL as the text the dump wrote, so no digit of its fraction is lost; on SQLite in
+// the driver's own form, to the millisecond, as the program writes every time there), the existence test
+// runs on the entity's keys, and the rows go in transactions of LOAD_BATCH_ROWS rows.
 // Lines that cannot be loaded are skipped and reported with their line number and the reason.
 //
 // Both run on the user-interface thread and let waiting window messages through every few rows; there a

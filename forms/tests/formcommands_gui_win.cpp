@@ -406,8 +406,24 @@ bool FileThere(const std::string& path) {
 }
 
 // Waits for a file a started program writes (it runs on its own; the form does not wait for it).
+// The stand-ins write their output in more than one piece: the file counts as there once it ends with a
+// line end and has not grown for a tenth of a second, or a busy machine reads half a line.
 bool Appears(const std::string& path) {
-    return DialogDriver::PumpUntil([&] { return FileThere(path) && !Bytes(path).empty(); }, 10000);
+    std::string last;
+    DWORD changed = GetTickCount();
+    return DialogDriver::PumpUntil(
+        [&] {
+            if (!FileThere(path))
+                return false;
+            std::string now = Bytes(path);
+            if (now != last) {
+                last = now;
+                changed = GetTickCount();
+                return false;
+            }
+            return !now.empty() && now.back() == '\n' && GetTickCount() - changed >= 100;
+        },
+        10000);
 }
 
 // Field commands and RUN lists start programs by the rule EXECUTE keeps: a value reaches a program as one
