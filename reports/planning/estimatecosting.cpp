@@ -6,9 +6,12 @@
 // Stock is picked one of two ways, by the company's default family type: for FEED the receipt at which
 // the stock received so far covers the need; otherwise every stock-take container still holding stock is
 // listed for the user to choose from in the raw material list.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "asciitext.h"
 #include "paramdialog.h"
@@ -279,22 +282,31 @@ private:
     }
 
     // ---- stock receipts, any other family type: the stock-take containers for the raw material list
+    //
+    // A container's stock-take row holds its counted contents, not a difference, and a container counted
+    // again has one such row per count.  So a container stands in the list once, by its newest count, less
+    // what making drew from it since that count; one whose newest count is nothing is empty for good.
     void ListContainers(TIngredient& ingredient, double listQty) {
         TTextBuffer count("select count(*) from Raw_Material_Received");
         AppendNameCondition(count, " WHERE Raw_Material_name=", ingredient.Name);
         count += " AND (Supplier = 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')";
         long containers = static_cast<long>(QueryFigure(Owner(), *sql_.Lookup, count.GetText()));
+        const bool many = containers > 1;
 
         TTextBuffer sql(containers > 0 ? "select " : "select top 1 ");
-        sql += "Supplier,Reference_Number,qty_received,Internal_Batch_Code,Supplier_Batch_Code,Container_No from "
-               "Raw_Material_Received";
+        sql += "Supplier,Reference_Number,qty_received,Internal_Batch_Code,Supplier_Batch_Code,Container_No,"
+               "Received_Date from Raw_Material_Received";
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
         // Without containers the newest receipt may be one stored without a supplier.
         sql += containers > 0 ? " AND (Supplier = 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')"
                               : " AND ((Supplier IS NULL OR Supplier <> 'STOCKTAKE') AND Internal_Batch_Code "
                                 "<> 'STOCKTAKE')";
-        sql += " AND qty_received > 0 ORDER BY Received_Date DESC,Container_No";
+        // Counts of nothing are read too when there are many: they close their containers.
+        if (!many)
+            sql += " AND qty_received > 0";
+        sql += " ORDER BY Received_Date DESC,Container_No";
 
+        std::vector<std::pair<std::string, std::string>> seen; // container and batch code, newest count first
         TSQLStatement& receipts = *sql_.Lookup;
         if (RunLogged(Owner(), receipts, sql.GetText())) {
             while (receipts.Succeeded() && IsFetchedRow(receipts.Fetch())) {
@@ -306,10 +318,19 @@ private:
                 row.SupplierBatchCode = ColumnString(receipts, "Supplier_Batch_Code");
                 row.ContainerNo = ColumnString(receipts, "Container_No");
                 double received = receipts.GetDoubleByName("qty_received");
+                if (many) {
+                    std::pair<std::string, std::string> container(row.ContainerNo, row.InternalBatchCode);
+                    if (std::find(seen.begin(), seen.end(), container) != seen.end())
+                        continue; // an older count of a container already listed
+                    seen.push_back(container);
+                    if (received <= 0)
+                        continue;
+                }
                 ingredient.ContainerNo = row.ContainerNo;
-                if (containers > 1) {
-                    // What is left: the receipt less what making took from this container.
-                    row.QtyOnHand = received + TakenFromContainer(ingredient.Name, row);
+                if (many) {
+                    // What is left: the count less what making took from this container since.
+                    std::string countDate = ColumnString(receipts, "Received_Date").substr(0, 10);
+                    row.QtyOnHand = received + TakenFromContainer(ingredient.Name, row, countDate);
                     if (row.QtyOnHand <= 0)
                         continue;
                 } else {
@@ -323,19 +344,21 @@ private:
                 row.QtyUnits = ingredient.QtyUnits;
                 costing_.RawList.push_back(row);
                 costing_.ManyContainers = true;
-                if (containers <= 1)
+                if (!many)
                     break;
             }
         }
         receipts.CloseCursor();
     }
 
-    // The (negative) receipts that making wrote against one container.
-    double TakenFromContainer(const std::string& name, const TRawListRow& row) {
+    // The (negative) receipts that making wrote against one container after the count of countDate.
+    double TakenFromContainer(const std::string& name, const TRawListRow& row, const std::string& countDate) {
         TTextBuffer sql("SELECT sum(Qty_Received) FROM Raw_Material_Received");
         AppendNameCondition(sql, " WHERE Raw_Material_Name = ", name);
         AppendNameCondition(sql, " and Internal_Batch_Code = ", row.InternalBatchCode);
         AppendNameCondition(sql, " and Container_No = ", row.ContainerNo);
+        if (!countDate.empty())
+            AppendNameCondition(sql, " and Received_Date > ", countDate);
         sql += " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'";
         return QueryFigure(Owner(), *sql_.Sum, sql.GetText());
     }
