@@ -311,13 +311,15 @@ void TEstimatorWriter::MoveStock() {
         const double onHand = IsStockKept(item) ? item.Difference : 0.0;
         Exec("UPDATE Raw_Material_Location SET Qty_on_Hand=" + Fixed(onHand, 2) +
              " WHERE Raw_Material_Name=" + Lit(item.Name) + " AND Location_Name = " + Lit(location));
-        Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,Received_Time,"
-             "Qty_Received,Receive_Number,Reference_Number,Supplier,Archive,Internal_Batch_Code,Container_No,"
-             "Supplier_Batch_Code,Package_Condition,Carrier_Name,Received_By) VALUES (" +
-             Lit(item.Name) + "," + Lit(location) + "," + DateLit(choices_.Today) + "," + Lit(choices_.Now) +
-             "," + Fixed(0.0 - QuantityMovedOut(item), 2) + ",'','','PRODUCT ESTIMATOR','No'," +
-             Lit(item.InternalBatchCode) + "," + Lit(item.ContainerNo) + "," + Lit(item.SupplierBatchCode) +
-             ",'Ok','N/A','N/A')");
+        for (const TContainerDraw& draw : StockDraws(item, state_.Costing.RawList))
+            Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,"
+                 "Received_Time,Qty_Received,Receive_Number,Reference_Number,Supplier,Archive,"
+                 "Internal_Batch_Code,Container_No,Supplier_Batch_Code,Package_Condition,Carrier_Name,"
+                 "Received_By) VALUES (" +
+                 Lit(item.Name) + "," + Lit(location) + "," + DateLit(choices_.Today) + "," +
+                 Lit(choices_.Now) + "," + Fixed(0.0 - draw.Quantity, 2) +
+                 ",'','','PRODUCT ESTIMATOR','No'," + Lit(draw.InternalBatchCode) + "," +
+                 Lit(draw.ContainerNo) + "," + Lit(draw.SupplierBatchCode) + ",'Ok','N/A','N/A')");
         // A total that could not be summed is not written: the row keeps its last good total (the failure
         // is logged and counted, so the closing box says the allocation was not completed).
         double total = 0;
@@ -377,6 +379,41 @@ double QuantityMovedOut(const StockItem& item) {
     if (SameNoCase(item.StockUnits.c_str(), "kg") && SameNoCase(item.QtyUnits.c_str(), "gm"))
         return item.Quantity / 1000;
     return QuantityTaken(item);
+}
+
+std::vector<TContainerDraw> StockDraws(const StockItem& item, const std::vector<TRawListRow>& rawList) {
+    const double toMove = QuantityMovedOut(item);
+    // A raw material whose own batch code was settled draws from that receipt alone.
+    std::vector<const TRawListRow*> containers;
+    if (item.InternalBatchCode.empty()) {
+        // The list holds the newest count first; a raw material twice in the recipe lists its containers
+        // twice.
+        for (auto row = rawList.rbegin(); row != rawList.rend(); ++row) {
+            if (row->RawMaterialName != item.Name)
+                continue;
+            bool listed = false;
+            for (const TRawListRow* c : containers)
+                listed = listed || (c->ContainerNo == row->ContainerNo &&
+                                    c->InternalBatchCode == row->InternalBatchCode);
+            if (!listed)
+                containers.push_back(&*row);
+        }
+    }
+    if (containers.empty())
+        return {{item.InternalBatchCode, item.SupplierBatchCode, item.ContainerNo, toMove}};
+    // The oldest count is used up first; what the containers do not hold is drawn from the newest.
+    std::vector<TContainerDraw> draws;
+    double left = toMove;
+    for (size_t i = 0; i < containers.size(); ++i) {
+        const TRawListRow& c = *containers[i];
+        const bool last = i + 1 == containers.size();
+        double take = last ? left : (c.QtyOnHand < left ? c.QtyOnHand : left);
+        if (take <= 0 && !(last && draws.empty()))
+            continue;
+        draws.push_back({c.InternalBatchCode, c.SupplierBatchCode, c.ContainerNo, take});
+        left -= take;
+    }
+    return draws;
 }
 
 bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "planning/estimatorstate.h"
 
@@ -49,6 +50,20 @@ double QuantityTaken(const StockItem& item);
 // Quantity making moves out of stock, in the raw material's stock unit: grams of a raw material kept in
 // kilograms become kilograms; "units" ingredients move their units quantity.
 double QuantityMovedOut(const StockItem& item);
+
+// One negative receipt that making writes: the quantity drawn out of one container, in the stock unit.
+struct TContainerDraw {
+    std::string InternalBatchCode;
+    std::string SupplierBatchCode;
+    std::string ContainerNo;
+    double Quantity = 0;
+};
+// Where making draws a stock item's quantity moved out from, so that each container's stock can be read
+// back as its count less what was drawn from it.  An item whose batch code was settled draws all from it.
+// An item left to choose among listed stock-take containers (its own code empty) draws from them, oldest
+// count first, each up to what it holds; the newest takes what is left beyond them all.  Without listed
+// containers the whole quantity is one draw under the item's own codes.
+std::vector<TContainerDraw> StockDraws(const StockItem& item, const std::vector<TRawListRow>& rawList);
 
 // Records the run as an estimate.  A run number that was not typed is drawn from the sequence here and
 // stored in state.RunNo.  False when the production item could not be written (nothing after it is).

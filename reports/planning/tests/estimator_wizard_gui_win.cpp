@@ -327,6 +327,62 @@ TEST_P(EstimatorWizardTest, TheProductIsMadeForTwoOrderItemsFromStockTakeContain
     ASSERT_NO_FATAL_FAILURE(CheckPages("make"));
 }
 
+// A container counted again stands in the list once, by its newest count less what making drew from it
+// since; one counted to nothing is gone.  Making then draws from the listed containers themselves, so the
+// next list shows what each still holds.
+TEST_P(EstimatorWizardTest, RecountedContainersAreListedOnceAndMakingDrawsFromThem) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-01", 8000, "STOCKTAKE", "W1", "C1"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-02", 6000, "STOCKTAKE", "W2", "C2"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-03", 3000, "STOCKTAKE", "W3", "C3"));
+    // 400 drawn from C1, which the recount of 7000 already holds; C3 found empty.
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-20", -400, "PRODUCT ESTIMATOR", "W1", "C1"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-25", 7000, "STOCKTAKE", "W1", "C1"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-26", 0, "STOCKTAKE", "W3", "C3"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Farmer''s Mix", "MILL", "2026-11-02", 100, "STOCKTAKE", "F1", "C4"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Bags", "MILL", "2026-11-03", 1000, "Sack Co", "B1", "C5"));
+    // Container and quantity on hand of each wheat row of the list.
+    auto wheatRows = [this] {
+        std::vector<std::string> rows;
+        size_t at = 0;
+        while ((at = listCsv_.find("\"Wheat\"", at)) != std::string::npos) {
+            std::vector<std::string> cells;
+            size_t cell = at;
+            for (int i = 0; i < 7; ++i) {
+                size_t open = listCsv_.find('"', cell);
+                size_t close = listCsv_.find('"', open + 1);
+                cells.push_back(listCsv_.substr(open + 1, close - open - 1));
+                cell = close + 1;
+            }
+            rows.push_back(cells[5] + "|" + cells[6]);
+            at = cell;
+        }
+        return rows;
+    };
+
+    boxes_.Answer(No);  // no estimate
+    boxes_.Answer(Yes); // make it
+    Run({ProductControl("10000")});
+    EXPECT_EQ(wheatRows(), (std::vector<std::string>{"C1|7,000.00", "C2|6,000.00"})) << listCsv_;
+    // 7200 kg of wheat: all of C2, the older count, then 1200 of C1.
+    EXPECT_EQ(Lines("SELECT Internal_Batch_Code, Container_No FROM Raw_Material_Received WHERE "
+                    "Raw_Material_Name='Wheat' AND Received_Date='2026-12-14' ORDER BY Container_No"),
+              (std::vector<std::string>{"W1|C1", "W2|C2"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Container_No='C1' AND "
+                            "Received_Date='2026-12-14'"),
+                     -1200);
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Container_No='C2' AND "
+                            "Received_Date='2026-12-14'"),
+                     -6000);
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received WHERE Raw_Material_Name='Wheat' AND "
+                  "Received_Date='2026-12-14' AND (Internal_Batch_Code IS NULL OR Internal_Batch_Code='')"),
+              "0");
+
+    // The next run sees what each container still holds.
+    Run({ProductControl("10000")});
+    EXPECT_EQ(wheatRows(), (std::vector<std::string>{"C1|5,800.00"})) << listCsv_;
+}
+
 TEST_P(EstimatorWizardTest, StockShortOffersOnlyTheEstimate) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
     ASSERT_NO_FATAL_FAILURE(SupplierStock(6000));

@@ -40,6 +40,56 @@ StockItem Item(const char* name, double quantity, const char* qtyUnits, const ch
     return item;
 }
 
+// Where making draws a quantity from: the item's own receipt, or the listed containers oldest count first.
+TEST(EstimatorDraws, ContainersToChooseFromAreDrawnOldestCountFirst) {
+    auto container = [](const char* name, const char* batch, const char* no, double onHand) {
+        report::TRawListRow row;
+        row.RawMaterialName = name;
+        row.InternalBatchCode = batch;
+        row.SupplierBatchCode = std::string("S") + batch;
+        row.ContainerNo = no;
+        row.QtyOnHand = onHand;
+        return row;
+    };
+    // The list holds the newest count first.
+    const std::vector<report::TRawListRow> list = {container("Wheat", "W2", "C2", 6000),
+                                                   container("Oats", "O1", "C9", 500),
+                                                   container("Wheat", "W1", "C1", 7600)};
+    auto draws = [&](StockItem item, std::vector<report::TRawListRow> rows) {
+        std::string text;
+        for (const report::TContainerDraw& d : report::StockDraws(item, rows))
+            text += d.InternalBatchCode + "/" + d.SupplierBatchCode + "/" + d.ContainerNo + ":" +
+                    std::to_string(static_cast<long>(d.Quantity)) + " ";
+        return text;
+    };
+    auto toChoose = [](double quantity, const char* qtyUnits) {
+        StockItem item = Item("Wheat", quantity, qtyUnits, "kg", "Yes", 0);
+        item.InternalBatchCode.clear();
+        item.SupplierBatchCode.clear();
+        return item;
+    };
+    std::vector<report::TRawListRow> twice = list;
+    twice.insert(twice.end(), list.begin(), list.end()); // the raw material twice in the recipe
+    struct Case {
+        const char* what;
+        StockItem item;
+        std::vector<report::TRawListRow> rows;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"within the oldest", toChoose(7200, "kg"), list, "W1/SW1/C1:7200 "},
+             Case{"over two", toChoose(9000, "kg"), list, "W1/SW1/C1:7600 W2/SW2/C2:1400 "},
+             Case{"beyond them all", toChoose(15000, "kg"), list, "W1/SW1/C1:7600 W2/SW2/C2:7400 "},
+             Case{"listed twice", toChoose(9000, "kg"), twice, "W1/SW1/C1:7600 W2/SW2/C2:1400 "},
+             Case{"grams of a kilogram stock", toChoose(8000000, "gm"), list,
+                  "W1/SW1/C1:7600 W2/SW2/C2:400 "},
+             Case{"nothing to move", toChoose(0, "kg"), list, "W2/SW2/C2:0 "},
+             Case{"own receipt", Item("Wheat", 9000, "kg", "kg", "Yes", 0), list, "IB-Wheat/SB1/C7:9000 "},
+             Case{"no containers", toChoose(9000, "kg"), {}, "//C7:9000 "},
+         })
+        EXPECT_EQ(draws(c.item, c.rows), c.expected) << c.what;
+}
+
 class EstimatorWritesTest : public DemoReportTest {
 protected:
     void SetUp() override {
