@@ -1,8 +1,10 @@
 // The test schedule report: for one schedule year, one row per scheduled test with its group and a cell
 // per month.  The finished-product schedule names the months a test runs in; the raw-material schedule
 // has no months, so its tests are listed with empty month cells.  No page breaks.
+#include <set>
 #include <string>
 
+#include "asciitext.h"
 #include "numbers.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -43,7 +45,17 @@ void AppendNames(TTextBuffer& sql, const char* table, long year, const std::stri
     sql += table;
     sql += " where Test_Year = ";
     sql += SqlNumber(static_cast<double>(year));
-    AppendCondition(sql, "Test_Name", "=", name.c_str());
+    // A test keyed in 'pH' on one schedule is the 'PH' of the other, as the plant's own database saw it.
+    if (!name.empty())
+        AppendMatchAnyCase(sql, "Test_Name", name.c_str());
+}
+
+// The name as a key that ignores its letter case.
+std::string CaseKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = AsciiUpper(c);
+    return key;
 }
 
 const TReportDescription Description = {"TestScheduleReport",
@@ -127,8 +139,12 @@ void TestScheduleReport(HWND parent) {
     if (!list.Succeeded() && rc != 100)
         LogSqlError(parent, &list, sql.GetText());
     page.Output(parent, "%s", "Processing data please stand by...");
+    // The union keeps names that differ only in letter case apart; the test is one row all the same.
+    std::set<std::string> listed;
     while (list.Succeeded() && IsFetchedRow(list.Fetch())) {
         std::string test = ColumnString(list, 0);
+        if (!listed.insert(CaseKey(test)).second)
+            continue;
         BufFPutS("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
         page.WriteFirstCell(test.c_str(), "center");
         page.WriteNextCell(THtml(groupCell), "center");
@@ -140,7 +156,7 @@ void TestScheduleReport(HWND parent) {
                 counted += SqlNumber(static_cast<double>(year));
                 counted += " and test_month=";
                 counted += SqlNumber(month);
-                AppendTextMatch(counted, "test_name", test.c_str());
+                AppendMatchAnyCase(counted, "test_name", test.c_str());
                 count = months.Number(counted.GetText());
             }
             page.WriteNextCell(count > 0 ? FormatNumber(count, "") : "", "center");

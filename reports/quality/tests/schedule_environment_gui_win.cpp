@@ -140,6 +140,41 @@ TEST_P(ScheduleTest, YearAndNameNarrowEveryGroupAndMonthsCountTheProductSchedule
     EXPECT_NE(html_.find("<b> Test Group : </b><br> All"), std::string::npos);
 }
 
+// A test typed 'pH' on the product schedule and 'PH' on the raw one is one test: one row with the
+// product months, whichever letters the clerk chooses it by.
+TEST_P(ScheduleTest, ATestNamedInOtherLettersIsOneTest) {
+    ExecAll({"INSERT INTO Test_Schedule_Product (Test_Year, test_name, test_month) VALUES (2025, 'pH', 4)",
+             "INSERT INTO Test_Schedule_Product (Test_Year, test_name, test_month) VALUES (2025, 'Ph', 6)",
+             "INSERT INTO Test_Schedule_Raw (Test_Year, test_name, Raw_Material_Name) VALUES (2025, 'PH', "
+             "'MAIZE')"});
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    const std::string months = ",\"\",\"\",\"\",\"1\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\"";
+    const std::string empty12 = ",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"";
+    struct {
+        const char* Group;
+        const char* Name;
+        std::string Tail; // the row after its name
+    } cases[] = {
+        {"", "", ",\"Finished Products<br>Raw Materials\"" + months},
+        {"", "ph", ",\"Finished Products<br>Raw Materials\"" + months},
+        {"Finished Products", "PH", ",\"Finished Products\"" + months},
+        {"Raw Materials", "pH", ",\"Raw Materials\"" + empty12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Group) + "/" + c.Name);
+        RunByName("TestScheduleReport", "TES_DULE",
+                  {TDialogScript{{{"Year", "2025"}, {"Group", c.Group}, {"TestName", c.Name}}}});
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+        std::vector<std::string> named;
+        for (const std::string& line : DataLines())
+            if (line.size() > 4 && (line[1] == 'p' || line[1] == 'P') && (line[2] == 'h' || line[2] == 'H') &&
+                line[3] == '"')
+                named.push_back(line.substr(4));
+        EXPECT_EQ(named, std::vector<std::string>{c.Tail}) << csv_;
+    }
+}
+
 TEST_P(ScheduleTest, AYearIsAskedForUntilOneIsGivenAsAWholeNumber) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
