@@ -36,9 +36,8 @@ std::string Numbered(const char* name, int n) {
 
 // The item's range as the specification holds it now.
 void ReadRange(HWND parent, TSQLStatement& work, const std::string& material, TItem& item) {
-    TTextBuffer sql(
-        "select Min_Value,Max_Value,Target_Value,Tolerence from Raw_Mat_QC_Spec where Raw_Material_Name=");
-    AppendSqlLiteral(sql, material.c_str());
+    TTextBuffer sql("select Min_Value,Max_Value,Target_Value,Tolerence from Raw_Mat_QC_Spec where");
+    AppendSameAnyCase(sql, "Raw_Material_Name", material.c_str());
     sql += " and Item_Name=";
     AppendSqlLiteral(sql, item.Name.c_str());
     if (RunLogged(parent, work, sql.GetText()) && IsFetchedRow(work.Fetch())) {
@@ -119,8 +118,9 @@ const char* Judge(HWND parent, TSQLStatement& work, TRawQcSample& sample, const 
 std::vector<TItem> ListItems(HWND parent, TSQLStatement& items, const std::string& material) {
     TTextBuffer sql(
         "select rm.Item_Name,rm.Min_Value,rm.Max_Value,rm.Target_Value from Raw_Mat_QC_Spec as rm join "
-        "Quality_Control_Item as qc on qc.item_name = rm.item_name where Raw_Material_Name=");
-    AppendSqlLiteral(sql, material.c_str());
+        "Quality_Control_Item as qc on qc.item_name = rm.item_name where");
+    // The material in any letter case, as its count and the receipts offered take it.
+    AppendSameAnyCase(sql, "Raw_Material_Name", material.c_str());
     // Items of one place in the wizard's order keep one order on every database.
     sql += " order by qc.Order_Wizard,rm.Item_Name";
     std::vector<TItem> list;

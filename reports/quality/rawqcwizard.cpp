@@ -34,15 +34,16 @@ constexpr COLORREF Mandatory = RGB(0, 0, 0xCD); // #0000CD
 constexpr COLORREF Optional = RGB(0, 0, 0);
 
 // Receipts of raw materials that have QC items, newest GRN first, without production's draws and the
-// stock takes.  A receipt keyed in without a supplier is neither, so it is offered too.
+// stock takes.  A receipt keyed in without a supplier is neither, so it is offered too.  A material is
+// the same in any letter case: a receipt of 'Fish meal' is one of FISH MEAL.
 const char* const Receipts =
     "select "
     "rmr.Receive_Number,rmr.Raw_Material_Name,rmr.Internal_Batch_Code,rmr.Received_Date,rmr.Received_Time,"
     "rmr.Location_Name,rmr.Supplier from Raw_Material_Received as rmr where rmr.Receive_Number IS NOT NULL "
     "AND "
-    "rmr.Raw_Material_Name IN (SELECT qc.Raw_Material_Name FROM Raw_Mat_QC_Spec as qc where "
-    "qc.Raw_Material_Name = "
-    "rmr.Raw_Material_Name and (rmr.SUPPLIER IS NULL OR (rmr.SUPPLIER <> 'PRODUCT ESTIMATOR' AND "
+    "UPPER(rmr.Raw_Material_Name) IN (SELECT UPPER(qc.Raw_Material_Name) FROM Raw_Mat_QC_Spec as qc where "
+    "UPPER(qc.Raw_Material_Name) = "
+    "UPPER(rmr.Raw_Material_Name) and (rmr.SUPPLIER IS NULL OR (rmr.SUPPLIER <> 'PRODUCT ESTIMATOR' AND "
     "rmr.SUPPLIER <> 'STOCKTAKE' AND rmr.SUPPLIER <> 'INITIAL STOCKTAKE'))) order by rmr.Receive_Number DESC";
 
 void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
@@ -50,6 +51,13 @@ void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std:
     sql += column;
     sql += "=";
     AppendSqlLiteral(sql, value.c_str());
+}
+
+// The same test in any letter case, as the plant's own database compared names: a material or supplier
+// keyed in other letters than its specification or supplier row still finds them.
+void SameName(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
+    sql += joiner;
+    AppendSameAnyCase(sql, column, value.c_str());
 }
 
 class TRawQcWizard {
@@ -183,7 +191,7 @@ bool TRawQcWizard::AskSample() {
 
 std::string TRawQcWizard::SpecItemTime(std::string& date) {
     TTextBuffer sql("select Spec_Date,Spec_Time from Raw_Mat_Spec_Item");
-    Equals(sql, " where ", "Raw_Material_Name", sample_.Material);
+    SameName(sql, " where", "Raw_Material_Name", sample_.Material);
     sql += " and Status = 'No Copy' and Constituent = 'QC RESULTS'";
     TSQLStatement& s = *first_.Statement;
     std::string time;
@@ -223,13 +231,13 @@ bool TRawQcWizard::WriteSampleRecords() {
     if (supplierName_.empty() && fromReceipt_)
         supplierName_ = d.GetCell("RawGRN", 6);
     TTextBuffer code("select Supplier_Code from Supplier");
-    Equals(code, " where ", "Supplier_Name", supplierName_);
+    SameName(code, " where", "Supplier_Name", supplierName_);
     TTextBuffer codeText;
     QueryText(parent_, *first_.Statement, code.GetText(), codeText);
     supplierCode_ = *codeText.GetText() ? codeText.GetText() : "UNKNOWN";
     if (!supplierName_.empty()) {
         TTextBuffer known("select count(*) from Supplier");
-        Equals(known, " where ", "Supplier_Name", supplierName_);
+        SameName(known, " where", "Supplier_Name", supplierName_);
         if (Figure(known.GetText()) == 0) {
             TTextBuffer insert("insert into Supplier (Supplier_Code,Supplier_Name) VALUES(");
             AppendSqlLiteral(insert, supplierCode_.c_str());
@@ -382,7 +390,7 @@ bool TRawQcWizard::ProcessSample() {
         return true;
 
     TTextBuffer current("select TOP 1 Spec_Date,Spec_Time,Raw_Material_Name from Raw_Material_Spec");
-    Equals(current, " where ", "Raw_Material_Name", sample_.Material);
+    SameName(current, " where", "Raw_Material_Name", sample_.Material);
     current += " and Archive='No'";
     TSQLStatement& s = *first_.Statement;
     std::string specDate, material;
@@ -396,7 +404,7 @@ bool TRawQcWizard::ProcessSample() {
     sample_.Material = material;
 
     TTextBuffer count("select count(*) from Raw_Mat_QC_Spec");
-    Equals(count, " where ", "Raw_Material_Name", sample_.Material);
+    SameName(count, " where", "Raw_Material_Name", sample_.Material);
     sample_.Items = static_cast<int>(Figure(count.GetText()));
     if (sample_.Items == 0) {
         AppMessageBox(parent_,

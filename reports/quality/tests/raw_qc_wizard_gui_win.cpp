@@ -253,6 +253,32 @@ TEST_P(RawQcWizardTest, AReceiptWithoutASupplierIsOfferedForItsSample) {
               std::vector<std::string>{"GRN300|FISH MEAL|S-3"});
 }
 
+// Names keyed in other letters than the specification and supplier rows hold them still find those rows:
+// the receipt is offered, its material's specification item, current specification and QC items are
+// used, and the reporting company is the supplier already there, with its code, not a second one.
+TEST_P(RawQcWizardTest, AMaterialAndSupplierInOtherLettersFindTheirRows) {
+    ExecAll(
+        {"INSERT INTO Raw_Material_Received (Raw_Material_Name, Receive_Number, Supplier, Location_Name, "
+         "Received_Date, Received_Time, Qty_Received) VALUES ('Fish Meal', 'GRN500', 'SEABOARD', "
+         "'SHED 1', '2026-12-05', '10:00:00', 60)",
+         "INSERT INTO Supplier (Supplier_Name, Supplier_Code) VALUES ('NORVANE FEEDS', 'NF')",
+         "INSERT INTO Raw_Mat_Spec_Item (Spec_Date, Spec_Time, Raw_Material_Name, Constituent, Min_Value, "
+         "Max_Value, Target_Value, Tolerence, Units, Status) VALUES ('2026-01-05', '07:00:00', 'fish meal', "
+         "'QC RESULTS', 0, 0, 0, 0, 'N/A', 'No Copy')"});
+    ScriptedMessageBoxes boxes;
+    RunByName("RawMaterialQCWizard", "wzRawQC",
+              {Sample({{"RawGRN", "GRN500"}, {"SampleIdNo", "S-5"}}),
+               Press("Process", {{"ResultValue3", "7"}}), Press("Cancel")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(Lines("SELECT GRN_No, Raw_Material_Name, Supplier_Name, Supplier_Code, R_Spec_Time FROM "
+                    "NIR_Result"),
+              std::vector<std::string>{"GRN500|Fish Meal|Norvane Feeds|NF|07:00:00"});
+    EXPECT_EQ(Results(1), std::vector<std::string>{"MOISTURE|7.00|PASSED|5.00|10.00|"});
+    EXPECT_EQ(SampleStatus(1), "PASSED");
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Supplier"), 1);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Mat_Spec_Item"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RawQcWizardTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
