@@ -251,15 +251,16 @@ void TNirResultReport::AppendItemPiece(TTextBuffer& sql) const {
 // is left empty.
 void TNirResultReport::RawMaterialCells(TNirRow& row) {
     TSQLStatement& lookup = Statement(2);
-    TTextBuffer sql("select Supplier from Raw_Material_Received WHERE Raw_Material_Name = ");
-    AppendSqlLiteral(sql, row.RawMaterial.c_str());
-    sql += " and  Receive_Number = ";
-    AppendSqlLiteral(sql, row.GrnNo.c_str());
+    // Names match in any letter case, as the plant's own database compared them: a result keyed
+    // 'Fish meal' belongs to the receipt of FISH MEAL, and a receipt's 'Seaboard' is the supplier SEABOARD.
+    TTextBuffer sql("select Supplier from Raw_Material_Received WHERE");
+    AppendSameAnyCase(sql, "Raw_Material_Name", row.RawMaterial.c_str());
+    AppendMatchAnyCase(sql, "Receive_Number", row.GrnNo.c_str());
     if (RunLoggedSql(lookup, sql) && IsFetchedRow(lookup.Fetch()))
         row.SupplierName = ColumnString(lookup, "Supplier");
     lookup.CloseCursor();
-    sql = "select Supplier_Code from Supplier where Supplier_Name=";
-    AppendSqlLiteral(sql, row.SupplierName.c_str());
+    sql = "select Supplier_Code from Supplier where";
+    AppendSameAnyCase(sql, "Supplier_Name", row.SupplierName.c_str());
     if (RunLoggedSql(lookup, sql) && IsFetchedRow(lookup.Fetch()))
         row.SupplierCode = ColumnString(lookup, "Supplier_Code");
     lookup.CloseCursor();

@@ -214,6 +214,22 @@ TEST_P(ResultReportsTest, TheAverageOfARawConstituentIsOfTheFiguresItsRowsShow) 
     EXPECT_NE(html_.find("<b>Average Result Value</b> 4.35</td>"), std::string::npos) << html_;
 }
 
+// A raw material's receipt and its supplier are found in any letter case: the row shows the receipt's
+// supplier and that supplier's code, not the name the result was keyed with.
+TEST_P(ResultReportsTest, ARawResultFindsItsReceiptAndSupplierInOtherLetters) {
+    ExecAll({"INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+             "Received_Time, Qty_Received, Receive_Number, Supplier) VALUES ('Fish Meal', 'SILO 3', "
+             "'2026-11-20', '08:00:00', 500, 'g300', 'Sea Harvest')",
+             "INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, GRN_No, "
+             "Raw_Material_Name, Constituent, R_Result, Person_Responsible, Location_Name) VALUES (40, 40, "
+             "'2026-11-20', 'UNKNOWN', 'G300', 'FISH MEAL', 'PROTEIN', 65, 'DAN', 'SILO 3')"});
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"GRN_No", "G300"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_NE(csv_.find("\"Sea Harvest\",\"SH\",\"G300\",\"FISH MEAL\""), std::string::npos) << csv_;
+}
+
 // The page with its graph as a browser shows it: the script has drawn the chart
 // as SVG from the element's lines, one mark a point with its label and value.
 TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
