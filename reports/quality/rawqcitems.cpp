@@ -118,8 +118,9 @@ const char* Judge(HWND parent, TSQLStatement& work, TRawQcSample& sample, const 
 std::vector<TItem> ListItems(HWND parent, TSQLStatement& items, const std::string& material) {
     TTextBuffer sql(
         "select rm.Item_Name,rm.Min_Value,rm.Max_Value,rm.Target_Value from Raw_Mat_QC_Spec as rm join "
-        "Quality_Control_Item as qc on qc.item_name = rm.item_name where");
-    // The material in any letter case, as its count and the receipts offered take it.
+        "Quality_Control_Item as qc on UPPER(qc.item_name) = UPPER(rm.item_name) where");
+    // The material and its items in any letter case, as its count and the receipts offered take them:
+    // an item the specification names 'Ash' is the QC item ASH, and is listed.
     AppendSameAnyCase(sql, "Raw_Material_Name", material.c_str());
     // Items of one place in the wizard's order keep one order on every database.
     sql += " order by qc.Order_Wizard,rm.Item_Name";

@@ -206,8 +206,9 @@ std::string TRawQcWizard::SpecItemTime(std::string& date) {
 
 bool TRawQcWizard::WriteSampleRecords() {
     TFieldDialog& d = *dialog_;
+    // A person keyed in other letters is the staff member already there, not a second one.
     TTextBuffer staff("select count(*) from Staff");
-    Equals(staff, " where ", "Name", person_);
+    SameName(staff, " where", "Name", person_);
     if (Figure(staff.GetText()) == 0) {
         TTextBuffer insert("insert into Staff (Name,Archive) VALUES(");
         AppendSqlLiteral(insert, person_.c_str());

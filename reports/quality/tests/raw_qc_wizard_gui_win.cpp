@@ -279,6 +279,22 @@ TEST_P(RawQcWizardTest, AMaterialAndSupplierInOtherLettersFindTheirRows) {
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Mat_Spec_Item"), 1);
 }
 
+// A person and a QC item keyed in other letters are the rows already there: the staff member is not
+// added twice, and the specification's item 'Ash' is the QC item ASH, listed and its result stored.
+TEST_P(RawQcWizardTest, AStaffNameAndAQcItemInOtherLettersFindTheirRows) {
+    AddItem("ASH", 5);
+    AddSpec("FISH MEAL", "Ash", 1, 2);
+    Insert("INSERT INTO Staff (Name, Archive) VALUES ('ANNA', 'No')");
+    ScriptedMessageBoxes boxes;
+    RunByName("RawMaterialQCWizard", "wzRawQC",
+              {Sample({{"RawGRN", "GRN100"}, {"SampleIdNo", "S-6"}, {"Person", "Anna"}}),
+               Press("Process", {{"ResultValue6", "1.5"}}), Press("Cancel")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(Lines("SELECT Name, Archive FROM Staff"), std::vector<std::string>{"ANNA|No"});
+    EXPECT_EQ(Results(1), std::vector<std::string>{"Ash|1.50|PASSED|1.00|2.00|"});
+    EXPECT_EQ(SampleStatus(1), "PASSED");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, RawQcWizardTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
