@@ -281,8 +281,9 @@ void TNirResultReport::RawMaterialCells(TNirRow& row) {
     page_.Context.WriteNextCell(unlessRepeated(row.GrnNo, previous_.GrnNo).c_str(), "center");
     page_.Context.WriteNextCell(unlessRepeated(row.RawMaterial, previous_.RawMaterial).c_str(), "center");
 
-    sql = "select Raw_Material_No from RAW WHERE Raw_Material_Name = ";
-    AppendSqlLiteral(sql, row.RawMaterial.c_str());
+    // The number of the material in any letter case, as its receipt above is found.
+    sql = "select Raw_Material_No from RAW WHERE";
+    AppendSameAnyCase(sql, "Raw_Material_Name", row.RawMaterial.c_str());
     row.RawMaterialNo = Figure(lookup, sql);
     page_.Context.WriteNextCell(FormatNumber(row.RawMaterialNo, ""), "center");
     page_.Context.WriteNextCell(row.PalletNo.c_str(), "center");

@@ -230,6 +230,18 @@ TEST_P(ResultReportsTest, ARawResultFindsItsReceiptAndSupplierInOtherLetters) {
     EXPECT_NE(csv_.find("\"Sea Harvest\",\"SH\",\"G300\",\"FISH MEAL\""), std::string::npos) << csv_;
 }
 
+// A result keyed with its raw material in other letters shows that material's number, not 0.
+TEST_P(ResultReportsTest, ARawResultShowsItsMaterialNumberInOtherLetters) {
+    ExecAll({"INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, GRN_No, "
+             "Raw_Material_Name, Constituent, R_Result, Person_Responsible, Location_Name) VALUES (41, 41, "
+             "'2026-11-21', 'SEA HARVEST', 'G301', 'Canola Meal', 'PROTEIN', 38, 'DAN', 'SILO 3')"});
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"GRN_No", "G301"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_NE(csv_.find("\"G301\",\"Canola Meal\",\"502\""), std::string::npos) << csv_;
+}
+
 // The page with its graph as a browser shows it: the script has drawn the chart
 // as SVG from the element's lines, one mark a point with its label and value.
 TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
