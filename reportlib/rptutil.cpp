@@ -155,6 +155,12 @@ void AppendSqlLiteral(TTextBuffer& sql, const char* text) {
     sql += "'";
 }
 
+std::string SqlLiteral(const std::string& text) {
+    TTextBuffer literal;
+    AppendSqlLiteral(literal, text.c_str());
+    return literal.GetText();
+}
+
 char* PadText(char* destination, const char* text, int width, char fill) {
     int i = 0;
     for (; i < width && text && text[i]; ++i)

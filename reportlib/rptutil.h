@@ -61,6 +61,8 @@ const char* SqlNumber(double value, int decimals = 0);
 const char* QuoteForSql(const char* text);
 // Appends 'text' as a quoted SQL literal: a quote, the text with quotes doubled, a quote.
 void AppendSqlLiteral(TTextBuffer& sql, const char* text);
+// The same literal as a string, for SQL built in std::string.
+std::string SqlLiteral(const std::string& text);
 
 // Copies the text and pads it with `fill` to exactly `width` characters; a longer text is cut.
 char* PadText(char* destination, const char* text, int width, char fill);

@@ -59,13 +59,6 @@ std::string DateOrAll(const char* iso) {
     return *iso ? IsoToDisplayDate(iso) : "All";
 }
 
-// A text as a quoted SQL literal.
-std::string Literal(const std::string& text) {
-    TTextBuffer quoted;
-    AppendSqlLiteral(quoted, text.c_str());
-    return quoted.GetText();
-}
-
 // One run as the main query gives it.
 struct TRunRow {
     std::string ProdDate, ProductSize, FamilyName, FamilyType, RunNo, TimeProduced, PackageText;
@@ -213,16 +206,10 @@ void TStockOnHand::ReadWarehouseDefault(TSQLStatement& statement) {
 }
 
 void TStockOnHand::AppendDateRange(std::string& sql, const char* column) const {
-    TTextBuffer literal;
-    if (!dateFrom_.empty()) {
-        AppendSqlLiteral(literal, dateFrom_.c_str());
-        sql += std::string(" and ") + column + ">=" + literal.GetText();
-    }
-    if (!dateTo_.empty()) {
-        literal = "";
-        AppendSqlLiteral(literal, dateTo_.c_str());
-        sql += std::string(" and ") + column + "<=" + literal.GetText();
-    }
+    if (!dateFrom_.empty())
+        sql += std::string(" and ") + column + ">=" + SqlLiteral(dateFrom_);
+    if (!dateTo_.empty())
+        sql += std::string(" and ") + column + "<=" + SqlLiteral(dateTo_);
 }
 
 namespace {
@@ -264,7 +251,7 @@ std::string TStockOnHand::MainQuery() const {
     // In the warehouse form an allocation is the chosen warehouse's when it was taken from there; one
     // entered without a warehouse is counted apart, for the warehouse that holds its run.
     if (WarehouseForm())
-        sql += " and a.Warehouse_Name=" + Literal(warehouse_);
+        sql += " and a.Warehouse_Name=" + SqlLiteral(warehouse_);
     sql += ") as qty_allocated,";
     if (WarehouseForm()) {
         sql += "(select COALESCE(sum(a.qty_to_allocate),0) from Master_Order_Qty_Allocated a" + ofThisRun +
@@ -293,11 +280,11 @@ std::string TStockOnHand::ListedRuns(const std::string& alias) const {
     const std::string a = alias + ".";
     std::string sql = " and " + a + "prod_date is not null";
     if (!family_.empty())
-        sql += " and " + a + "family_name=" + Literal(family_) + " and " + a + "Archive='No'";
+        sql += " and " + a + "family_name=" + SqlLiteral(family_) + " and " + a + "Archive='No'";
     if (!startTime_.empty())
-        sql += " and " + a + "Time_Produced>=" + Literal(startTime_);
+        sql += " and " + a + "Time_Produced>=" + SqlLiteral(startTime_);
     if (!endTime_.empty())
-        sql += " and " + a + "Time_Produced<=" + Literal(endTime_);
+        sql += " and " + a + "Time_Produced<=" + SqlLiteral(endTime_);
     AppendDateRange(sql, (a + "prod_date").c_str());
     if (onHoldOnly_)
         sql += " and " + a + "qty_on_hold>0";

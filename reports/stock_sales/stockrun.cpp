@@ -194,20 +194,14 @@ std::string AllocatedFromProduct(const char* alias, const char* recipe, const ch
 
 std::string AllocatedFromProduct(double recipe, const std::string& family, const std::string& type,
                                  const std::string& productSize, double packageSize) {
-    TTextBuffer literals[3];
-    AppendSqlLiteral(literals[0], family.c_str());
-    AppendSqlLiteral(literals[1], type.c_str());
-    AppendSqlLiteral(literals[2], productSize.c_str());
     const std::string recipeText = SqlNumber(recipe);
     const std::string packageText = SqlNumber(packageSize);
-    return AllocatedFromProduct("", recipeText.c_str(), literals[0].GetText(), literals[1].GetText(),
-                                literals[2].GetText(), packageText.c_str());
+    return AllocatedFromProduct("", recipeText.c_str(), SqlLiteral(family).c_str(), SqlLiteral(type).c_str(),
+                                SqlLiteral(productSize).c_str(), packageText.c_str());
 }
 
 std::string InWarehouse(const char* column, const std::string& warehouse, bool isDefault) {
-    TTextBuffer literal;
-    AppendSqlLiteral(literal, warehouse.c_str());
-    std::string sql = std::string(" and (") + column + "=" + literal.GetText();
+    std::string sql = std::string(" and (") + column + "=" + SqlLiteral(warehouse);
     if (isDefault)
         sql += std::string(" or ") + column + " is null or " + column + "=''";
     return sql + ")";
