@@ -17,6 +17,7 @@
 #include "model_fixture.h"
 #include "reclist.h"
 #include "reclistbox.h"
+#include "reclistcolumns.h"
 #include "recordfactory.h"
 #include "screendesign.h"
 #include "seam_recorders.h"
@@ -201,6 +202,20 @@ TEST_P(DemoEntityForm, AClerkCorrectsAnExpenseStraightAfterAddingIt) {
         DestroyWindow(form);
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
+// The login's password column holds a hash, or a new password in clear until its user first logs in: the
+// plant's users' form takes it as a password field, typed masked, and lists, printed pages and the field
+// values a command gets show stars, never the value.
+TEST(DemoPasswordField, TheUsersPasswordIsShownMasked) {
+    TLoadOutcome loaded = LoadFile(DemoModelPath());
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    TEntity* users = DataModel.FindEntity("UserIds");
+    ASSERT_TRUE(users);
+    ASSERT_TRUE(users->FindAttribute("NPassword"));
+    EXPECT_EQ(MaskedIfPassword(*users->FindAttribute("NPassword"), "CLERK1"), "******");
+    EXPECT_EQ(MaskedIfPassword(*users->FindAttribute("Staff_Name"), "Ann Lee"), "Ann Lee");
+    ResetDataModel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, DemoEntityForm, KorvelDatabases(), KorvelDatabaseName);
