@@ -286,6 +286,8 @@ private:
     // A container's stock-take row holds its counted contents, not a difference, and a container counted
     // again has one such row per count.  So a container stands in the list once, by its newest count, less
     // what making drew from it since that count; one whose newest count is nothing is empty for good.
+    // "Since" is by the count's date and time: a container counted in the morning and drawn from in the
+    // afternoon holds the count less that draw, while a draw made before the count is in the count.
     void ListContainers(TIngredient& ingredient, double listQty) {
         TTextBuffer count("select count(*) from Raw_Material_Received");
         AppendNameCondition(count, " WHERE Raw_Material_name=", ingredient.Name);
@@ -295,7 +297,7 @@ private:
 
         TTextBuffer sql(containers > 0 ? "select " : "select top 1 ");
         sql += "Supplier,Reference_Number,qty_received,Internal_Batch_Code,Supplier_Batch_Code,Container_No,"
-               "Received_Date from Raw_Material_Received";
+               "Received_Date,Received_Time from Raw_Material_Received";
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
         // Without containers the newest receipt may be one stored without a supplier.
         sql += containers > 0 ? " AND (Supplier = 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')"
@@ -304,7 +306,8 @@ private:
         // Counts of nothing are read too when there are many: they close their containers.
         if (!many)
             sql += " AND qty_received > 0";
-        sql += " ORDER BY Received_Date DESC,Container_No";
+        // Two counts of a container on one day (at two locations): the later one is its newest.
+        sql += " ORDER BY Received_Date DESC,Container_No,Received_Time DESC";
 
         std::vector<std::pair<std::string, std::string>> seen; // container and batch code, newest count first
         TSQLStatement& receipts = *sql_.Lookup;
@@ -330,7 +333,8 @@ private:
                 if (many) {
                     // What is left: the count less what making took from this container since.
                     std::string countDate = ColumnString(receipts, "Received_Date").substr(0, 10);
-                    row.QtyOnHand = received + TakenFromContainer(ingredient.Name, row, countDate);
+                    std::string countTime = ColumnString(receipts, "Received_Time");
+                    row.QtyOnHand = received + TakenFromContainer(ingredient.Name, row, countDate, countTime);
                     if (row.QtyOnHand <= 0)
                         continue;
                 } else {
@@ -351,14 +355,20 @@ private:
         receipts.CloseCursor();
     }
 
-    // The (negative) receipts that making wrote against one container after the count of countDate.
-    double TakenFromContainer(const std::string& name, const TRawListRow& row, const std::string& countDate) {
+    // The (negative) receipts that making wrote against one container after the count made at countDate
+    // and countTime (times are "hh:mm:ss", so as texts they sort as the clock does).
+    double TakenFromContainer(const std::string& name, const TRawListRow& row, const std::string& countDate,
+                              const std::string& countTime) {
         TTextBuffer sql("SELECT sum(Qty_Received) FROM Raw_Material_Received");
         AppendNameCondition(sql, " WHERE Raw_Material_Name = ", name);
         AppendNameCondition(sql, " and Internal_Batch_Code = ", row.InternalBatchCode);
         AppendNameCondition(sql, " and Container_No = ", row.ContainerNo);
-        if (!countDate.empty())
-            AppendNameCondition(sql, " and Received_Date > ", countDate);
+        if (!countDate.empty()) {
+            AppendNameCondition(sql, " and (Received_Date > ", countDate);
+            AppendNameCondition(sql, " or (Received_Date = ", countDate);
+            AppendNameCondition(sql, " and Received_Time > ", countTime);
+            sql += "))";
+        }
         sql += " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'";
         return QueryFigure(Owner(), *sql_.Sum, sql.GetText());
     }

@@ -189,6 +189,30 @@ protected:
         CheckGolden("rawprodlist_" + road + ".csv", listCsv_);
     }
 
+    // Container and quantity on hand of each wheat row of the raw material list.
+    std::vector<std::string> WheatRows() const {
+        std::vector<std::string> rows;
+        size_t at = 0;
+        while ((at = listCsv_.find("\"Wheat\"", at)) != std::string::npos) {
+            std::vector<std::string> cells;
+            size_t cell = at;
+            for (int i = 0; i < 7; ++i) {
+                size_t open = listCsv_.find('"', cell);
+                size_t close = listCsv_.find('"', open + 1);
+                cells.push_back(listCsv_.substr(open + 1, close - open - 1));
+                cell = close + 1;
+            }
+            rows.push_back(cells[5] + "|" + cells[6]);
+            at = cell;
+        }
+        return rows;
+    }
+    // The premix and the bags, enough of each for a run of 10000.
+    void OtherStock() {
+        ASSERT_NO_FATAL_FAILURE(Receipt("Farmer''s Mix", "MILL", "2026-11-02", 100, "STOCKTAKE", "F1", "C4"));
+        ASSERT_NO_FATAL_FAILURE(Receipt("Bags", "MILL", "2026-11-03", 1000, "Sack Co", "B1", "C5"));
+    }
+
     ScriptedMessageBoxes boxes_{No};
     int receipts_ = 0;
     ShellOpenRecorder opened_;
@@ -341,29 +365,11 @@ TEST_P(EstimatorWizardTest, RecountedContainersAreListedOnceAndMakingDrawsFromTh
     ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-26", 0, "STOCKTAKE", "W3", "C3"));
     ASSERT_NO_FATAL_FAILURE(Receipt("Farmer''s Mix", "MILL", "2026-11-02", 100, "STOCKTAKE", "F1", "C4"));
     ASSERT_NO_FATAL_FAILURE(Receipt("Bags", "MILL", "2026-11-03", 1000, "Sack Co", "B1", "C5"));
-    // Container and quantity on hand of each wheat row of the list.
-    auto wheatRows = [this] {
-        std::vector<std::string> rows;
-        size_t at = 0;
-        while ((at = listCsv_.find("\"Wheat\"", at)) != std::string::npos) {
-            std::vector<std::string> cells;
-            size_t cell = at;
-            for (int i = 0; i < 7; ++i) {
-                size_t open = listCsv_.find('"', cell);
-                size_t close = listCsv_.find('"', open + 1);
-                cells.push_back(listCsv_.substr(open + 1, close - open - 1));
-                cell = close + 1;
-            }
-            rows.push_back(cells[5] + "|" + cells[6]);
-            at = cell;
-        }
-        return rows;
-    };
 
     boxes_.Answer(No);  // no estimate
     boxes_.Answer(Yes); // make it
     Run({ProductControl("10000")});
-    EXPECT_EQ(wheatRows(), (std::vector<std::string>{"C1|7,000.00", "C2|6,000.00"})) << listCsv_;
+    EXPECT_EQ(WheatRows(), (std::vector<std::string>{"C1|7,000.00", "C2|6,000.00"})) << listCsv_;
     // 7200 kg of wheat: all of C2, the older count, then 1200 of C1.
     EXPECT_EQ(Lines("SELECT Internal_Batch_Code, Container_No FROM Raw_Material_Received WHERE "
                     "Raw_Material_Name='Wheat' AND Received_Date='2026-12-14' ORDER BY Container_No"),
@@ -380,7 +386,29 @@ TEST_P(EstimatorWizardTest, RecountedContainersAreListedOnceAndMakingDrawsFromTh
 
     // The next run sees what each container still holds.
     Run({ProductControl("10000")});
-    EXPECT_EQ(wheatRows(), (std::vector<std::string>{"C1|5,800.00"})) << listCsv_;
+    EXPECT_EQ(WheatRows(), (std::vector<std::string>{"C1|5,800.00"})) << listCsv_;
+}
+
+// Making at 09:30 draws from a container counted at 08:02 the same day: the next list shows the count less
+// that draw, while a draw made at 08:01, before the count, is already in the count.
+TEST_P(EstimatorWizardTest, AContainerCountedTodayLosesWhatMakingDrewFromItAfterTheCount) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-01", 3000, "STOCKTAKE", "W2", "C2"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-12-14", -500, "PRODUCT ESTIMATOR", "W1", "C1"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-12-14", 6000, "STOCKTAKE", "W1", "C1"));
+    ASSERT_NO_FATAL_FAILURE(OtherStock());
+
+    boxes_.Answer(No);  // no estimate
+    boxes_.Answer(Yes); // make it
+    Run({ProductControl("10000")});
+    EXPECT_EQ(WheatRows(), (std::vector<std::string>{"C1|6,000.00", "C2|3,000.00"})) << listCsv_;
+    // 7200 kg of wheat: all of C2, the older count, then 4200 of C1.
+    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Container_No='C1' AND "
+                            "Received_Time='09:30:00'"),
+                     -4200);
+
+    Run({ProductControl("10000")});
+    EXPECT_EQ(WheatRows(), (std::vector<std::string>{"C1|1,800.00"})) << listCsv_;
 }
 
 TEST_P(EstimatorWizardTest, StockShortOffersOnlyTheEstimate) {
