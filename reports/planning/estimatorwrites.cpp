@@ -401,18 +401,26 @@ std::vector<TContainerDraw> StockDraws(const StockItem& item, const std::vector<
     }
     if (containers.empty())
         return {{item.InternalBatchCode, item.SupplierBatchCode, item.ContainerNo, toMove}};
-    // The oldest count is used up first; what the containers do not hold is drawn from the newest.
+    // The oldest count is used up first, and no container gives more than it holds: one drawn below
+    // nothing would read negative and drop out of every list with nothing on screen to say why.
     std::vector<TContainerDraw> draws;
     double left = toMove;
-    for (size_t i = 0; i < containers.size(); ++i) {
-        const TRawListRow& c = *containers[i];
-        const bool last = i + 1 == containers.size();
-        double take = last ? left : (c.QtyOnHand < left ? c.QtyOnHand : left);
-        if (take <= 0 && !(last && draws.empty()))
+    for (const TRawListRow* c : containers) {
+        double take = c->QtyOnHand < left ? c->QtyOnHand : left;
+        if (take <= 0)
             continue;
-        draws.push_back({c.InternalBatchCode, c.SupplierBatchCode, c.ContainerNo, take});
+        draws.push_back({c->InternalBatchCode, c->SupplierBatchCode, c->ContainerNo, take});
         left -= take;
     }
+    // What the listed containers do not hold came from the raw material's stock outside them (a delivery
+    // not yet counted into a container): it leaves the stock under no container.  A remainder that would
+    // be written as 0.00 is rounding left over from the containers' own figures.
+    if (left >= 0.005)
+        draws.push_back({"", "", "", left});
+    // A run that moves nothing still books its (empty) movement, against the newest count.
+    if (draws.empty())
+        draws.push_back({containers.back()->InternalBatchCode, containers.back()->SupplierBatchCode,
+                         containers.back()->ContainerNo, 0});
     return draws;
 }
 

@@ -61,8 +61,8 @@ struct TContainerDraw {
 // Where making draws a stock item's quantity moved out from, so that each container's stock can be read
 // back as its count less what was drawn from it.  An item whose batch code was settled draws all from it.
 // An item left to choose among listed stock-take containers (its own code empty) draws from them, oldest
-// count first, each up to what it holds; the newest takes what is left beyond them all.  Without listed
-// containers the whole quantity is one draw under the item's own codes.
+// count first, each up to what it holds; what is left beyond them all is one draw under no container and
+// no batch code.  Without listed containers the whole quantity is one draw under the item's own codes.
 std::vector<TContainerDraw> StockDraws(const StockItem& item, const std::vector<TRawListRow>& rawList);
 
 // Records the run as an estimate.  A run number that was not typed is drawn from the sequence here and

@@ -411,6 +411,37 @@ TEST_P(EstimatorWizardTest, AContainerCountedTodayLosesWhatMakingDrewFromItAfter
     EXPECT_EQ(WheatRows(), (std::vector<std::string>{"C1|1,800.00"})) << listCsv_;
 }
 
+// Wheat delivered since the last counts covers a run the two counted containers cannot: making empties
+// them and takes the rest under no container, so none of them reads below nothing.
+TEST_P(EstimatorWizardTest, WhatTheListedContainersDoNotHoldIsDrawnUnderNoContainer) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-01", 1000, "STOCKTAKE", "W1", "C1"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-11-02", 2000, "STOCKTAKE", "W2", "C2"));
+    ASSERT_NO_FATAL_FAILURE(Receipt("Wheat", "MILL", "2026-12-01", 10000, "Grain Co", "W9", "C9"));
+    ASSERT_NO_FATAL_FAILURE(OtherStock());
+
+    boxes_.Answer(No);  // no estimate
+    boxes_.Answer(Yes); // make it
+    Run({ProductControl("10000")});
+    EXPECT_EQ(WheatRows(), (std::vector<std::string>{"C2|2,000.00", "C1|1,000.00"})) << listCsv_;
+    // 7200 kg of wheat: 1000 and 2000 from the containers, 4200 from the uncounted delivery.
+    auto drawn = [this](const char* where) {
+        return Number(std::string("SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE "
+                                  "Raw_Material_Name='Wheat' AND Received_Date='2026-12-14' AND ") +
+                      where);
+    };
+    EXPECT_DOUBLE_EQ(drawn("Container_No='C1' AND Internal_Batch_Code='W1'"), -1000);
+    EXPECT_DOUBLE_EQ(drawn("Container_No='C2' AND Internal_Batch_Code='W2'"), -2000);
+    EXPECT_DOUBLE_EQ(drawn("Container_No='' AND Internal_Batch_Code=''"), -4200);
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received WHERE Raw_Material_Name='Wheat' AND "
+                  "Received_Date='2026-12-14'"),
+              "3");
+    EXPECT_DOUBLE_EQ(
+        Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name='Wheat' AND "
+               "Location_Name='MILL'"),
+        5800);
+}
+
 TEST_P(EstimatorWizardTest, StockShortOffersOnlyTheEstimate) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
     ASSERT_NO_FATAL_FAILURE(SupplierStock(6000));

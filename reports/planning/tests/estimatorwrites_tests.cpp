@@ -79,7 +79,8 @@ TEST(EstimatorDraws, ContainersToChooseFromAreDrawnOldestCountFirst) {
     for (const Case& c : {
              Case{"within the oldest", toChoose(7200, "kg"), list, "W1/SW1/C1:7200 "},
              Case{"over two", toChoose(9000, "kg"), list, "W1/SW1/C1:7600 W2/SW2/C2:1400 "},
-             Case{"beyond them all", toChoose(15000, "kg"), list, "W1/SW1/C1:7600 W2/SW2/C2:7400 "},
+             Case{"beyond them all", toChoose(15000, "kg"), list, "W1/SW1/C1:7600 W2/SW2/C2:6000 //:1400 "},
+             Case{"all they hold", toChoose(13600, "kg"), list, "W1/SW1/C1:7600 W2/SW2/C2:6000 "},
              Case{"listed twice", toChoose(9000, "kg"), twice, "W1/SW1/C1:7600 W2/SW2/C2:1400 "},
              Case{"grams of a kilogram stock", toChoose(8000000, "gm"), list,
                   "W1/SW1/C1:7600 W2/SW2/C2:400 "},
