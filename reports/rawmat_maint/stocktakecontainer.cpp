@@ -71,7 +71,7 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             // A count writes the receipt's batch code in capitals, and the estimator draws under the code
             // of the count it found: both are the receipt's code in any letter case.
             TTextBuffer last(
-                "select TOP 1 Qty_Received,Received_Date from Raw_Material_Received where Supplier = "
+                "select TOP 1 Qty_Received,Received_Date,Received_Time from Raw_Material_Received where Supplier = "
                 "'STOCKTAKE'");
             Equals(last, " and ", "Raw_Material_Name", material);
             Equals(last, " and ", "Container_No", c.Container);
@@ -79,10 +79,12 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             last += " order by Received_Date DESC,Received_Time DESC";
             double lastCount = 0;
             std::string lastDate;
+            std::string lastTime;
             TSQLStatement& s = *figure_.Statement;
             if (Exec(s, last.GetText()) && IsFetchedRow(s.Fetch())) {
                 lastCount = s.GetDouble(0);
                 lastDate = ColumnString(s, 1).substr(0, 10);
+                lastTime = ColumnString(s, 2);
             }
             s.CloseCursor();
             // A container counted to nothing is empty for good.
@@ -93,9 +95,17 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             Equals(drawn, " WHERE ", "Raw_Material_Name", material);
             AppendMatchAnyCase(drawn, "Internal_Batch_Code", c.InternalBatch.c_str());
             Equals(drawn, " AND ", "Container_No", c.Container);
+            // What making drew after the count, later that day too: a draw made before the count that day
+            // is in the count (times are "hh:mm:ss", so as texts they sort as the clock does), as the
+            // production estimator counts it.
             if (!lastDate.empty()) {
-                drawn += " AND Received_Date > ";
+                drawn += " AND (Received_Date > ";
                 AppendSqlLiteral(drawn, lastDate.c_str());
+                drawn += " OR (Received_Date = ";
+                AppendSqlLiteral(drawn, lastDate.c_str());
+                drawn += " AND Received_Time > ";
+                AppendSqlLiteral(drawn, lastTime.c_str());
+                drawn += "))";
             }
             drawn += " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'";
             // Production's draws are negative receipts: what was used is their size.

@@ -520,7 +520,7 @@ TEST_P(StockTakeTest, ContainersPageElevenToADialogAndBackReturnsToTheFirstDialo
 
 // The receipts carry their batch codes in small letters, the counts write them in capitals and the
 // estimator draws under the count's code: a container counted empty is not offered again, and one
-// counted to 40 offers 40 less what was drawn from it since.
+// counted to 40 offers 40 less what was drawn from it since, later on the count's day too.
 TEST_P(StockTakeTest, AContainerCountedEmptyStaysEmptyWhateverTheLetterCaseOfItsBatchCode) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
     ASSERT_NO_FATAL_FAILURE(ExecAll(
@@ -544,18 +544,22 @@ TEST_P(StockTakeTest, AContainerCountedEmptyStaysEmptyWhateverTheLetterCaseOfIts
                       "Received_Date = '2026-12-14' ORDER BY 1",
                       {2}),
               (std::vector<std::string>{"IB01|STOCKTAKE|0.00", "IB02|STOCKTAKE|40.00"}));
-    ASSERT_TRUE(Exec(
-        "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
-        "Qty_Received, Supplier, Internal_Batch_Code, Container_No) VALUES ('BULK', 'SILO 1', "
-        "'2026-12-15', '07:00:00', -15, 'PRODUCT ESTIMATOR', 'IB02', 'B02')"))
-        << direct_.LastError();
+    // Making drew from the container before the count that day (in the count), after it that day, and
+    // the next day.
+    for (const char* drawn : {"'2026-12-14', '08:00:00', -7", "'2026-12-14', '17:00:00', -5",
+                              "'2026-12-15', '07:00:00', -15"})
+        ASSERT_TRUE(Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+                         "Received_Time, Qty_Received, Supplier, Internal_Batch_Code, Container_No) VALUES "
+                         "('BULK', 'SILO 1', " +
+                         std::string(drawn) + ", 'PRODUCT ESTIMATOR', 'IB02', 'B02')"))
+            << direct_.LastError();
     RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "BULK"), Press("Cancel")});
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
     ASSERT_EQ(shown_.size(), 2u);
     std::vector<std::string> texts = FieldTexts(shown_[1]);
     ASSERT_GE(texts.size(), 20u);
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 13, texts.begin() + 20),
-              (std::vector<std::string>{"R02", "GRAINCORP", "kg", "B02", "ib02", "100.00", "25.00"}));
+              (std::vector<std::string>{"R02", "GRAINCORP", "kg", "B02", "ib02", "100.00", "20.00"}));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("B01")), 0);
 }
 
