@@ -560,8 +560,10 @@ bool TNirWizard::AskSample() {
 }
 
 void TNirWizard::KeepStaffAndSupplier() {
-    TTextBuffer sql("select count(*) from Staff where Name=");
-    AppendSqlLiteral(sql, person_.c_str());
+    // A person keyed in other letters is the staff member already there, not a second one, as the
+    // plant's own database compared names.
+    TTextBuffer sql("select count(*) from Staff where");
+    AppendSameAnyCase(sql, "Name", person_.c_str());
     if (Count(sql) == 0) {
         sql = "insert into Staff (Name,Archive) VALUES(";
         AppendSqlLiteral(sql, person_.c_str());
@@ -822,9 +824,11 @@ void TNirWizard::EnterResults(TParamDialog& dialog, bool firstPallet) {
 }
 
 std::vector<TQcItem> TNirWizard::ReadQcItems() {
+    // A specification item keyed in other letters than its QC item ('Ash' for ASH) is that item, as the
+    // plant's own database joined them; it keeps the specification's spelling in the results.
     TTextBuffer sql(
         "select pq.Item_Name,pq.Min_Value,pq.Max_Value,pq.Target_Value,qc.Moisture from Product_QC_Spec as pq"
-        " join Quality_Control_Item as qc on qc.item_name = pq.item_name where pq.Recipe_No=");
+        " join Quality_Control_Item as qc on UPPER(qc.item_name) = UPPER(pq.item_name) where pq.Recipe_No=");
     sql += SqlNumber(static_cast<double>(recipe_));
     sql += " and pq.Family_Name=";
     AppendSqlLiteral(sql, familyName_.c_str());
@@ -1027,8 +1031,8 @@ bool TNirWizard::EnterInOneDialog(const std::vector<TQcItem>& items, bool firstP
         if (!typed)
             continue;
         if (firstPallet) {
-            TTextBuffer sql("select count(*) from Quality_Control_Item where Item_Name=");
-            AppendSqlLiteral(sql, item.Name.c_str());
+            TTextBuffer sql("select count(*) from Quality_Control_Item where");
+            AppendSameAnyCase(sql, "Item_Name", item.Name.c_str());
             sql += " and Moisture = 'Yes'";
             if (Count(sql) == 1)
                 SetMoisture(result);

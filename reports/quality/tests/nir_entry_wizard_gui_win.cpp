@@ -404,6 +404,41 @@ TEST_P(NirEntryWizardTest, AnExistingRunWithItsProductionRecordGoesOnUnderIt) {
               (std::vector<std::string>{"2026-12-01|3", "2026-12-05|6"}));
 }
 
+// A person and QC items keyed in other letters are the rows already there: the staff member is not added
+// twice, and the specification's 'Ash' and 'Moisture qc' are the QC items ASH and MOISTURE QC, offered,
+// stored, and the moisture item puts its result into the run.
+TEST_P(NirEntryWizardTest, AStaffNameAndQcItemsInOtherLettersFindTheirRows) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    for (const char* sql : {
+             "INSERT INTO Staff (Name, Archive) VALUES ('ANNA', 'No')",
+             "INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture) VALUES ('ASH', 1, 'No')",
+             "INSERT INTO Quality_Control_Item (Item_Name, Order_Wizard, Moisture) VALUES ('MOISTURE QC', 2, "
+             "'Yes')",
+             "INSERT INTO Product_QC_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, Item_Name, "
+             "Min_Value, Max_Value, Target_Value) VALUES (7, 'LAYER MASH', 'PELLET', '3MM', 'Ash', 4, 6, 5)",
+             "INSERT INTO Product_QC_Spec (Recipe_No, Family_Name, Family_Type, Product_Size, Item_Name, "
+             "Min_Value, Max_Value, Target_Value) VALUES (7, 'LAYER MASH', 'PELLET', '3MM', 'Moisture qc', "
+             "10, 14, 12)",
+         })
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    Run({TDialogScript{{{"ProdRunNo", "R100"},
+                        {"SampleDate", "2026-12-10"},
+                        {"PalletNo", "1"},
+                        {"Person", "Anna"},
+                        {"Constituent", "Ash"},
+                        {"Result", "5"}},
+                       "Process"},
+         TDialogScript{{{"ResultValue2", "5.5"}, {"ResultValue3", "12.345"}}, "Process"},
+         TDialogScript{{}, "Cancel"}});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Lab / QC Production Data Entry Wizard",
+                                                    "Quality Control Wizard", "Next Pallet No Wizard"}));
+    EXPECT_EQ(Lines("SELECT DISTINCT Person_Responsible FROM NIR_Result"), std::vector<std::string>{"Anna"});
+    EXPECT_EQ(Lines("SELECT Name, Archive FROM Staff"), std::vector<std::string>{"ANNA|No"});
+    EXPECT_EQ(Lines("SELECT Item_Name, Pallet_No, QC_Status FROM QC_Results ORDER BY Item_Name"),
+              (std::vector<std::string>{"Ash|01|PASSED", "Moisture qc|01|PASSED"}));
+    EXPECT_DOUBLE_EQ(Number("SELECT Moisture FROM Master_Product_Production"), 12.35);
+}
+
 // The entries page of a whole run against its reviewed files, and as a browser shows it.
 TEST_P(NirEntryWizardTest, EntriesPageMatchesItsReviewedFiles) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
