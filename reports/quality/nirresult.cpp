@@ -354,9 +354,10 @@ void TNirResultReport::RawMaterialCheck(const TNirRow& row) {
         return;
     }
     TSQLStatement& lookup = Statement(2);
-    TTextBuffer sql("select Min_Value,Max_Value,Target_Value from "
-                    "Raw_Mat_Spec_Item WHERE Raw_Material_Name = ");
-    AppendSqlLiteral(sql, row.RawMaterial.c_str());
+    // The material in any letter case, as its receipt and number are found: a result keyed 'Fish meal'
+    // is judged by the specification of FISH MEAL.
+    TTextBuffer sql("select Min_Value,Max_Value,Target_Value from Raw_Mat_Spec_Item WHERE");
+    AppendSameAnyCase(sql, "Raw_Material_Name", row.RawMaterial.c_str());
     AppendConstituentMatch(sql, "Constituent", row.Constituent.c_str());
     sql += " ORDER BY Spec_Date DESC, Spec_Time DESC";
     double minimum = 0, maximum = 0, target = 0;

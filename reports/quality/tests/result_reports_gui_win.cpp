@@ -242,6 +242,20 @@ TEST_P(ResultReportsTest, ARawResultShowsItsMaterialNumberInOtherLetters) {
     EXPECT_NE(csv_.find("\"G301\",\"Canola Meal\",\"502\""), std::string::npos) << csv_;
 }
 
+// A result keyed with its raw material in other letters is judged by that material's specification (the
+// latest, 60 to 70), not taken for one without a specification.
+TEST_P(ResultReportsTest, ARawResultInOtherLettersIsJudgedByItsMaterialsSpecification) {
+    ExecAll({"INSERT INTO NIR_Result (Record_Id, Sample_Id, Sample_Date, Supplier_Name, GRN_No, "
+             "Raw_Material_Name, Constituent, R_Result, Person_Responsible, Location_Name) VALUES (42, 42, "
+             "'2026-11-22', 'SEA HARVEST', 'G302', 'Fish Meal', 'PROTEIN', 65, 'DAN', 'SILO 1')"});
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    RunByName("NIRResultReport", "NIRESULT", {TDialogScript{{{"GRN_No", "G302"}}}});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_NE(csv_.find("\"Fish Meal\",\"501\",\"\",\"PROTEIN\",\"65.00\",\"PASSED\""), std::string::npos)
+        << csv_;
+}
+
 // The page with its graph as a browser shows it: the script has drawn the chart
 // as SVG from the element's lines, one mark a point with its label and value.
 TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
