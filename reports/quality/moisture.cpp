@@ -108,8 +108,9 @@ double TMoistureReport::ActualFromSamples(const std::string& runNo, const std::s
             average += " and Sample_Date=";
             AppendSqlLiteral(average, ColumnString(samples, "Sample_Date").c_str());
             // Only the moisture item measures moisture: the other items of the sample are not averaged in.
-            average +=
-                " and Item_Name in (select Item_Name from Quality_Control_Item where Moisture = 'Yes')";
+            // A result keyed in other letters than its QC item ('Moisture qc') is still that item.
+            average += " and UPPER(Item_Name) in (select UPPER(Item_Name) from Quality_Control_Item where "
+                       "Moisture = 'Yes')";
             actual = QueryFigure(page_.Parent, *perSample_.Statement, average.GetText());
         }
     samples.CloseCursor();

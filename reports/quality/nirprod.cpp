@@ -78,7 +78,9 @@ void TNirProdRun::QcItemQuery(TTextBuffer& sql, bool trimmedName, bool decimals)
     sql += ",pq.Min_Value,pq.Max_Value,pq.Target_Value";
     if (decimals)
         sql += ",qc.Report_Decimal_Places";
-    sql += " FROM Product_QC_Spec as pq join Quality_Control_Item as qc on qc.item_name = pq.item_name";
+    // A specification item keyed in other letters than its QC item ('Fines' for FINES) is that item.
+    sql += " FROM Product_QC_Spec as pq join Quality_Control_Item as qc on UPPER(qc.item_name) = "
+           "UPPER(pq.item_name)";
     AppendProduct(sql, "pq.");
     sql += " order by qc.Order_Wizard";
 }

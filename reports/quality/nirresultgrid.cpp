@@ -20,8 +20,9 @@ namespace {
 
 constexpr int GridHeading = 0x22BC; // centred, bold, class balance
 
-const char* const ItemJoin = " FROM QC_Results as qcr join Quality_Control_Item as qc on qc.item_name = "
-                             "qcr.item_name";
+// A result keyed in other letters than its QC item ('Fines' for FINES) is that item's result.
+const char* const ItemJoin = " FROM QC_Results as qcr join Quality_Control_Item as qc on UPPER(qc.item_name) "
+                             "= UPPER(qcr.item_name)";
 
 std::string RecordNumber(const std::string& recordId) {
     return SqlNumber(std::strtod(recordId.c_str(), nullptr));

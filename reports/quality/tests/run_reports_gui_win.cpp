@@ -3,6 +3,7 @@
 // checked against their reviewed pages and by the rows the wizard changes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,39 @@ TEST_P(RunReportsTest, MoistureReconcilesEachRunOfThePeriod) {
     RunByName("NIR_ProdReport", "NIR_Prod", {TDialogScript{{{"Run_No", "2601"}}}});
     EXPECT_EQ(CsvLine("\"1\","), "\"1\",\"PASSED\",\"18.5\",\"4.2\",\"12.1\",\"95.5\",\"1.25\",\"12.35\"");
     EXPECT_EQ(CsvLine("\"2\","), "\"2\",\"FROC\",\"16.0\",\"4.5\",\"\",\"92.0\",\"2.50\",\" \"");
+}
+
+// The QC item list spelling its items in other letters than the specifications and results ('Fines' for
+// FINES) changes no report: each item is still joined to its place in the list, and the moisture item
+// still gives a run's moisture.
+TEST_P(RunReportsTest, QcItemsListedInOtherLettersKeepEveryReportAsItWas) {
+    const struct {
+        const char* Key;
+        const char* OutputCode;
+        TDialogScript Answers;
+    } cases[] = {
+        {"NIR_ProdReport", "NIR_Prod", TDialogScript{{{"Run_No", "2601"}}}},
+        {"MoistureReport", "Moisture", TDialogScript{{{"DateFrom", "2026-11-01"}, {"DateTo", "2026-11-30"}}}},
+        {"NIRResultReport", "NIRESULT", TDialogScript{{{"ProdRunNo", "2601"}}}},
+    };
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    std::vector<std::string> pages;
+    for (const auto& c : cases) {
+        RunByName(c.Key, c.OutputCode, {c.Answers});
+        pages.push_back(csv_);
+    }
+    ASSERT_TRUE(Exec("UPDATE Quality_Control_Item SET Item_Name = 'pdi' WHERE Item_Name = 'PDI'"));
+    ASSERT_TRUE(Exec("UPDATE Quality_Control_Item SET Item_Name = 'Fines' WHERE Item_Name = 'FINES'"));
+    ASSERT_TRUE(
+        Exec("UPDATE Quality_Control_Item SET Item_Name = 'Moisture QC' WHERE Item_Name = 'MOISTURE QC'"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Key);
+        RunByName(cases[i].Key, cases[i].OutputCode, {cases[i].Answers});
+        EXPECT_EQ(csv_, pages[i]);
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
 class QcPalletStatusTest : public QualityRowsTest {
