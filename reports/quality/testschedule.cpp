@@ -27,9 +27,11 @@ const TParamField Fields[] = {
     {FieldStatic, 10, 40, 170, 10, "Select a Test Group: (blank is all)", "", ""},
     {FieldCombo, 10, 50, 165, 60, "", "Group", "Finished Products;Raw Materials"},
     {FieldStatic, 10, 70, 170, 10, "Select a Test Name: (blank is all)", "", ""},
+    // One entry a test in any letter case ('pH' on one schedule, 'PH' on the other), as the plant's own
+    // database listed them; a name of either spelling finds the test.
     {FieldCombo, 10, 80, 165, 60, "", "TestName",
-     "select distinct test_name from Test_Schedule_Product union select distinct test_name from "
-     "Test_Schedule_Raw"},
+     "select min(test_name) from (select test_name from Test_Schedule_Product union select test_name from "
+     "Test_Schedule_Raw) as scheduled group by upper(test_name) order by 1"},
     {FieldCheck, 15, 100, 160, 12, "Sample Report Only", "Sample", ""},
     {FieldDefaultButton, 40, 120, 60, 14, "&View", "View", ""},
     {FieldCancelButton, 110, 120, 60, 14, "&Cancel", "Cancel", ""},

@@ -2,13 +2,16 @@
 // bounds and page breaks on rows of the tests' own, on both databases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "asciitext.h"
 #include "chromium.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "sqldialect.h"
 #include "test_env.h"
 
 namespace {
@@ -173,6 +176,33 @@ TEST_P(ScheduleTest, ATestNamedInOtherLettersIsOneTest) {
                 named.push_back(line.substr(4));
         EXPECT_EQ(named, std::vector<std::string>{c.Tail}) << csv_;
     }
+}
+
+// The test name list offers a test keyed 'pH', 'Ph' and 'PH' on the two schedules once.
+TEST_P(ScheduleTest, TheTestNameListOffersATestInOtherLettersOnce) {
+    ExecAll({"INSERT INTO Test_Schedule_Product (Test_Year, test_name, test_month) VALUES (2025, 'pH', 4)",
+             "INSERT INTO Test_Schedule_Product (Test_Year, test_name, test_month) VALUES (2024, 'Ph', 6)",
+             "INSERT INTO Test_Schedule_Raw (Test_Year, test_name, Raw_Material_Name) VALUES (2025, 'PH', "
+             "'MAIZE')"});
+    ShellOpenRecorder opened;
+    RunByName("TestScheduleReport", "TES_DULE", {TDialogScript{{}, "Cancel"}});
+    ASSERT_FALSE(shown_.empty());
+    std::string listSql;
+    for (const report::TParamField& field : shown_[0].Fields)
+        if (field.Name && std::string(field.Name) == "TestName")
+            listSql = field.Extra;
+    std::string sql;
+    ASSERT_TRUE(TranslateSql(GetParam() == TestDbKind::Sqlite ? TSqlDialect::Sqlite : TSqlDialect::Postgres,
+                             listSql, &sql));
+    std::vector<std::string> offered;
+    for (std::string name : Lines(sql)) {
+        for (char& c : name)
+            c = AsciiUpper(c);
+        offered.push_back(name);
+    }
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string>{"AFLATOXIN", "DIOXIN", "MYCOTOXIN", "O'KEEFE <A&B>",
+                                                 "OLD RAW", "PH"}));
 }
 
 TEST_P(ScheduleTest, AYearIsAskedForUntilOneIsGivenAsAWholeNumber) {
