@@ -576,8 +576,10 @@ void TNirWizard::KeepStaffAndSupplier() {
     if (supplierName_.empty()) {
         sql = "select Supplier_Code,Supplier_Name from Supplier where report_by='Yes'";
     } else {
-        sql = "select Supplier_Code,Supplier_Name from Supplier where Supplier_Name=";
-        AppendSqlLiteral(sql, supplierName_.c_str());
+        // A supplier keyed in other letters (or brought from an earlier sample so) is the supplier row
+        // already there, with its code, not the plant's own company standing in for an unknown one.
+        sql = "select Supplier_Code,Supplier_Name from Supplier where";
+        AppendSameAnyCase(sql, "Supplier_Name", supplierName_.c_str());
     }
     if (FirstRow(sql)) {
         supplierCode_ = ColumnString(*statement_, "Supplier_Code");
@@ -591,8 +593,8 @@ void TNirWizard::KeepStaffAndSupplier() {
             supplierName_ = ColumnString(*statement_, "name");
         EndQuery();
         supplierCode_ = supplierName_.substr(0, 10);
-        sql = "select count(*) from Supplier where Supplier_Name=";
-        AppendSqlLiteral(sql, supplierName_.c_str());
+        sql = "select count(*) from Supplier where";
+        AppendSameAnyCase(sql, "Supplier_Name", supplierName_.c_str());
         if (Count(sql) == 0) {
             sql = "insert into Supplier (Supplier_Code,Supplier_Name) VALUES(";
             AppendSqlLiteral(sql, supplierCode_.c_str());

@@ -439,6 +439,45 @@ TEST_P(NirEntryWizardTest, AStaffNameAndQcItemsInOtherLettersFindTheirRows) {
     EXPECT_DOUBLE_EQ(Number("SELECT Moisture FROM Master_Product_Production"), 12.35);
 }
 
+// A supplier keyed in other letters is the supplier row already there: the sample stands under it and its
+// code.  Without a reporting supplier the company stands in (its name, and its first ten letters as the
+// code); keyed in other letters than its supplier row, it is that row, not a second one.
+TEST_P(NirEntryWizardTest, ASupplierInOtherLettersIsTheRowAlreadyThere) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PETFOOD"));
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Supplier (Supplier_Name, Supplier_Code) VALUES ('SEA HARVEST', 'SH')"));
+    const struct {
+        const char* Typed;
+        const char* Reporting; // report_by of OWN MILL
+        const char* Stored;    // supplier name and code of the sample's rows
+        std::vector<std::string> Suppliers;
+    } cases[] = {
+        {"Sea harvest", "Yes", "SEA HARVEST|SH", {"NORVANE FEEDS|NF", "OWN MILL|OM", "SEA HARVEST|SH"}},
+        {"", "No", "Norvane Feeds|Norvane Fe", {"NORVANE FEEDS|NF", "OWN MILL|OM", "SEA HARVEST|SH"}},
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Supplier (Supplier_Name, Supplier_Code) VALUES ('NORVANE FEEDS', 'NF')"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ASSERT_TRUE(Exec("DELETE FROM NIR_Result"));
+        ASSERT_TRUE(Exec(std::string("UPDATE Supplier SET report_by = '") + c.Reporting +
+                         "' WHERE Supplier_Name = 'OWN MILL'"));
+        Run({TDialogScript{{{"ProdRunNo", "R100"},
+                            {"SampleDate", "2026-12-10"},
+                            {"PalletNo", "1"},
+                            {"Person", "ANNA"},
+                            {"SupplierName", c.Typed},
+                            {"Constituent", "Ash"},
+                            {"Result", "5"}},
+                           "Process"},
+             TDialogScript{{}, "Cancel"}});
+        EXPECT_EQ(Lines("SELECT DISTINCT Supplier_Name, Supplier_Code FROM NIR_Result"),
+                  std::vector<std::string>{c.Stored});
+        EXPECT_EQ(Lines("SELECT Supplier_Name, Supplier_Code FROM Supplier ORDER BY Supplier_Name"),
+                  c.Suppliers);
+    }
+}
+
 // The entries page of a whole run against its reviewed files, and as a browser shows it.
 TEST_P(NirEntryWizardTest, EntriesPageMatchesItsReviewedFiles) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
