@@ -216,10 +216,7 @@ namespace {
 // A subquery of the select list over the row's run's transfers (alias t of Master_Product_Transfer, the
 // run's row m), with `also` added to its condition.
 std::string RunTransfers(const char* what, const std::string& also = "") {
-    return std::string("(select ") + what +
-           " from Master_Product_Transfer t where t.prod_run_no=m.prod_run_no"
-           " and t.recipe_no=m.recipe_no and t.family_name=m.family_name and t.family_type=m.family_type"
-           " and t.product_size=m.product_size and t.package_size=m.package_size" +
+    return std::string("(select ") + what + " from Master_Product_Transfer t where 1=1" + SameRun("t", "m") +
            also + ")";
 }
 } // namespace
@@ -236,10 +233,8 @@ std::string TStockOnHand::MainQuery() const {
     // the first of its rows the choices let through.
     sql += FirstOfRunColumn(ListedRuns("o"));
     sql += ","
-           "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where "
-           "r.prod_run_no=m.prod_run_no"
-           " and r.recipe_no=m.recipe_no and r.family_name=m.family_name and r.family_type=m.family_type"
-           " and r.product_size=m.product_size and r.package_size=m.package_size";
+           "(select COALESCE(sum(r.qty_transfered),0) from Master_Product_Return r where 1=1" +
+           SameRun("r", "m");
     AppendDateRange(sql, "r.transfer_date");
     const std::string ofThisRun = " where a.prod_run_no=m.prod_run_no" +
                                   AllocatedFromProduct("a", "m.recipe_no", "m.family_name", "m.family_type",
@@ -264,10 +259,8 @@ std::string TStockOnHand::MainQuery() const {
         sql += ") as qty_allocated_unplaced," + RunTransfers("COALESCE(sum(t.qty_transfered),0)", here) +
                " as qty_put_here," + RunTransfers("count(*)", here) + " as transfers_here,";
     }
-    sql += "(select COALESCE(sum(j.Adjust_Qty),0) from Finished_Product_Run_Adjust j"
-           " where j.prod_run_no=m.prod_run_no"
-           " and j.recipe_no=m.recipe_no and j.family_name=m.family_name and j.family_type=m.family_type"
-           " and j.product_size=m.product_size and j.package_size=m.package_size";
+    sql += "(select COALESCE(sum(j.Adjust_Qty),0) from Finished_Product_Run_Adjust j where 1=1" +
+           SameRun("j", "m");
     AppendDateRange(sql, "j.adjust_date");
     sql += ") as Adjust_Qty from master_product_runs m where 1=1" + ListedRuns("m");
     // Runs of one product made on one day follow their run numbers, so that every database gives one page.

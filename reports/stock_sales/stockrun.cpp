@@ -158,12 +158,22 @@ void AppendNumberMatch(TTextBuffer& sql, const char* column, double value) {
 const char* const LatestTransferFirst =
     "case when Transfer_Date is null then 1 else 0 end,Transfer_Date desc,Next_Seq_Num desc";
 
+std::string SameRun(const char* a, const char* b) {
+    std::string sql;
+    for (const char* column :
+         {"Prod_Run_No", "Recipe_No", "Family_Name", "Family_Type", "Product_Size", "Package_Size"})
+        sql += std::string(" and ") + a + "." + column + "=" + b + "." + column;
+    return sql;
+}
+
+std::string OfListedRun(const char* alias) {
+    return " and exists (select 1 from Master_Product_Runs lr where lr.Prod_Date is not null" +
+           SameRun("lr", alias) + ")";
+}
+
 std::string FirstOfRunColumn(const std::string& listed) {
-    return "case when exists (select 1 from master_product_runs o where o.prod_run_no=m.prod_run_no"
-           " and o.recipe_no=m.recipe_no and o.family_name=m.family_name and o.family_type=m.family_type"
-           " and o.product_size=m.product_size and o.package_size=m.package_size"
-           " and o.prod_date<m.prod_date" +
-           listed + ") then 0 else 1 end as first_of_run";
+    return "case when exists (select 1 from master_product_runs o where o.prod_date<m.prod_date" +
+           SameRun("o", "m") + listed + ") then 0 else 1 end as first_of_run";
 }
 
 void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlier) {

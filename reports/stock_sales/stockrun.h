@@ -94,6 +94,16 @@ void AppendNumberMatch(TTextBuffer& sql, const char* column, double value);
 //   order (two aliases of Master_Product_Transfer).
 extern const char* const LatestTransferFirst;
 void AppendLaterTransfer(TTextBuffer& sql, const char* later, const char* earlier);
+// Stock is counted by run: the stock screen lists the dated rows of Master_Product_Runs, and a transfer,
+// return, adjustment or allocation is stock only through the run it names.  A row of no run (a transfer
+// whose run row was never written, or was removed) then counts nowhere, rather than in the stock take
+// alone, where a count would write off what the screen never showed.
+//   SameRun: " and <a>.Prod_Run_No=<b>.Prod_Run_No and <a>.Recipe_No=<b>.Recipe_No ... and
+//   <a>.Package_Size=<b>.Package_Size", the six values that name a run, for two aliases.
+//   OfListedRun: " and exists (...)", true when the row under the alias names a run the stock screen
+//   lists (one with a production date).
+std::string SameRun(const char* a, const char* b);
+std::string OfListedRun(const char* alias);
 // A run made on several days has a Master_Product_Runs row per production date, and its transfers,
 // allocations, returns, adjustments and re-use are the run's, not a day's: the reports count them on the
 // first of its rows they list.  FirstOfRunColumn gives the select-list item "first_of_run", 1 on that row

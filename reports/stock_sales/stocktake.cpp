@@ -275,6 +275,7 @@ void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item)
     sql += " (select t.Prod_Run_No from Master_Product_Transfer t where";
     AppendItemMatch(sql, item);
     sql += Here("t.Warehouse_Name").c_str();
+    sql += OfListedRun("t").c_str();
     sql += " and not exists (select 1 from Master_Product_Transfer u where u.Prod_Run_No=t.Prod_Run_No and";
     AppendItemMatch(sql, item);
     AppendLaterTransfer(sql, "u", "t");
@@ -287,17 +288,18 @@ void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item)
 }
 
 // The quantity the books hold in the counted warehouse, as the stock screen shows it there: what was
-// transferred into it (into the default one also what was put into none, and the production of runs
-// not put to stock yet), less what was allocated out of it, and, for the runs it holds, less what was
-// allocated without a warehouse, less returns, plus adjustments, less re-use.  A count of exactly what
-// the stock screen shows then books no difference, and a product's stock in another warehouse (or its
-// allocations from there) leaves this count alone.
+// transferred into it of the product's runs (into the default one also what was put into none, and the
+// production of runs not put to stock yet), less what was allocated out of it, and, for the runs it
+// holds, less what was allocated without a warehouse, less returns, plus adjustments, less re-use.  A
+// count of exactly what the stock screen shows then books no difference, and a product's stock in another
+// warehouse (or its allocations from there) leaves this count alone.
 double TStockTake::CurrentQuantity(const TStockItem& item) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     double transferred = 0, waiting = 0, allocated = 0, returned = 0, adjusted = 0, reused = 0;
-    sql = "select sum(Qty_Transfered) from Master_Product_Transfer where";
+    sql = "select sum(t.Qty_Transfered) from Master_Product_Transfer t where";
     AppendItemMatch(sql, item);
     sql += Here().c_str();
+    sql += OfListedRun("t").c_str();
     // A sum that cannot be read is shown and logged and counts 0: the item is still asked for, and the
     // box before its dialog tells the clerk that its current quantity lacks that figure.
     Lookup(sql.GetText(), transferred);
@@ -351,11 +353,13 @@ void TStockTake::Count(const TStockItem& item) {
 
     // The difference is booked on the latest transfer into the counted warehouse (by date, then number,
     // undated last): the count was of that warehouse, and its newest run is the one still on the floor,
-    // where an older run may long be sold out and would be left with less than nothing.
+    // where an older run may long be sold out and would be left with less than nothing.  A transfer of
+    // no run is left alone: the stock screen would never show what was booked on it.
     TSQLStatement& statement = *lookup_->Statement;
-    sql = "select Qty_Transfered,Next_Seq_Num,Prod_Run_No from Master_Product_Transfer where";
+    sql = "select Qty_Transfered,Next_Seq_Num,Prod_Run_No from Master_Product_Transfer t where";
     AppendItemMatch(sql, item);
     sql += Here().c_str();
+    sql += OfListedRun("t").c_str();
     sql += " order by ";
     sql += LatestTransferFirst;
     int rc = statement.ExecDirect(sql.GetText());

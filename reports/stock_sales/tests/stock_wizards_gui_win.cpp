@@ -427,6 +427,11 @@ protected:
             "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
             "VALUES "
             "(4, 'OLD', 'MASH', '1MM', 'kg', 'Yes')",
+            // The runs that BROILER and LAYER were put to stock from.
+            "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+            "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+            "('R1', '2026-11-01', 1, 'BROILER', '3MM', 'PELLET', 25, 140, 1, 'No'), "
+            "('R2', '2026-11-02', 2, 'LAYER', '6MM', 'MASH', 25, 80, 1, 'No')",
             // BROILER: 100 on hand in DESPATCH, and 40 in the cool room that a count of DESPATCH leaves
             // alone.
             "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
@@ -467,10 +472,11 @@ protected:
     void RunWizard(std::vector<TDialogScript> answers) {
         RunByName("FinishedProductStockTakeWizard", "wzStockTake", std::move(answers));
     }
-    // The stock screen's grand totals for one warehouse (or all): its package column, allocated, on
-    // hold and balance.
-    std::string StockScreen(const char* warehouse) {
-        RunByName("MasterProductStockReport", "MPSTOCK", {TDialogScript{{{"WareHouse", warehouse}}}});
+    // The stock screen's grand totals for one warehouse (or all) and one family: its package column,
+    // allocated, on hold and balance.
+    std::string StockScreen(const char* warehouse, const char* family) {
+        RunByName("MasterProductStockReport", "MPSTOCK",
+                  {TDialogScript{{{"WareHouse", warehouse}, {"FamilyName", family}}}});
         size_t at = csv_.find("\"Grand Totals:\",");
         return at == std::string::npos ? csv_ : csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16);
     }
@@ -509,7 +515,7 @@ TEST_P(FinishedStockTakeTest, CountsAdjustTheCountedWarehouseAndTheTotalsCoverWh
     EXPECT_EQ(CountOf(html_, "<tr>\r\n"), 1);
     EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"\",\"150.00\",\"10.00\",\"160.00\""), std::string::npos)
         << csv_;
-    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs WHERE Prod_Run_No='S_TAKE'"), "0");
 }
 
 TEST_P(FinishedStockTakeTest, AProductNeverPutToStockGetsItsRunAndTransferTogether) {
@@ -517,9 +523,9 @@ TEST_P(FinishedStockTakeTest, AProductNeverPutToStockGetsItsRunAndTransferTogeth
     RunWizard({Parameters(), Count(""), Count(""), Count("25")});
     EXPECT_EQ(
         Lines("SELECT Prod_Run_No, Prod_Date, Recipe_No, Package_Size, Next_Seq_No, Archive, Qty_Units FROM "
-              "Master_Product_Runs"),
+              "Master_Product_Runs WHERE Recipe_No=3"),
         std::vector<std::string>{"S_TAKE|2026-12-14|3|25|1|No|kg"});
-    EXPECT_EQ(Number("SELECT Qty_Produced FROM Master_Product_Runs"), 25);
+    EXPECT_EQ(Number("SELECT Qty_Produced FROM Master_Product_Runs WHERE Recipe_No=3"), 25);
     EXPECT_EQ(
         Lines("SELECT Prod_Run_No, Transfer_Date, Next_Seq_Num, Warehouse_Name FROM Master_Product_Transfer "
               "WHERE Recipe_No=3"),
@@ -531,7 +537,7 @@ TEST_P(FinishedStockTakeTest, AProductNeverPutToStockGetsItsRunAndTransferTogeth
 
     // The same product counted again has its transfer now: adjusted, no second run.
     RunWizard({Parameters(), Count(""), Count(""), Count("30")});
-    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs WHERE Recipe_No=3"), "1");
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Recipe_No=3"), 30);
 }
 
@@ -545,7 +551,7 @@ TEST_P(FinishedStockTakeTest, ATransferThatCannotBeWrittenTakesItsRunWithIt) {
     RunWizard({Parameters(), Count(""), Count(""), Count("25")});
     ASSERT_FALSE(boxes_.Shown().empty());
     EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
-    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs WHERE Recipe_No=3"), "0");
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM"), "41");
     EXPECT_EQ(CountOf(html_, "<tr>\r\n"), 1);
     EXPECT_TRUE(opened_.Opened().empty());
@@ -660,7 +666,7 @@ TEST_P(FinishedStockTakeTest, ACountOfWhatTheStockScreenShowsBooksNoDifference) 
         "Package_Size, Prod_Run_No, Transfer_Date, Next_Seq_Num, Qty_Transfered, Transfered_to) VALUES "
         "(5, 'TURKEY', 'PELLET', '3MM', 25, 'R11', '2026-11-09', 2, 3, 'Waste')",
     });
-    auto stockScreen = [this](const char* warehouse) { return StockScreen(warehouse); };
+    auto stockScreen = [this](const char* warehouse) { return StockScreen(warehouse, "TURKEY"); };
     EXPECT_EQ(stockScreen("COOL ROOM"), "\"32\",\"26.00\",\" \",\"32.00\"");
     EXPECT_EQ(stockScreen("DESPATCH"), "\"32\",\"15.00\",\" \",\"32.00\"");
 
@@ -719,9 +725,9 @@ TEST_P(FinishedStockTakeTest, ARunPutIntoTwoWarehousesCountsTheSameOnTheScreenAn
     });
     // Cool room: 60 less 5 allocated from it; despatch: 40 less 10 allocated and 4 wasted; in all, the
     // run's 100 less 15 and 4.
-    EXPECT_EQ(StockScreen("COOL ROOM"), "\"55\",\"5.00\",\" \",\"55.00\"");
-    EXPECT_EQ(StockScreen("DESPATCH"), "\"26\",\"10.00\",\" \",\"26.00\"");
-    EXPECT_EQ(StockScreen(""), "\"81\",\"15.00\",\" \",\"81.00\"");
+    EXPECT_EQ(StockScreen("COOL ROOM", "TURKEY"), "\"55\",\"5.00\",\" \",\"55.00\"");
+    EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), "\"26\",\"10.00\",\" \",\"26.00\"");
+    EXPECT_EQ(StockScreen("", "TURKEY"), "\"81\",\"15.00\",\" \",\"81.00\"");
     for (const char* warehouse : {"COOL ROOM", "DESPATCH"}) {
         SCOPED_TRACE(warehouse);
         RunWizard({Take(warehouse), Count(""), Count(""), Count(""), Count("")});
@@ -732,17 +738,14 @@ TEST_P(FinishedStockTakeTest, ARunPutIntoTwoWarehousesCountsTheSameOnTheScreenAn
     // A count of the cool room three short lowers its transfer and the screen's figure there alone.
     RunWizard({Take("COOL ROOM"), Count(""), Count(""), Count(""), Count("52")});
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=50"), 57);
-    EXPECT_EQ(StockScreen("COOL ROOM"), "\"52\",\"5.00\",\" \",\"52.00\"");
-    EXPECT_EQ(StockScreen("DESPATCH"), "\"26\",\"10.00\",\" \",\"26.00\"");
+    EXPECT_EQ(StockScreen("COOL ROOM", "TURKEY"), "\"52\",\"5.00\",\" \",\"52.00\"");
+    EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), "\"26\",\"10.00\",\" \",\"26.00\"");
 }
 
 // A product made and put into another warehouse only: a count here has nothing to correct, so nothing is
 // booked, and the clerk is told so instead of finding the count missing later.
 TEST_P(FinishedStockTakeTest, ACountWhereTheProductWasNeverPutIsNotBookedAndTheClerkIsTold) {
-    ASSERT_NO_FATAL_FAILURE(
-        Insert("INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
-               "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
-               "('R2', '2026-11-02', 2, 'LAYER', '6MM', 'MASH', 25, 80, 1, 'No')"));
+    // LAYER's run R2 was put into DESPATCH alone.
     RunWizard({TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "ANNA"}, {"Warehouse", "COOL ROOM"}},
                              "Process"},
                Count(""), Count("10"), Count("")});
@@ -755,7 +758,7 @@ TEST_P(FinishedStockTakeTest, ACountWhereTheProductWasNeverPutIsNotBookedAndTheC
     EXPECT_EQ(Lines("SELECT Prod_Run_No, Warehouse_Name FROM Master_Product_Transfer WHERE Recipe_No=2"),
               std::vector<std::string>{"R2|DESPATCH"});
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Recipe_No=2"), 80);
-    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs"), "1");
+    EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Runs WHERE Recipe_No=2"), "1");
     EXPECT_TRUE(opened_.Opened().empty());
 }
 
@@ -774,6 +777,13 @@ TEST_P(FinishedStockTakeTest, ADifferenceGoesToTheLatestRunPutThereAndToItAlone)
     for (const std::string& sql :
          {std::string("INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, "
                       "Units, Archive) VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')"),
+          std::string("INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, "
+                      "Product_Size, Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+                      "('R20', '2026-10-01', 5, 'TURKEY', '3MM', 'PELLET', 25, 40, 1, 'No'), "
+                      "('R21', '2026-11-01', 5, 'TURKEY', '3MM', 'PELLET', 25, 60, 1, 'No'), "
+                      "('R22', '2026-11-01', 5, 'TURKEY', '3MM', 'PELLET', 25, 10, 1, 'No'), "
+                      "('R23', '2026-12-01', 5, 'TURKEY', '3MM', 'PELLET', 25, 5, 1, 'No'), "
+                      "('R24', '2026-12-02', 5, 'TURKEY', '3MM', 'PELLET', 25, 0, 1, 'No')"),
           transfer("R21", "'2026-11-01'", 30, 60, "DESPATCH"),
           transfer("R22", "'2026-11-01'", 12, 10, "DESPATCH"), transfer("R24", "NULL", 99, 0, "DESPATCH"),
           transfer("R20", "'2026-10-01'", 30, 40, "DESPATCH"),
@@ -826,7 +836,8 @@ TEST_P(FinishedStockTakeTest, AnAllocationCountsAgainstTheRunItWasTakenFromOnEve
         "('C1', 'O8', '2026-11-08', 1, 2, 'LAYER', 'MASH', '6MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
         "'R42', '2026-11-08', '10:00:00', 12, 'DESPATCH')",
     });
-    EXPECT_EQ(StockScreen("DESPATCH"), "\"38\",\"12.00\",\" \",\"38.00\"");
+    EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), "\"38\",\"12.00\",\" \",\"38.00\"");
+    EXPECT_EQ(StockScreen("DESPATCH", "LAYER"), "\"50\",\"30.00\",\" \",\"50.00\"");
     RunWizard({Parameters(), Count(""), Count(""), Count(""), Count("")});
     ASSERT_EQ(shown_.size(), 5u);
     EXPECT_EQ(FieldTexts(shown_[2])[3], "LAYER");
@@ -866,19 +877,70 @@ TEST_P(FinishedStockTakeTest, StockPutIntoNoWarehouseLiesInTheDefaultOneOnTheScr
         "'R40', '2026-11-08', '10:00:00', 5, NULL)",
     });
     const std::string onHand = "\"95\",\"5.00\",\" \",\"95.00\"";
-    EXPECT_EQ(StockScreen(""), onHand);
-    EXPECT_EQ(StockScreen("DESPATCH"), onHand);
+    EXPECT_EQ(StockScreen("", "TURKEY"), onHand);
+    EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), onHand);
     RunWizard({Parameters(), Count(""), Count(""), Count(""), Count("93")});
     ASSERT_EQ(shown_.size(), 5u);
     EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
     EXPECT_EQ(FieldTexts(shown_[4])[11], "95.00");
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='R41'"), 20);
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='R42'"), 48);
-    EXPECT_EQ(StockScreen("DESPATCH"), "\"93\",\"5.00\",\" \",\"93.00\"");
+    EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), "\"93\",\"5.00\",\" \",\"93.00\"");
     // A warehouse that is not the default holds none of it.
     RunWizard({Take("COOL ROOM"), Count(""), Count(""), Count(""), TDialogScript{{}, "Cancel"}});
     ASSERT_EQ(shown_.size(), 5u);
     EXPECT_EQ(FieldTexts(shown_[4])[11], " ");
+}
+
+// The take of a warehouse counts what the stock screen shows there, and nothing the screen leaves out:
+// stock is a run's, so a transfer of no run raises neither figure, and a count of the screen's figure
+// books nothing.  A difference goes to the latest transfer of a run put there, so that the screen shows
+// the count.
+TEST_P(FinishedStockTakeTest, WhatTheStockScreenLeavesOutOfAWarehouseItsTakeLeavesOutToo) {
+    ExecAll({
+        "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+        "VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')",
+        // R50: 50 put into DESPATCH, 10 of it allocated from there; R51: 30 put into the cool room.
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R50', '2026-11-05', 5, 'TURKEY', '3MM', 'PELLET', 25, 50, 1, 'No'), "
+        "('R51', '2026-11-06', 5, 'TURKEY', '3MM', 'PELLET', 25, 30, 1, 'No')",
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R50', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-05', 70, 50, 'DESPATCH'), "
+        "('R51', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-06', 71, 30, 'COOL ROOM')",
+        "INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, Seq_Number, Recipe_No, "
+        "Family_Name, Family_Type, Product_Size, Package_Size, RN_Recipe_No, RN_Family_Name, "
+        "RN_Family_Type, RN_Product_Size, RN_Package_Size, Prod_Run_No, Date_Allocated, Time_Allocated, "
+        "Qty_to_Allocate, Warehouse_Name) VALUES "
+        "('C1', 'O1', '2026-11-07', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
+        "'R50', '2026-11-07', '10:00:00', 10, 'DESPATCH')",
+    });
+    const struct {
+        const char* what;
+        std::string sql;
+    } leftOut[] = {
+        {"a transfer into DESPATCH of no run, the latest there",
+         "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+         "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+         "('R58', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-20', 72, 15, 'DESPATCH')"},
+    };
+    const std::string onHand = "\"40\",\"10.00\",\" \",\"40.00\"";
+    ASSERT_EQ(StockScreen("DESPATCH", "TURKEY"), onHand);
+    for (const auto& row : leftOut) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(Insert(row.sql));
+        EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), onHand);
+        RunWizard({Take("DESPATCH"), Count(""), Count(""), Count(""), Count("")});
+        ASSERT_EQ(shown_.size(), 5u);
+        EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
+        EXPECT_EQ(FieldTexts(shown_[4])[11], "40.00");
+    }
+    // Two bags short: R50 takes the difference, and the screen shows the count.
+    RunWizard({Take("DESPATCH"), Count(""), Count(""), Count(""), Count("38")});
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='R50'"), 48);
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='R58'"), 15);
+    EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), "\"38\",\"10.00\",\" \",\"38.00\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, FinishedStockTakeTest, KorvelDatabases(), KorvelDatabaseName);
