@@ -55,7 +55,9 @@ private:
     bool AskParameters();
     void WriteHead();
     void AppendItemMatch(TTextBuffer& sql, const TStockItem& item);
-    void AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item);
+    // " (select ...)": the run numbers of the item's runs that the stock screen shows in the counted
+    // warehouse (put there), or only those it is held in (its latest transfer went there).
+    void AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item, bool heldOnly);
     // " <item> and r.Prod_Date is not null and not exists (...)": the rows r of Master_Product_Runs of
     // the item's runs that have no transfer at all (dated rows, as the stock screen lists them).
     void AppendRunsNotPut(TTextBuffer& sql, const TStockItem& item);
@@ -267,19 +269,24 @@ void TStockTake::AppendRunsNotPut(TTextBuffer& sql, const TStockItem& item) {
     sql += ")";
 }
 
-// The runs of the item that the counted warehouse holds: those whose latest transfer went there, and in
-// the default warehouse also those not put to stock yet.  What of a run carries no warehouse of its own
-// (its returns, adjustments, re-use and allocations entered without one) belongs where the run is held,
-// so a run put into two warehouses has it counted once.
-void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item) {
+// The item's runs in the counted warehouse, as the stock screen lists them there: a run is put there
+// when a transfer of it went there, and held there when its latest transfer did; in the default
+// warehouse a run not put to stock yet is both.  An allocation taken from the warehouse lowers the stock
+// of a run put there; what of a run carries no warehouse of its own (its returns, adjustments, re-use
+// and allocations entered without one) belongs where the run is held, so a run put into two warehouses
+// has it counted once.
+void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item, bool heldOnly) {
     sql += " (select t.Prod_Run_No from Master_Product_Transfer t where";
     AppendItemMatch(sql, item);
     sql += Here("t.Warehouse_Name").c_str();
     sql += OfListedRun("t").c_str();
-    sql += " and not exists (select 1 from Master_Product_Transfer u where u.Prod_Run_No=t.Prod_Run_No and";
-    AppendItemMatch(sql, item);
-    AppendLaterTransfer(sql, "u", "t");
-    sql += ")";
+    if (heldOnly) {
+        sql +=
+            " and not exists (select 1 from Master_Product_Transfer u where u.Prod_Run_No=t.Prod_Run_No and";
+        AppendItemMatch(sql, item);
+        AppendLaterTransfer(sql, "u", "t");
+        sql += ")";
+    }
     if (isDefault_) {
         sql += " union select r.Prod_Run_No from Master_Product_Runs r where";
         AppendRunsNotPut(sql, item);
@@ -289,10 +296,10 @@ void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item)
 
 // The quantity the books hold in the counted warehouse, as the stock screen shows it there: what was
 // transferred into it of the product's runs (into the default one also what was put into none, and the
-// production of runs not put to stock yet), less what was allocated out of it, and, for the runs it
-// holds, less what was allocated without a warehouse, less returns, plus adjustments, less re-use.  A
-// count of exactly what the stock screen shows then books no difference, and a product's stock in another
-// warehouse (or its allocations from there) leaves this count alone.
+// production of runs not put to stock yet), less what was allocated out of it from those runs, and, for
+// the runs it holds, less what was allocated without a warehouse, less returns, plus adjustments, less
+// re-use.  A count of exactly what the stock screen shows then books no difference, and a product's stock
+// in another warehouse (or its allocations from there) leaves this count alone.
 double TStockTake::CurrentQuantity(const TStockItem& item) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     double transferred = 0, waiting = 0, allocated = 0, returned = 0, adjusted = 0, reused = 0;
@@ -308,16 +315,20 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
         AppendRunsNotPut(sql, item);
         Lookup(sql.GetText(), waiting);
     }
-    // An allocation lowers the stock of the run's product (its RN_ columns), as on the stock screen; one
-    // entered without a warehouse is taken from where its run is held.
+    // An allocation lowers the stock of the run it names, of the run's product (its RN_ columns), as on
+    // the stock screen: one taken from this warehouse counts when its run was put here, one entered
+    // without a warehouse where its run is held.  One of no run here (none of that number, or its RN_
+    // columns empty) lowers no stock the screen shows here, so a count must not write it off.
     sql = "select sum(Qty_to_Allocate) from Master_Order_Qty_Allocated where 1=1";
     sql += AllocatedFromProduct(item.RecipeNo, item.FamilyName, item.FamilyType, item.ProductSize,
                                 item.PackageSize)
                .c_str();
-    sql += " and (Warehouse_Name=";
+    sql += " and ((Warehouse_Name=";
     AppendSqlLiteral(sql, warehouse_.c_str());
-    sql += " or ((Warehouse_Name is null or Warehouse_Name='') and Prod_Run_No in";
-    AppendRunsInWarehouse(sql, item);
+    sql += " and Prod_Run_No in";
+    AppendRunsInWarehouse(sql, item, false);
+    sql += ") or ((Warehouse_Name is null or Warehouse_Name='') and Prod_Run_No in";
+    AppendRunsInWarehouse(sql, item, true);
     sql += "))";
     Lookup(sql.GetText(), allocated);
     // Returns, adjustments and re-use of the runs held here (re-use booked against the run that used it,
@@ -326,7 +337,7 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
         sql = sum;
         AppendItemMatch(sql, item);
         sql += " and Prod_Run_No in";
-        AppendRunsInWarehouse(sql, item);
+        AppendRunsInWarehouse(sql, item, true);
         Lookup(sql.GetText(), value);
     };
     ofRunsHeldHere("select sum(Qty_Transfered) from Master_Product_Return where", returned);

@@ -893,9 +893,10 @@ TEST_P(FinishedStockTakeTest, StockPutIntoNoWarehouseLiesInTheDefaultOneOnTheScr
 }
 
 // The take of a warehouse counts what the stock screen shows there, and nothing the screen leaves out:
-// stock is a run's, so a transfer of no run raises neither figure, and a count of the screen's figure
-// books nothing.  A difference goes to the latest transfer of a run put there, so that the screen shows
-// the count.
+// stock is a run's, so a transfer of no run, an allocation of no run or of a run never put there, and one
+// whose RN_ columns are empty (it names no run's product) change neither figure, and a count of the
+// screen's figure books nothing.  A difference goes to the latest transfer of a run put there, so
+// that the screen shows the count.
 TEST_P(FinishedStockTakeTest, WhatTheStockScreenLeavesOutOfAWarehouseItsTakeLeavesOutToo) {
     ExecAll({
         "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
@@ -916,6 +917,16 @@ TEST_P(FinishedStockTakeTest, WhatTheStockScreenLeavesOutOfAWarehouseItsTakeLeav
         "('C1', 'O1', '2026-11-07', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, 5, 'TURKEY', 'PELLET', '3MM', 25, "
         "'R50', '2026-11-07', '10:00:00', 10, 'DESPATCH')",
     });
+    auto allocation = [](const char* order, const char* run, int qty, bool runProduct) {
+        return std::string("INSERT INTO Master_Order_Qty_Allocated (Cust_No, Order_No, Order_Date, "
+                           "Seq_Number, Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, "
+                           "RN_Recipe_No, RN_Family_Name, RN_Family_Type, RN_Product_Size, RN_Package_Size, "
+                           "Prod_Run_No, Date_Allocated, Time_Allocated, Qty_to_Allocate, Warehouse_Name) "
+                           "VALUES ('C1', '") +
+               order + "', '2026-11-08', 1, 5, 'TURKEY', 'PELLET', '3MM', 25, " +
+               (runProduct ? "5, 'TURKEY', 'PELLET', '3MM', 25" : "NULL, NULL, NULL, NULL, NULL") + ", '" +
+               run + "', '2026-11-08', '10:00:00', " + std::to_string(qty) + ", 'DESPATCH')";
+    };
     const struct {
         const char* what;
         std::string sql;
@@ -924,6 +935,10 @@ TEST_P(FinishedStockTakeTest, WhatTheStockScreenLeavesOutOfAWarehouseItsTakeLeav
          "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
          "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
          "('R58', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-20', 72, 15, 'DESPATCH')"},
+        {"an allocation from DESPATCH of a run put into the cool room alone",
+         allocation("O2", "R51", 7, true)},
+        {"an allocation from DESPATCH that names no run", allocation("O3", "", 4, true)},
+        {"an allocation from DESPATCH whose RN_ columns are empty", allocation("O4", "R50", 3, false)},
     };
     const std::string onHand = "\"40\",\"10.00\",\" \",\"40.00\"";
     ASSERT_EQ(StockScreen("DESPATCH", "TURKEY"), onHand);
