@@ -244,19 +244,9 @@ void TDeliveryDocket::Run() {
     context.Output(parent, "Getting Customer Details..");
     run_.ReadCustomer();
     context.Output(parent, "Get the Pallets owing from Delivery Docket Table..");
-    sql =
-        "select COALESCE(sum(Pallets_Out),0),COALESCE(sum(Pallets_In),0) from Delivery_Docket where Cust_No=";
-    AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-    TRows pallets = run_.Rows(sql.GetText());
-    // A line's count fits 16 bits; a busy customer's sums over years of dockets do not.
-    int owing = pallets.empty()
-                    ? 0
-                    : static_cast<int>(NumberOf(pallets[0][0])) - static_cast<int>(NumberOf(pallets[0][1]));
     context.Output(parent, "Get the Pallets Adjustments from Pallets Adjustment Table..");
-    sql = "select COALESCE(sum(Adjust_Qty),0) from Pallets_Adjustment where Cust_No=";
-    AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-    owing += static_cast<int>(run_.Number(sql.GetText()));
-    Header().PalletsOwing = owing;
+    // One statement counts both: this docket prints the balance the customer's row keeps.
+    Header().PalletsOwing = run_.PalletBalance();
     context.Output(parent, "Get the Order Items from Order Items Table..");
     if (!Confirm(ActiveItems())) {
         run_.GiveBackDocketNumber(DocketNoCounter, docket_);
@@ -306,9 +296,8 @@ void TDeliveryDocket::Run() {
         const auto& s = shipping[0];
         layout.Shipping(TShippingDetails{s[0], s[1], s[2], s[3], s[4], s[5]});
     }
-    // The balance the docket printed, recomputed from every docket of the customer: never this docket's
-    // movement alone.
-    run_.WritePalletsOwing(owing);
+    // The customer's balance recomputed from all its dockets: never this docket's movement alone.
+    run_.WritePalletsOwing();
     layout.Finish();
     if (!run_.FinishPrinting(DocketNoCounter, docket_))
         return;

@@ -171,11 +171,28 @@ void TDocketRun::SayFailedWrites() {
             "Warning Message", AppBoxIconError);
 }
 
-void TDocketRun::WritePalletsOwing(int owing) {
+void TDocketRun::AppendPalletBalance(TTextBuffer& sql) {
+    // Summed by the database: a busy customer's pallets out and in run past what a line's count holds.
+    sql += "(select COALESCE(sum(Pallets_Out),0)-COALESCE(sum(Pallets_In),0) from Delivery_Docket where "
+           "Cust_No=";
+    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    sql += ")+(select COALESCE(sum(Adjust_Qty),0) from Pallets_Adjustment where Cust_No=";
+    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    sql += ")";
+}
+
+int TDocketRun::PalletBalance() {
+    TTextBuffer sql("select ");
+    AppendPalletBalance(sql);
+    return static_cast<int>(Number(sql.GetText()));
+}
+
+void TDocketRun::WritePalletsOwing() {
     if (Header.CustomerNo == CASH_CUSTOMER)
         return;
+    // The balance is counted in the write itself: the rows as they are when the docket has printed.
     TTextBuffer sql("update customer set Pallets_Owing=");
-    sql += SqlNumber(owing);
+    AppendPalletBalance(sql);
     sql += " where Cust_No=";
     AppendSqlLiteral(sql, Header.CustomerNo.c_str());
     Write(sql.GetText());

@@ -72,8 +72,14 @@ public:
     bool FinishPrinting(const TDocketCounter& counter, long number);
     // When a write failed: the box that the docket printed but some updates failed.
     void SayFailedWrites();
-    // The customer's Pallets_Owing, the balance the docket printed; the cash customer's is never written.
-    void WritePalletsOwing(int owing);
+    // The customer's pallet balance, the one figure the customer's row keeps whichever docket wrote it
+    // last: pallets out less pallets in over every delivery docket line of the customer (any order, any
+    // status), with the pallets adjusted by hand.  0 when it cannot be read (shown and logged).
+    int PalletBalance();
+    // Sets the customer's Pallets_Owing to that balance, counted by the database as the write is made, so
+    // a docket of any of the order tables leaves the same figure (each prints its own tables' figure);
+    // the cash customer's is never written.
+    void WritePalletsOwing();
     // Takes the docket's number before it is shown: the counter is moved past it by a unit of work of its
     // own, so the number shown is the number stamped and no other docket is given it.  0, after a box that
     // nothing is printed, when the counter could not be read or moved.
@@ -100,6 +106,9 @@ public:
     bool WriteFailed = false;
 
 private:
+    // The balance as an expression of its own sub-queries.
+    void AppendPalletBalance(TTextBuffer& sql);
+
     TStatementPair query_;
     bool holding_ = false;
     std::vector<std::string> held_;

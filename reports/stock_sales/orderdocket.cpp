@@ -219,9 +219,10 @@ void TOrderDocket::Run() {
     run_.ReadCustomer();
     sql = "select COALESCE(sum(Pallets_Out),0)-COALESCE(sum(Pallets_In),0) from Invoice where Cust_No=";
     AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-    // A line's count fits 16 bits; a customer's balance over years of dockets need not.
-    int owing = static_cast<int>(run_.Number(sql.GetText()));
-    Header().PalletsOwing = owing;
+    // The figure this docket prints, from the older invoices alone; the customer's row keeps the balance
+    // every docket writes.  A line's count fits 16 bits; a customer's balance over years of dockets need
+    // not.
+    Header().PalletsOwing = static_cast<int>(run_.Number(sql.GetText()));
     if (!Confirm(ActiveItems())) {
         run_.GiveBackDocketNumber(SeqnumDocketCounter, docket_);
         return;
@@ -270,7 +271,7 @@ void TOrderDocket::Run() {
         const auto& s = shipping[0];
         layout.Shipping(TShippingDetails{s[0], s[1], s[2], s[3], s[4], s[5]});
     }
-    run_.WritePalletsOwing(owing);
+    run_.WritePalletsOwing();
     layout.TotalPrice(totalPrice_);
     layout.Finish();
     if (!run_.FinishPrinting(SeqnumDocketCounter, docket_))

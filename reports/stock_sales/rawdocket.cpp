@@ -124,6 +124,8 @@ void TRawDocket::Run() {
         return;
     run_.ChooseLocation("Docket No");
     run_.ReadCustomer();
+    // The figure this docket prints, from the three tables of finished-product dockets; the customer's
+    // row keeps the balance every docket writes.
     int owing = 0;
     for (const char* table : {"Delivery_Docket", "invoice", "His_Invoice"}) {
         sql = "select COALESCE(sum(Pallets_Out),0),COALESCE(sum(Pallets_In),0) from ";
@@ -183,7 +185,7 @@ void TRawDocket::Run() {
         }
         run_.Pump();
     }
-    run_.WritePalletsOwing(owing);
+    run_.WritePalletsOwing();
     layout.Finish();
     if (!run_.FinishPrinting(DocketNoCounter, docket_))
         return;

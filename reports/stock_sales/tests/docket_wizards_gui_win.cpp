@@ -614,7 +614,10 @@ TEST_P(OrderDocketTest, AnotherCustomerHasNoPricesAndItsBalanceIsWritten) {
     EXPECT_EQ(One("SELECT Cost_Price FROM Invoice"), "<NULL>");
     EXPECT_EQ(One("SELECT Invoice_No FROM Invoice"), "77");
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "78");
-    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "1");
+    // The docket prints its invoices' 1; the customer's row keeps the balance of its delivery dockets,
+    // none, in place of the 99 it held.
+    EXPECT_TRUE(HasLine(std::string(65, ' ') + "Pallets Owing : 1")) << ::testing::PrintToString(printed_);
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "0");
 }
 
 // A customer who keeps more pallets than a 16-bit figure holds: the docket prints and stores the whole
@@ -625,17 +628,22 @@ TEST_P(OrderDocketTest, ABalancePastWhatALineHoldsIsPrintedAndStoredWhole) {
              "INSERT INTO Invoice (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, Pallets_Out, "
              "Pallets_In) VALUES ('C1', 'OLD-1', '2025-01-01', 1, 1, 'Printed', 20000, 0)",
              "INSERT INTO Invoice (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, Pallets_Out, "
-             "Pallets_In) VALUES ('C1', 'OLD-1', '2025-01-01', 1, 2, 'Printed', 13000, 0)"});
+             "Pallets_In) VALUES ('C1', 'OLD-1', '2025-01-01', 1, 2, 'Printed', 13000, 0)",
+             "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
+             "Pallets_Out, Pallets_In) VALUES ('C1', 'OLD-3', '2025-01-01', 1, 1, 'Printed', 20000, 0)",
+             "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
+             "Pallets_Out, Pallets_In) VALUES ('C1', 'OLD-3', '2025-01-01', 1, 2, 'Printed', 13000, 0)"});
     InvoiceLine(1, "PIG GROWER", "2026-11-30", 500, 0, 25, 2);
     ASSERT_NO_FATAL_FAILURE(Insert("UPDATE Invoice SET Cust_No='C1' WHERE Order_No='O-2'"));
     WriteFieldValues("orders", {"Order_No=O-2", "Cust_no=C1", "Order_Date=2026-12-01"});
     RunByName("Invoice1", "invoice1", {TDialogScript{{}, "Print"}});
     Printed();
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
-    // 33,002 out and 1 in.
+    // 33,002 out and 1 in on the invoices.
     EXPECT_TRUE(HasLine(std::string(65, ' ') + "Pallets Owing : 33001"))
         << ::testing::PrintToString(printed_);
-    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "33001");
+    // The customer's row keeps its delivery dockets' 33,000.
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "33000");
 }
 
 TEST_P(OrderDocketTest, AnItemWhoseQuantitiesCannotBeReadKeepsItsStatus) {
@@ -732,7 +740,8 @@ TEST_P(RawDocketTest, WaitingLinesArePrintedPerMaterialAndTheBalanceSumsThreeTab
     EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :    8"));
     EXPECT_TRUE(HasLine(" Address  :  12 Creek Road, Tarrow"));
     CheckGoldenLines("deldoc_raw");
-    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "8");
+    // The docket prints the three tables' 8; the customer's row keeps its delivery dockets' 6.
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "6");
     EXPECT_EQ(Lines("SELECT Raw_Material_Name, Status, Invoice_No FROM Raw_Material_Invoice ORDER BY "
                     "Raw_Material_Name, "
                     "Invoice_No"),
@@ -756,7 +765,8 @@ TEST_P(RawDocketTest, ABusyCustomersBalanceIsCountedPastWhatALineHolds) {
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
     // Delivery dockets 33,010 out and 32,504 in, invoices 3 out, old invoices 1 in.
     EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :  508")) << ::testing::PrintToString(printed_);
-    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "508");
+    // The customer's row keeps the delivery dockets' 506.
+    EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "506");
 }
 
 // With the ordered quantities unreadable every figure of this order reads 0 against a delivered 0 (the
@@ -803,5 +813,95 @@ TEST_P(RawDocketTest, ADocketThatDidNotPrintStampsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RawDocketTest, KorvelDatabases(), KorvelDatabaseName);
+
+// ------------------------------------------------------------ the customer's balance across the wizards
+
+// One customer with a waiting docket on each of the three order tables and pallets on every table a
+// docket counts: 13 out and 5 in on delivery dockets, 5 out and 1 in on the older invoices, 1 in on the
+// historical ones, 2 in and 3 out on raw material dockets, and 2 taken off by hand.
+class PalletBalanceTest : public DocketTest {
+protected:
+    void Prepare() override {
+        DocketTest::Prepare();
+        ExecAll({
+            "INSERT INTO Docket_No VALUES ('DOCKET', 5000)",
+            "INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('DOCKET_NO', 40000)",
+            "INSERT INTO Pallets_Adjustment (Cust_No, Adjust_Qty) VALUES ('C1', -2)",
+            "INSERT INTO His_Invoice (Cust_No, Pallets_Out, Pallets_In) VALUES ('C1', 0, 1)",
+            // A delivery docket printed before, and the order waiting for its docket.
+            "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
+            "Pallets_Out, Pallets_In) VALUES ('C1', 'OLD-1', '2026-11-01', 1, 1, 'Printed', 10, 4)",
+            "INSERT INTO Master_Orders (Cust_No, Order_No, Order_Date, Status) VALUES ('C1', 'O-1', "
+            "'2026-12-01', 'Active')",
+            "INSERT INTO Master_Order_Items (Cust_No, Order_No, Order_Date, Seq_Number, Package_Size, "
+            "Recipe_No, Family_Name, Family_Type, Product_Size, Qty_Ordered, Status) VALUES ('C1', 'O-1', "
+            "'2026-12-01', 1, 25, 12, 'LAYER MASH', 'MASH', '3MM', 10, 'Active')",
+            "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
+            "Recipe_No, Family_Name, Family_Type, Product_Size, Package_Size, Pallets_In, Pallets_Out, "
+            "Qty_Delivered, Qty_Returned) VALUES ('C1', 'O-1', '2026-12-01', 1, 1, 'Active', 12, "
+            "'LAYER MASH', 'MASH', '3MM', 25, 1, 3, 10, 0)",
+            // An older invoice printed before, and the order on the older tables waiting for its docket.
+            "INSERT INTO Invoice (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, Pallets_Out, "
+            "Pallets_In) VALUES ('C1', 'OLD-2', '2026-11-01', 1, 1, 'Printed', 3, 0)",
+            "INSERT INTO orders (Order_No, Cust_no, Order_Date, Status) VALUES ('O-2', 'C1', '2026-12-01', "
+            "'Active')",
+            "INSERT INTO Order_Item (Cust_No, Order_No, Order_Date, Seq_Number, Total_Delivered, "
+            "Qty_Ordered, Status) VALUES ('C1', 'O-2', '2026-12-01', 1, 100, 100, 'Active')",
+            "INSERT INTO Invoice (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, Created_Date, "
+            "Created_Time, Product_Size, Package_Size, Package_Type, Prod_Name, Qty_Delivered, Qty_Returned, "
+            "No_Bags, Price_Type, Pallets_In, Pallets_Out) VALUES ('C1', 'O-2', '2026-12-01', 1, 2, "
+            "'Active', '2026-11-30', '08:00:00', '6MM', 25, 'BAG', 'PIG GROWER', 100, 0, 4, 0, 1, 2)",
+            // A raw material order waiting for its docket.
+            "INSERT INTO Cust_Raw_Order (Cust_No, Order_No, Order_Date, Status) VALUES ('C1', 'RO-1', "
+            "'2026-12-01', 'Active')",
+            "INSERT INTO Cust_Raw_Order_Item (Order_No, Cust_no, Order_Date, Raw_Material_Name, Status, "
+            "Qty_Ordered) VALUES ('RO-1', 'C1', '2026-12-01', 'BARLEY', 'Active', 12)",
+            "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Status, Raw_Material_Name, "
+            "Location_Name, Pallets_In, Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('C1', 'RO-1', "
+            "'2026-12-01', 'Active', 'BARLEY', 'SILO 1', 2, 3, 12, 0)",
+        });
+    }
+};
+
+// Each docket prints the figure its own tables give, but the customer's row keeps one balance, that of
+// its delivery dockets with the adjustments, whichever docket wrote it last: one wizard's run after
+// another's neither counts pallets twice nor drops the delivery dockets' or the adjustments.
+TEST_P(PalletBalanceTest, TheCustomersBalanceIsTheSameWhicheverDocketWroteItLast) {
+    const struct {
+        const char *Key, *Output, *Table;
+        std::vector<std::string> Fields;
+        std::string Printed;
+    } dockets[] = {
+        // Delivery, older and historical invoices: 8 + 4 - 1.
+        {"DeliveryDocket2",
+         "deldoc",
+         "Cust_Raw_Order",
+         {"Cust_No=C1", "Order_No=RO-1", "Order_Date=2026-12-01"},
+         std::string(83, ' ') + "Pallets Owing :   11"},
+        // Delivery dockets and the adjustment: 8 - 2.
+        {"DeliveryDocket",
+         "deldoc",
+         "Master_Orders",
+         {"Cust_No=C1", "Order_No=O-1", "Order_Date=2026-12-01"},
+         std::string(83, ' ') + "Pallets Owing :    6"},
+        // The older invoices alone: 5 - 1.
+        {"Invoice1",
+         "invoice1",
+         "orders",
+         {"Order_No=O-2", "Cust_no=C1", "Order_Date=2026-12-01"},
+         std::string(65, ' ') + "Pallets Owing : 4"},
+    };
+    for (const auto& docket : dockets) {
+        SCOPED_TRACE(docket.Key);
+        WriteFieldValues(docket.Table, docket.Fields);
+        RunByName(docket.Key, docket.Output, {TDialogScript{{}, "Print"}});
+        Printed();
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+        EXPECT_TRUE(HasLine(docket.Printed)) << ::testing::PrintToString(printed_);
+        EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "6");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, PalletBalanceTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
