@@ -211,9 +211,11 @@ std::string AliasedRunFilter(const TProductionRun& run, const char* alias) {
 void WriteQualityItems(TProductionSheet& sheet, const TProductionRun& run) {
     if (CountOf(sheet, "select count(*) from Production_QC" + RunFilter(run)) <= 0)
         return;
+    // A record keyed in other letters than the QC item list spells its item ('Fines' for FINES) is that
+    // item's record, as the plant's own database joined them.
     std::string sql =
         "select q.Item_Name, q.Result_Value, q.Quality_Status, q.Comment, q.Person_Name, c.Units "
-        "from Production_QC as q join Quality_Control_Item as c on c.item_name = q.item_name" +
+        "from Production_QC as q join Quality_Control_Item as c on UPPER(c.item_name) = UPPER(q.item_name)" +
         AliasedRunFilter(run, "q.") + " order by q.Item_Name";
     TSQLStatement& statement = *sheet.Inner;
     bool ran = RunLogged(sheet.Parent, statement, sql.c_str());

@@ -243,6 +243,21 @@ TEST_P(ProductionReportTest, QualityControlSectionsFollowTheUsersAnswer) {
     }
 }
 
+// The QC item list spelling its items in other letters than a run's quality control records ('Fines' for
+// FINES) changes nothing: every record is still listed with its item's units of measure.
+TEST_P(ProductionReportTest, QcItemsListedInOtherLettersKeepARunsQualityControlRecords) {
+    const TDialogScript runs{{{"RunNo", "122"}, {"QC", "1"}}};
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    RunByName(Key, Code, {runs});
+    const std::string before = csv_;
+    ASSERT_GT(CountOf(before, "\"Quality Control Name\""), 0) << before;
+    ASSERT_TRUE(Exec("UPDATE Quality_Control_Item SET Item_Name = LOWER(Item_Name)"));
+    ASSERT_EQ(One("SELECT count(*) FROM Quality_Control_Item WHERE Item_Name = 'fines'"), "1");
+    RunByName(Key, Code, {runs});
+    EXPECT_EQ(csv_, before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ProductionReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace
