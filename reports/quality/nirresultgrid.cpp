@@ -315,12 +315,12 @@ void TNirResultReport::Graph() {
             if (RunLoggedSql(items, list))
                 while (NextRow(items)) {
                     std::string item = ColumnString(items, "Item_Name");
+                    // The material and the item in any letter case, as the plant's own database compared
+                    // them: a result of 'Fish meal' keyed 'mould' is drawn against FISH MEAL's MOULD range.
                     TTextBuffer spec("select Min_Value,Max_Value,Target_Value,Tolerence "
-                                     "from Raw_Mat_QC_Spec where "
-                                     "Raw_Material_Name=");
-                    AppendSqlLiteral(spec, raw.c_str());
-                    spec += " and Item_Name=";
-                    AppendSqlLiteral(spec, item.c_str());
+                                     "from Raw_Mat_QC_Spec where");
+                    AppendSameAnyCase(spec, "Raw_Material_Name", raw.c_str());
+                    AppendMatchAnyCase(spec, "Item_Name", item.c_str());
                     double minimum = 0, maximum = 0, target = 0;
                     if (RunLoggedSql(specs, spec) && IsFetchedRow(specs.Fetch())) {
                         minimum = specs.GetDoubleByName("Min_Value");

@@ -256,6 +256,38 @@ TEST_P(ResultReportsTest, ARawResultInOtherLettersIsJudgedByItsMaterialsSpecific
         << csv_;
 }
 
+// A raw material's QC item specification keyed in other letters than the results ('Fish meal', 'mould')
+// still gives the graph its target, minimum and maximum: the page stays as it was.
+TEST_P(ResultReportsTest, AQcItemSpecificationInOtherLettersStillDrawsItsRange) {
+    const TDialogScript graph{{{"Raw_Material_Name", "FISH MEAL"},
+                               {"Constituent", "MOULD"},
+                               {"Graph", "1"},
+                               {"GraphTypeLine", "1"}}};
+    const struct {
+        const char* Column;
+        const char* Stored;
+        const char* Keyed;
+    } cases[] = {{"Raw_Material_Name", "FISH MEAL", "Fish meal"}, {"Item_Name", "MOULD", "mould"}};
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    RunByName("NIRResultReport", "NIRESULT", {graph});
+    const std::string before = html_;
+    ASSERT_NE(before.find("<PARAM NAME='Value_d_1' VALUE='1.00'>"), std::string::npos) << before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column);
+        auto spell = [&](const char* from, const char* to) {
+            return Exec(std::string("UPDATE Raw_Mat_QC_Spec SET ") + c.Column + " = '" + to + "' WHERE " +
+                        c.Column + " = '" + from + "'");
+        };
+        ASSERT_TRUE(spell(c.Stored, c.Keyed));
+        RunByName("NIRResultReport", "NIRESULT", {graph});
+        EXPECT_EQ(html_, before);
+        ASSERT_TRUE(spell(c.Keyed, c.Stored));
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 // The page with its graph as a browser shows it: the script has drawn the chart
 // as SVG from the element's lines, one mark a point with its label and value.
 TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
