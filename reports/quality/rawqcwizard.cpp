@@ -296,7 +296,8 @@ bool TRawQcWizard::StoreResult(const std::string& item, double result, const std
     count += SqlNumber(static_cast<double>(sample_.RecordId));
     count += " and Sample_Id=1";
     Equals(count, " and ", "Sample_Date", sample_.Date);
-    Equals(count, " and ", "Item_Name", item);
+    // An item typed in other letters ('Ash' after 'ash') is the result already there, not a second one.
+    SameName(count, " and", "Item_Name", item);
     Equals(count, " and ", "Pallet_No", sample_.Pallet);
     if (Figure(count.GetText()) != 0)
         return false;
@@ -334,9 +335,10 @@ bool TRawQcWizard::WithoutSpecification() {
                       "Quality Control Results", MB_YESNO | AppBoxIconInformation);
     if (answer != IDYES)
         return false;
-    TTextBuffer items("select Item_Name from Quality_Control_Item where Item_Name <> ");
+    // The other items: the one typed in the first dialog ('ash') is not offered again as ASH.
+    TTextBuffer items("select Item_Name from Quality_Control_Item where UPPER(Item_Name) <> UPPER(");
     AppendSqlLiteral(items, dialog_->GetText("QCItem"));
-    items += "order by Item_Name";
+    items += ") order by Item_Name";
     TFieldDialog d("Quality Control Wizard");
     d.SetSize(300, 140);
     d.AddField(FieldStatic, 20, 10, 150, 10, "Select Quality Control Item: (Mandatory)", "", "", Mandatory);

@@ -1,5 +1,6 @@
 // The raw material QC data entry wizard, run by name with scripted dialogs and answers on both databases,
 // and checked by the rows it writes: NIR_Result and its status, QC_Results, Staff, Supplier, seqnum.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
+#include "sqldialect.h"
 
 namespace {
 
@@ -293,6 +295,35 @@ TEST_P(RawQcWizardTest, AStaffNameAndAQcItemInOtherLettersFindTheirRows) {
     EXPECT_EQ(Lines("SELECT Name, Archive FROM Staff"), std::vector<std::string>{"ANNA|No"});
     EXPECT_EQ(Results(1), std::vector<std::string>{"Ash|1.50|PASSED|1.00|2.00|"});
     EXPECT_EQ(SampleStatus(1), "PASSED");
+}
+
+// An item typed in other letters than the QC item list spells it ('ash' for ASH) is that item: the list of
+// other items does not offer it again, and a second result for it ('Ash') is refused, not stored beside.
+TEST_P(RawQcWizardTest, AQcItemTypedInOtherLettersIsNotOfferedOrStoredAgain) {
+    AddItem("ASH", 5);
+    ScriptedMessageBoxes boxes;
+    boxes.Answer(1);   // the first dialog's result added
+    boxes.Answer(Yes); // more results
+    RunByName("RawMaterialQCWizard", "wzRawQC",
+              {Sample({{"NewGRN", "G-8"}, {"RawQC", "LUPINS"}, {"QCItem", "ash"}, {"Result", "2"}}),
+               Press("Process", {{"QCItem", "Ash"}, {"ResultValue", "3"}}), Press("Cancel")});
+    ASSERT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.LastText(),
+              "This sample already has a result for that Quality Control Item: nothing was added");
+    EXPECT_EQ(Results(1), std::vector<std::string>{"ash|2.00|<NULL>|0.00|0.00|"});
+
+    ASSERT_EQ(shown_.size(), 2u);
+    std::string listSql;
+    for (const report::TParamField& field : shown_[1].Fields)
+        if (field.Name && std::string(field.Name) == "QCItem")
+            listSql = field.Extra;
+    std::string sql;
+    ASSERT_TRUE(TranslateSql(GetParam() == TestDbKind::Sqlite ? TSqlDialect::Sqlite : TSqlDialect::Postgres,
+                             listSql, &sql));
+    // Every QC item but ASH: the four of FISH MEAL, the sixteen of MAIZE.
+    const std::vector<std::string> offered = Lines(sql);
+    EXPECT_EQ(offered.size(), 20u);
+    EXPECT_THAT(offered, ::testing::Not(::testing::Contains("ASH")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, RawQcWizardTest, KorvelDatabases(), KorvelDatabaseName);
