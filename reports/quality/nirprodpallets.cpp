@@ -122,8 +122,10 @@ void WriteQcItemCells(TNirProdRun& run, double sampleId, const std::string& pall
         while (run.NextRow(items)) {
             std::string item = ColumnString(items, "Item_Name");
             std::string places = ColumnString(items, "Report_Decimal_Places");
-            TTextBuffer match(" FROM QC_Results where Item_Name=");
-            AppendSqlLiteral(match, item.c_str());
+            // A result keyed in other letters than the specification's item ('Fines' for FINES) is that
+            // item's result, as the plant's own database compared them.
+            TTextBuffer match(" FROM QC_Results where");
+            AppendSameAnyCase(match, "Item_Name", item.c_str());
             match += " and Sample_Id=";
             match += SqlNumber(sampleId);
             AppendText(match, "Pallet_No", pallet);

@@ -142,10 +142,11 @@ void WriteRunComments(TNirProdRun& run) {
                 continue;
             }
             while (run.NextRow(items)) {
+                // The item's result in any letter case, as the pallet's result cells find it.
                 TTextBuffer read(
                     "SELECT Result_Value,Min_Value,Max_Value,Target_Value,QC_Status,Comment FROM "
-                    "QC_Results where Item_Name=");
-                AppendSqlLiteral(read, ColumnString(items, "Item_Name").c_str());
+                    "QC_Results where");
+                AppendSameAnyCase(read, "Item_Name", ColumnString(items, "Item_Name").c_str());
                 read += " and Sample_Id=";
                 read += SqlNumber(sampleId);
                 read += " and Pallet_No=";

@@ -170,6 +170,23 @@ TEST_P(RunReportsTest, QcItemsListedInOtherLettersKeepEveryReportAsItWas) {
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
+// QC results keyed in other letters than the product's specification spells their items ('pdi', 'Fines')
+// are still that item's results: each pallet shows its values and the QC comments are still listed.
+TEST_P(RunReportsTest, QcResultsKeyedInOtherLettersKeepTheRunReportAsItWas) {
+    const TDialogScript run{{{"Run_No", "2601"}}};
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    RunByName("NIR_ProdReport", "NIR_Prod", {run});
+    const std::string before = csv_;
+    ASSERT_EQ(CountOf(before, "\"Soft pellets\""), 1) << before;
+    ASSERT_TRUE(Exec("UPDATE QC_Results SET Item_Name = 'pdi' WHERE Item_Name = 'PDI'"));
+    ASSERT_TRUE(Exec("UPDATE QC_Results SET Item_Name = 'Fines' WHERE Item_Name = 'FINES'"));
+    RunByName("NIR_ProdReport", "NIR_Prod", {run});
+    EXPECT_EQ(csv_, before);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 class QcPalletStatusTest : public QualityRowsTest {
 protected:
     void Prepare() override {
