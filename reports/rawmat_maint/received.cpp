@@ -135,8 +135,9 @@ void RawMaterialReceived(HWND parent) {
         std::string reference = column("Reference_Number");
         // The unit is that of the purchase order line the receipt refers to (the order's line of the
         // material received); the last order row found gives it.
-        TTextBuffer unitSql("select units from raw_material_order where Order_No=");
-        AppendSqlLiteral(unitSql, reference.c_str());
+        // The receipt's order number is typed by hand: it names its order in whatever letters.
+        TTextBuffer unitSql("select units from raw_material_order where");
+        AppendSameAnyCase(unitSql, "Order_No", reference.c_str());
         unitSql += " and Raw_Material_Name=";
         AppendSqlLiteral(unitSql, column("Raw_Material_Name").c_str());
         std::string units;

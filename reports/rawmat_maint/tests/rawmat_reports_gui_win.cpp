@@ -176,6 +176,9 @@ TEST_P(RawMatReportTest, AReceiptTypedInOtherLettersStillDeliversItsOrder) {
     RunByName("TotalRMSOwing", "RMOWING", {TDialogScript{{{"OrderNo", "PO-20"}}}});
     EXPECT_NE(csv_.find("\"G20\""), std::string::npos) << csv_;
     EXPECT_NE(csv_.find("\"Total Owing\",\" \""), std::string::npos) << csv_;
+    // The received report gives the receipt the unit of the order it names.
+    RunByName("RawMaterialReceived", "RAWMTREC", {TDialogScript{{{"RawMaterial", "MAIZE"}}}});
+    EXPECT_NE(csv_.find("\"1,000.00\",\"kg\",\"G20\",\"po-20\""), std::string::npos) << csv_;
 }
 
 // An order stored without a supplier is a purchase like any other: delivered in full, it is completed.
