@@ -116,7 +116,12 @@ void TotalRMSOwing(HWND parent) {
         // A receipt's supplier and order number are typed by hand: they are the order's in whatever letters.
         TTextBuffer receiptSql("select Qty_Received, Received_Date, Receive_Number, Container_No, "
                                "Supplier_Batch_Code, Internal_Batch_Code from Raw_Material_Received where");
-        AppendSameAnyCase(receiptSql, "supplier", supplier.c_str());
+        // An order stored without a supplier reads as empty: its receipts are those stored without one too,
+        // which a comparison with the empty text never finds.
+        if (supplier.empty())
+            receiptSql += " (supplier IS NULL OR supplier='')";
+        else
+            AppendSameAnyCase(receiptSql, "supplier", supplier.c_str());
         AppendMatchAnyCase(receiptSql, "Reference_Number", order.c_str());
         // The order's other materials were received under the same number: only this line's count here.
         receiptSql += " and Raw_Material_Name=";

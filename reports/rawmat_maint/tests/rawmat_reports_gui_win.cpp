@@ -193,6 +193,10 @@ TEST_P(RawMatReportTest, AnOrderWithoutASupplierDeliveredInFullIsCompleted) {
     RunByName("RawMaterialOrders", "RAWMTORD", {TDialogScript{{{"Active", "1"}}}});
     EXPECT_EQ(html_.find(">PO-21<"), std::string::npos);
     EXPECT_EQ(Status("PO-21"), "Completed");
+    // Its receipt, without a supplier as well, is what the owing report sets against it: nothing is owed.
+    RunByName("TotalRMSOwing", "RMOWING", {TDialogScript{{{"OrderNo", "PO-21"}}}});
+    EXPECT_NE(csv_.find("\"500.00\",\"03/04/2026\",\"G21\""), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Total Owing\",\" \""), std::string::npos) << csv_;
 }
 
 // Goods in transit are typed in by hand, their order number and status in whatever letters: they are
