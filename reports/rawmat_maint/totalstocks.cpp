@@ -117,8 +117,10 @@ void RawMaterialTotalStocks(HWND parent) {
             TTextBuffer batchSql(
                 "select TOP 1 Internal_Batch_Code from Raw_Material_Received WHERE Raw_Material_name=");
             AppendSqlLiteral(batchSql, n);
-            batchSql += " AND (Supplier <> 'PRODUCT ESTIMATOR' AND Supplier <> 'STOCKTAKE' AND Supplier <> "
-                        "'INITIAL STOCKTAKE') ORDER BY Received_Date DESC";
+            // A receipt stored without a supplier is a delivery, as every stock figure counts it: '<>' is
+            // never true of a null, and its batch would give way to an older one.
+            batchSql += " AND (Supplier IS NULL OR (Supplier <> 'PRODUCT ESTIMATOR' AND Supplier <> 'STOCKTAKE' "
+                        "AND Supplier <> 'INITIAL STOCKTAKE')) ORDER BY Received_Date DESC";
             QueryText(parent, figure, batchSql.GetText(), batch);
         }
         double price =

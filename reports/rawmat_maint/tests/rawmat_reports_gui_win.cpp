@@ -157,6 +157,13 @@ TEST_P(RawMatReportTest, AReceiptWithoutASupplierCountsAndAStockTakeOrderDoesNot
     EXPECT_NE(csv_.find("\"MAIZE\",\"\",\"\",\"01/04/2026\",\"300.00\",\"kg\",\"D300\",\"1002\""),
               std::string::npos)
         << csv_;
+    // The latest batch received is that receipt's, not the older one of order 1002.
+    ASSERT_TRUE(Exec("UPDATE Raw_Material_Received SET Internal_Batch_Code = 'IB1008' WHERE Receive_Number = "
+                     "'D300'"))
+        << direct_.LastError();
+    RunByName("RawMaterialTotalStocks", "TOTSTOCK",
+              {TDialogScript{{{"RawMaterial", "MAIZE"}, {"ShowBatchCodes", "1"}}}});
+    EXPECT_NE(csv_.find("Last Internal Batch Code:<br>IB1008</font>"), std::string::npos) << csv_;
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
