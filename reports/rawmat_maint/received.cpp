@@ -117,10 +117,10 @@ void RawMaterialReceived(HWND parent) {
         sql += " AND Raw_Material_Name=";
         AppendSqlLiteral(sql, material.c_str());
     }
-    if (!batch.empty()) {
-        sql += " AND Internal_Batch_Code=";
-        AppendSqlLiteral(sql, batch.c_str());
-    }
+    // A batch's code is typed by hand on receipts and written in capitals by a container count: the
+    // batch chosen is found in whatever letters each receipt carries it.
+    if (!batch.empty())
+        AppendMatchAnyCase(sql, "Internal_Batch_Code", batch.c_str());
     // A day's deliveries in the order they came: by date alone the database may give them in any order.
     sql += " ORDER BY Received_Date, Received_Time, Raw_Material_Name, Location_Name";
 

@@ -204,8 +204,10 @@ void RMAgainstProd(HWND parent) {
                     "Raw_Material_Expenses where prod_run_no is not null");
     if (!material.empty())
         Equals(sql, " and ", "raw_material_name", material);
+    // A batch's code is typed by hand on receipts and written in capitals by a container count: the
+    // batch chosen is traced in whatever letters each draw carries it.
     if (!batch.empty())
-        Equals(sql, " and ", "Internal_Batch_Code", batch);
+        AppendMatchAnyCase(sql, "Internal_Batch_Code", batch.c_str());
     if (byYear) {
         sql += " and year(prod_date)=";
         sql += SqlNumber(static_cast<double>(year));
