@@ -119,8 +119,9 @@ void RawMaterialTotalStocks(HWND parent) {
             AppendSqlLiteral(batchSql, n);
             // A receipt stored without a supplier is a delivery, as every stock figure counts it: '<>' is
             // never true of a null, and its batch would give way to an older one.
-            batchSql += " AND (Supplier IS NULL OR (Supplier <> 'PRODUCT ESTIMATOR' AND Supplier <> 'STOCKTAKE' "
-                        "AND Supplier <> 'INITIAL STOCKTAKE')) ORDER BY Received_Date DESC";
+            batchSql +=
+                " AND (Supplier IS NULL OR (Supplier <> 'PRODUCT ESTIMATOR' AND Supplier <> 'STOCKTAKE' "
+                "AND Supplier <> 'INITIAL STOCKTAKE')) ORDER BY Received_Date DESC";
             QueryText(parent, figure, batchSql.GetText(), batch);
         }
         double price =

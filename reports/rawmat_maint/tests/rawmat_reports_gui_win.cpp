@@ -287,8 +287,8 @@ TEST_P(RawMatReportTest, ABatchChosenIsFoundInWhateverLettersItsRowsCarryIt) {
     ASSERT_NO_FATAL_FAILURE(ExecAll(
         {"INSERT INTO Raw_Material_Expenses (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
          "Product_Size, Package_Size, Created_Date, Created_Time, Raw_Material_Name, Internal_Batch_Code, "
-         "Supplier_Batch_Code, Qty_Units, Qty_Used) VALUES ('2026-03-09', 'R0004', 12, 'LAYER', 'MASH', 'N/A', "
-         "25, '2026-03-08', '08:00:00', 'MAIZE', 'ib1001', 'SB1111', 'kg', 250)",
+         "Supplier_Batch_Code, Qty_Units, Qty_Used) VALUES ('2026-03-09', 'R0004', 12, 'LAYER', 'MASH', "
+         "'N/A', 25, '2026-03-08', '08:00:00', 'MAIZE', 'ib1001', 'SB1111', 'kg', 250)",
          "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
          "Qty_Received, Receive_Number, Reference_Number, Supplier, Internal_Batch_Code) VALUES ('MAIZE', "
          "'KESTRAVON', '2026-02-11', '09:00:00', 40, 'G31', '1001', 'GRAINCORP', 'ib1001')"}));
