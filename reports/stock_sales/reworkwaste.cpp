@@ -109,8 +109,12 @@ void FinishedProductRWTReport(HWND parent) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select Transfer_Date,Family_Name,Family_Type,Package_Size,Qty_Transfered,Transfered_To,Prod_Run_No,"
           "Product_Size from Master_Product_Return where transfer_date is not null";
-    AppendCondition(sql, "Family_Name", "=", family.c_str());
-    AppendCondition(sql, "Transfered_To", "=", destination.c_str());
+    // The chosen family and destination in any letter case, as the plant's own database compares them: a
+    // transfer keyed "WASTE" or "layer" is one of those the list's "Waste" and "LAYER" choose.
+    if (!family.empty())
+        AppendMatchAnyCase(sql, "Family_Name", family.c_str());
+    if (!destination.empty())
+        AppendMatchAnyCase(sql, "Transfered_To", destination.c_str());
     if (!from.empty() && !to.empty()) {
         AppendCondition(sql, "Transfer_Date", ">=", from.c_str());
         AppendCondition(sql, "Transfer_Date", "<=", to.c_str());

@@ -215,6 +215,32 @@ TEST_P(SalesReportTest, ReworkWasteWarnsOfOneDateAndLogsAFailedQuery) {
     EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("from Master_Product_Return"), std::string::npos);
 }
 
+// A transfer keyed in other letters than the list spells its destination or family ("WASTE", "layer") is
+// one of the transfers chosen, as the plant's own database compared them, and counts in the grand total.
+TEST_P(SalesReportTest, ReworkWasteTakesTheChosenDestinationAndFamilyInAnyLetterCase) {
+    const char* const rows[][4] = {{"1", "LAYER", "Waste", "10"},
+                                   {"2", "layer", "WASTE", "5"},
+                                   {"3", "Layer", "waste", "2"},
+                                   {"4", "LAYER", "Remill", "7"},
+                                   {"5", "BROILER", "Waste", "3"}};
+    for (const auto& row : rows)
+        ASSERT_NO_FATAL_FAILURE(
+            Insert(std::string("INSERT INTO Master_Product_Return (Recipe_No, Family_Name, "
+                               "Family_Type, Product_Size, Package_Size, Prod_Run_No, "
+                               "Transfer_Date, Next_Seq_Num, Qty_Transfered, Transfered_to) "
+                               "VALUES (101, '") +
+                   row[1] + "', 'FEED', 'PELLET', 25, '7', '2024-05-02', " + row[0] + ", " + row[3] + ", '" +
+                   row[2] + "')"));
+    ShellOpenRecorder opened;
+    RunByName("FinishedProductRWTReport", "FINPRWT",
+              {TDialogScript{{{"FamilyName", "LAYER"}, {"TranTo", "Waste"}}}});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_EQ(CountOf(csv_, "\"PELLET\",\""), 3) << csv_;
+    EXPECT_EQ(csv_.find("Remill"), std::string::npos);
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"\",\"\",\"\",\"\",\"17.00\",\"\""), std::string::npos)
+        << csv_;
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, SalesReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 }  // namespace
