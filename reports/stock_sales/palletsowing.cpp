@@ -106,7 +106,7 @@ void WriteCustomerRows(HWND parent, TReportContext& page, const TChoices& choice
     statement.CloseCursor();
 }
 
-void WriteCarrierRows(TReportContext& page, const TChoices& choices, const char* table) {
+void WriteCarrierRows(HWND parent, TReportContext& page, const TChoices& choices, const char* table) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select inv.Carrier_Name,COALESCE(sum(COALESCE(inv.Pallets_In,0)),0) as Pallets_In,"
           "COALESCE(sum(COALESCE(inv.Pallets_Out,0)),0) as Pallets_Out from ";
@@ -117,7 +117,11 @@ void WriteCarrierRows(TReportContext& page, const TChoices& choices, const char*
     sql += " group by inv.carrier_name order by inv.carrier_name";
     TReportConnection connection(OpenReportConnection());
     TSQLStatement statement(connection.get());
-    statement.ExecDirect(sql.GetText());
+    int rc = statement.ExecDirect(sql.GetText());
+    // A carrier table the database could not give is told: left empty without a word, it would read as no
+    // carrier holding pallets beside the customers' rows that show them.
+    if (!statement.Succeeded() && rc != 100)
+        LogSqlError(parent, &statement, sql.GetText());
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
         int length = 0;
         std::string carrier = statement.ColumnText(statement.ColumnIndex("Carrier_Name"), &length);
@@ -201,7 +205,7 @@ void MasterPallets(HWND parent) {
     page.WriteCsvFirst("Carrier");
     page.WriteCsvNext("Balance");
     BufFPutS("\n", page.CsvFile);
-    WriteCarrierRows(page, choices, table);
+    WriteCarrierRows(parent, page, choices, table);
     BufFPutS("<tr><td colspan='2'>&nbsp</td></tr>\n", page.HtmlFile);
     BufFPutS("\n", page.CsvFile);
     entry.Finish("</table>\n</body>\n</html>\n");

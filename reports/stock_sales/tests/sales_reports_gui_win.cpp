@@ -241,6 +241,23 @@ TEST_P(SalesReportTest, ReworkWasteTakesTheChosenDestinationAndFamilyInAnyLetter
         << csv_;
 }
 
+// A carrier table the database could not give is told: left empty without a word it would read as no
+// carrier holding pallets, beside customers' rows that show them.
+TEST_P(SalesReportTest, PalletsOwingTellsOfACarrierTableItCouldNotRead) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 0, "C1", "101", 3));
+    // An older docket table without the carrier's column: the summarised customer rows do not need it.
+    ASSERT_NO_FATAL_FAILURE(Insert("ALTER TABLE Delivery_Docket RENAME COLUMN Carrier_Name TO Carrier"));
+    ShellOpenRecorder opened;
+    RunByName("MasterPallets", "MPPALLETS", {TDialogScript{{{"Summarised", "1"}}}});
+    EXPECT_NE(csv_.find("\"C1\",\"Tarrow Farms\",\" \",\"3\",\"3\"\r\n"), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Total Owing\",\"\",\"\",\"\",\"3\"\r\n"), std::string::npos);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("group by inv.carrier_name"), std::string::npos);
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, SalesReportTest, KorvelDatabases(), KorvelDatabaseName);
 
 }  // namespace
