@@ -85,11 +85,14 @@ void MasterProductType(HWND parent) {
           "dd.qty_returned from delivery_docket dd join customer cust on dd.cust_no=cust.cust_no "
           "where dd.cust_no is not null";
     AppendCondition(sql, "dd.cust_no", "=", customer.c_str());
+    // A chosen product and size take their lines in any letter case, as the plant's own database compares
+    // them and as the grouped choice's LIKE does: a line keyed "Layer" is one of the LAYER lines.
     if (grouped && !product.empty())
         AppendCondition(sql, "dd.family_name", "like", (product + "%").c_str());
-    else
-        AppendCondition(sql, "dd.family_name", "=", product.c_str());
-    AppendCondition(sql, "dd.product_size", "=", size.c_str());
+    else if (!product.empty())
+        AppendMatchAnyCase(sql, "dd.family_name", product.c_str());
+    if (!size.empty())
+        AppendMatchAnyCase(sql, "dd.product_size", size.c_str());
     AppendCondition(sql, "dd.package_Size", "=", bagSize.c_str());
     if (!from.empty() && !to.empty()) {
         AppendCondition(sql, "dd.delivered_date", ">=", from.c_str());

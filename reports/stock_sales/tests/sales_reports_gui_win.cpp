@@ -241,6 +241,31 @@ TEST_P(SalesReportTest, ReworkWasteTakesTheChosenDestinationAndFamilyInAnyLetter
         << csv_;
 }
 
+// A chosen product and size take the lines keyed in other letters ("Layer", "Pellet"), as the plant's own
+// database compares them and as the grouped choice does: the total net sales is the same either way.
+TEST_P(SalesReportTest, SalesByProductTakesTheChosenProductAndSizeInAnyLetterCase) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 10, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver(2, "2024-05-03", 5, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver(3, "2024-05-03", 2, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver(4, "2024-05-03", 7, 0));
+    ASSERT_NO_FATAL_FAILURE(
+        ExecAll({"UPDATE Delivery_Docket SET Family_Name = 'Layer' WHERE Seq_Number = 2",
+                 "UPDATE Delivery_Docket SET Product_Size = 'Pellet' WHERE Seq_Number = 3",
+                 "UPDATE Delivery_Docket SET Family_Name = 'LAYERS' WHERE Seq_Number = 4"}));
+    ShellOpenRecorder opened;
+    for (const char* grouped : {"", "1"}) {
+        RunByName("MasterProductType", "MPPRODTYPE",
+                  {TDialogScript{{{"Product", "LAYER"}, {"GroupByProduct", grouped}, {"Size", "PELLET"}}}});
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+        // Grouped by name, LAYERS is one of them too.
+        EXPECT_EQ(csv_.substr(csv_.rfind("\"Total")),
+                  std::string("\"Total Net Sales\",\"\",\"\",\"\",\"\",\"") + (*grouped ? "24" : "17") +
+                      "\"\r\n")
+            << csv_;
+    }
+}
+
 // A carrier table the database could not give is told: left empty without a word it would read as no
 // carrier holding pallets, beside customers' rows that show them.
 TEST_P(SalesReportTest, PalletsOwingTellsOfACarrierTableItCouldNotRead) {
