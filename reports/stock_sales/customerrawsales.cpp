@@ -61,13 +61,17 @@ void CustRawOrderItemReport(HWND parent) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select Order_No,Cust_no,Order_Date,Raw_Material_Name,Location_Name,Qty_Ordered,Total_Delivered,"
           "Total_Undelivered,Status,Archive,Qty_Units from Cust_Raw_Order_Item where Cust_No is not null";
-    AppendCondition(sql, "cust_no", "=", customer.c_str());
+    // A customer number in any letter case is that customer's, as the plant's own database compares it and as
+    // the rows below group it: the chosen customer takes its lines keyed "c1", and the order keeps the two
+    // spellings together, where their character codes would put other customers between them.
+    if (!customer.empty())
+        AppendMatchAnyCase(sql, "cust_no", customer.c_str());
     if (!from.empty() && !to.empty()) {
         AppendCondition(sql, "order_date", ">=", from.c_str());
         AppendCondition(sql, "order_date", "<=", to.c_str());
     }
     // Lines of one material follow their orders, so that every database gives one page.
-    sql += " order by Cust_no,Raw_Material_Name,Order_No";
+    sql += " order by UPPER(Cust_no),Cust_no,Raw_Material_Name,Order_No";
     {
         TReportConnection connection(OpenReportConnection());
         TSQLStatement statement(connection.get());

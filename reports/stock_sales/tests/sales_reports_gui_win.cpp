@@ -59,6 +59,28 @@ TEST_P(SalesReportTest, RawSalesBreakAfterRows19And37AndGroupCustomersInAnyCase)
     EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 20);
 }
 
+// A customer's order lines keyed in other letters ("z9" beside "Z9") are that customer's, as the plant's
+// own database compares them: they come together under one customer, also when another customer's number
+// sorts between the two spellings by character code, and the chosen customer takes them all.
+TEST_P(SalesReportTest, RawSalesKeepACustomersLinesInAnyLetterCaseTogether) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("Z9", "Zeehan Farms"));
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Cust_Raw_Order_Item (Order_No, Cust_no, Order_Date, Raw_Material_Name, "
+               "Qty_Ordered) VALUES ('RO1', 'Z9', '2024-05-01', 'WHEAT', 10), "
+               "('RO2', 'a1', '2024-05-01', 'WHEAT', 20), ('RO3', 'z9', '2024-05-01', 'WHEAT', 30)"));
+    ShellOpenRecorder opened;
+    RunByName("CustRawOrderItemReport", "CUSTRAWO", {TDialogScript{}});
+    EXPECT_EQ(CountOf(html_, "<tr class='blank'>"), 1) << csv_;
+    EXPECT_NE(
+        csv_.find("\"RO1\",\"Z9\",\"01/05/2024\",\"WHEAT\",\"\",\"10.00\",\"\",\" \",\" \",\"\",\"\"\r\n"
+                  "\"RO3\",\"z9\""),
+        std::string::npos)
+        << csv_;
+    RunByName("CustRawOrderItemReport", "CUSTRAWO", {TDialogScript{{{"Customer", "Z9"}}}});
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 2) << csv_;
+    EXPECT_EQ(csv_.find("\"a1\""), std::string::npos);
+}
+
 TEST_P(SalesReportTest, DeliveriesShowReturnsAndLookUpRunsOnlyForWholeLines) {
     ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
     ASSERT_NO_FATAL_FAILURE(Insert(
