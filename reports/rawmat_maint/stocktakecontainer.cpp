@@ -26,9 +26,10 @@ const COLORREF Value = RGB(0, 0, 0);
 constexpr size_t RowsPerDialog = 11;
 
 // Receipts from real suppliers, not the ledger's stock takes or production's draws.
-const char* const RealReceipts = " from Raw_Material_Received where (Supplier <> 'STOCKTAKE' AND Supplier <> "
-                                 "'INITIAL STOCKTAKE' AND Supplier "
-                                 "<> 'PRODUCT ESTIMATOR')";
+// A delivery stored without a supplier is a real receipt too: compared with the names alone, NULL would
+// leave its container out of every count.
+const char* const RealReceipts = " from Raw_Material_Received where (Supplier IS NULL OR (Supplier <> 'STOCKTAKE' "
+                                 "AND Supplier <> 'INITIAL STOCKTAKE' AND Supplier <> 'PRODUCT ESTIMATOR'))";
 
 void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
     sql += joiner;

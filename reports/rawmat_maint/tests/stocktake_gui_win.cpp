@@ -563,6 +563,32 @@ TEST_P(StockTakeTest, AContainerCountedEmptyStaysEmptyWhateverTheLetterCaseOfIts
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("B01")), 0);
 }
 
+// A delivery stored without a supplier holds stock like any other: its container is offered for counting.
+TEST_P(StockTakeTest, AContainerDeliveredWithoutASupplierIsCounted) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES "
+         "(2001, 'BULK', 'kg', 'Yes', 'No')",
+         "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+         "Qty_Received, Internal_Batch_Code, Container_No, Reference_Number) VALUES ('BULK', 'SILO 1', "
+         "'2026-11-01', '08:00:00', 500, 'IB09', 'B09', 'R09')"}));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1", "BULK"), Press("Process", {{"StockTakeQty1", "480"}}), Press("Cancel")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    ASSERT_EQ(shown_.size(), 2u);
+    std::vector<std::string> texts = FieldTexts(shown_[1]);
+    ASSERT_GE(texts.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 13, texts.begin() + 20),
+              (std::vector<std::string>{"R09", "", "kg", "B09", "IB09", "500.00", "500.00"}));
+    EXPECT_EQ(Figures("SELECT Container_No, Internal_Batch_Code, Qty_Received FROM Raw_Material_Received WHERE "
+                      "Received_Date = '2026-12-14'",
+                      {2}),
+              std::vector<std::string>{"B09|IB09|480.00"});
+}
+
 // Rows naming CORN, which shares MAIZE's material number, in every table a combine changes.
 const char* const CornRows[] = {
     "INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES (1001, "
