@@ -180,8 +180,23 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
             rowOpen += *c;
         }
         int rowCounter = 0;
-        // Success with information is still a row: only no-data or an error ends the loop.
-        while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+        // Success with information is still a row: only no-data or an error ends the loop.  An error
+        // (a row that could not be fetched, or a value of the last row that could not be read) ends it
+        // too, but is told as a failed query is: the page then holds only part of the rows, and the
+        // last of them may show a value it could not read.
+        // A statement that did not run was told of above and has no row to read.
+        const bool executed = statement.Succeeded();
+        bool failed = false;
+        while (executed) {
+            if (!statement.Succeeded()) {
+                failed = true;
+                break;
+            }
+            int fetched = statement.Fetch();
+            if (!IsFetchedRow(fetched)) {
+                failed = fetched != 100;  // SQL_NO_DATA: every row was read
+                break;
+            }
             if (report.Variants & RunWatchProgress) {
                 if (!context.IsOutputWindowOpen())
                     break;
@@ -198,6 +213,8 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
             }
             ++rowCounter;
         }
+        if (failed)
+            LogSqlError(run.Parent, &statement, sql.GetText());
         statement.CloseCursor();
     }
 }

@@ -17,6 +17,7 @@
 #include "report_fixture.h"
 #include "rptutil.h"
 #include "seam_recorders.h"
+#include "sqlfault.h"
 #include "sqlstatement.h"
 #include "library.h"
 #include "pagefiles.h"
@@ -351,6 +352,35 @@ TEST_P(StandardRunTest, FailedQueryIsLoggedAndThePageStillOpens) {
     std::string log = ReadFileBytes(InFolder("ERRORLOG.log"));
     EXPECT_NE(log.find("QUERY:'select Family_Name, Product_Size, Quantity, Made from Fixture_Stock"), std::string::npos);
     EXPECT_EQ(Count(html_, "<tr>"), 0);
+    EXPECT_EQ(html_.substr(html_.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
+    EXPECT_EQ(opened.Opened().size(), 1u);
+}
+
+// Rows of a run whose database fails part-way: after the 10th row the next call to the driver fails.
+int rowsBeforeFault = 0;
+int FaultingRow(TReportRun& run, TSQLStatement& statement) {
+    FixtureRow(run, statement);
+    if (++rowsBeforeFault == 10)
+        SqlFaultArm(1, "08S01");
+    return 0;
+}
+
+// A run the database lets down part-way says so as a failed query does; the page still closes and opens
+// with the rows written so far.
+TEST_P(StandardRunTest, ARunTheDatabaseFailsPartWayTellsOfItAndStillClosesThePage) {
+    ASSERT_NO_FATAL_FAILURE(MakeFixtureTable(direct_, 20));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    TReportDescription faulting = FixtureReport;
+    faulting.Row = FaultingRow;
+    rowsBeforeFault = 0;
+    Run(faulting, {TDialogScript{}});
+    SqlFaultDisarm();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Caption, "SQL Error");
+    EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("Injected fault"), std::string::npos);
+    EXPECT_LT(Count(html_, "<tr>\r\n"), 24);
+    EXPECT_GE(Count(html_, "<tr>\r\n"), 10);
     EXPECT_EQ(html_.substr(html_.size() - 28), "</table>\r\n</body>\r\n</html>\r\n");
     EXPECT_EQ(opened.Opened().size(), 1u);
 }
