@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "docketallocations.h"
 #include "docketlayout.h"
 #include "docketrun.h"
 #include "fielddialog.h"
@@ -166,24 +167,22 @@ void TDeliveryDocket::PrintLine(TDocketLayout& layout, const std::string& seq, c
                                      line.Returned));
         return;
     }
-    double printed = 0;
-    for (const auto& allocation : allocations) {
+    std::vector<double> quantities;
+    for (const auto& allocation : allocations)
+        quantities.push_back(NumberOf(allocation[1]));
+    const std::vector<TAllocationStep> steps = AllocationSteps(quantities, covered, line.Delivered);
+    for (size_t i = 0; i < steps.size(); ++i) {
         if (!run_.Context.IsOutputWindowOpen())
             break;
-        double q = NumberOf(allocation[1]);
-        if (covered >= q) {
-            covered -= q;
+        if (steps[i].Covered) {
             run_.Pump();
             continue;
         }
-        covered = 0;
-        printed += q;
-        if (q > line.Delivered)
-            q = line.Delivered;
-        layout.Item(DeliveryItemLine(line.FamilyName, line.FamilyType, line.ProductSize, allocation[0],
+        const double q = steps[i].Quantity;
+        layout.Item(DeliveryItemLine(line.FamilyName, line.FamilyType, line.ProductSize, allocations[i][0],
                                      DocketUnits(q, true), line.PackageText, line.Delivered > 0 ? q : 0,
                                      line.Returned));
-        if (printed > line.Delivered)
+        if (steps[i].Ends)
             break;
         run_.Pump();
     }
