@@ -1,10 +1,13 @@
 // The stock allocated report: the allocations of finished-product runs to customer orders, each with
 // the deliveries made against it, a subtotal per allocation and grand totals.  Its files are opened only
 // once the dialog was accepted, and it watches its progress window between allocations.
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dates.h"
+#include "docketallocations.h"
 #include "heapstr.h"
 #include "rptutil.h"
 #include "seams.h"
@@ -64,12 +67,95 @@ void WriteAllocatedTotals(TReportContext& page, double delivered, double returne
     EndRow(page);
 }
 
+// The product of an allocation or a docket line: a line is set against the allocations of its own product.
+struct TProduct {
+    std::string FamilyName, FamilyType, ProductSize;
+    double PackageSize = 0, RecipeNo = 0;
+
+    bool SameKind(const TProduct& other) const {
+        return FamilyName == other.FamilyName && FamilyType == other.FamilyType &&
+               ProductSize == other.ProductSize;
+    }
+    bool operator==(const TProduct& other) const {
+        return SameKind(other) && PackageSize == other.PackageSize && RecipeNo == other.RecipeNo;
+    }
+};
+
 // One allocation as the allocation statement gives it.
 struct TAllocation {
-    std::string RunNo, FamilyName, FamilyType, ProductSize, CustNo, OrderNo, OrderDate, Froc;
+    std::string RunNo, CustNo, OrderNo, OrderDate, Froc, DateAllocated, TimeAllocated;
+    TProduct Product;
     double Quantity = 0;
     short SeqNumber = 0;
+
+    bool operator==(const TAllocation& other) const {
+        return RunNo == other.RunNo && Product == other.Product && Quantity == other.Quantity &&
+               DateAllocated == other.DateAllocated && TimeAllocated == other.TimeAllocated;
+    }
 };
+
+// One docket line of an order item.
+struct TDelivery {
+    std::string Docket, Date;
+    TProduct Product;
+    double Delivered = 0, Returned = 0;
+    int Allocation = -1; // the item's allocation it is shown under; -1: none
+    bool Shown = false;
+};
+
+// Sets each docket line of an order item against one of the item's allocations (in the order they were
+// made), the one where the delivery docket begins printing it: a docket covers a line's allocations with
+// what the item's lines before it and those on its own docket delivered, and with all they returned.  A
+// line the docket sets against none (a return, or a delivery past what the allocations cover) goes with
+// the line of its product before it, else with its product's first allocation, so that each line counts
+// once.  A line is shown while the item's allocations of its product still cover it: the quantity still
+// open is theirs together, less what their lines delivered up to this one.
+void SetAgainstAllocations(const std::vector<TAllocation>& allocations, std::vector<TDelivery>& deliveries) {
+    std::vector<std::vector<int>> candidates(deliveries.size());
+    for (size_t d = 0; d < deliveries.size(); ++d) {
+        TDelivery& line = deliveries[d];
+        std::vector<int>& own = candidates[d];
+        // The docket's own allocations of the line's product; a line whose package or recipe no
+        // allocation has falls back on the allocations of its kind.
+        for (size_t a = 0; a < allocations.size(); ++a)
+            if (allocations[a].Product == line.Product)
+                own.push_back(static_cast<int>(a));
+        if (own.empty())
+            for (size_t a = 0; a < allocations.size(); ++a)
+                if (allocations[a].Product.SameKind(line.Product))
+                    own.push_back(static_cast<int>(a));
+        if (own.empty())
+            continue;
+        double covered = line.Returned;
+        for (size_t e = 0; e < deliveries.size(); ++e)
+            if (e != d && (e < d || (!line.Docket.empty() && deliveries[e].Docket == line.Docket)))
+                covered += deliveries[e].Delivered + deliveries[e].Returned;
+        int first = -1;
+        if (!(line.Delivered == 0 && line.Returned > 0)) {
+            std::vector<double> quantities;
+            for (int a : own)
+                quantities.push_back(allocations[a].Quantity);
+            first = FirstAllocationSetAgainst(quantities, covered, line.Delivered);
+        }
+        if (first >= 0) {
+            line.Allocation = own[first];
+        } else {
+            line.Allocation = own[0];
+            for (size_t e = d; e-- > 0;)
+                if (candidates[e] == own) {
+                    line.Allocation = deliveries[e].Allocation;
+                    break;
+                }
+        }
+        double open = 0;
+        for (int a : own)
+            open += allocations[a].Quantity;
+        for (size_t e = 0; e <= d; ++e)
+            if (candidates[e] == own)
+                open -= deliveries[e].Delivered;
+        line.Shown = (open >= 0 && line.Delivered > 0) || line.Returned > 0;
+    }
+}
 
 class TStockAllocated {
 public:
@@ -80,33 +166,99 @@ public:
     }
 
 private:
+    bool Query(const char* sql);
+    bool ReadItem(const TAllocation& allocation, std::vector<TAllocation>& allocations,
+                  std::vector<TDelivery>& deliveries);
     void Deliveries(const TAllocation& allocation, double& delivered, double& returned);
     TEntryRun& entry_;
     TReportContext& page_;
     TLookup& deliveries_;
     long deliveryCount_ = 0;  // kept from one allocation to the next when a count cannot be taken
     double delivered_ = 0, returned_ = 0, allocated_ = 0;
+    // How many blocks each allocation's values had so far: rows alike in every value are the item's
+    // allocations one after the other.
+    std::map<std::string, int> seen_;
 };
 
+bool TStockAllocated::Query(const char* sql) {
+    TSQLStatement& statement = deliveries_.Statement();
+    int rc = statement.ExecDirect(sql);
+    if (statement.Succeeded() || rc == 100)
+        return true;
+    LogSqlError(entry_.Run.Parent, &statement, sql);
+    statement.CloseCursor();
+    return false;
+}
+
+// The allocations and the docket lines of the allocation's order item, in the orders the docket and the
+// page take them.
+bool TStockAllocated::ReadItem(const TAllocation& allocation, std::vector<TAllocation>& allocations,
+                               std::vector<TDelivery>& deliveries) {
+    TTextBuffer item(" where 1=1");
+    AppendTextMatch(item, "cust_no", allocation.CustNo.c_str());
+    AppendTextMatch(item, "order_no", allocation.OrderNo.c_str());
+    AppendTextMatch(item, "order_date", allocation.OrderDate.c_str());
+    AppendNumberMatch(item, "seq_number", allocation.SeqNumber);
+    TSQLStatement& statement = deliveries_.Statement();
+    auto product = [&statement](int first) {
+        return TProduct{ColumnString(statement, first), ColumnString(statement, first + 1),
+                        ColumnString(statement, first + 2), statement.GetDouble(first + 3),
+                        statement.GetDouble(first + 4)};
+    };
+    TTextBuffer sql("select family_name,family_type,product_size,package_size,recipe_no,prod_run_no,"
+                    "qty_to_allocate,date_allocated,time_allocated from master_order_qty_allocated");
+    sql += item;
+    sql += " order by date_allocated,time_allocated";
+    if (!Query(sql.GetText()))
+        return false;
+    while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+        TAllocation& row = allocations.emplace_back();
+        row.Product = product(0);
+        row.RunNo = ColumnString(statement, 5);
+        row.Quantity = statement.GetDouble(6);
+        row.DateAllocated = ColumnString(statement, 7);
+        row.TimeAllocated = ColumnString(statement, 8);
+    }
+    statement.CloseCursor();
+    sql = "select family_name,family_type,product_size,package_size,recipe_no,qty_delivered,qty_returned,"
+          "invoice_no,delivered_date from delivery_docket";
+    sql += item;
+    sql += " order by delivered_date,invoice_no,inv_seq";
+    if (!Query(sql.GetText()))
+        return false;
+    while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
+        TDelivery& row = deliveries.emplace_back();
+        row.Product = product(0);
+        row.Delivered = statement.GetDouble(5);
+        row.Returned = statement.GetDouble(6);
+        row.Docket = ColumnString(statement, 7);
+        row.Date = ColumnString(statement, 8);
+    }
+    statement.CloseCursor();
+    return true;
+}
+
 void TStockAllocated::Deliveries(const TAllocation& allocation, double& delivered, double& returned) {
-    TTextBuffer match(" where 1=1");
-    AppendTextMatch(match, "cust_no", allocation.CustNo.c_str());
-    AppendTextMatch(match, "order_no", allocation.OrderNo.c_str());
-    AppendTextMatch(match, "order_date", allocation.OrderDate.c_str());
-    AppendNumberMatch(match, "seq_number", allocation.SeqNumber);
-    AppendTextMatch(match, "family_name", allocation.FamilyName.c_str());
-    AppendTextMatch(match, "family_type", allocation.FamilyType.c_str());
-    AppendTextMatch(match, "product_size", allocation.ProductSize.c_str());
-    if (page_.IsOutputWindowOpen()) {
-        TTextBuffer sql("select count(*) from delivery_docket");
-        sql += match;
-        TSQLStatement& statement = deliveries_.Statement();
-        int rc = statement.ExecDirect(sql.GetText());
-        if (!statement.Succeeded() && rc != 100)
-            LogSqlError(entry_.Run.Parent, &statement, sql.GetText());
-        else if (IsFetchedRow(statement.Fetch()))
-            deliveryCount_ = statement.GetLong(0);
-        statement.CloseCursor();
+    std::vector<TAllocation> allocations;
+    std::vector<TDelivery> lines;
+    int own = -1;
+    if (page_.IsOutputWindowOpen() && ReadItem(allocation, allocations, lines)) {
+        SetAgainstAllocations(allocations, lines);
+        const TProduct& product = allocation.Product;
+        std::string key;
+        for (const std::string& value :
+             {allocation.CustNo, allocation.OrderNo, allocation.OrderDate, std::to_string(allocation.SeqNumber),
+              allocation.RunNo, allocation.DateAllocated, allocation.TimeAllocated, product.FamilyName,
+              product.FamilyType, product.ProductSize, std::to_string(product.PackageSize),
+              std::to_string(product.RecipeNo), std::to_string(allocation.Quantity)})
+            key += value + '\n';
+        int skip = seen_[key]++;
+        for (size_t a = 0; a < allocations.size() && own < 0; ++a)
+            if (allocations[a] == allocation && skip-- == 0)
+                own = static_cast<int>(a);
+        deliveryCount_ = 0;
+        for (const TDelivery& line : lines)
+            deliveryCount_ += line.Allocation == own && own >= 0;
     }
     if (deliveryCount_ <= 0)
         return;
@@ -116,34 +268,21 @@ void TStockAllocated::Deliveries(const TAllocation& allocation, double& delivere
         page_.WriteNextCell(heading, "left", CellHeading);
     EndRow(page_);
 
-    TTextBuffer sql("select qty_delivered,invoice_no,delivered_date,qty_returned from delivery_docket");
-    sql += match;
-    sql += " order by delivered_date,invoice_no";
-    TSQLStatement& statement = deliveries_.Statement();
-    int rc = statement.ExecDirect(sql.GetText());
-    if (!statement.Succeeded() && rc != 100)
-        LogSqlError(entry_.Run.Parent, &statement, sql.GetText());
-    double open = allocation.Quantity;
-    TReportRun& run = entry_.Run;
-    while (statement.Succeeded() && page_.IsOutputWindowOpen() && IsFetchedRow(statement.Fetch())) {
-        double quantity = run.Number(statement, "qty_delivered");
-        double back = run.Number(statement, "qty_returned");
-        std::string docket = run.Column(statement, "invoice_no");
-        std::string date = run.Column(statement, "delivered_date");
-        open -= quantity;
-        if (!((open >= 0 && quantity > 0) || back > 0))
+    for (const TDelivery& line : lines) {
+        if (!page_.IsOutputWindowOpen())
+            break;
+        if (line.Allocation != own || !line.Shown)
             continue;
         BufFPutS("<tr>\n", page_.HtmlFile);
         page_.WriteFirstCell("", "left");
-        page_.WriteNextCell(IsoToDisplayDate(date.c_str()), "center");
-        page_.WriteNextCell(docket.c_str(), "center");
-        page_.WriteNextCell(FormatNumber(quantity, "2"), "right");
-        page_.WriteNextCell(FormatNumber(back, "2"), "right");
+        page_.WriteNextCell(IsoToDisplayDate(line.Date.c_str()), "center");
+        page_.WriteNextCell(line.Docket.c_str(), "center");
+        page_.WriteNextCell(FormatNumber(line.Delivered, "2"), "right");
+        page_.WriteNextCell(FormatNumber(line.Returned, "2"), "right");
         EndRow(page_);
-        delivered += quantity;
-        returned += back;
+        delivered += line.Delivered;
+        returned += line.Returned;
     }
-    statement.CloseCursor();
 }
 
 void TStockAllocated::Rows(TSQLStatement& statement) {
@@ -151,9 +290,13 @@ void TStockAllocated::Rows(TSQLStatement& statement) {
     while (statement.Succeeded() && IsFetchedRow(statement.Fetch()) && page_.IsOutputWindowOpen()) {
         TAllocation allocation;
         allocation.RunNo = run.Column(statement, "prod_run_no");
-        allocation.FamilyName = run.Column(statement, "family_name");
-        allocation.FamilyType = run.Column(statement, "family_type");
-        allocation.ProductSize = run.Column(statement, "product_size");
+        allocation.Product.FamilyName = run.Column(statement, "family_name");
+        allocation.Product.FamilyType = run.Column(statement, "family_type");
+        allocation.Product.ProductSize = run.Column(statement, "product_size");
+        allocation.Product.PackageSize = run.Number(statement, "package_size");
+        allocation.Product.RecipeNo = run.Number(statement, "recipe_no");
+        allocation.DateAllocated = run.Column(statement, "date_allocated");
+        allocation.TimeAllocated = run.Column(statement, "time_allocated");
         allocation.CustNo = run.Column(statement, "cust_no");
         allocation.OrderNo = run.Column(statement, "order_no");
         allocation.OrderDate = run.Column(statement, "order_date");
@@ -163,9 +306,9 @@ void TStockAllocated::Rows(TSQLStatement& statement) {
 
         BufFPutS("<tr>\n", page_.HtmlFile);
         page_.WriteFirstCell(allocation.RunNo.c_str(), "center");
-        page_.WriteNextCell(allocation.FamilyName.c_str(), "center");
-        page_.WriteNextCell(allocation.FamilyType.c_str(), "center");
-        page_.WriteNextCell(allocation.ProductSize.c_str(), "center");
+        page_.WriteNextCell(allocation.Product.FamilyName.c_str(), "center");
+        page_.WriteNextCell(allocation.Product.FamilyType.c_str(), "center");
+        page_.WriteNextCell(allocation.Product.ProductSize.c_str(), "center");
         page_.WriteNextCell(allocation.CustNo.c_str(), "center");
         page_.WriteNextCell(allocation.OrderNo.c_str(), "center");
         page_.WriteNextCell(FormatNumber(allocation.Quantity, "2"), "right");
@@ -212,8 +355,9 @@ void FinishedProductStockAllocated(HWND parent) {
         std::string from = entry.Text("DateFrom"), to = entry.Text("DateTo");
         summary = "<b>Reporting on </b><br>";
         dateCell = "";
-        sql = "select prod_run_no,family_name,family_type,product_size,cust_no,order_no,qty_to_allocate,order_date,"
-              "seq_number,FROC from master_order_qty_allocated where ";
+        sql = "select prod_run_no,family_name,family_type,product_size,cust_no,order_no,qty_to_allocate,"
+              "order_date,seq_number,FROC,package_size,recipe_no,date_allocated,time_allocated "
+              "from master_order_qty_allocated where ";
         std::string parts;
         auto choose = [&](const char* label, const char* column, const std::string& value) {
             if (value.empty())

@@ -40,6 +40,18 @@ protected:
                       recipe, package, recipe, quantity, warehouse);
         ASSERT_NO_FATAL_FAILURE(Insert(sql));
     }
+    // An allocation of the product the docket lines deliver (recipe 101, package 25) from a run of its own.
+    void AllocateRun(const char* order, int seq, const char* run, double quantity, const char* time) {
+        char sql[900];
+        std::snprintf(
+            sql, sizeof sql,
+            "INSERT INTO Master_Order_Qty_Allocated (Cust_no, Order_No, Order_Date, Date_Allocated, "
+            "Time_Allocated, Seq_Number, Package_Size, Recipe_No, Family_Name, Family_Type, "
+            "Product_Size, Qty_to_Allocate, Prod_Run_No, FROC) VALUES ('C1', '%s', '2024-05-01', "
+            "'2024-05-10', '%s', %d, 25, 101, 'LAYER', 'FEED', 'PELLET', %.2f, '%s', 'No')",
+            order, time, seq, quantity, run);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
+    }
     // Each docket line has its own line number: order item and line number find one row.
     int docketLines_ = 0;
     void Deliver(const char* order, int seq, const char* date, const char* docket, double delivered, double returned) {
@@ -187,6 +199,44 @@ TEST_P(AllocationReportTest, DeliveriesBeyondTheAllocationAreLeftOutOfItsBlock) 
     EXPECT_EQ(opened.Opened().size(), 1u);
 }
 
+// One order item allocated from two runs: each delivery is shown once, under the run the delivery docket
+// printed it from (the earlier allocation first, until what was delivered covers it), and a return goes
+// with the delivery before it.
+TEST_P(AllocationReportTest, EachDeliveryIsShownOnceUnderTheRunItsDocketPrinted) {
+    // Allocated in the order R2 then R1, so the page's order by run is not the docket's.
+    ASSERT_NO_FATAL_FAILURE(AllocateRun("SO1", 1, "R2", 6, "08:00:00"));
+    ASSERT_NO_FATAL_FAILURE(AllocateRun("SO1", 1, "R1", 6, "09:00:00"));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-11", "D1", 6, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-12", "D2", 4, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-13", "D3", 2, 0));
+    ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, "2024-05-14", "D4", 0, 1));
+    ShellOpenRecorder opened;
+    const std::string headings =
+        "\"\",\"Delivered Date\",\"Docket No\",\"Qty Delivered\",\"Qty Returned\"\r\n";
+    auto block = [&](const char* run, const std::string& lines, const char* subtotal) {
+        return std::string("\"") + run +
+               "\",\"LAYER\",\"FEED\",\"PELLET\",\"C1\",\"SO1\",\"6.00\",\"No\"\r\n" + headings + lines +
+               "\"\",\"\",\"Sub Totals:\"," + subtotal + ",\"\",\"6.00\",\"\"\r\n";
+    };
+    const std::string r1 = block("R1",
+                                 "\"\",\"12/05/2024\",\"D2\",\"4.00\",\" \"\r\n"
+                                 "\"\",\"13/05/2024\",\"D3\",\"2.00\",\" \"\r\n"
+                                 "\"\",\"14/05/2024\",\"D4\",\" \",\"1.00\"\r\n",
+                                 "\"6.00\",\"1.00\"");
+    const std::string r2 = block("R2", "\"\",\"11/05/2024\",\"D1\",\"6.00\",\" \"\r\n", "\"6.00\",\" \"");
+    RunByName("FinishedProductStockAllocated", "finpsalloc", {TDialogScript{}});
+    EXPECT_NE(csv_.find(r1), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find(r2), std::string::npos) << csv_;
+    for (const char* docket : {"\"D1\"", "\"D2\"", "\"D3\"", "\"D4\""})
+        EXPECT_EQ(CountOf(csv_, docket), 1) << docket << "\n" << csv_;
+    EXPECT_NE(csv_.find("\"\",\"\",\"Grand Totals:\",\"12.00\",\"1.00\",\"\",\"12.00\",\"\""),
+              std::string::npos);
+    // One run chosen: its block alone, with the same deliveries.
+    RunByName("FinishedProductStockAllocated", "finpsalloc", {TDialogScript{{{"RunNo", "R1"}}}});
+    EXPECT_NE(csv_.find(r1), std::string::npos) << csv_;
+    EXPECT_EQ(CountOf(csv_, "\"Sub Totals:\""), 1);
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+}
 
 TEST_P(AllocationReportTest, ClosingTheProgressWindowEndsWithTheBlockInHandAndGrandTotals) {
     for (int i = 1; i <= 5; ++i)
