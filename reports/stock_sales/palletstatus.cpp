@@ -259,13 +259,18 @@ void Fin_Prod_Trans_PalletsReport(HWND parent) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size,Prod_Run_No,Transfer_Date,"
           "Next_Seq_Num,Pallet_No,Pallet_Weight,Quality_Status from Fin_Prod_Trans_Pallets where Recipe_No is not null";
-    AppendCondition(sql, "Prod_Run_No", "=", runNo.c_str());
-    // A status in any letter case, as the plant's database compared it and as the rows' colours and counts
-    // take it: older pallets carry "passed" or "Hold" beside the list's spelling.
+    // A run number, status and family name in any letter case, as the plant's database compared them and as
+    // the rows' colours and counts and the summary's blocks take them: older pallets carry "passed" or "Hold"
+    // beside the list's spelling, and a run keyed "r1" on some of its pallets is still run R1.
+    if (!runNo.empty())
+        AppendMatchAnyCase(sql, "Prod_Run_No", runNo.c_str());
     if (!status.empty())
         AppendMatchAnyCase(sql, "Quality_Status", status.c_str());
-    AppendCondition(sql, "Family_Name", "=", family.c_str());
-    sql += " order by Prod_Run_No,Pallet_No";
+    if (!family.empty())
+        AppendMatchAnyCase(sql, "Family_Name", family.c_str());
+    // A run's pallets come together in whatever letters each was keyed, so that the summary gives the run
+    // one block, where their character codes would put other runs between the spellings.
+    sql += " order by UPPER(Prod_Run_No),Prod_Run_No,Pallet_No";
     TPalletStatus report(entry);
     {
         TReportConnection connection(OpenReportConnection());

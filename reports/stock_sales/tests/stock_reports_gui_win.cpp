@@ -291,6 +291,42 @@ TEST_P(PalletStatusTest, TheChosenStatusTakesItsPalletsInAnyLetterCase) {
     EXPECT_NE(html_.find("<b>Quality Status:</b><br>PASSED"), std::string::npos);
 }
 
+// A run number and a family name keyed in other letters on some pallets are still the chosen run's and
+// family's, and the summary gives such a run one block, also when another run sorts between its spellings.
+TEST_P(PalletStatusTest, TheChosenRunAndFamilyTakeTheirPalletsInAnyLetterCase) {
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R1", 1, "PASSED", 900));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("R2", 2, "HOLD", 800));
+    ASSERT_NO_FATAL_FAILURE(AddPallet("r1", 3, "PASSED", 700));
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("UPDATE Fin_Prod_Trans_Pallets SET Family_Name = 'Layer' WHERE Pallet_No = 3"));
+    ShellOpenRecorder opened;
+    struct TCase {
+        const char* RunNo;
+        const char* Family;
+        const char* Totals;
+    };
+    for (const TCase& c :
+         {TCase{"R1", "", "\"Total Pallets\",\"2\",\"\""}, TCase{"r1", "", "\"Total Pallets\",\"2\",\"\""},
+          TCase{"", "LAYER", "\"Total Pallets\",\"3\",\"\""}}) {
+        RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets",
+                  {TDialogScript{{{"RunNo", c.RunNo}, {"FamilyName", c.Family}, {"Summary", ""}}}});
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+        EXPECT_NE(csv_.find(c.Totals), std::string::npos) << c.RunNo << c.Family << "\n" << csv_;
+    }
+    EXPECT_NE(csv_.find("\"Passed\",\"2\",\"1,600.00\"\r\n\"Hold\",\"1\",\"800.00\""), std::string::npos)
+        << csv_;
+
+    RunByName("Fin_Prod_Trans_PalletsReport", "FinPallets",
+              {TDialogScript{{{"RunNo", ""}, {"FamilyName", ""}, {"Summary", "1"}}}});
+    EXPECT_EQ(CountOf(csv_, "\"Pallet Count\""), 2) << csv_;
+    EXPECT_NE(
+        csv_.find(
+            "\"Pallet Count\",\"2\",\"\"\r\n\"\",\"\",\"\",\"\"\r\n\"\",\"Passed\",\"2\",\"1,600.00\"\r\n"
+            "\"R2\",\"Pallet Count\",\"1\""),
+        std::string::npos)
+        << csv_;
+}
+
 TEST_P(PalletStatusTest, FortyPalletsBreakThePageAfterThe37th) {
     for (int i = 1; i <= 40; ++i)
         ASSERT_NO_FATAL_FAILURE(AddPallet("R1", i, "PASSED"));
