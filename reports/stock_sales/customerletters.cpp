@@ -61,23 +61,38 @@ void AppendChoices(TReportRun& run, TTextBuffer& sql, const char* dateColumn) {
         AppendCondition(sql, dateColumn, ">=", run.Text("DateFrom"));
         AppendCondition(sql, dateColumn, "<=", run.Text("DateTo"));
     }
-    AppendCondition(sql, "cc.Cust_no", "=", run.Text("Customer"));
-    AppendCondition(sql, "c.Customer_Category", "=", run.Text("Cust_Category"));
+    // The chosen customer and category take their rows in any letter case, as the plant's own database
+    // compares them: a complaint keyed "c1" is customer C1's, and a customer filed under "Dairy" is one of
+    // the list's DAIRY customers.
+    if (*run.Text("Customer"))
+        AppendMatchAnyCase(sql, "cc.Cust_no", run.Text("Customer"));
+    if (*run.Text("Cust_Category"))
+        AppendMatchAnyCase(sql, "c.Customer_Category", run.Text("Cust_Category"));
 }
+
+// The rows with their customer's category (alias c), whose number they may carry in other letters.  The
+// customers' keys come from a DISTINCT subquery so that SQLite indexes them for the join
+// (NOTE(any-case-join) in salesrun.cpp).
+const char* const CustomerJoin = " left join (select distinct UPPER(Cust_no) as Cust_Key,Customer_Category "
+                                 "from Customer) c on c.Cust_Key=UPPER(cc.Cust_no)";
 
 void ComplaintQuery(TReportRun& run, TTextBuffer& sql) {
     sql = "select cc.Complaint_No,cc.Cust_no,cc.Complaint_Date,cc.Prod_Run_No,cc.Prod_Date,cc.Pallet_No,cc.Recipe_No,"
           "cc.Family_Name,cc.Family_Type,cc.Product_Size,cc.Package_Size,cc.Created_Date,cc.Created_Time,"
           "cc.Complaint_Details,cc.Entered_By,cc.Follow_Up,cc.Followed_Up_By,cc.Date_Completed "
-          "from Customer_Complaint cc left join Customer c on cc.Cust_no=c.Cust_no where cc.Complaint_Date is not null";
+          "from Customer_Complaint cc";
+    sql += CustomerJoin;
+    sql += " where cc.Complaint_Date is not null";
     AppendChoices(run, sql, "cc.Complaint_Date");
     // Complaints of one day follow their numbers, so that every database gives one page.
     sql += " order by cc.Complaint_Date desc,cc.Complaint_No";
 }
 
 void CorrespondenceQuery(TReportRun& run, TTextBuffer& sql) {
-    sql = "select cc.Cust_no,cc.Con_Date,cc.Subject,cc.Title,cc.Body,cc.File_Location from Customer_Correspondence cc "
-          "left join Customer c on cc.Cust_no=c.Cust_no where cc.Con_Date is not null";
+    sql = "select cc.Cust_no,cc.Con_Date,cc.Subject,cc.Title,cc.Body,cc.File_Location "
+          "from Customer_Correspondence cc";
+    sql += CustomerJoin;
+    sql += " where cc.Con_Date is not null";
     AppendChoices(run, sql, "cc.Con_Date");
     sql += " order by cc.Con_Date desc,cc.Cust_no,cc.Subject";
 }

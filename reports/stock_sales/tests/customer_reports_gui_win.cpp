@@ -51,6 +51,33 @@ TEST_P(CustomerReportTest, QuotedCustomerAndCategorySelectExactlyTheirRowsAndNam
     EXPECT_NE(html_.find("<b>Customer Category: <br>All</b>"), std::string::npos);
 }
 
+// A customer filed under its category in other letters than the category list's, and a complaint or a
+// letter keyed with the customer's number in other letters, are still the chosen category's and customer's.
+TEST_P(CustomerReportTest, TheChosenCategoryAndCustomerTakeTheirRowsInAnyLetterCase) {
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Cust_Category (Customer_Category) VALUES ('DAIRY'), ('BEEF')"));
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms", "Dairy"));
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C2", "Mill Road", "BEEF"));
+    ASSERT_NO_FATAL_FAILURE(AddComplaint(1, "C1", "2024-03-01"));
+    ASSERT_NO_FATAL_FAILURE(AddComplaint(2, "c1", "2024-03-02"));
+    ASSERT_NO_FATAL_FAILURE(AddComplaint(3, "C2", "2024-03-03"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Customer_Correspondence (Cust_no, Con_Date, Subject) VALUES "
+                                   "('c1', '2024-03-04', 'Prices'), ('C2', '2024-03-05', 'Prices')"));
+    ShellOpenRecorder opened;
+    const std::string ofC1 = "\"2\",\"c1\",\"02/03/2024\"";
+    RunByName("Customer_ComplaintReport", "CUS_AINT", {TDialogScript{{{"Cust_Category", "DAIRY"}}}});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 2) << csv_;
+    EXPECT_NE(csv_.find(ofC1), std::string::npos) << csv_;
+    RunByName("Customer_ComplaintReport", "CUS_AINT",
+              {TDialogScript{{{"Customer", "C1"}, {"Cust_Category", ""}}}});
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 2) << csv_;
+    EXPECT_NE(csv_.find(ofC1), std::string::npos) << csv_;
+    RunByName("Customer_CorrespondenceReport", "CUS_ANCE", {TDialogScript{{{"Cust_Category", "DAIRY"}}}});
+    EXPECT_EQ(CountOf(html_, "<tr bgcolor='#EEEEEE'>"), 1) << csv_;
+    EXPECT_NE(csv_.find("\"c1\",\"04/03/2024\",\"Prices\""), std::string::npos) << csv_;
+}
+
 TEST_P(CustomerReportTest, SeventyThreeComplaintsBreakAfterRows37And73) {
     ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms", "FARM"));
     std::string values;
