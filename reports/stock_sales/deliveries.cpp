@@ -71,8 +71,9 @@ void MasterDeliveries(HWND parent) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select cust.name,dd.family_name,dd.family_type,dd.product_size,dd.package_size,dd.carrier_name,"
           "dd.invoice_no,dd.no_bags,dd.qty_delivered,dd.delivered_date,dd.qty_returned,dd.recipe_no,dd.cust_no,"
-          "dd.order_no,dd.order_date,dd.Reason,dd.Return_Date,dd.Return_Docket_No from delivery_docket dd "
-          "join customer cust on dd.cust_no=cust.cust_no where dd.cust_no is not null";
+          "dd.order_no,dd.order_date,dd.Reason,dd.Return_Date,dd.Return_Docket_No";
+    sql += DocketsWithCustomers;
+    sql += " where dd.cust_no is not null";
     AppendCondition(sql, "cust.cust_no", "=", customer.c_str());
     AppendCondition(sql, "dd.delivered_date", ">=", from.c_str());
     AppendCondition(sql, "dd.delivered_date", "<=", to.c_str());
@@ -117,7 +118,8 @@ void MasterDeliveries(HWND parent) {
                 AppendTextMatch(lookupSql, "Product_Size", size.c_str());
                 AppendNumberMatch(lookupSql, "Recipe_No", std::strtod(recipe.c_str(), nullptr));
                 AppendNumberMatch(lookupSql, "Package_Size", package);
-                AppendTextMatch(lookupSql, "Cust_No", custNo.c_str());
+                // The run was made for the line's customer however either of them keyed its number.
+                AppendMatchAnyCase(lookupSql, "Cust_No", custNo.c_str());
                 AppendTextMatch(lookupSql, "Order_No", order.c_str());
                 AppendTextMatch(lookupSql, "Order_Date", orderDate.c_str());
                 TSQLStatement& found = lookup.Statement();

@@ -52,12 +52,14 @@ private:
     std::string from_, to_;
 };
 
+// A customer's dockets, orders and runs are its own in any letter case of its number, as the plant's own
+// database compares it: a docket keyed "c1" counts in customer C1's sales instead of in no customer's.
 void TCustomerFigures::Read(const std::string& customer) {
     Delivered = Returned = OrderValue = ProductionCost = 0;
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select COALESCE(sum(qty_delivered),0) as del,COALESCE(sum(qty_returned),0) as ret from delivery_docket "
           "where 1=1";
-    AppendTextMatch(sql, "cust_no", customer.c_str());
+    AppendMatchAnyCase(sql, "cust_no", customer.c_str());
     AppendRange(sql, "delivered_date");
     TSQLStatement& statement = lookup_.Statement();
     int rc = statement.ExecDirect(sql.GetText());
@@ -70,14 +72,14 @@ void TCustomerFigures::Read(const std::string& customer) {
     statement.CloseCursor();
 
     sql = "select COALESCE(sum(Order_Price),0) as Order_Price from Master_Order_Items where 1=1";
-    AppendTextMatch(sql, "cust_no", customer.c_str());
+    AppendMatchAnyCase(sql, "cust_no", customer.c_str());
     AppendRange(sql, "Order_Date");
     OrderValue = lookup_.Number(sql.GetText());
 
     // The runs made for the customer, each once: a run packed in several package sizes has a production row
     // for each, and a join with those rows would count every expense of the run once per row.
     TTextBuffer runs(" join (select distinct prod_date,prod_run_no from master_product_production where 1=1");
-    AppendTextMatch(runs, "cust_no", customer.c_str());
+    AppendMatchAnyCase(runs, "cust_no", customer.c_str());
     runs += ") mpp";
     sql = "select COALESCE(sum(pe.Expense_Cost),0) as Expense_Cost from Production_Expenses pe";
     sql += runs;

@@ -74,9 +74,12 @@ void MasterSalesByDocketNo(HWND parent) {
     }
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select cust.name,dd.invoice_no,dd.order_no,dd.order_date,dd.family_name,dd.family_type,dd.product_size,"
-          "dd.delivered_date,dd.qty_delivered,dd.qty_returned,dd.package_size,dd.Location_name from delivery_docket dd "
-          "join customer cust on dd.cust_no=cust.cust_no where 1=1";
-    AppendCondition(sql, "dd.cust_no", "=", customer.c_str());
+          "dd.delivered_date,dd.qty_delivered,dd.qty_returned,dd.package_size,dd.Location_name";
+    sql += DocketsWithCustomers;
+    sql += " where 1=1";
+    // The chosen customer takes its lines keyed in any letter case, as the join gives them its name.
+    if (!customer.empty())
+        AppendMatchAnyCase(sql, "dd.cust_no", customer.c_str());
     if (!from.empty() && !to.empty()) {
         AppendCondition(sql, "dd.delivered_date", ">=", from.c_str());
         AppendCondition(sql, "dd.delivered_date", "<=", to.c_str());

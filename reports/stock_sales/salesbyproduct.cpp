@@ -82,9 +82,12 @@ void MasterProductType(HWND parent) {
     TReportContext& page = entry.Page();
     TTextBuffer sql(TEMP_STRING_SIZE);
     sql = "select cust.name,dd.family_name,dd.family_type,dd.product_size,dd.package_size,dd.qty_delivered,"
-          "dd.qty_returned from delivery_docket dd join customer cust on dd.cust_no=cust.cust_no "
-          "where dd.cust_no is not null";
-    AppendCondition(sql, "dd.cust_no", "=", customer.c_str());
+          "dd.qty_returned";
+    sql += DocketsWithCustomers;
+    sql += " where dd.cust_no is not null";
+    // The chosen customer takes its lines keyed in any letter case, as the join gives them its name.
+    if (!customer.empty())
+        AppendMatchAnyCase(sql, "dd.cust_no", customer.c_str());
     // A chosen product and size take their lines in any letter case, as the plant's own database compares
     // them and as the grouped choice's LIKE does: a line keyed "Layer" is one of the LAYER lines.
     if (grouped && !product.empty())

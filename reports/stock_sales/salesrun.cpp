@@ -26,6 +26,13 @@ void AppendReportTime(TTextBuffer& cell) {
     cell += report::FormatSystemTime(&now, "hh:mi AM");
 }
 
+// NOTE(any-case-join): SQLite joins on UPPER() of both sides by a loop over every customer for every line
+// (22 s for 200,000 lines and 500 customers); the customers' keys made in a DISTINCT subquery are
+// materialised, and SQLite indexes them for the join by itself (0.06 s).  PostgreSQL hashes either form.
+const char* const DocketsWithCustomers =
+    " from delivery_docket dd join (select distinct UPPER(cust_no) as cust_key,cust_no,name from customer) "
+    "cust on cust.cust_key=UPPER(dd.cust_no)";
+
 std::string ChosenCustomerNumber(TEntryRun& entry) {
     return entry.Text("Customer");
 }

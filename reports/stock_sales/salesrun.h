@@ -20,6 +20,11 @@ void AppendReportTime(TTextBuffer& cell);
 // The customer chosen in the dialog's "Customer" list: its number (first column) and name (second).
 std::string ChosenCustomerNumber(TEntryRun& entry);
 std::string ChosenCustomerName(TEntryRun& entry);
+// The delivery lines (alias dd) with their customer (alias cust: its cust_no and name), " from
+// delivery_docket dd join ...": a customer number is the customer's in any letter case, as the plant's own
+// database compares it, so a docket keyed "c1" keeps customer C1's name and its place in the report
+// instead of dropping out of the join.
+extern const char* const DocketsWithCustomers;
 // "<b>Customer:</b><br>" and the chosen customer's name, or `none` when no customer is chosen.
 void AppendCustomerCell(TEntryRun& entry, TTextBuffer& cell, const char* none = "<b>Customer: <br>All</b>");
 // With both dates: "<b> Date Range From : </b><br> from<b> To : </b>to"; otherwise nothing.

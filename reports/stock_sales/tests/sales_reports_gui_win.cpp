@@ -103,6 +103,56 @@ TEST_P(SalesReportTest, DeliveriesShowReturnsAndLookUpRunsOnlyForWholeLines) {
     EXPECT_NE(html_.find("<b>Date From:</b>&nbsp;01/05/2024<br><b>Date To:</b>&nbsp;All"), std::string::npos);
 }
 
+// Dockets, orders and runs keyed with the customer's number in other letters ("c1" beside the customer
+// C1) are that customer's, as the plant's own database compares customer numbers: every sales report keeps
+// them under the customer's name, the chosen customer takes them, and the run that made a line is found.
+TEST_P(SalesReportTest, ACustomersRowsKeyedInOtherLettersAreItsOwnInEverySalesReport) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C2", "Mill Road"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 0, "C1"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(2, "2024-05-04", 50, 0, "c1"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(3, "2024-05-05", 7, 0, "C2"));
+    const char* const key = "Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, Product_Size, "
+                            "Package_Size, Created_Date, Created_Time";
+    const char* const run =
+        "'2024-04-01', '77', 101, 'LAYER', 'FEED', 'PELLET', 25, '2024-04-01', '08:00:00'";
+    ASSERT_NO_FATAL_FAILURE(Insert(std::string("INSERT INTO Master_Product_Production (") + key +
+                                   ", Cust_No, Order_No, Order_Date, Product_Batch_Code) VALUES (" + run +
+                                   ", 'c1', 'SO1', '2024-05-01', '240401-77')"));
+    ASSERT_NO_FATAL_FAILURE(Insert(std::string("INSERT INTO Production_Expenses (") + key +
+                                   ", Expense_Description, Expense_Cost) VALUES (" + run +
+                                   ", 'Labour', 40)"));
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Master_Order_Items (Cust_No, Order_No, Order_Date, Seq_Number, "
+               "Package_Size, Recipe_No, Family_Name, Family_Type, Product_Size, Order_Price) "
+               "VALUES ('c1', 'SO1', '2024-05-01', 1, 25, 101, 'LAYER', 'FEED', 'PELLET', 10)"));
+    ShellOpenRecorder opened;
+
+    RunByName("MasterDeliveries", "MPDELIVERY", {TDialogScript{}});
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    EXPECT_EQ(CountOf(csv_, "\"Tarrow Farms\",\"SO1\",\"77\",\"240401-77\",\"101\""), 2) << csv_;
+    EXPECT_NE(csv_.find("\"Grand Total\",\"157.00\",\"\""), std::string::npos);
+    RunByName("MasterDeliveries", "MPDELIVERY", {TDialogScript{{{"Customer", "C1"}}}});
+    EXPECT_NE(csv_.find("\"Grand Total\",\"150.00\",\"\""), std::string::npos) << csv_;
+
+    RunByName("MasterSalesByDocketNo", "MPSALESDOC", {TDialogScript{}});
+    EXPECT_EQ(CountOf(csv_, "\"Tarrow Farms\""), 2) << csv_;
+    EXPECT_NE(csv_.find("\"157\",\" \",\"157\""), std::string::npos) << csv_;
+    RunByName("MasterSalesByDocketNo", "MPSALESDOC", {TDialogScript{{{"Customer", "C1"}}}});
+    EXPECT_NE(csv_.find("\"150\",\" \",\"150\""), std::string::npos) << csv_;
+
+    RunByName("MasterProductType", "MPPRODTYPE", {TDialogScript{{{"Customer", "C1"}}}});
+    EXPECT_EQ(csv_.substr(csv_.rfind("\"Total")), "\"Total Net Sales\",\"\",\"\",\"\",\"\",\"150\"\r\n")
+        << csv_;
+
+    RunByName("MasterSalesByCustomer", "MPSALESCST", {TDialogScript{}});
+    EXPECT_NE(csv_.find("\"Tarrow Farms\",\"C1\",\"150\",\" \",\"150\",\"10.00\",\"40.00\",\"(30.00)\"\r\n"),
+              std::string::npos)
+        << csv_;
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"157\",\" \",\"157\",\"10.00\",\"40.00\",\"(30.00)\"\r\n"),
+              std::string::npos);
+}
+
 TEST_P(SalesReportTest, SummarisedPalletsOwingSkipCustomersWithoutPallets) {
     ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
     ASSERT_NO_FATAL_FAILURE(AddCustomer("C2", "Mill Road"));
