@@ -302,6 +302,23 @@ void AppendCondition(TTextBuffer& sql, const char* column, const char* op, const
     AppendSqlLiteral(sql, value);
 }
 
+void AppendAfterMoment(TTextBuffer& sql, const char* dateColumn, const char* timeColumn, const char* date,
+                       const char* time) {
+    sql += " and (";
+    sql += dateColumn;
+    sql += " > ";
+    AppendSqlLiteral(sql, date);
+    sql += " or (";
+    sql += dateColumn;
+    sql += " = ";
+    AppendSqlLiteral(sql, date);
+    sql += " and ";
+    sql += timeColumn;
+    sql += " > ";
+    AppendSqlLiteral(sql, time);
+    sql += "))";
+}
+
 void AppendSameAnyCase(TTextBuffer& sql, const char* column, const char* value) {
     sql += " UPPER(";
     sql += column;

@@ -92,6 +92,12 @@ void AppendMatchAnyCase(TTextBuffer& sql, const char* column, const char* value)
 // " UPPER(<column>) = UPPER('<value>')".
 void AppendSameAnyCase(TTextBuffer& sql, const char* column, const char* value);
 
+// " and (<dateColumn> > '<date>' or (<dateColumn> = '<date>' and <timeColumn> > '<time>'))": the rows
+// written after a moment kept as a date and an "hh:mm:ss" time (as texts such times sort as the clock does),
+// later on the same day too.
+void AppendAfterMoment(TTextBuffer& sql, const char* dateColumn, const char* timeColumn, const char* date,
+                       const char* time);
+
 // A fetch that gave a row: SQL_SUCCESS, or SQL_SUCCESS_WITH_INFO (a warning, a truncated value, is still
 // a row; ending the loop there would drop the rest of the report without a word).
 inline bool IsFetchedRow(int rc) {

@@ -33,6 +33,19 @@ void ModelDbTest::Exec(const std::string& sql) {
     ASSERT_TRUE(direct_.Exec(sql)) << direct_.LastError() << " in " << sql;
 }
 
+std::vector<std::string> ModelDbTest::Rows(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_TRUE(direct_.Query(sql, &rows)) << direct_.LastError() << " in " << sql;
+    std::vector<std::string> out;
+    for (const auto& row : rows) {
+        std::string joined;
+        for (size_t i = 0; i < row.size(); ++i)
+            joined += (i ? "|" : "") + row[i];
+        out.push_back(joined);
+    }
+    return out;
+}
+
 std::vector<std::string> ModelDbTest::Prepared() {
     std::vector<std::string> out;
     {

@@ -21,6 +21,8 @@ protected:
     void TearDown() override;
 
     void Exec(const std::string& sql);
+    // Rows of a query through plain ODBC, each row's columns joined by "|" (NULL as "<NULL>").
+    std::vector<std::string> Rows(const std::string& sql);
     // The statements the product prepared since the last call (the spy's "Preparing: " lines).
     std::vector<std::string> Prepared();
 

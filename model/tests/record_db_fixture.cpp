@@ -90,19 +90,6 @@ void RecordDbTest::TearDown() {
     ModelDbTest::TearDown();
 }
 
-std::vector<std::string> RecordDbTest::Rows(const std::string& sql) {
-    std::vector<std::vector<std::string>> rows;
-    EXPECT_TRUE(direct_.Query(sql, &rows)) << direct_.LastError() << " in " << sql;
-    std::vector<std::string> out;
-    for (const auto& row : rows) {
-        std::string joined;
-        for (size_t i = 0; i < row.size(); ++i)
-            joined += (i ? "|" : "") + row[i];
-        out.push_back(joined);
-    }
-    return out;
-}
-
 std::vector<std::string> RecordDbTest::PreparedStarting(const char* prefix) {
     std::vector<std::string> out;
     for (const std::string& s : Prepared())

@@ -12,9 +12,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Rows of a query through plain ODBC, each row's columns joined by "|" (NULL as "<NULL>").
-    std::vector<std::string> Rows(const std::string& sql);
-
     // The prepared statements that begin with `prefix`.
     std::vector<std::string> PreparedStarting(const char* prefix);
 

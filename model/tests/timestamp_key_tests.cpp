@@ -54,19 +54,6 @@ protected:
         StartModelDb("stamps", Tables);
     }
 
-    Strings Rows(const std::string& sql) {
-        std::vector<std::vector<std::string>> rows;
-        EXPECT_TRUE(direct_.Query(sql, &rows)) << direct_.LastError() << " in " << sql;
-        Strings out;
-        for (const auto& row : rows) {
-            std::string joined;
-            for (size_t i = 0; i < row.size(); ++i)
-                joined += (i ? "|" : "") + row[i];
-            out.push_back(joined);
-        }
-        return out;
-    }
-
     static std::unique_ptr<TDBRecord> Make(const char* entity) {
         return std::unique_ptr<TDBRecord>(CreateDBRecord(entity));
     }

@@ -363,12 +363,8 @@ private:
         AppendNameCondition(sql, " WHERE Raw_Material_Name = ", name);
         AppendNameCondition(sql, " and Internal_Batch_Code = ", row.InternalBatchCode);
         AppendNameCondition(sql, " and Container_No = ", row.ContainerNo);
-        if (!countDate.empty()) {
-            AppendNameCondition(sql, " and (Received_Date > ", countDate);
-            AppendNameCondition(sql, " or (Received_Date = ", countDate);
-            AppendNameCondition(sql, " and Received_Time > ", countTime);
-            sql += "))";
-        }
+        if (!countDate.empty())
+            AppendAfterMoment(sql, "Received_Date", "Received_Time", countDate.c_str(), countTime.c_str());
         sql += " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'";
         return QueryFigure(Owner(), *sql_.Sum, sql.GetText());
     }

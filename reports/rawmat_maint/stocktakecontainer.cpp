@@ -96,18 +96,10 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             Equals(drawn, " WHERE ", "Raw_Material_Name", material);
             AppendMatchAnyCase(drawn, "Internal_Batch_Code", c.InternalBatch.c_str());
             Equals(drawn, " AND ", "Container_No", c.Container);
-            // What making drew after the count, later that day too: a draw made before the count that day
-            // is in the count (times are "hh:mm:ss", so as texts they sort as the clock does), as the
-            // production estimator counts it.
-            if (!lastDate.empty()) {
-                drawn += " AND (Received_Date > ";
-                AppendSqlLiteral(drawn, lastDate.c_str());
-                drawn += " OR (Received_Date = ";
-                AppendSqlLiteral(drawn, lastDate.c_str());
-                drawn += " AND Received_Time > ";
-                AppendSqlLiteral(drawn, lastTime.c_str());
-                drawn += "))";
-            }
+            // What making drew after the count, later that day too (a draw made before the count that day
+            // is in the count), as the production estimator counts it.
+            if (!lastDate.empty())
+                AppendAfterMoment(drawn, "Received_Date", "Received_Time", lastDate.c_str(), lastTime.c_str());
             drawn += " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'";
             // Production's draws are negative receipts: what was used is their size.
             double used = -Figure(drawn.GetText());
