@@ -70,7 +70,7 @@ void ShowFileError(HWND parent, const char* format, const char* path, const char
 
 }  // namespace
 
-// Step 4: the page and its CSV companion, in a folder no other running report of this name writes to.
+// The page and its CSV companion, in a folder no other running report of this name writes to.
 bool OpenReportFiles(TReportRun& run, char* pagePath) {
     return OpenReportFiles(run.Context, run.Parent, run.Report.OutputCode, run.Report.MessageSet, pagePath);
 }
@@ -150,7 +150,7 @@ namespace {
 // Rows a driver call brings to the row loop (fewer for wide rows).
 constexpr int RowsPerBlock = 256;
 
-// Steps 13 and 14: the statement and one page row per result row.
+// The report's statement and one page row per result row.
 void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
     TReportContext& context = run.Context;
     const TReportDescription& report = run.Report;
@@ -335,10 +335,9 @@ void AppendMatchAnyCase(TTextBuffer& sql, const char* column, const char* value)
 void RunStandardReport(const TReportDescription& report, HWND parent) {
     TReportRunConnections connections;
     ForgetReportOptions();
-    // Step 1: the version texts.
+    // The version texts of the page's head and the dialog's status line.
     std::string versionCell = std::string("<b> Version No :</b><br> ") + (report.Version ? report.Version : "");
     std::string versionStatus = std::string("Version No : ") + (report.Version ? report.Version : "");
-    // Steps 2 and 3.
     TReportRun run(report, parent);
     TReportContext& context = run.Context;
     char* pagePath = nullptr;
@@ -353,9 +352,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
             return;
         }
     }
-    // Step 5.
     LoadReportingCompany(context, parent);
-    // Step 6.
     std::unique_ptr<TParamDialog> dialog(
         MakeParamDialog(report.Title, report.Variants & RunNoStatusLine ? nullptr : versionStatus.c_str()));
     run.Dialog = dialog.get();
@@ -369,10 +366,9 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
         }
         for (;;) {
             int result = dialog->Run(parent);
-            // Step 7: Cancel (or the close box, which acts as Cancel).
+            // Cancel (or the close box, which acts as Cancel).
             if (result == dialog->GetId("Cancel") || result == 0)
                 break;
-            // Step 8.
             if (report.Variants & RunDateRangeCheck) {
                 bool from = *dialog->GetText("DateFrom") != '\0';
                 bool to = *dialog->GetText("DateTo") != '\0';
@@ -389,7 +385,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
     if (accepted && (report.Variants & RunFilesAfterDialog))
         accepted = filesOpen = OpenReportFiles(run, pagePath);
     if (accepted) {
-        // Steps 9 to 11.
+        // The page's head and the table's heading row.
         TTextBuffer cells[3];
         if (report.HeadCells)
             report.HeadCells(run, cells);
@@ -399,7 +395,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
         WriteHeadingCells(run);
         BufFPutS("</TR>\n", context.HtmlFile);
         BufFPutS("\n", context.CsvFile);
-        // Step 12, or 13 and 14.
+        // The sample line, or the rows.
         if ((report.Variants & RunSampleOption) && dialog->GetCheck("Sample")) {
             BufFPutS("<p align=center><font size=4 color=red><b>SAMPLE REPORT COLUMNS</b></font></p>\n"
                      "</body>\n</html>\n",
@@ -408,11 +404,10 @@ void RunStandardReport(const TReportDescription& report, HWND parent) {
             QueryAndRows(run, sql);
             BufFPutS("</table>\n</body>\n</html>\n", context.HtmlFile);
         }
-        // Step 15.
         CloseReportFiles(context);
         ShellOpenOrTell(parent, pagePath);
     }
-    // Steps 16 and 17: a cancelled run leaves its empty files, each closed once.
+    // A cancelled run leaves its empty files, each closed once.
     run.Dialog = nullptr;
     dialog.reset();
     CloseReportFiles(context);

@@ -109,7 +109,7 @@ void RunStandardReport(const TReportDescription& report, HWND parent);
 
 // The steps of the standard run that a report with an entry function of its own shares.
 //
-// Step 4: makes the output name from the report's output code, opens the page and its CSV file and keeps
+// Makes the output name from the report's output code, opens the page and its CSV file and keeps
 // them in the context; false after the message of the report's message set (nothing left open).
 bool OpenReportFiles(TReportRun& run, char* pagePath);
 // The same for a report without a description: its output code and message set ('S': no message).
@@ -117,13 +117,13 @@ bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCod
                      char* pagePath);
 // Closes whichever of the two files is open, each once.
 void CloseReportFiles(TReportContext& context);
-// The heading cells of step 11 (centred, heading flags unless others are given), to the page and the CSV
+// The table's heading cells (centred, heading flags unless others are given), to the page and the CSV
 // file; the caller writes the row's opening and end.
 void WriteHeadingCells(TReportRun& run);
 void WriteHeadingCells(TReportContext& context, std::span<const char* const> headings, int flags = CellHeading);
-// Step 14.3: the page-break row and the report's heading cells again, "</TR>" and the CSV line end.
+// The page-break row and the report's heading cells again, "</TR>" and the CSV line end.
 void WritePageBreak(TReportRun& run);
-// Rows written after which a page breaks (step 14.3: the counter is compared after the extra rows).
+// Rows written after which a page breaks (the counter is compared after the extra rows).
 constexpr int RowsBeforeBreak = 35;
 // Removes, translates and dispatches every waiting window message.
 void DispatchWaitingMessages();

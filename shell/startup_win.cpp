@@ -31,7 +31,7 @@ void Stop(const char* text) {
     AppMessageBox(nullptr, text, "Korvel", AppBoxIconError);
 }
 
-// Steps 1 to 11: COM, common controls, classes, messages, splash, brushes and cursors, main window,
+// COM, common controls, classes, messages, splash, brushes and cursors, main window,
 // print record and status bar.  False after a failure that ends the program (its box shown).
 bool CreateWindows(HINSTANCE instance, int show) {
     CoInitialize(nullptr);

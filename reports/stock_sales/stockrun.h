@@ -27,21 +27,21 @@ public:
     TEntryRun(const TEntryRun&) = delete;
     TEntryRun& operator=(const TEntryRun&) = delete;
 
-    // Step 4 (false after the message of the report's set) and step 5.
+    // The page and CSV files (false after the message of the report's set); the reporting company.
     bool OpenFiles();
     void LoadCompany();
-    // Steps 6 to 8: the dialog, asked again after a one-sided date range when the report checks it;
+    // The dialog, asked again after a one-sided date range when the report checks it;
     // false when it was cancelled.  The caption is the title unless one is given.  A second call runs
     // the same dialog again.
     bool Ask(const char* caption = nullptr);
-    // Step 10 with the three summary cells and the version cell, then step 11 (the table's opening, the
-    // heading row of the report's headings).
+    // The page's head with the three summary cells and the version cell, then the table's opening and the
+    // heading row of the report's headings.
     void WriteHeadAndHeadings(const TTextBuffer (&cells)[3], const char* tableOpen = "<TABLE WIDTH='100%'>\n");
-    // Step 12's red sample line.
+    // The red sample line.
     void WriteSampleLine();
-    // Step 15: the page's end (unless already written), both files closed, the page opened.
+    // The page's end (unless already written), both files closed, the page opened.
     void Finish(const char* pageEnd = "</table>\n</body>\n</html>\n");
-    // One cell per text of the report's headings after a break (step 14.3), as WritePageBreak.
+    // One cell per text of the report's headings after a break, as WritePageBreak.
     void PageBreak() { WritePageBreak(Run); }
 
     const char* Text(const char* field) { return Run.Text(field); }

@@ -287,7 +287,7 @@ bool TStockControlWizard::ResolveWarehouse() {
     return true;
 }
 
-// Steps 6 to 11 as one unit: the run row, the transfer, the pallets, the waste and the 'Transferred'
+// One unit: the run row, the transfer, the pallets, the waste and the 'Transferred'
 // mark stand together or not at all.  A posting cut half-way would never be completed: the next call
 // finds the run row and stops as "already allocated".
 bool TStockControlWizard::PostRun() {
