@@ -6,6 +6,7 @@
 #include "heapstr.h"
 #include "colours.h"
 #include "numbers.h"
+#include "palletbalance.h"
 #include "printmodule.h"
 #include "reportunit.h"
 #include "rptutil.h"
@@ -172,13 +173,9 @@ void TDocketRun::SayFailedWrites() {
 }
 
 void TDocketRun::AppendPalletBalance(TTextBuffer& sql) {
-    // Summed by the database: a busy customer's pallets out and in run past what a line's count holds.
-    sql += "(select COALESCE(sum(Pallets_Out),0)-COALESCE(sum(Pallets_In),0) from Delivery_Docket where "
-           "Cust_No=";
-    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
-    sql += ")+(select COALESCE(sum(Adjust_Qty),0) from Pallets_Adjustment where Cust_No=";
-    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
-    sql += ")";
+    sql += "(select COALESCE(sum(p.Balance),0) from ";
+    AppendCustomersPallets(sql, TPalletsCounted{Header.CustomerNo, "", ""});
+    sql += " p)";
 }
 
 int TDocketRun::PalletBalance() {
@@ -190,11 +187,12 @@ int TDocketRun::PalletBalance() {
 void TDocketRun::WritePalletsOwing() {
     if (Header.CustomerNo == CASH_CUSTOMER)
         return;
-    // The balance is counted in the write itself: the rows as they are when the docket has printed.
+    // The balance is counted in the write itself: the rows as they are when the docket has printed.  The
+    // customer's row is found as its lines are, in any letter case of its number.
     TTextBuffer sql("update customer set Pallets_Owing=");
     AppendPalletBalance(sql);
-    sql += " where Cust_No=";
-    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    sql += " where";
+    AppendSameAnyCase(sql, "Cust_No", Header.CustomerNo.c_str());
     Write(sql.GetText());
 }
 

@@ -72,13 +72,14 @@ public:
     bool FinishPrinting(const TDocketCounter& counter, long number);
     // When a write failed: the box that the docket printed but some updates failed.
     void SayFailedWrites();
-    // The customer's pallet balance, the one figure the customer's row keeps whichever docket wrote it
-    // last: pallets out less pallets in over every delivery docket line of the customer (any order, any
-    // status), with the pallets adjusted by hand.  0 when it cannot be read (shown and logged).
+    // The customer's pallet balance (AppendCustomersPallets), the one figure the customer's row keeps
+    // whichever docket wrote it last and every docket prints: pallets out less pallets in over every
+    // delivery docket line of the customer (any order, any status, its number in any letter case), with
+    // the pallets adjusted by hand.  0 when it cannot be read (shown and logged).
     int PalletBalance();
     // Sets the customer's Pallets_Owing to that balance, counted by the database as the write is made, so
-    // a docket of any of the order tables leaves the same figure (each prints its own tables' figure);
-    // the cash customer's is never written.
+    // a docket of any of the order tables leaves the figure it printed; the cash customer's is never
+    // written.
     void WritePalletsOwing();
     // Takes the docket's number before it is shown: the counter is moved past it by a unit of work of its
     // own, so the number shown is the number stamped and no other docket is given it.  0, after a box that

@@ -1,10 +1,13 @@
 // The pallets owing report: per customer the pallets taken less those returned, line by line or
-// summarised, the total owing, and the balance per carrier.
+// summarised, the total owing, and the balance per carrier.  A customer's figures are the balance its
+// dockets print and its row keeps (AppendCustomersPallets), hand adjustments and lines keyed in other
+// letters included.
 #include <memory>
 #include <string>
 
 #include "dates.h"
 #include "heapstr.h"
+#include "palletbalance.h"
 #include "rptutil.h"
 #include "salesrun.h"
 #include "sqlconnection.h"
@@ -42,79 +45,117 @@ struct TChoices {
             AppendCondition(sql, column, "<=", To.c_str());
         }
     }
+    // The customers' pallets over the choices: the balance every docket prints and stores.
+    void AppendCustomersPallets(TTextBuffer& sql) const {
+        report::AppendCustomersPallets(sql, TPalletsCounted{Customer, From, To});
+    }
 };
 
-// The customer rows: adds every written row's balance to the total owing.
+// One customer row: line by line with its date and carrier cells.  A row where nothing moved is not
+// written, and adds nothing.
+void WritePalletsRow(TReportContext& page, const std::string& number, const std::string& name, bool lines,
+                     const std::string& date, const std::string& carrier, int in, int out, int balance) {
+    if (in == 0 && out == 0 && balance == 0)
+        return;
+    BufFPutS("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
+    page.WriteFirstCell(number.c_str(), "left");
+    page.WriteNextCell(name.c_str(), "left");
+    if (lines) {
+        page.WriteNextCell(date.c_str(), "left");
+        page.WriteNextCell(carrier.c_str(), "left");
+    }
+    page.WriteNextCell(FormatNumber(in, "0"), "right");
+    page.WriteNextCell(FormatNumber(out, "0"), "right");
+    page.WriteNextCell(FormatNumber(balance, "0"), "right");
+    EndRow(page, "</TR>\n");
+}
+
+// Runs a query of the customer rows: true when it has rows to fetch; a failure is shown and logged.
+bool RunRowsQuery(HWND parent, TSQLStatement& statement, const char* sql) {
+    int rc = statement.ExecDirect(sql);
+    if (!statement.Succeeded() && rc != 100)
+        LogSqlError(parent, &statement, sql);
+    return statement.Succeeded();
+}
+
+// The customer rows: adds every written row's balance to the total owing.  Each customer's rows add up to
+// the balance its dockets print and its row keeps: summarised, that balance itself; line by line, its
+// lines and then, apart, the pallets adjusted by hand, which carry no date or carrier.
 void WriteCustomerRows(HWND parent, TReportContext& page, const TChoices& choices, const char* table, bool summarised,
                        int& totalOwing) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     if (summarised) {
-        TTextBuffer within;
-        choices.AppendDates(within, "inv.delivered_date");
-        sql = "select cust.cust_no,cust.Name,"
-              "(select COALESCE(sum(COALESCE(inv.Pallets_In,0)),0) from ";
-        sql += table;
-        sql += " inv where inv.cust_no=cust.cust_no";
-        sql += within;
-        sql += ") as Pallets_In,(select COALESCE(sum(COALESCE(inv.Pallets_Out,0)),0) from ";
-        sql += table;
-        sql += " inv where inv.cust_no=cust.cust_no";
-        sql += within;
-        sql += ") as Pallets_Out from customer cust where cust.cust_no is not null";
+        sql = "select cust.cust_no,cust.Name,COALESCE(p.Pallets_In,0) as Pallets_In,"
+              "COALESCE(p.Pallets_Out,0) as Pallets_Out,COALESCE(p.Balance,0) as Balance from customer cust "
+              "left join ";
+        choices.AppendCustomersPallets(sql);
+        sql += " p on p.cust_key=UPPER(cust.cust_no) where cust.cust_no is not null";
         AppendCondition(sql, "cust.cust_no", "=", choices.Customer.c_str());
         sql += " order by cust.cust_no,cust.name";
     } else {
-        sql = "select cust.cust_no,cust.Name,inv.Pallets_In,inv.Pallets_Out,inv.Delivered_Date,inv.Carrier_Name from ";
-        sql += table;
-        sql += " inv join customer cust on inv.cust_no=cust.cust_no where cust.cust_no is not null";
-        choices.AppendDates(sql, "inv.delivered_date");
-        AppendCondition(sql, "inv.cust_no", "=", choices.Customer.c_str());
+        // A line keyed with its customer's number in other letters is that customer's.
+        sql = "select cust.cust_no,cust.Name,dd.Pallets_In,dd.Pallets_Out,dd.Delivered_Date,dd.Carrier_Name";
+        sql += DocketsWithCustomers;
+        sql += " where cust.cust_no is not null";
+        choices.AppendDates(sql, "dd.delivered_date");
+        AppendCondition(sql, "cust.cust_no", "=", choices.Customer.c_str());
         // Lines of one day follow their customers and dockets, so that every database gives one page.
-        sql += " order by inv.delivered_date,cust.cust_no,inv.invoice_no,inv.inv_seq";
+        sql += " order by dd.delivered_date,cust.cust_no,dd.invoice_no,dd.inv_seq";
     }
     page.Output(parent, "Processing %s...", table);
     TReportConnection connection(OpenReportConnection());
     TSQLStatement statement(connection.get());
-    int rc = statement.ExecDirect(sql.GetText());
-    if (!statement.Succeeded() && rc != 100)
-        LogSqlError(parent, &statement, sql.GetText());
-    while (statement.Succeeded() && IsFetchedRow(statement.Fetch())) {
-        int length = 0;
-        std::string number = statement.ColumnText(statement.ColumnIndex("cust_no"), &length);
-        std::string name = statement.ColumnText(statement.ColumnIndex("Name"), &length);
-        // A line's count fits 16 bits; the summarised form's sums of a customer's lines need not.
-        int in = summarised ? statement.GetLongByName("Pallets_In") : statement.GetShortByName("Pallets_In");
-        int out =
-            summarised ? statement.GetLongByName("Pallets_Out") : statement.GetShortByName("Pallets_Out");
-        int balance = out - in;
-        totalOwing += balance;
-        if (in == 0 && out == 0)
-            continue;
-        BufFPutS("<tr bgcolor='#EEEEEE'>\n", page.HtmlFile);
-        page.WriteFirstCell(number.c_str(), "left");
-        page.WriteNextCell(name.c_str(), "left");
-        if (!summarised) {
-            std::string date = statement.ColumnText(statement.ColumnIndex("Delivered_Date"), &length);
-            page.WriteNextCell(IsoToDisplayDate(date.c_str()), "left");
-            page.WriteNextCell(statement.ColumnText(statement.ColumnIndex("Carrier_Name"), &length), "left");
+    int length = 0;
+    if (RunRowsQuery(parent, statement, sql.GetText())) {
+        while (IsFetchedRow(statement.Fetch())) {
+            std::string number = statement.ColumnText(statement.ColumnIndex("cust_no"), &length);
+            std::string name = statement.ColumnText(statement.ColumnIndex("Name"), &length);
+            // A line's count fits 16 bits; the summarised form's sums of a customer's lines need not.
+            int in =
+                summarised ? statement.GetLongByName("Pallets_In") : statement.GetShortByName("Pallets_In");
+            int out =
+                summarised ? statement.GetLongByName("Pallets_Out") : statement.GetShortByName("Pallets_Out");
+            int balance = summarised ? statement.GetLongByName("Balance") : out - in;
+            totalOwing += balance;
+            std::string date, carrier;
+            if (!summarised) {
+                const char* iso = statement.ColumnText(statement.ColumnIndex("Delivered_Date"), &length);
+                date = IsoToDisplayDate(iso);
+                carrier = statement.ColumnText(statement.ColumnIndex("Carrier_Name"), &length);
+            }
+            WritePalletsRow(page, number, name, !summarised, date, carrier, in, out, balance);
         }
-        page.WriteNextCell(FormatNumber(in, "0"), "right");
-        page.WriteNextCell(FormatNumber(out, "0"), "right");
-        page.WriteNextCell(FormatNumber(balance, "0"), "right");
-        EndRow(page, "</TR>\n");
+    }
+    statement.CloseCursor();
+    if (summarised)
+        return;
+    sql = "select cust.cust_no,cust.Name,p.Adjusted from customer cust join ";
+    choices.AppendCustomersPallets(sql);
+    sql += " p on p.cust_key=UPPER(cust.cust_no) where p.Adjusted<>0";
+    AppendCondition(sql, "cust.cust_no", "=", choices.Customer.c_str());
+    sql += " order by cust.cust_no";
+    if (RunRowsQuery(parent, statement, sql.GetText())) {
+        while (IsFetchedRow(statement.Fetch())) {
+            std::string number = statement.ColumnText(statement.ColumnIndex("cust_no"), &length);
+            std::string name = statement.ColumnText(statement.ColumnIndex("Name"), &length);
+            int adjusted = statement.GetLongByName("Adjusted");
+            totalOwing += adjusted;
+            WritePalletsRow(page, number, name, true, "", "Adjustment", 0, 0, adjusted);
+        }
     }
     statement.CloseCursor();
 }
 
-void WriteCarrierRows(HWND parent, TReportContext& page, const TChoices& choices, const char* table) {
+void WriteCarrierRows(HWND parent, TReportContext& page, const TChoices& choices) {
     TTextBuffer sql(TEMP_STRING_SIZE);
-    sql = "select inv.Carrier_Name,COALESCE(sum(COALESCE(inv.Pallets_In,0)),0) as Pallets_In,"
-          "COALESCE(sum(COALESCE(inv.Pallets_Out,0)),0) as Pallets_Out from ";
-    sql += table;
-    sql += " inv join customer cust on inv.cust_no=cust.cust_no where cust.cust_no is not null";
-    AppendCondition(sql, "inv.cust_no", "=", choices.Customer.c_str());
-    choices.AppendDates(sql, "inv.delivered_date");
-    sql += " group by inv.carrier_name order by inv.carrier_name";
+    // A line keyed with its customer's number in other letters counts for its carrier as the customer's.
+    sql = "select dd.Carrier_Name,COALESCE(sum(COALESCE(dd.Pallets_In,0)),0) as Pallets_In,"
+          "COALESCE(sum(COALESCE(dd.Pallets_Out,0)),0) as Pallets_Out";
+    sql += DocketsWithCustomers;
+    sql += " where cust.cust_no is not null";
+    AppendCondition(sql, "cust.cust_no", "=", choices.Customer.c_str());
+    choices.AppendDates(sql, "dd.delivered_date");
+    sql += " group by dd.carrier_name order by dd.carrier_name";
     TReportConnection connection(OpenReportConnection());
     TSQLStatement statement(connection.get());
     int rc = statement.ExecDirect(sql.GetText());
@@ -205,7 +246,7 @@ void MasterPallets(HWND parent) {
     page.WriteCsvFirst("Carrier");
     page.WriteCsvNext("Balance");
     BufFPutS("\n", page.CsvFile);
-    WriteCarrierRows(parent, page, choices, table);
+    WriteCarrierRows(parent, page, choices);
     BufFPutS("<tr><td colspan='2'>&nbsp</td></tr>\n", page.HtmlFile);
     BufFPutS("\n", page.CsvFile);
     entry.Finish("</table>\n</body>\n</html>\n");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "stock_fixture.h"
 
@@ -183,6 +184,70 @@ TEST_P(SalesReportTest, SummarisedPalletsOwingSumsPastWhatALineHolds) {
     EXPECT_NE(csv_.find("\"LINFOX\",\"500\"\r\n"), std::string::npos);
 }
 
+// Each customer is shown the balance its dockets print and its row keeps: its delivery lines keyed with
+// its number in any letter case and its pallets adjusted by hand count, in its rows, its total and (the
+// lines) its carrier's.  C1 took 5 and 3 (the 3 keyed "c1", 1 of them returned) and had 1 taken off by
+// hand: 6.  C2's only pallets are 4 adjusted under "c2".  The adjustments carry no date: a period shows
+// the lines delivered in it alone.
+TEST_P(SalesReportTest, PalletsOwingShowsTheBalanceTheDocketsStore) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C2", "Mill Road"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 0, "C1", "101", 5));
+    ASSERT_NO_FATAL_FAILURE(Deliver(2, "2024-05-04", 100, 0, "c1", "101", 3));
+    ASSERT_NO_FATAL_FAILURE(Deliver(3, "2024-06-04", 100, 0, "C2", "101", 0));
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE Delivery_Docket SET Pallets_In = 1 WHERE Seq_Number = 2"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Pallets_Adjustment (Cust_No, Adjust_Qty) VALUES ('C1', -1)"));
+    ASSERT_NO_FATAL_FAILURE(Insert("INSERT INTO Pallets_Adjustment (Cust_No, Adjust_Qty) VALUES ('c2', 4)"));
+    ShellOpenRecorder opened;
+    const struct {
+        const char* Name;
+        TDialogScript Answers;
+        std::vector<std::string> Rows;  // the customer rows and the total, in order
+        const char* Carrier;            // the carrier table's LINFOX row
+    } cases[] = {
+        {"summarised",
+         TDialogScript{{{"Summarised", "1"}}},
+         {"\"C1\",\"Tarrow Farms\",\"1\",\"8\",\"6\"", "\"C2\",\"Mill Road\",\" \",\" \",\"4\"",
+          "\"Total Owing\",\"\",\"\",\"\",\"10\""},
+         "\"LINFOX\",\"7\""},
+        {"line by line",
+         TDialogScript{},
+         {"\"C1\",\"Tarrow Farms\",\"03/05/2024\",\"LINFOX\",\" \",\"5\",\"5\"",
+          "\"C1\",\"Tarrow Farms\",\"04/05/2024\",\"LINFOX\",\"1\",\"3\",\"2\"",
+          "\"C1\",\"Tarrow Farms\",\"\",\"Adjustment\",\" \",\" \",\"(1)\"",
+          "\"C2\",\"Mill Road\",\"\",\"Adjustment\",\" \",\" \",\"4\"",
+          "\"Total Owing\",\"\",\"\",\"\",\"\",\"\",\"10\""},
+         "\"LINFOX\",\"7\""},
+        {"one customer",
+         TDialogScript{{{"Customer", "C1"}}},
+         {"\"C1\",\"Tarrow Farms\",\"03/05/2024\"", "\"C1\",\"Tarrow Farms\",\"04/05/2024\"",
+          "\"C1\",\"Tarrow Farms\",\"\",\"Adjustment\"", "\"Total Owing\",\"\",\"\",\"\",\"\",\"\",\"6\""},
+         "\"LINFOX\",\"7\""},
+        {"a period, summarised",
+         TDialogScript{{{"Summarised", "1"}, {"DateFrom", "2024-05-04"}, {"DateTo", "2024-06-30"}}},
+         {"\"C1\",\"Tarrow Farms\",\"1\",\"3\",\"2\"", "\"Total Owing\",\"\",\"\",\"\",\"2\""},
+         "\"LINFOX\",\"2\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RunByName("MasterPallets", "MPPALLETS", {c.Answers});
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+        // The lines between the table's heading and the end of its total line, each begun as the case says.
+        const size_t heading = csv_.find("\"Balance\"\r\n");
+        const size_t total = csv_.find("\r\n", csv_.find("\"Total Owing\""));
+        ASSERT_NE(heading, std::string::npos) << csv_;
+        ASSERT_NE(total, std::string::npos) << csv_;
+        std::vector<std::string> shown;
+        for (size_t at = heading + 11; at < total; at = csv_.find("\r\n", at) + 2)
+            shown.push_back(csv_.substr(at, csv_.find("\r\n", at) - at));
+        std::vector<std::string> begun;
+        for (size_t i = 0; i < shown.size(); ++i)
+            begun.push_back(i < c.Rows.size() ? shown[i].substr(0, c.Rows[i].size()) : shown[i]);
+        EXPECT_EQ(begun, c.Rows) << csv_;
+        EXPECT_NE(csv_.find(std::string(c.Carrier) + "\r\n"), std::string::npos) << csv_;
+    }
+}
+
 TEST_P(SalesReportTest, SalesByCustomerCountsCustomersWithoutRowsInTheTotalsAndTheBreaks) {
     std::string customers;
     for (int i = 1; i <= 40; ++i) {
@@ -351,7 +416,7 @@ TEST_P(SalesReportTest, PalletsOwingTellsOfACarrierTableItCouldNotRead) {
     EXPECT_NE(csv_.find("\"Total Owing\",\"\",\"\",\"\",\"3\"\r\n"), std::string::npos);
     ASSERT_EQ(boxes_.Shown().size(), 1u);
     EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
-    EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("group by inv.carrier_name"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(InFolder("ERRORLOG.log")).find("group by dd.carrier_name"), std::string::npos);
     EXPECT_EQ(opened.Opened().size(), 1u);
 }
 
