@@ -217,12 +217,8 @@ void TOrderDocket::Run() {
         return;
     run_.ChooseLocation("Docket No");
     run_.ReadCustomer();
-    sql = "select COALESCE(sum(Pallets_Out),0)-COALESCE(sum(Pallets_In),0) from Invoice where Cust_No=";
-    AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-    // The figure this docket prints, from the older invoices alone; the customer's row keeps the balance
-    // every docket writes.  A line's count fits 16 bits; a customer's balance over years of dockets need
-    // not.
-    Header().PalletsOwing = static_cast<int>(run_.Number(sql.GetText()));
+    // The balance the customer's row keeps and this docket writes: the docket prints no other figure.
+    Header().PalletsOwing = run_.PalletBalance();
     if (!Confirm(ActiveItems())) {
         run_.GiveBackDocketNumber(SeqnumDocketCounter, docket_);
         return;

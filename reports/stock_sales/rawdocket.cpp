@@ -124,20 +124,8 @@ void TRawDocket::Run() {
         return;
     run_.ChooseLocation("Docket No");
     run_.ReadCustomer();
-    // The figure this docket prints, from the three tables of finished-product dockets; the customer's
-    // row keeps the balance every docket writes.
-    int owing = 0;
-    for (const char* table : {"Delivery_Docket", "invoice", "His_Invoice"}) {
-        sql = "select COALESCE(sum(Pallets_Out),0),COALESCE(sum(Pallets_In),0) from ";
-        sql += table;
-        sql += " where Cust_No=";
-        AppendSqlLiteral(sql, Header().CustomerNo.c_str());
-        TRows sums = run_.Rows(sql.GetText());
-        // A line's count fits 16 bits; a busy customer's sums over years of dockets do not.
-        if (!sums.empty())
-            owing += static_cast<int>(NumberOf(sums[0][0])) - static_cast<int>(NumberOf(sums[0][1]));
-    }
-    Header().PalletsOwing = owing;
+    // The balance the customer's row keeps and this docket writes: the docket prints no other figure.
+    Header().PalletsOwing = run_.PalletBalance();
     if (!Confirm(ActiveItems())) {
         run_.GiveBackDocketNumber(DocketNoCounter, docket_);
         return;

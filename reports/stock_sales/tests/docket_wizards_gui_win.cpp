@@ -614,9 +614,9 @@ TEST_P(OrderDocketTest, AnotherCustomerHasNoPricesAndItsBalanceIsWritten) {
     EXPECT_EQ(One("SELECT Cost_Price FROM Invoice"), "<NULL>");
     EXPECT_EQ(One("SELECT Invoice_No FROM Invoice"), "77");
     EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='DOCKET_NO'"), "78");
-    // The docket prints its invoices' 1; the customer's row keeps the balance of its delivery dockets,
-    // none, in place of the 99 it held.
-    EXPECT_TRUE(HasLine(std::string(65, ' ') + "Pallets Owing : 1")) << ::testing::PrintToString(printed_);
+    // The customer's row keeps the balance of its delivery dockets, none, in place of the 99 it held, and
+    // the docket prints it (its invoices' 1 counts in no balance).
+    EXPECT_TRUE(HasLine(std::string(65, ' ') + "Pallets Owing : 0")) << ::testing::PrintToString(printed_);
     EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "0");
 }
 
@@ -639,10 +639,10 @@ TEST_P(OrderDocketTest, ABalancePastWhatALineHoldsIsPrintedAndStoredWhole) {
     RunByName("Invoice1", "invoice1", {TDialogScript{{}, "Print"}});
     Printed();
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
-    // 33,002 out and 1 in on the invoices.
-    EXPECT_TRUE(HasLine(std::string(65, ' ') + "Pallets Owing : 33001"))
+    // The customer's row keeps its delivery dockets' 33,000, and the docket prints it (the invoices'
+    // 33,002 out and 1 in count in no balance).
+    EXPECT_TRUE(HasLine(std::string(65, ' ') + "Pallets Owing : 33000"))
         << ::testing::PrintToString(printed_);
-    // The customer's row keeps its delivery dockets' 33,000.
     EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "33000");
 }
 
@@ -731,16 +731,17 @@ protected:
     }
 };
 
-TEST_P(RawDocketTest, WaitingLinesArePrintedPerMaterialAndTheBalanceSumsThreeTables) {
+TEST_P(RawDocketTest, WaitingLinesArePrintedPerMaterialUnderTheCustomersBalance) {
     RunWizard();
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
     EXPECT_EQ(ItemLines(" Raw Material Name              Total "),
               (std::vector<std::string>{RawItemLine("BARLEY", 12, 0), RawItemLine("WHEAT", 0, 5)}));
     EXPECT_TRUE(HasLine("                    RETURN FOR CREDIT"));
-    EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :    8"));
+    // The customer's row keeps its delivery dockets' 6, and the docket prints it, not the 8 that the
+    // invoices' 3 out and the historical invoices' 1 in would make of it.
+    EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :    6"));
     EXPECT_TRUE(HasLine(" Address  :  12 Creek Road, Tarrow"));
     CheckGoldenLines("deldoc_raw");
-    // The docket prints the three tables' 8; the customer's row keeps its delivery dockets' 6.
     EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "6");
     EXPECT_EQ(Lines("SELECT Raw_Material_Name, Status, Invoice_No FROM Raw_Material_Invoice ORDER BY "
                     "Raw_Material_Name, "
@@ -763,9 +764,8 @@ TEST_P(RawDocketTest, ABusyCustomersBalanceIsCountedPastWhatALineHolds) {
              "Pallets_In) VALUES ('C1', 'OLD-2', '2025-01-01', 1, 2, 13000, 16250)"});
     RunWizard();
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
-    // Delivery dockets 33,010 out and 32,504 in, invoices 3 out, old invoices 1 in.
-    EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :  508")) << ::testing::PrintToString(printed_);
-    // The customer's row keeps the delivery dockets' 506.
+    // Delivery dockets 33,010 out and 32,504 in: the customer's row keeps 506 and the docket prints it.
+    EXPECT_TRUE(HasLine(std::string(83, ' ') + "Pallets Owing :  506")) << ::testing::PrintToString(printed_);
     EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "506");
 }
 
@@ -817,8 +817,9 @@ INSTANTIATE_TEST_SUITE_P(Db, RawDocketTest, KorvelDatabases(), KorvelDatabaseNam
 // ------------------------------------------------------------ the customer's balance across the wizards
 
 // One customer with a waiting docket on each of the three order tables and pallets on every table a
-// docket counts: 13 out and 5 in on delivery dockets, 5 out and 1 in on the older invoices, 1 in on the
-// historical ones, 2 in and 3 out on raw material dockets, and 2 taken off by hand.
+// docket ever counted: 15 out and 5 in on delivery dockets (2 out on a line keyed "c1"), 5 out and 1 in
+// on the older invoices, 1 in on the historical ones, 2 in and 3 out on raw material dockets, 2 taken off
+// by hand and 1 added under "c1".  The raw material order is keyed "c1" throughout.
 class PalletBalanceTest : public DocketTest {
 protected:
     void Prepare() override {
@@ -827,6 +828,9 @@ protected:
             "INSERT INTO Docket_No VALUES ('DOCKET', 5000)",
             "INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('DOCKET_NO', 40000)",
             "INSERT INTO Pallets_Adjustment (Cust_No, Adjust_Qty) VALUES ('C1', -2)",
+            "INSERT INTO Pallets_Adjustment (Cust_No, Adjust_Qty) VALUES ('c1', 1)",
+            "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
+            "Pallets_Out, Pallets_In) VALUES ('c1', 'OLD-4', '2026-11-02', 1, 1, 'Printed', 2, 0)",
             "INSERT INTO His_Invoice (Cust_No, Pallets_Out, Pallets_In) VALUES ('C1', 0, 1)",
             // A delivery docket printed before, and the order waiting for its docket.
             "INSERT INTO Delivery_Docket (Cust_No, Order_No, Order_Date, Seq_Number, Inv_Seq, Status, "
@@ -852,44 +856,42 @@ protected:
             "No_Bags, Price_Type, Pallets_In, Pallets_Out) VALUES ('C1', 'O-2', '2026-12-01', 1, 2, "
             "'Active', '2026-11-30', '08:00:00', '6MM', 25, 'BAG', 'PIG GROWER', 100, 0, 4, 0, 1, 2)",
             // A raw material order waiting for its docket.
-            "INSERT INTO Cust_Raw_Order (Cust_No, Order_No, Order_Date, Status) VALUES ('C1', 'RO-1', "
+            "INSERT INTO Cust_Raw_Order (Cust_No, Order_No, Order_Date, Status) VALUES ('c1', 'RO-1', "
             "'2026-12-01', 'Active')",
             "INSERT INTO Cust_Raw_Order_Item (Order_No, Cust_no, Order_Date, Raw_Material_Name, Status, "
-            "Qty_Ordered) VALUES ('RO-1', 'C1', '2026-12-01', 'BARLEY', 'Active', 12)",
+            "Qty_Ordered) VALUES ('RO-1', 'c1', '2026-12-01', 'BARLEY', 'Active', 12)",
             "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Status, Raw_Material_Name, "
-            "Location_Name, Pallets_In, Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('C1', 'RO-1', "
+            "Location_Name, Pallets_In, Pallets_Out, Qty_Delivered, Qty_Returned) VALUES ('c1', 'RO-1', "
             "'2026-12-01', 'Active', 'BARLEY', 'SILO 1', 2, 3, 12, 0)",
         });
     }
 };
 
-// Each docket prints the figure its own tables give, but the customer's row keeps one balance, that of
-// its delivery dockets with the adjustments, whichever docket wrote it last: one wizard's run after
-// another's neither counts pallets twice nor drops the delivery dockets' or the adjustments.
+// The customer's row keeps one balance, that of its delivery dockets with the adjustments, in any letter
+// case of its number, whichever docket wrote it last, and every docket prints that balance and no figure
+// of its own tables: one wizard's run after another's neither counts pallets twice nor drops the delivery
+// dockets' or the adjustments.  The pallets owing report shows the customer the same balance.
 TEST_P(PalletBalanceTest, TheCustomersBalanceIsTheSameWhicheverDocketWroteItLast) {
     const struct {
         const char *Key, *Output, *Table;
         std::vector<std::string> Fields;
         std::string Printed;
     } dockets[] = {
-        // Delivery, older and historical invoices: 8 + 4 - 1.
         {"DeliveryDocket2",
          "deldoc",
          "Cust_Raw_Order",
-         {"Cust_No=C1", "Order_No=RO-1", "Order_Date=2026-12-01"},
-         std::string(83, ' ') + "Pallets Owing :   11"},
-        // Delivery dockets and the adjustment: 8 - 2.
+         {"Cust_No=c1", "Order_No=RO-1", "Order_Date=2026-12-01"},
+         std::string(83, ' ') + "Pallets Owing :    9"},
         {"DeliveryDocket",
          "deldoc",
          "Master_Orders",
          {"Cust_No=C1", "Order_No=O-1", "Order_Date=2026-12-01"},
-         std::string(83, ' ') + "Pallets Owing :    6"},
-        // The older invoices alone: 5 - 1.
+         std::string(83, ' ') + "Pallets Owing :    9"},
         {"Invoice1",
          "invoice1",
          "orders",
          {"Order_No=O-2", "Cust_no=C1", "Order_Date=2026-12-01"},
-         std::string(65, ' ') + "Pallets Owing : 4"},
+         std::string(65, ' ') + "Pallets Owing : 9"},
     };
     for (const auto& docket : dockets) {
         SCOPED_TRACE(docket.Key);
@@ -898,8 +900,14 @@ TEST_P(PalletBalanceTest, TheCustomersBalanceIsTheSameWhicheverDocketWroteItLast
         Printed();
         EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
         EXPECT_TRUE(HasLine(docket.Printed)) << ::testing::PrintToString(printed_);
-        EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "6");
+        EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "9");
     }
+    ShellOpenRecorder opened;
+    RunByName("MasterPallets", "MPPALLETS", {TDialogScript{{{"Summarised", "1"}}}});
+    EXPECT_NE(csv_.find("\"C1\",\"O'BRIEN FARMS\",\"5\",\"15\",\"9\"\r\n"), std::string::npos) << csv_;
+    EXPECT_NE(csv_.find("\"Total Owing\",\"\",\"\",\"\",\"9\"\r\n"), std::string::npos) << csv_;
+    RunByName("MasterPallets", "MPPALLETS", {TDialogScript{{{"Customer", "C1"}}}});
+    EXPECT_NE(csv_.find("\"Total Owing\",\"\",\"\",\"\",\"\",\"\",\"9\"\r\n"), std::string::npos) << csv_;
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, PalletBalanceTest, KorvelDatabases(), KorvelDatabaseName);
