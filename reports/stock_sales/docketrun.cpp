@@ -307,8 +307,10 @@ void TDocketRun::ChooseLocation(const char* caption) {
 }
 
 void TDocketRun::ReadCustomer() {
-    TTextBuffer sql("select Name,Address,Phone,Fax,Sales_Tax from customer where Cust_No=");
-    AppendSqlLiteral(sql, Header.CustomerNo.c_str());
+    // Found in any letter case of its number, as its lines and balance are: a docket keyed "c1" is
+    // customer C1's and prints C1's name and address.
+    TTextBuffer sql("select Name,Address,Phone,Fax,Sales_Tax from customer where");
+    AppendSameAnyCase(sql, "Cust_No", Header.CustomerNo.c_str());
     TRows rows = Rows(sql.GetText());
     if (!rows.empty()) {
         Header.CustomerName = rows[0][0];

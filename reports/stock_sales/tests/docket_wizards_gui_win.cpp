@@ -900,6 +900,10 @@ TEST_P(PalletBalanceTest, TheCustomersBalanceIsTheSameWhicheverDocketWroteItLast
         Printed();
         EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
         EXPECT_TRUE(HasLine(docket.Printed)) << ::testing::PrintToString(printed_);
+        // The customer's name heads the docket whatever the letters its number was keyed in.
+        EXPECT_TRUE(std::any_of(printed_.begin(), printed_.end(), [](const std::string& line) {
+            return line.find("O'BRIEN FARMS") != std::string::npos;
+        })) << ::testing::PrintToString(printed_);
         EXPECT_EQ(One("SELECT Pallets_Owing FROM Customer WHERE Cust_no='C1'"), "9");
     }
     ShellOpenRecorder opened;
