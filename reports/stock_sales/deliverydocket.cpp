@@ -41,7 +41,8 @@ private:
     std::vector<std::string> ActiveItems();
     std::vector<TDocketLine> ActiveLines(const std::string& seq);
     bool Confirm(const std::vector<std::string>& items);
-    void PrintLine(TDocketLayout& layout, const std::string& seq, const TDocketLine& line);
+    std::vector<double> CoveredBefore(const std::string& seq, const std::vector<TDocketLine>& lines);
+    void PrintLine(TDocketLayout& layout, const std::string& seq, const TDocketLine& line, double covered);
     void UpdateItemStatus(const std::string& seq);
 
     TDocketRun run_;
@@ -123,18 +124,31 @@ bool TDeliveryDocket::Confirm(const std::vector<std::string>& items) {
     return result > 0 && result != dialog.GetId("Cancel");
 }
 
-void TDeliveryDocket::PrintLine(TDocketLayout& layout, const std::string& seq, const TDocketLine& line) {
-    TTextBuffer sql(TEMP_STRING_SIZE);
-    // Earlier deliveries of the item cover its first allocations.
-    sql = "select COALESCE(sum(Qty_Delivered),0),COALESCE(sum(Qty_Returned),0) from Delivery_Docket";
+// What covers the item's first allocations before each of its lines on this docket: the item's deliveries
+// on other dockets, all it returned, and the docket's lines of the item printed before the line.  0 for
+// each when the sums cannot be read.
+std::vector<double> TDeliveryDocket::CoveredBefore(const std::string& seq,
+                                                   const std::vector<TDocketLine>& lines) {
+    TTextBuffer sql(
+        "select COALESCE(sum(Qty_Delivered),0),COALESCE(sum(Qty_Returned),0) from Delivery_Docket");
     run_.AppendOrder(sql);
     sql += " and Seq_Number=";
     sql += SqlNumber(NumberOf(seq));
     TRows sums = run_.Rows(sql.GetText());
-    double covered = 0;
-    if (!sums.empty())
-        covered = NumberOf(sums[0][0]) - line.Delivered + NumberOf(sums[0][1]);
+    if (sums.empty())
+        return std::vector<double>(lines.size(), 0);
+    double before = NumberOf(sums[0][0]) + NumberOf(sums[0][1]);
+    std::vector<double> delivered;
+    for (const TDocketLine& line : lines) {
+        delivered.push_back(line.Delivered);
+        before -= line.Delivered;
+    }
+    return CoveredOnDocket(before, delivered);
+}
 
+void TDeliveryDocket::PrintLine(TDocketLayout& layout, const std::string& seq, const TDocketLine& line,
+                                double covered) {
+    TTextBuffer sql(TEMP_STRING_SIZE);
     auto unitsOf = [&line](double quantity) {
         return DocketUnits(line.PackageSize != 0 ? quantity / line.PackageSize : 0, true);
     };
@@ -274,10 +288,13 @@ void TDeliveryDocket::Run() {
         if (!context.IsOutputWindowOpen())
             break;
         context.Output(parent, "Processing Sequence Number %s", seq.c_str());
-        for (const TDocketLine& line : ActiveLines(seq)) {
+        const std::vector<TDocketLine> lines = ActiveLines(seq);
+        const std::vector<double> covered = CoveredBefore(seq, lines);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const TDocketLine& line = lines[i];
             if (!context.IsOutputWindowOpen())
                 break;
-            PrintLine(layout, seq, line);
+            PrintLine(layout, seq, line, covered[i]);
             sql = stamp.c_str();
             run_.AppendOrder(sql);
             sql += " and Seq_Number=";

@@ -27,6 +27,15 @@ std::vector<TAllocationStep> AllocationSteps(const std::vector<double>& allocati
     return steps;
 }
 
+std::vector<double> CoveredOnDocket(double before, const std::vector<double>& delivered) {
+    std::vector<double> covered;
+    for (double quantity : delivered) {
+        covered.push_back(before);
+        before += quantity;
+    }
+    return covered;
+}
+
 int FirstAllocationSetAgainst(const std::vector<double>& allocations, double covered, double delivered) {
     const std::vector<TAllocationStep> steps = AllocationSteps(allocations, covered, delivered);
     for (std::size_t i = 0; i < steps.size(); ++i)

@@ -19,12 +19,19 @@ struct TAllocationStep {
 };
 
 // The steps of a docket line through its item's allocations, given in the order they were made.
-// `covered` is what the item's other lines delivered with everything the item had returned: it takes the
+// `covered` is what covered the item's allocations before the line (CoveredOnDocket): it takes the
 // first allocations whole; the first allocation it does not cover is printed whole (cut to `delivered`),
 // and so is each one after it, until the allocations printed pass `delivered`.  One step per allocation
 // reached; allocations after the last step are not reached.
 std::vector<TAllocationStep> AllocationSteps(const std::vector<double>& allocations, double covered,
                                              double delivered);
+
+// What covers the item's allocations before each of a docket's lines of one order item, the lines given
+// in the order the docket prints them: `before` (what the item's lines on other dockets delivered, with
+// everything the item returned) and what the docket's lines before it delivered.  A line the docket
+// prints later is not yet delivered, so the docket's lines take the allocations one after the other
+// instead of each counting the others as delivered before it.
+std::vector<double> CoveredOnDocket(double before, const std::vector<double>& delivered);
 
 // The allocation where a docket line begins, its first printed step; -1 when the allocations are all
 // covered (or there are none).

@@ -345,6 +345,59 @@ TEST_P(DeliveryDocketTest, AllocationsArePrintedUntilTheDeliveryIsCoveredAndTheL
         1100));
 }
 
+// Two lines of one docket for the same order item: the first is set against the allocations before the
+// second, which takes them from where the first left off; what other dockets delivered still covers the
+// first allocations.  (An allocation a line reaches is printed whole, cut to the line's quantity, and a
+// line that fills its allocations exactly goes on to the next one, as for a single line.)
+TEST_P(DeliveryDocketTest, LinesOfOneItemOnOneDocketTakeTheAllocationsInTurn) {
+    struct TAllocated {
+        const char* Run;
+        double Quantity;
+    };
+    struct TPrintedLine {
+        const char* Run;
+        double Quantity;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TAllocated> Allocations;
+        double Earlier; // delivered by a docket printed before, 0: none
+        std::vector<double> Lines;
+        std::vector<TPrintedLine> Printed;
+    } cases[] = {
+        // Each line used to count the other as delivered before it: the first printed nothing.
+        {"one allocation", {{"R1", 5}}, 0, {2, 5}, {{"R1", 2}, {"R1", 5}}},
+        // The first line began at the second run as if the second line had taken the first.
+        {"two runs", {{"R1", 4}, {"R2", 6}}, 0, {3, 6}, {{"R1", 3}, {"R1", 4}, {"R2", 6}}},
+        {"after an earlier docket",
+         {{"R1", 3}, {"R2", 2}, {"R3", 6}},
+         3,
+         {1, 4},
+         {{"R2", 1}, {"R2", 2}, {"R3", 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExecAll({"DELETE FROM Delivery_Docket", "DELETE FROM Master_Order_Qty_Allocated",
+                 "DELETE FROM Master_Order_Items"});
+        Item(1, 100);
+        const char* times[] = {"08:00:00", "09:00:00", "10:00:00"};
+        for (size_t a = 0; a < c.Allocations.size(); ++a)
+            Allocation(1, c.Allocations[a].Run, c.Allocations[a].Quantity, times[a]);
+        int invSeq = 0;
+        if (c.Earlier > 0)
+            Line(1, ++invSeq, c.Earlier, 0, "Printed");
+        for (double delivered : c.Lines)
+            Line(1, ++invSeq, delivered, 0);
+        RunWizard();
+        std::vector<std::string> expected;
+        for (const TPrintedLine& line : c.Printed)
+            expected.push_back(DeliveryItemLine("LAYER MASH", "MASH", "3MM", line.Run,
+                                                FormatNumber(line.Quantity, ""), "25", line.Quantity, 0));
+        EXPECT_EQ(ItemLines(Heading), expected) << ::testing::PrintToString(printed_);
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+    }
+}
+
 TEST_P(DeliveryDocketTest, LinesWithoutAllocationsReturnsAndSmallQuantitiesAreOnThePaper) {
     Item(1, 20);
     Line(1, 1, 0.4, 0);
