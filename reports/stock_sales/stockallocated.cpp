@@ -1,6 +1,7 @@
 // The stock allocated report: the allocations of finished-product runs to customer orders, each with
 // the deliveries made against it, a subtotal per allocation and grand totals.  Its files are opened only
 // once the dialog was accepted, and it watches its progress window between allocations.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,18 +99,19 @@ struct TAllocation {
 struct TDelivery {
     std::string Docket, Date;
     TProduct Product;
-    double Delivered = 0, Returned = 0;
+    double Delivered = 0, Returned = 0, LineNo = 0;
     int Allocation = -1; // the item's allocation it is shown under; -1: none
     bool Shown = false;
 };
 
 // Sets each docket line of an order item against one of the item's allocations (in the order they were
 // made), the one where the delivery docket begins printing it: a docket covers a line's allocations with
-// what the item's lines before it and those on its own docket delivered, and with all they returned.  A
-// line the docket sets against none (a return, or a delivery past what the allocations cover) goes with
-// the line of its product before it, else with its product's first allocation, so that each line counts
-// once.  A line is shown while the item's allocations of its product still cover it: the quantity still
-// open is theirs together, less what their lines delivered up to this one.
+// what the item's lines before it delivered and returned, with what the lines its docket printed before
+// it delivered, and with all its docket's lines returned.  A line the docket sets against none (a return,
+// or a delivery past what the allocations cover) goes with the line of its product before it, else with
+// its product's first allocation, so that each line counts once.  A line is shown while the item's
+// allocations of its product still cover it: the quantity still open is theirs together, less what their
+// lines delivered up to this one.
 void SetAgainstAllocations(const std::vector<TAllocation>& allocations, std::vector<TDelivery>& deliveries) {
     std::vector<std::vector<int>> candidates(deliveries.size());
     for (size_t d = 0; d < deliveries.size(); ++d) {
@@ -126,10 +128,26 @@ void SetAgainstAllocations(const std::vector<TAllocation>& allocations, std::vec
                     own.push_back(static_cast<int>(a));
         if (own.empty())
             continue;
-        double covered = line.Returned;
-        for (size_t e = 0; e < deliveries.size(); ++e)
-            if (e != d && (e < d || (!line.Docket.empty() && deliveries[e].Docket == line.Docket)))
-                covered += deliveries[e].Delivered + deliveries[e].Returned;
+        // The lines of its docket, in the order the docket printed them.
+        std::vector<size_t> docket;
+        double before = 0;
+        for (size_t e = 0; e < deliveries.size(); ++e) {
+            if (e == d || (!line.Docket.empty() && deliveries[e].Docket == line.Docket))
+                docket.push_back(e);
+            else if (e < d)
+                before += deliveries[e].Delivered + deliveries[e].Returned;
+        }
+        std::stable_sort(docket.begin(), docket.end(), [&deliveries](size_t a, size_t b) {
+            return deliveries[a].LineNo < deliveries[b].LineNo;
+        });
+        std::vector<double> delivered;
+        size_t at = 0;
+        for (size_t e : docket) {
+            before += deliveries[e].Returned;
+            at = e == d ? delivered.size() : at;
+            delivered.push_back(deliveries[e].Delivered);
+        }
+        const double covered = CoveredOnDocket(before, delivered)[at];
         int first = -1;
         if (!(line.Delivered == 0 && line.Returned > 0)) {
             std::vector<double> quantities;
@@ -221,7 +239,7 @@ bool TStockAllocated::ReadItem(const TAllocation& allocation, std::vector<TAlloc
     }
     statement.CloseCursor();
     sql = "select family_name,family_type,product_size,package_size,recipe_no,qty_delivered,qty_returned,"
-          "invoice_no,delivered_date from delivery_docket";
+          "invoice_no,delivered_date,inv_seq from delivery_docket";
     sql += item;
     sql += " order by delivered_date,invoice_no,inv_seq";
     if (!Query(sql.GetText()))
@@ -233,6 +251,7 @@ bool TStockAllocated::ReadItem(const TAllocation& allocation, std::vector<TAlloc
         row.Returned = statement.GetDouble(6);
         row.Docket = ColumnString(statement, 7);
         row.Date = ColumnString(statement, 8);
+        row.LineNo = statement.GetDouble(9);
     }
     statement.CloseCursor();
     return true;

@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "dates.h"
+#include "rptutil.h"
 #include "stock_fixture.h"
 
 namespace {
@@ -236,6 +239,64 @@ TEST_P(AllocationReportTest, EachDeliveryIsShownOnceUnderTheRunItsDocketPrinted)
     EXPECT_NE(csv_.find(r1), std::string::npos) << csv_;
     EXPECT_EQ(CountOf(csv_, "\"Sub Totals:\""), 1);
     EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+}
+
+// Lines of one docket for the same order item are set against the allocations in the order the docket
+// printed them, whatever their delivered dates: each begins where the lines printed before it left off.
+TEST_P(AllocationReportTest, LinesOfOneDocketAreShownWhereTheDocketPrintedEach) {
+    struct TAllocated {
+        const char* Run;
+        double Quantity;
+    };
+    struct TDelivered {
+        const char* Date;
+        const char* Docket;
+        double Quantity;
+    };
+    const struct {
+        const char* Name;
+        std::vector<TAllocated> Allocations;
+        std::vector<TDelivered> Deliveries; // in the order the docket lines were made
+        std::vector<size_t> Shown;          // per allocation, the delivery shown under it
+    } cases[] = {
+        // Each line used to count the other as delivered before it: both went under R2.
+        {"two runs", {{"R1", 3}, {"R2", 6}}, {{"2024-05-11", "D1", 3}, {"2024-05-11", "D1", 6}}, {0, 1}},
+        // The docket's first line is dated after its second.
+        {"dated out of turn",
+         {{"R1", 3}, {"R2", 6}},
+         {{"2024-05-12", "D1", 3}, {"2024-05-11", "D1", 6}},
+         {0, 1}},
+        // An earlier docket covers R1; the next docket's lines take R2 and then R3.
+        {"after an earlier docket",
+         {{"R1", 2}, {"R2", 3}, {"R3", 5}},
+         {{"2024-05-11", "D1", 2}, {"2024-05-12", "D2", 3}, {"2024-05-12", "D2", 5}},
+         {0, 1, 2}},
+    };
+    const std::string headings =
+        "\"\",\"Delivered Date\",\"Docket No\",\"Qty Delivered\",\"Qty Returned\"\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExecAll({"DELETE FROM Delivery_Docket", "DELETE FROM Master_Order_Qty_Allocated"});
+        const char* times[] = {"08:00:00", "09:00:00", "10:00:00"};
+        for (size_t a = 0; a < c.Allocations.size(); ++a)
+            ASSERT_NO_FATAL_FAILURE(
+                AllocateRun("SO1", 1, c.Allocations[a].Run, c.Allocations[a].Quantity, times[a]));
+        for (const TDelivered& d : c.Deliveries)
+            ASSERT_NO_FATAL_FAILURE(Deliver("SO1", 1, d.Date, d.Docket, d.Quantity, 0));
+        RunByName("FinishedProductStockAllocated", "finpsalloc", {TDialogScript{}});
+        for (size_t a = 0; a < c.Allocations.size(); ++a) {
+            const std::string allocated = report::FormatNumber(c.Allocations[a].Quantity, "2");
+            std::string block = std::string("\"") + c.Allocations[a].Run +
+                                "\",\"LAYER\",\"FEED\",\"PELLET\",\"C1\",\"SO1\",\"" + allocated +
+                                "\",\"No\"\r\n";
+            const TDelivered& d = c.Deliveries[c.Shown[a]];
+            const std::string delivered = report::FormatNumber(d.Quantity, "2");
+            block += headings + "\"\",\"" + IsoToDisplayDate(d.Date) + "\",\"" + d.Docket + "\",\"" +
+                     delivered + "\",\" \"\r\n\"\",\"\",\"Sub Totals:\",\"" + delivered + "\",\" \",\"\",\"" +
+                     allocated + "\",\"\"\r\n";
+            EXPECT_NE(csv_.find(block), std::string::npos) << block << "\n" << csv_;
+        }
+    }
 }
 
 TEST_P(AllocationReportTest, ClosingTheProgressWindowEndsWithTheBlockInHandAndGrandTotals) {
