@@ -118,14 +118,16 @@ void TSoldByLocation::Rows(TSQLStatement& statement, bool oneWarehouse) {
 
 void TSoldByLocation::WriteSubtotal() {
     // What the warehouse received of the product; its numbers go into the statement as plain numbers,
-    // never as the page shows them.
-    TTextBuffer sql("select COALESCE(sum(Qty_Transfered),0) from Master_Product_Transfer where 1=1");
-    AppendTextMatch(sql, "Warehouse_Name", previous_.Warehouse.c_str());
-    AppendTextMatch(sql, "Family_Name", previous_.FamilyName.c_str());
-    AppendTextMatch(sql, "Family_Type", previous_.FamilyType.c_str());
-    AppendTextMatch(sql, "Product_Size", previous_.ProductSize.c_str());
-    AppendNumberMatch(sql, "Package_Size", previous_.PackageSize);
-    AppendNumberMatch(sql, "Recipe_No", previous_.RecipeNo);
+    // never as the page shows them.  Only transfers of a run the stock screen lists count: one of no run
+    // is stock on no screen, and would leave more remaining here than the warehouse shows.
+    TTextBuffer sql("select COALESCE(sum(t.Qty_Transfered),0) from Master_Product_Transfer t where 1=1");
+    AppendTextMatch(sql, "t.Warehouse_Name", previous_.Warehouse.c_str());
+    AppendTextMatch(sql, "t.Family_Name", previous_.FamilyName.c_str());
+    AppendTextMatch(sql, "t.Family_Type", previous_.FamilyType.c_str());
+    AppendTextMatch(sql, "t.Product_Size", previous_.ProductSize.c_str());
+    AppendNumberMatch(sql, "t.Package_Size", previous_.PackageSize);
+    AppendNumberMatch(sql, "t.Recipe_No", previous_.RecipeNo);
+    sql += OfListedRun("t").c_str();
     double remaining = lookup_.Number(sql.GetText()) - sold_;
     constexpr int flags = 0x22BC;
     BufFPutS("<tr>\n", page_.HtmlFile);

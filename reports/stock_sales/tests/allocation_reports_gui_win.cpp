@@ -34,8 +34,18 @@ protected:
             order, warehouse, date, seq, seq, package, recipe, runPackage, runRecipe, quantity);
         ASSERT_NO_FATAL_FAILURE(Insert(sql));
     }
+    // A transfer of run R1 of the product, and the run's row as posting writes it (unless the test wrote
+    // it): stock is a run's.
     void Transfer(const char* warehouse, int recipe, int package, double quantity) {
-        char sql[600];
+        char sql[900];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, "
+                      "Product_Size, Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) SELECT "
+                      "'R1', '2024-05-02', %d, 'LAYER', 'PELLET', 'FEED', %d, %.2f, 1, 'No' WHERE NOT EXISTS "
+                      "(SELECT 1 FROM Master_Product_Runs WHERE Prod_Run_No='R1' AND Recipe_No=%d AND "
+                      "Package_Size=%d)",
+                      recipe, package, quantity, recipe, package);
+        ASSERT_NO_FATAL_FAILURE(Insert(sql));
         std::snprintf(sql, sizeof sql,
                       "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
                       "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
@@ -170,6 +180,51 @@ TEST_P(AllocationReportTest, ASubstituteIsSoldAgainstTheProductItWasTakenFrom) {
     EXPECT_EQ(csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16),
               "\"70\",\"28\",\"42.00\",\" \",\"98.00\"")
         << csv_;
+}
+
+// Stock is a run's: a transfer into the warehouse that names no run the stock screen lists is stock on
+// no screen, so the remaining quantity leaves it out as the screen does, and stays the stock the screen
+// shows there.
+TEST_P(AllocationReportTest, TheRemainingQuantityLeavesOutTransfersOfNoListedRun) {
+    ASSERT_NO_FATAL_FAILURE(
+        Insert("INSERT INTO Warehouse (Name, is_default, archive) VALUES ('COOL ROOM', 'No', 'No')"));
+    ASSERT_NO_FATAL_FAILURE(Transfer("COOL ROOM", 1234, 1000, 100));
+    ASSERT_NO_FATAL_FAILURE(Allocate("COOL ROOM", "SO1", 1, 1234, 1000, 30));
+    const struct {
+        const char* what;
+        std::vector<const char*> rows;
+    } leftOut[] = {
+        {"a transfer of a run number never made",
+         {"INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+          "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+          "('R9', 1234, 'LAYER', 'FEED', 'PELLET', 1000, '2024-05-03', 50, 40, 'COOL ROOM')"}},
+        {"a transfer naming a run that was made as another product",
+         {"INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+          "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES ('R7', '2024-05-03', 1235, "
+          "'LAYER', 'PELLET', 'FEED', 1000, 15, 1, 'No')",
+          "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+          "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+          "('R7', 1234, 'LAYER', 'FEED', 'PELLET', 1000, '2024-05-03', 51, 15, 'COOL ROOM')"}},
+    };
+    ShellOpenRecorder opened;
+    for (const auto& row : leftOut) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(ExecAll(row.rows));
+        RunByName("Master_Order_Qty_AllocatedReport", "finprods",
+                  {TDialogScript{{{"Location", "COOL ROOM"}}}});
+        EXPECT_NE(
+            csv_.find("\"Sub Total\",\"\",\"\",\"\",\"LAYER\",\"FEED\",\"PELLET\",\"1,000.00\",\"1,234\","
+                      "\"30.00\",\"70\",\"\""),
+            std::string::npos)
+            << csv_;
+        RunByName("MasterProductStockReport", "MPSTOCK",
+                  {TDialogScript{{{"WareHouse", "COOL ROOM"}, {"FamilyName", "LAYER"}}}});
+        const size_t at = csv_.find("\"Grand Totals:\",");
+        ASSERT_NE(at, std::string::npos) << csv_;
+        EXPECT_EQ(csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16), "\"70\",\"30.00\",\" \",\"70.00\"")
+            << csv_;
+    }
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
 }
 
 TEST_P(AllocationReportTest, DeliveriesBeyondTheAllocationAreLeftOutOfItsBlock) {
