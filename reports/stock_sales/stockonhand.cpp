@@ -321,10 +321,7 @@ void TStockOnHand::Rows(TSQLStatement& runs, TLookup& lookup) {
             row_.Adjusted = run.Number(runs, "Adjust_Qty");
             sql = "select COALESCE(sum(qty_used),0) from Reuse_Production_Run where 1=1";
             AppendTextMatch(sql, "Prod_Run_No", row.RunNo.c_str());
-            AppendTextMatch(sql, "Family_Name", row.FamilyName.c_str());
-            AppendTextMatch(sql, "Family_Type", row.FamilyType.c_str());
-            AppendTextMatch(sql, "Product_Size", row.ProductSize.c_str());
-            AppendNumberMatch(sql, "Package_Size", row.PackageSize);
+            AppendReuseOfProduct(sql, row.FamilyName, row.FamilyType, row.ProductSize, row.PackageSize);
             row_.Reused = lookup.Number(sql.GetText());
         }
 

@@ -210,6 +210,14 @@ std::string AllocatedFromProduct(double recipe, const std::string& family, const
                                 SqlLiteral(productSize).c_str(), packageText.c_str());
 }
 
+void AppendReuseOfProduct(TTextBuffer& sql, const std::string& family, const std::string& type,
+                          const std::string& productSize, double packageSize) {
+    AppendTextMatch(sql, "Family_Name", family.c_str());
+    AppendTextMatch(sql, "Family_Type", type.c_str());
+    AppendTextMatch(sql, "Product_Size", productSize.c_str());
+    AppendNumberMatch(sql, "Package_Size", packageSize);
+}
+
 std::string InWarehouse(const char* column, const std::string& warehouse, bool isDefault) {
     std::string sql = std::string(" and (") + column + "=" + SqlLiteral(warehouse);
     if (isDefault)

@@ -123,6 +123,14 @@ std::string AllocatedFromProduct(const char* alias, const char* recipe, const ch
 // The same for one product's values, written as literals (bare columns).
 std::string AllocatedFromProduct(double recipe, const std::string& family, const std::string& type,
                                  const std::string& productSize, double packageSize);
+// Re-use lowers the stock of the run its own columns name, matched on the run number, family name and
+// type, product size and package size, and not on its recipe number: a re-use row whose recipe number
+// is not its run's still counts on that run.  Every screen that counts a run's re-use matches it so,
+// that one re-use row counts on all of them or on none.  AppendReuseOfProduct gives " and
+// Family_Name=<family> and Family_Type=<type> and Product_Size=<size> and Package_Size=<package>" (bare
+// columns, literals); the caller adds the run number.
+void AppendReuseOfProduct(TTextBuffer& sql, const std::string& family, const std::string& type,
+                          const std::string& productSize, double packageSize);
 // Stock that was put into no warehouse (a run that has no transfer yet, a transfer whose warehouse prompt
 // was cancelled) lies in the default warehouse, where posting puts production: the stock screen shows
 // it there and the stock take counts it there.  InWarehouse gives " and (<column>=<warehouse>)", with

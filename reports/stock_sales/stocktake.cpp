@@ -332,17 +332,21 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
     sql += "))";
     Lookup(sql.GetText(), allocated);
     // Returns, adjustments and re-use of the runs held here (re-use booked against the run that used it,
-    // as the stock screen books it).
-    auto ofRunsHeldHere = [&](const char* sum, double& value) {
-        sql = sum;
-        AppendItemMatch(sql, item);
+    // and matched to it as the stock screen matches it).
+    auto ofRunsHeldHere = [&](double& value) {
         sql += " and Prod_Run_No in";
         AppendRunsInWarehouse(sql, item, true);
         Lookup(sql.GetText(), value);
     };
-    ofRunsHeldHere("select sum(Qty_Transfered) from Master_Product_Return where", returned);
-    ofRunsHeldHere("select sum(Adjust_Qty) from Finished_Product_Run_Adjust where", adjusted);
-    ofRunsHeldHere("select sum(Qty_Used) from Reuse_Production_Run where", reused);
+    sql = "select sum(Qty_Transfered) from Master_Product_Return where";
+    AppendItemMatch(sql, item);
+    ofRunsHeldHere(returned);
+    sql = "select sum(Adjust_Qty) from Finished_Product_Run_Adjust where";
+    AppendItemMatch(sql, item);
+    ofRunsHeldHere(adjusted);
+    sql = "select sum(Qty_Used) from Reuse_Production_Run where 1=1";
+    AppendReuseOfProduct(sql, item.FamilyName, item.FamilyType, item.ProductSize, item.PackageSize);
+    ofRunsHeldHere(reused);
     return transferred + waiting - allocated - returned + adjusted - reused;
 }
 

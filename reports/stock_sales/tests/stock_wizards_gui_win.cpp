@@ -850,6 +850,50 @@ TEST_P(FinishedStockTakeTest, AnAllocationCountsAgainstTheRunItWasTakenFromOnEve
         << csv_;
 }
 
+// Re-use lowers the stock of the run its row names by run number, family, type and sizes, whatever
+// recipe number the row carries: the stock screen and the stock take take the same re-use off a run, so
+// a count of the screen's figure books nothing.
+TEST_P(FinishedStockTakeTest, ReuseLowersTheSameRunOnTheScreenAndInTheTake) {
+    ExecAll({
+        "INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+        "VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')",
+        "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+        "Family_Type, Package_Size, Qty_Produced, Next_Seq_No, Archive) VALUES "
+        "('R60', '2026-11-05', 5, 'TURKEY', '3MM', 'PELLET', 25, 50, 1, 'No')",
+        "INSERT INTO Master_Product_Transfer (Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Transfer_Date, Next_Seq_Num, Qty_Transfered, Warehouse_Name) VALUES "
+        "('R60', 5, 'TURKEY', 'PELLET', '3MM', 25, '2026-11-05', 62, 50, 'DESPATCH')",
+    });
+    auto reuse = [](int recipe, const char* family, const char* time, int qty) {
+        return std::string(
+                   "INSERT INTO Reuse_Production_Run (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+                   "Family_Type, Product_Size, Package_Size, Created_Date, Created_Time, Qty_Used) "
+                   "VALUES ('2026-11-06', 'R60', ") +
+               std::to_string(recipe) + ", '" + family + "', 'PELLET', '3MM', 25, '2026-11-06', '" + time +
+               "', " + std::to_string(qty) + ")";
+    };
+    const struct {
+        const char* what;
+        std::string sql;
+        const char* onHand;
+    } cases[] = {
+        {"re-use under the run's own recipe number", reuse(5, "TURKEY", "08:00:00", 4), "46"},
+        {"re-use under another recipe number", reuse(9, "TURKEY", "09:00:00", 6), "40"},
+        {"re-use of the run number under another family", reuse(5, "BROILER", "10:00:00", 3), "40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Insert(c.sql));
+        EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"),
+                  std::string("\"") + c.onHand + "\",\" \",\" \",\"" + c.onHand + ".00\"");
+        RunWizard({Take("DESPATCH"), Count(""), Count(""), Count(""), Count(c.onHand)});
+        ASSERT_EQ(shown_.size(), 5u);
+        EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
+        EXPECT_EQ(FieldTexts(shown_[4])[11], std::string(c.onHand) + ".00");
+        EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Prod_Run_No='R60'"), 50);
+    }
+}
+
 // What was put into no warehouse (a run not put to stock yet, a transfer whose warehouse prompt was
 // cancelled) lies in the default warehouse: the stock screen shows it there as it does for all
 // warehouses, the stock take of the default warehouse counts it, and a count books its difference on the
