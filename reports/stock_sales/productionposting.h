@@ -1,6 +1,6 @@
 // Putting finished production into stock: every production run still marked 'Not Transferred' gets its
 // finished-product run row and one transfer of its produced quantity into the default warehouse.  The
-// two finished-product stock reports post before they read any stock.
+// two finished-product stock reports and the stock take post before they read any stock.
 #pragma once
 
 #include <windows.h>

@@ -14,6 +14,7 @@
 #include "fielddialog.h"
 #include "heapstr.h"
 #include "numbers.h"
+#include "productionposting.h"
 #include "reportctx.h"
 #include "reportunit.h"
 #include "rptutil.h"
@@ -517,6 +518,11 @@ void TStockTake::Run() {
     startTime_ = time;
     if (AskParameters()) {
         WriteHead();
+        // Production still waiting is put to stock first, as the stock screen puts it before it reads:
+        // the take then counts what the screen shows, and a count of a run only just made corrects the
+        // run's own transfer, where an 'S_TAKE' run would have the next posting add the production to
+        // the count.  A warning of the posting does not stop the take.
+        TransferProductionToStock(parent_, context_);
         lookup_ = std::make_unique<TStatementPair>();
         isDefault_ = IsDefaultWarehouse(ReadWarehouseDefault(*lookup_->Statement, warehouse_));
         // Products and package sizes are read whole first: the counts write to the tables while the user

@@ -936,6 +936,46 @@ TEST_P(FinishedStockTakeTest, StockPutIntoNoWarehouseLiesInTheDefaultOneOnTheScr
     EXPECT_EQ(FieldTexts(shown_[4])[11], " ");
 }
 
+// Production waiting to be put to stock is posted by the take as by the stock screen, before either
+// reads: the take counts the run the screen shows, and a count corrects the run's own transfer instead of
+// adding an 'S_TAKE' run to which the screen's posting would then add the production.
+TEST_P(FinishedStockTakeTest, ProductionWaitingForStockIsCountedAsTheStockScreenShowsIt) {
+    const char* const waiting =
+        "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, Family_Type, "
+        "Product_Size, Package_Size, Created_Date, Created_Time, Stock_Status, Qty_Units, Start_Time, "
+        "Actual_Produced, Qty_Waste, Qty_FROC, Qty_Remill, Qty_Rework) VALUES ('2026-11-05', 'R80', 5, "
+        "'TURKEY', 'PELLET', '3MM', 25, '2026-11-05', '08:00:00', 'Not Transferred', 'kg', '10:15:00', 30, "
+        "0, 0, 0, 0)";
+    const struct {
+        const char* what;
+        std::vector<const char*> rows;
+    } cases[] = {
+        {"a production run not posted at all", {waiting}},
+        {"a production run whose run row was written but not its transfer",
+         {waiting,
+          "INSERT INTO Master_Product_Runs (Prod_Run_No, Prod_Date, Recipe_No, Family_Name, Product_Size, "
+          "Family_Type, Package_Size, Time_Produced, Qty_Produced, Next_Seq_No, Archive) VALUES "
+          "('R80', '2026-11-05', 5, 'TURKEY', '3MM', 'PELLET', 25, '10:15:00', 30, 1, 'No')"}},
+    };
+    ExecAll({"INSERT INTO Master_Product (Recipe_No, Family_Name, Family_Type, Product_Size, Units, Archive) "
+             "VALUES (5, 'TURKEY', 'PELLET', '3MM', 'kg', 'No')"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExecAll({"DELETE FROM Master_Product_Production", "DELETE FROM Master_Product_Runs WHERE Recipe_No=5",
+                 "DELETE FROM Master_Product_Transfer WHERE Recipe_No=5"});
+        ExecAll(c.rows);
+        RunWizard({Take("DESPATCH"), Count(""), Count(""), Count(""), Count("28")});
+        ASSERT_EQ(shown_.size(), 5u);
+        EXPECT_EQ(FieldTexts(shown_[4])[3], "TURKEY");
+        EXPECT_EQ(FieldTexts(shown_[4])[11], "30.00");
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+        EXPECT_EQ(Lines("SELECT Prod_Run_No, Warehouse_Name FROM Master_Product_Transfer WHERE Recipe_No=5"),
+                  std::vector<std::string>{"R80|DESPATCH"});
+        EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Recipe_No=5"), 28);
+        EXPECT_EQ(StockScreen("DESPATCH", "TURKEY"), "\"28\",\" \",\" \",\"28.00\"");
+    }
+}
+
 // The take of a warehouse counts what the stock screen shows there, and nothing the screen leaves out:
 // stock is a run's, so a transfer of no run, an allocation of no run or of a run never put there, and one
 // whose RN_ columns are empty (it names no run's product) change neither figure, and a count of the
