@@ -288,6 +288,9 @@ private:
     // what making drew from it since that count; one whose newest count is nothing is empty for good.
     // "Since" is by the count's date and time: a container counted in the morning and drawn from in the
     // afternoon holds the count less that draw, while a draw made before the count is in the count.
+    // A raw material with a single count, or with none (its newest receipt stands for its container),
+    // shows its one row by the same rule, a receipt never counted less all that making drew from it, so
+    // that the list and the stock take show one figure for the container.
     void ListContainers(TIngredient& ingredient, double listQty) {
         TTextBuffer count("select count(*) from Raw_Material_Received");
         AppendNameCondition(count, " WHERE Raw_Material_name=", ingredient.Name);
@@ -330,15 +333,18 @@ private:
                         continue;
                 }
                 ingredient.ContainerNo = row.ContainerNo;
+                // What is left: the count less what making took from this container since, or the receipt
+                // less all that making took from it.
+                std::string countDate, countTime;
+                if (containers > 0) {
+                    countDate = ColumnString(receipts, "Received_Date").substr(0, 10);
+                    countTime = ColumnString(receipts, "Received_Time");
+                }
+                row.QtyOnHand = received + TakenFromContainer(ingredient.Name, row, countDate, countTime);
                 if (many) {
-                    // What is left: the count less what making took from this container since.
-                    std::string countDate = ColumnString(receipts, "Received_Date").substr(0, 10);
-                    std::string countTime = ColumnString(receipts, "Received_Time");
-                    row.QtyOnHand = received + TakenFromContainer(ingredient.Name, row, countDate, countTime);
                     if (row.QtyOnHand <= 0)
                         continue;
                 } else {
-                    row.QtyOnHand = received;
                     ingredient.InternalBatchCode = row.InternalBatchCode;
                     ingredient.SupplierBatchCode = row.SupplierBatchCode;
                 }
@@ -356,12 +362,14 @@ private:
     }
 
     // The (negative) receipts that making wrote against one container after the count made at countDate
-    // and countTime (times are "hh:mm:ss", so as texts they sort as the clock does).
+    // and countTime (times are "hh:mm:ss", so as texts they sort as the clock does), or ever when there
+    // is no count.  A count writes the receipt's batch code in capitals, so the container's draws carry
+    // its code in any letter case, as the stock take reads them.
     double TakenFromContainer(const std::string& name, const TRawListRow& row, const std::string& countDate,
                               const std::string& countTime) {
         TTextBuffer sql("SELECT sum(Qty_Received) FROM Raw_Material_Received");
         AppendNameCondition(sql, " WHERE Raw_Material_Name = ", name);
-        AppendNameCondition(sql, " and Internal_Batch_Code = ", row.InternalBatchCode);
+        AppendMatchAnyCase(sql, "Internal_Batch_Code", row.InternalBatchCode.c_str());
         AppendNameCondition(sql, " and Container_No = ", row.ContainerNo);
         if (!countDate.empty())
             AppendAfterMoment(sql, "Received_Date", "Received_Time", countDate.c_str(), countTime.c_str());

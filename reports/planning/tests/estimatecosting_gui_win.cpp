@@ -2,6 +2,7 @@
 // containers, the stock check at the default location, expenses, cost per unit; and the pure rules it uses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "estimator_fixture.h"
@@ -284,6 +285,81 @@ TEST_P(EstimateCostingTest, ProductWithoutMinimumOrderOrExpensesOrDefaultLocatio
     EXPECT_TRUE(state.Costing.ExpenseList.empty());
     EXPECT_DOUBLE_EQ(state.Costing.ScaleFactor, 1);
     EXPECT_NEAR(state.Costing.CostPerUnitToMake, 33056.0 / 20000, 1e-9);
+}
+
+// A container stands at one figure on the raw material list and in the stock take's container count,
+// also when it was counted once or never: its count (never counted, its receipt) less what making drew
+// from it since.
+TEST_P(EstimateCostingTest, AContainerShowsTheStockTakesFigureOnTheRawMaterialList) {
+    // VITAMIN PACK's C-201 was delivered keyed ib-v1 and counted once, 30000 on 7 October at 08:10 (the
+    // count writes the code in capitals); making drew from it before the count that day (in the count),
+    // after it that day, and later under the delivery's own code.  WHEAT's SILO-1 (900 received at SILO 1)
+    // was never counted; making drew 300 from it.
+    const char* const draw = "PRODUCT ESTIMATOR";
+    const struct {
+        const char *Material, *Location, *Date, *Time;
+        int Qty;
+        const char *Supplier, *Batch, *Container;
+    } ledger[] = {
+        {"VITAMIN PACK", "MAIN STORE", "2026-09-15", "08:00:00", 32000, "BIOMAR SUPPLY", "ib-v1", "C-201"},
+        {"VITAMIN PACK", "MAIN STORE", "2026-10-07", "08:00:00", -1000, draw, "IB-V1", "C-201"},
+        {"VITAMIN PACK", "MAIN STORE", "2026-10-07", "09:00:00", -2000, draw, "IB-V1", "C-201"},
+        {"VITAMIN PACK", "MAIN STORE", "2026-11-03", "10:00:00", -3000, draw, "ib-v1", "C-201"},
+        {"WHEAT", "SILO 1", "2026-11-05", "10:00:00", -300, draw, "IB-W3", "SILO-1"},
+    };
+    for (const auto& r : ledger) {
+        char sql[400];
+        std::snprintf(
+            sql, sizeof sql,
+            "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+            "Received_Time, Qty_Received, Supplier, Internal_Batch_Code, Container_No) VALUES ('%s', "
+            "'%s', '%s', '%s', %d, '%s', '%s', '%s')",
+            r.Material, r.Location, r.Date, r.Time, r.Qty, r.Supplier, r.Batch, r.Container);
+        ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand, Stock_Take, "
+        "Last_Stock_Take, Archive) VALUES ('WHEAT', 'SILO 1', 600, 0, 0, 'No')",
+        "INSERT INTO Person (Name) VALUES ('ANN')",
+    }));
+    ScriptedMessageBoxes boxes;
+    TEstimatorState state = TestMashRun();
+    ASSERT_NO_FATAL_FAILURE(Cost(state, {TDialogScript{{{"PriceRecord", "PROAGRI"}}, "Process"}}));
+
+    struct {
+        const char* Material;
+        const char* Location;
+        const char* Container;
+        double Left;
+        const char* Shown;
+    } cases[] = {
+        {"VITAMIN PACK", "MAIN STORE", "C-201", 30000 - 2000 - 3000, "25,000.00"},
+        {"WHEAT", "SILO 1", "SILO-1", 900 - 300, "600.00"},
+    };
+    for (const auto& c : cases) {
+        int listed = 0;
+        for (const TRawListRow& row : state.Costing.RawList)
+            if (row.RawMaterialName == c.Material) {
+                ++listed;
+                EXPECT_EQ(row.ContainerNo, c.Container) << c.Material;
+                EXPECT_DOUBLE_EQ(row.QtyOnHand, c.Left) << c.Material;
+            }
+        EXPECT_GT(listed, 0) << c.Material;
+        // The stock take's container count at the container's location shows it as its current quantity.
+        RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+                  {TDialogScript{{{"StockTakeDate", "2026-12-14"},
+                                  {"Person", "ANN"},
+                                  {"Location", c.Location},
+                                  {"Raw_Material_Name", c.Material}},
+                                 "Process"},
+                   TDialogScript{{}, "Cancel"}});
+        ASSERT_EQ(shown_.size(), 2u) << c.Material;
+        std::vector<std::string> texts = FieldTexts(shown_[1]);
+        ASSERT_GE(texts.size(), 20u) << c.Material;
+        EXPECT_EQ(texts[16], c.Container) << c.Material;
+        EXPECT_EQ(texts[19], c.Shown) << c.Material;
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EstimateCostingTest, KorvelDatabases(), KorvelDatabaseName);
