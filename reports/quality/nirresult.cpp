@@ -239,11 +239,12 @@ void TNirResultReport::AppendDates(TTextBuffer& sql) const {
     AppendSampleDates(sql, from_, to_);
 }
 
+// The chosen QC item keyed in other letters than its results ('fines' for FINES) is still that item,
+// as the plant's own database compared them, and as the result rows are chosen by it.
 void TNirResultReport::AppendItemPiece(TTextBuffer& sql) const {
     if (constituent_.empty() || IsQcResults(constituent_.c_str()))
         return;
-    sql += " and qcr.Item_Name=";
-    AppendSqlLiteral(sql, constituent_.c_str());
+    AppendMatchAnyCase(sql, "qcr.Item_Name", constituent_.c_str());
 }
 
 // The supplier of the receipt, the supplier's code, then the row's raw material
@@ -310,10 +311,8 @@ void TNirResultReport::QcResultsRows(const TNirRow& row, int leading) {
     sql += SqlNumber(row.SampleId);
     sql += " and Record_Id=";
     sql += SqlNumber(std::strtod(row.RecordId.c_str(), nullptr));
-    if (!constituent_.empty() && !IsQcResults(constituent_.c_str())) {
-        sql += " and Item_Name=";
-        AppendSqlLiteral(sql, constituent_.c_str());
-    }
+    if (!constituent_.empty() && !IsQcResults(constituent_.c_str()))
+        AppendMatchAnyCase(sql, "Item_Name", constituent_.c_str());
     sql += " order by Pallet_No, Item_Name";
     std::string person = previous_.Person;
     if (RunLoggedSql(items, sql))

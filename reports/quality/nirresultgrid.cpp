@@ -300,8 +300,7 @@ void TNirResultReport::Graph() {
             std::string raw = ColumnString(rows, "Raw_Material_Name");
             TTextBuffer match(" where qcr.Sample_Date=");
             AppendSqlLiteral(match, date.c_str());
-            match += " and qcr.Item_Name=";
-            AppendSqlLiteral(match, constituent_.c_str());
+            AppendMatchAnyCase(match, "qcr.Item_Name", constituent_.c_str());
             match += " and qcr.Record_Id=";
             match += record.c_str();
             TTextBuffer count("SELECT count(*) FROM QC_Results as qcr");

@@ -288,6 +288,34 @@ TEST_P(ResultReportsTest, AQcItemSpecificationInOtherLettersStillDrawsItsRange) 
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
+// The chosen QC item keyed in other letters than its results ('Mould' for MOULD) is still that item, as
+// the plant's own database compared them: the page shows its item rows and graphs its points as with the
+// item's own spelling, only the summary and the graph's title keep what was keyed.
+TEST_P(ResultReportsTest, AChosenQcItemInOtherLettersShowsItsResults) {
+    auto chosen = [](const char* item) {
+        return TDialogScript{{{"Raw_Material_Name", "FISH MEAL"},
+                              {"Constituent", item},
+                              {"Graph", "1"},
+                              {"GraphTypeLine", "1"}}};
+    };
+    auto spelledAsStored = [](std::string text) {
+        for (size_t at = text.find("Mould"); at != std::string::npos; at = text.find("Mould", at))
+            text.replace(at, 5, "MOULD");
+        return text;
+    };
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    FixedClock clock(2026, 12, 14, 9, 30);
+    RunByName("NIRResultReport", "NIRESULT", {chosen("MOULD")});
+    const std::string page = html_, csv = csv_;
+    ASSERT_NE(csv.find("\"1\",\"MOULD\",\"0.40\",\"PASSED\""), std::string::npos) << csv;
+    RunByName("NIRResultReport", "NIRESULT", {chosen("Mould")});
+    EXPECT_NE(html_.find("Mould"), std::string::npos);
+    EXPECT_EQ(spelledAsStored(csv_), csv);
+    EXPECT_EQ(spelledAsStored(html_), page);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 // The page with its graph as a browser shows it: the script has drawn the chart
 // as SVG from the element's lines, one mark a point with its label and value.
 TEST_P(ResultReportsTest, TheResultPageDrawsItsGraphInABrowser) {
