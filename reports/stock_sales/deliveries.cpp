@@ -112,15 +112,17 @@ void MasterDeliveries(HWND parent) {
             // The run that made the line; a line without a product code or package size has none.
             std::string runNo, batch;
             if (!recipe.empty() && !packageText.empty()) {
+                // The run was made for the line's product, customer and order however either of them
+                // keyed the texts, as the plant's own database compared them; the recipe number, package
+                // size and order date stay plain comparisons, which an index on them still serves.
                 lookupSql = "select Prod_Run_No,Product_Batch_Code from Master_Product_Production where 1=1";
-                AppendTextMatch(lookupSql, "Family_Name", family.c_str());
-                AppendTextMatch(lookupSql, "Family_Type", type.c_str());
-                AppendTextMatch(lookupSql, "Product_Size", size.c_str());
+                AppendMatchAnyCase(lookupSql, "Family_Name", family.c_str());
+                AppendMatchAnyCase(lookupSql, "Family_Type", type.c_str());
+                AppendMatchAnyCase(lookupSql, "Product_Size", size.c_str());
                 AppendNumberMatch(lookupSql, "Recipe_No", std::strtod(recipe.c_str(), nullptr));
                 AppendNumberMatch(lookupSql, "Package_Size", package);
-                // The run was made for the line's customer however either of them keyed its number.
                 AppendMatchAnyCase(lookupSql, "Cust_No", custNo.c_str());
-                AppendTextMatch(lookupSql, "Order_No", order.c_str());
+                AppendMatchAnyCase(lookupSql, "Order_No", order.c_str());
                 AppendTextMatch(lookupSql, "Order_Date", orderDate.c_str());
                 TSQLStatement& found = lookup.Statement();
                 int lookupRc = found.ExecDirect(lookupSql.GetText());

@@ -154,6 +154,34 @@ TEST_P(SalesReportTest, ACustomersRowsKeyedInOtherLettersAreItsOwnInEverySalesRe
               std::string::npos);
 }
 
+// A delivery line finds the run that made it when the run's product family, type or size or its order
+// number was keyed in other letters than the line's, as the plant's own database compared them.
+TEST_P(SalesReportTest, ADeliveryLineFindsItsRunKeyedInOtherLetters) {
+    ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
+    ASSERT_NO_FATAL_FAILURE(Deliver(1, "2024-05-03", 100, 0));
+    const struct {
+        const char* Column;
+        const char* Keyed;
+    } cases[] = {
+        {"Family_Name", "Layer"}, {"Family_Type", "feed"}, {"Product_Size", "Pellet"}, {"Order_No", "so1"}};
+    ShellOpenRecorder opened;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column);
+        ASSERT_NO_FATAL_FAILURE(Insert("DELETE FROM Master_Product_Production"));
+        ASSERT_NO_FATAL_FAILURE(Insert(
+            "INSERT INTO Master_Product_Production (Prod_Date, Prod_Run_No, Recipe_No, Family_Name, "
+            "Family_Type, Product_Size, Package_Size, Created_Date, Created_Time, Cust_No, Order_No, "
+            "Order_Date, Product_Batch_Code) VALUES ('2024-04-01', '77', 101, 'LAYER', 'FEED', 'PELLET', "
+            "25, '2024-04-01', '08:00:00', 'C1', 'SO1', '2024-05-01', '240401-77')"));
+        ASSERT_NO_FATAL_FAILURE(
+            Insert(std::string("UPDATE Master_Product_Production SET ") + c.Column + " = '" + c.Keyed + "'"));
+        RunByName("MasterDeliveries", "MPDELIVERY", {TDialogScript{}});
+        EXPECT_NE(csv_.find("\"Tarrow Farms\",\"SO1\",\"77\",\"240401-77\",\"101\""), std::string::npos)
+            << csv_;
+    }
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.LastText();
+}
+
 TEST_P(SalesReportTest, SummarisedPalletsOwingSkipCustomersWithoutPallets) {
     ASSERT_NO_FATAL_FAILURE(AddCustomer("C1", "Tarrow Farms"));
     ASSERT_NO_FATAL_FAILURE(AddCustomer("C2", "Mill Road"));
