@@ -84,6 +84,11 @@ protected:
 std::string PageRowRunsSorted(const std::string& page);
 std::string CsvRowRunsSorted(const std::string& csv);
 
+// A number as the reports print it (thousands separators, negatives in parentheses, zero maybe blank).
+double PrintedNumber(std::string text);
+// The lines of a CSV file that hold something, each as its cells without their quotes.
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv);
+
 // Number of times `what` occurs in `text`.
 int CountOf(const std::string& text, const std::string& what);
 // The texts of a shown dialog's fields in their order (an empty text for a field without one).

@@ -291,10 +291,13 @@ private:
     // A raw material with a single count, or with none (its newest receipt stands for its container),
     // shows its one row by the same rule, a receipt never counted less all that making drew from it, so
     // that the list and the stock take show one figure for the container.
+    // The counts of the plant's first stock take are "INITIAL STOCKTAKE" rows, as the stock take reads them.
     void ListContainers(TIngredient& ingredient, double listQty) {
+        const char* const Counts = " AND ((Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE') AND "
+                                   "Internal_Batch_Code <> 'STOCKTAKE')";
         TTextBuffer count("select count(*) from Raw_Material_Received");
         AppendNameCondition(count, " WHERE Raw_Material_name=", ingredient.Name);
-        count += " AND (Supplier = 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')";
+        count += Counts;
         long containers = static_cast<long>(QueryFigure(Owner(), *sql_.Lookup, count.GetText()));
         const bool many = containers > 1;
 
@@ -303,9 +306,10 @@ private:
                "Received_Date,Received_Time from Raw_Material_Received";
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
         // Without containers the newest receipt may be one stored without a supplier.
-        sql += containers > 0 ? " AND (Supplier = 'STOCKTAKE' AND Internal_Batch_Code <> 'STOCKTAKE')"
-                              : " AND ((Supplier IS NULL OR Supplier <> 'STOCKTAKE') AND Internal_Batch_Code "
-                                "<> 'STOCKTAKE')";
+        sql += containers > 0
+                   ? Counts
+                   : " AND ((Supplier IS NULL OR (Supplier <> 'STOCKTAKE' AND Supplier <> 'INITIAL "
+                     "STOCKTAKE')) AND Internal_Batch_Code <> 'STOCKTAKE')";
         // Counts of nothing are read too when there are many: they close their containers.
         if (!many)
             sql += " AND qty_received > 0";
@@ -477,6 +481,7 @@ private:
     double StockOnHand(const std::string& name) {
         TTextBuffer received("select sum(qty_received) from raw_material_received");
         AppendLocationCondition(received, name);
+        received += HeldRowsCondition().c_str();
         TTextBuffer delivered("select sum(Qty_Delivered) from Raw_Material_Invoice");
         AppendLocationCondition(delivered, name);
         return QueryFigure(Owner(), *sql_.Main, received.GetText()) -

@@ -33,17 +33,6 @@ void RepeatedHeading(TRawPage& page) {
     page.CsvLineEnd();
 }
 
-// The sum of a column over the rows of one material at one location.
-double AtLocation(TRawPage& page, TSQLStatement& statement, const char* sumFrom, const char* material,
-                  const char* location) {
-    TTextBuffer sql(sumFrom);
-    sql += " where Raw_Material_Name=";
-    AppendSqlLiteral(sql, material);
-    sql += " and Location_Name=";
-    AppendSqlLiteral(sql, location);
-    return QueryFigure(page.Parent, statement, sql.GetText());
-}
-
 } // namespace
 
 // The total row of one material: its name across four columns and the total.
@@ -123,15 +112,11 @@ void RawMaterialLocation(HWND parent) {
         RunLogged(parent, places, where.GetText());
         while (places.Succeeded() && IsFetchedRow(places.Fetch())) {
             std::string place = places.ColumnText(0, &length);
-            double received = AtLocation(page, figure, "select sum(qty_received) from raw_material_received",
-                                         name.c_str(), place.c_str());
             TTextBuffer unitsSql("select Units from raw where Raw_Material_Name=");
             AppendSqlLiteral(unitsSql, name.c_str());
             TTextBuffer units;
             QueryText(parent, figure, unitsSql.GetText(), units);
-            double delivered = AtLocation(page, figure, "select sum(Qty_Delivered) from Raw_Material_Invoice",
-                                          name.c_str(), place.c_str());
-            double onHand = received - delivered;
+            double onHand = HeldAtLocation(parent, figure, name, place);
             materialTotal += onHand;
 
             TReportContext& out = page.Context;

@@ -137,6 +137,27 @@ std::string InTransitCondition() {
     return "(UPPER(Status) = 'IN TRANSIT' OR Status IS NULL)";
 }
 
+std::string HeldRowsCondition(bool held) {
+    // A row is left out when a later count of its container stands; a draw at the count's own moment was
+    // in the count, as the stock take reads it (it takes off the draws after the count only).  A count
+    // writes a container or batch code that was never keyed as an empty text.
+    return std::string(held ? " AND NOT" : " AND") +
+           " EXISTS (SELECT 1 FROM Raw_Material_Received counted"
+           " WHERE (counted.Supplier = 'STOCKTAKE' OR counted.Supplier = 'INITIAL STOCKTAKE')"
+           " AND counted.Raw_Material_Name = Raw_Material_Received.Raw_Material_Name"
+           " AND COALESCE(counted.Container_No, '') = COALESCE(Raw_Material_Received.Container_No, '')"
+           " AND UPPER(COALESCE(counted.Internal_Batch_Code, '')) ="
+           " UPPER(COALESCE(Raw_Material_Received.Internal_Batch_Code, ''))"
+           " AND (counted.Received_Date > Raw_Material_Received.Received_Date"
+           " OR (counted.Received_Date = Raw_Material_Received.Received_Date"
+           " AND (counted.Received_Time > Raw_Material_Received.Received_Time"
+           " OR (counted.Received_Time = Raw_Material_Received.Received_Time"
+           " AND (Raw_Material_Received.Supplier IS NULL OR (Raw_Material_Received.Supplier <> 'STOCKTAKE'"
+           " AND Raw_Material_Received.Supplier <> 'INITIAL STOCKTAKE'))))))"
+           " AND NOT EXISTS (SELECT 1 FROM Family_Type WHERE is_default = 'Yes' AND UPPER(Family_Type) = "
+           "'FEED'))";
+}
+
 namespace {
 
 // " where Raw_Material_Name=<material>".
@@ -159,8 +180,9 @@ std::string MaterialAt(const std::string& material, const std::string& location)
 double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,
                       const std::string& location) {
     const std::string at = MaterialAt(material, location);
-    return QueryFigure(parent, statement,
-                       ("select sum(Qty_Received) from Raw_Material_Received" + at).c_str()) -
+    return QueryFigure(
+               parent, statement,
+               ("select sum(Qty_Received) from Raw_Material_Received" + at + HeldRowsCondition()).c_str()) -
            QueryFigure(parent, statement,
                        ("select sum(Qty_Delivered) from Raw_Material_Invoice" + at).c_str());
 }
@@ -175,7 +197,9 @@ bool KeepStockFiguresInStep(TReportUnit& unit, const std::string& material, cons
     std::string flag;
     double received = 0, delivered = 0;
     if (!unit.Text(("select No_Stock_Control from Raw" + of).c_str(), flag) ||
-        !unit.Number(("select sum(Qty_Received) from Raw_Material_Received" + at).c_str(), received) ||
+        !unit.Number(
+            ("select sum(Qty_Received) from Raw_Material_Received" + at + HeldRowsCondition()).c_str(),
+            received) ||
         !unit.Number(("select sum(Qty_Delivered) from Raw_Material_Invoice" + at).c_str(), delivered))
         return false;
     // The model's own rule compares the flag as it is written.

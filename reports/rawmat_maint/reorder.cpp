@@ -97,10 +97,12 @@ void RawMaterialReorder(HWND parent) {
         const char* n = name.c_str();
         double reorderLevel = list.GetDouble(list.ColumnIndex("Reorder_Level"));
         double ordered = list.GetDouble(list.ColumnIndex("Total_Qty_Ordered"));
-        // Every receipt but production's (its draws come in below); one without a supplier too.
+        // Every receipt but production's (its draws come in below); one without a supplier too.  A
+        // container's rows before its count are in the count.
+        const std::string held = HeldRowsCondition();
         double received = MaterialFigure(
             page, figure, " select sum(qty_received) from raw_material_received where raw_material_name=", n,
-            " AND (Supplier IS NULL OR Supplier NOT LIKE 'PRODUCT%')");
+            (" AND (Supplier IS NULL OR Supplier NOT LIKE 'PRODUCT%')" + held).c_str());
         double inTransit = MaterialFigure(
             page, figure, "select sum(Qty_In_Transit) from Raw_Mat_In_Transit where Raw_Material_Name=", n,
             (" and " + InTransitCondition()).c_str());
@@ -112,7 +114,7 @@ void RawMaterialReorder(HWND parent) {
             deliveries.c_str());
         double estimator = MaterialFigure(
             page, figure, "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ", n,
-            " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
+            (" AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'" + held).c_str());
         // A sale is its docket line, not a ledger row: on hand is what the ledger holds less what was sold.
         double sold = MaterialFigure(
             page, figure, "SELECT sum(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = ", n,
@@ -138,17 +140,7 @@ void RawMaterialReorder(HWND parent) {
         RunLogged(parent, places, where.GetText());
         while (places.Succeeded() && IsFetchedRow(places.Fetch())) {
             std::string place = places.ColumnText(0, &length);
-            TTextBuffer atSql("select sum(qty_received) from raw_material_received where raw_material_name=");
-            AppendSqlLiteral(atSql, n);
-            atSql += " and Location_Name=";
-            AppendSqlLiteral(atSql, place.c_str());
-            TTextBuffer soldSql(
-                "select sum(Qty_Delivered) from Raw_Material_Invoice where Raw_Material_Name=");
-            AppendSqlLiteral(soldSql, n);
-            soldSql += " and Location_Name=";
-            AppendSqlLiteral(soldSql, place.c_str());
-            double atPlace =
-                QueryFigure(parent, figure, atSql.GetText()) - QueryFigure(parent, figure, soldSql.GetText());
+            double atPlace = HeldAtLocation(parent, figure, name, place);
             page.Html("<tr>\n");
             out.WriteFirstCell("", "left", bold);
             out.WriteNextCell(place.c_str(), "left", bold);

@@ -31,6 +31,11 @@ constexpr size_t RowsPerDialog = 11;
 const char* const RealReceipts = " from Raw_Material_Received where (Supplier IS NULL OR (Supplier <> 'STOCKTAKE' "
                                  "AND Supplier <> 'INITIAL STOCKTAKE' AND Supplier <> 'PRODUCT ESTIMATOR'))";
 
+// A container's counts: the first pass on a plant writes its counts as "INITIAL STOCKTAKE", every later
+// one as "STOCKTAKE"; both hold what the container held.  Read as the later ones alone, the first count
+// of every container would be lost, and the next take would show it at its receipt again.
+const char* const CountRows = " (Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE')";
+
 void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
     sql += joiner;
     sql += column;
@@ -72,8 +77,9 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             // A count writes the receipt's batch code in capitals, and the estimator draws under the code
             // of the count it found: both are the receipt's code in any letter case.
             TTextBuffer last(
-                "select TOP 1 Qty_Received,Received_Date,Received_Time from Raw_Material_Received where Supplier = "
-                "'STOCKTAKE'");
+                "select TOP 1 Qty_Received,Received_Date,Received_Time from Raw_Material_Received "
+                "where");
+            last += CountRows;
             Equals(last, " and ", "Raw_Material_Name", material);
             Equals(last, " and ", "Container_No", c.Container);
             AppendMatchAnyCase(last, "Internal_Batch_Code", c.InternalBatch.c_str());
@@ -114,7 +120,8 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
     // or an empty row.
     TTextBuffer sql(
         "select TOP 1 Reference_Number,Container_No,Internal_Batch_Code,Supplier,Qty_Received from "
-        "Raw_Material_Received where Supplier = 'STOCKTAKE'");
+        "Raw_Material_Received where");
+    sql += CountRows;
     Equals(sql, " and ", "Raw_Material_Name", material);
     Equals(sql, " and ", "Location_Name", location_);
     sql += " order by Received_Date,Received_Time DESC";

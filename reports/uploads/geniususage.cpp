@@ -6,6 +6,7 @@
 #include "asciitext.h"
 #include "geniusupload.h"
 #include "numbers.h"
+#include "rawmat_maint/rawpage.h"
 #include "reportunit.h"
 #include "rptutil.h"
 #include "seqnum.h"
@@ -284,6 +285,7 @@ void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& in
     TTextBuffer sql("select sum(qty_received) from raw_material_received");
     Where(sql, "raw_material_name", line.RawName, true);
     Where(sql, "location_name", DefaultLocation);
+    sql += HeldRowsCondition().c_str();
     if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
         received = ColumnNumber(s, 0);
     s.CloseCursor();

@@ -362,6 +362,109 @@ TEST_P(EstimateCostingTest, AContainerShowsTheStockTakesFigureOnTheRawMaterialLi
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 
+TEST_P(EstimateCostingTest, EveryStockFigureTakesAContainersCountForWhatTheContainerHeld) {
+    // The plant counts by container (its default family type is PREMIX).  VITAMIN PACK's C-201 came in at
+    // 32000 and was counted at 30000 on 7 October at 08:10, with making's draws before the count (in it)
+    // and after it; C-202 came in at 4000 and was never counted; 100 were sold out of the store.  The
+    // stock take shows the containers at 25000 and 3500: every stock figure of the material is their sum
+    // less the sale, not the receipts with the count on top.
+    const char* const draw = "PRODUCT ESTIMATOR";
+    const struct {
+        const char *Date, *Time;
+        int Qty;
+        const char *Supplier, *Batch, *Container;
+    } ledger[] = {
+        {"2026-09-15", "08:00:00", 32000, "BIOMAR SUPPLY", "ib-v1", "C-201"},
+        {"2026-10-07", "08:00:00", -1000, draw, "IB-V1", "C-201"},
+        {"2026-10-07", "09:00:00", -2000, draw, "IB-V1", "C-201"},
+        {"2026-11-03", "10:00:00", -3000, draw, "ib-v1", "C-201"},
+        {"2026-10-20", "08:00:00", 4000, "BIOMAR SUPPLY", "IB-V2", "C-202"},
+        {"2026-11-04", "10:00:00", -500, draw, "IB-V2", "C-202"},
+    };
+    for (const auto& r : ledger) {
+        char sql[400];
+        std::snprintf(
+            sql, sizeof sql,
+            "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+            "Received_Time, Qty_Received, Supplier, Internal_Batch_Code, Container_No) VALUES ('VITAMIN "
+            "PACK', 'MAIN STORE', '%s', '%s', %d, '%s', '%s', '%s')",
+            r.Date, r.Time, r.Qty, r.Supplier, r.Batch, r.Container);
+        ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExecAll({
+        "INSERT INTO Raw_Material_Invoice (Cust_No, Order_No, Order_Date, Location_Name, Raw_Material_Name, "
+        "Qty_Delivered) VALUES ('C01', 'S-2', '2026-11-05', 'MAIN STORE', 'VITAMIN PACK', 100)",
+        "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand, Stock_Take, "
+        "Last_Stock_Take, Archive) VALUES ('VITAMIN PACK', 'MAIN STORE', 0, 0, 0, 'No')",
+        "INSERT INTO Person (Name) VALUES ('ANN')",
+    }));
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    TEstimatorState state = TestMashRun();
+    ASSERT_NO_FATAL_FAILURE(Cost(state, {TDialogScript{{{"PriceRecord", "PROAGRI"}}, "Process"}}));
+    const StockItem* vitamins = Item(state, "VITAMIN PACK");
+    ASSERT_NE(vitamins, nullptr);
+    EXPECT_DOUBLE_EQ(vitamins->OnHand, 25000 + 3500 - 100) << "the estimator's stock at the default location";
+
+    // The stock on hand report's row adds up (received less sold; received is what came in, what making
+    // used and what the counts changed), and the location report shows the store's figure.
+    auto expectReports = [&](double onHand, double adjusted) {
+        RunByName("RawMaterialTotalStocks", "TOTSTOCK",
+                  {TDialogScript{{{"RawMaterial", "VITAMIN PACK"}}, "View"}});
+        std::vector<std::vector<std::string>> rows = CsvRows(csv_);
+        ASSERT_GE(rows.size(), 2u) << csv_;
+        ASSERT_EQ(rows[1].size(), 10u) << csv_;
+        const std::vector<std::string>& row = rows[1];
+        EXPECT_NEAR(PrintedNumber(row[8]), onHand, 0.005) << csv_;
+        EXPECT_NEAR(PrintedNumber(row[7]), adjusted, 0.005) << csv_;
+        EXPECT_NEAR(PrintedNumber(row[3]) - PrintedNumber(row[6]), onHand, 0.005) << csv_;
+        EXPECT_NEAR(PrintedNumber(row[3]), 36000 - 6500 + adjusted, 0.005) << csv_;
+        RunByName("RawMaterialLocation", "RAWMATLC",
+                  {TDialogScript{{{"RawMaterial", "VITAMIN PACK"}}, "View"}});
+        int located = 0;
+        for (const auto& cells : CsvRows(csv_))
+            if (cells.size() == 5 && cells[0] == "VITAMIN PACK" && cells[2] == "MAIN STORE") {
+                ++located;
+                EXPECT_NEAR(PrintedNumber(cells[4]), onHand, 0.005) << csv_;
+            }
+        EXPECT_EQ(located, 1) << csv_;
+    };
+    {
+        SCOPED_TRACE("as received, drawn, counted and sold");
+        expectReports(28400, -1000);
+    }
+
+    // The take lists both containers at those figures; C-202 counted at 3000 in the plant's first stock take
+    // (its rows are "INITIAL STOCKTAKE") books the store at 27900.
+    {
+        FixedClock clock(2026, 12, 14, 9, 0);
+        RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+                  {TDialogScript{{{"StockTakeDate", "2026-12-14"},
+                                  {"Person", "ANN"},
+                                  {"Location", "MAIN STORE"},
+                                  {"Raw_Material_Name", "VITAMIN PACK"}},
+                                 "Process"},
+                   TDialogScript{{{"StockTakeQty2", "3000"}}, "Process"}, TDialogScript{{}, "Cancel"}});
+    }
+    ASSERT_GE(shown_.size(), 2u);
+    std::vector<std::string> texts = FieldTexts(shown_[1]);
+    ASSERT_GE(texts.size(), 29u);
+    EXPECT_EQ(texts[16], "C-201");
+    EXPECT_EQ(texts[19], "25,000.00");
+    EXPECT_EQ(texts[25], "C-202");
+    EXPECT_EQ(texts[28], "3,500.00");
+    EXPECT_NEAR(
+        Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = 'VITAMIN PACK' "
+               "AND Location_Name = 'MAIN STORE'"),
+        27900, 0.005)
+        << "the store's figure after the count";
+    {
+        SCOPED_TRACE("C-202 counted");
+        expectReports(27900, -1500);
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, EstimateCostingTest, KorvelDatabases(), KorvelDatabaseName);
 
 } // namespace

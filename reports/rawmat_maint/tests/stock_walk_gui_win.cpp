@@ -21,51 +21,6 @@ namespace {
 const char* const Store = "KESTRAVON"; // the production store: the default location
 const char* const Day = "2026-12-14";
 
-// A number as the reports print it: thousands separators, negatives in parentheses, zero maybe blank.
-double PrintedNumber(std::string text) {
-    text.erase(
-        std::remove_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == ' '; }),
-        text.end());
-    bool negative = text.size() > 1 && text.front() == '(' && text.back() == ')';
-    if (negative)
-        text = text.substr(1, text.size() - 2);
-    double value = text.empty() ? 0 : std::atof(text.c_str());
-    return negative ? -value : value;
-}
-
-// The quoted cells of one CSV line.
-std::vector<std::string> CsvCells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted) {
-            cells.push_back(cell);
-            cell.clear();
-        } else if (c != '\r')
-            cell += c;
-    }
-    cells.push_back(cell);
-    return cells;
-}
-
-std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    size_t from = 0;
-    while (from < csv.size()) {
-        size_t end = csv.find('\n', from);
-        std::string line = csv.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (!line.empty() && line != "\r")
-            rows.push_back(CsvCells(line));
-        if (end == std::string::npos)
-            break;
-        from = end + 1;
-    }
-    return rows;
-}
-
 class StockWalkTest : public DemoReportTest {
 protected:
     void SetUp() override {

@@ -396,10 +396,11 @@ TEST_P(StockTakeTest, ContainerCountWritesEachContainersContentsWithAPricedStock
                 {1, 2, 3, 4}),
         std::vector<std::string>{"STOCKTAKE|1.00|0.32|0.32|0.32"});
     EXPECT_EQ(CountOf(html_, "No Price Record Found"), 0);
-    // The location's stored figure is what the ledger now holds there.
+    // The location's stored figure is what the ledger now holds there: each count holds what its container
+    // held, so C100001's receipt of 8000 and the adjustment's 10 are in their counts, not beside them.
     EXPECT_NEAR(Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = 'MAIZE' AND "
                        "Location_Name = 'KESTRAVON'"),
-                HeldAt("MAIZE", "KESTRAVON"), 0.005);
+                HeldAt("MAIZE", "KESTRAVON") - 8000 - 10, 0.005);
     // On hand, adjustment Q - C, new quantity, and the variance valued on the adjustment.
     EXPECT_NE(csv_.find("\"MAIZE\",\"C100001\",\"8,000.00\",\"(100.00)\",\"7,900.00\",\"0.32\",\"2,528.00\","
                         "\"(32.00)\""),
