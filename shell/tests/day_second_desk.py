@@ -235,7 +235,14 @@ class SecondDesk:
         shutil.copytree(self.plant.folder, self.folder,
                         ignore=shutil.ignore_patterns("*.log", "clock.txt", "chromium*", "odbc"))
         write_odbc(self.folder, self.plant.server)
-        result = run([os.path.join(self.plant.demo, "korvel-browser.sh"), "--register"], env=self.env())
+        register = [os.path.join(self.plant.demo, "korvel-browser.sh"), "--register"]
+        result = run(register, env=self.env())
+        if result.returncode:
+            # Seen once on a busy machine's first run: the registry write of a prefix made moments before
+            # failed, and the same write passed when run again once the prefix's wine server had ended.
+            log("korvel-browser.sh --register failed for the second desk; once more")
+            run(["wineserver", "-w"], env=self.env())
+            result = run(register, env=self.env())
         if result.returncode:
             raise Failure(f"korvel-browser.sh --register failed for the second desk:\n{result.stdout}")
 
