@@ -479,9 +479,8 @@ private:
     }
 
     double StockOnHand(const std::string& name) {
-        TTextBuffer received("select sum(qty_received) from raw_material_received");
+        TTextBuffer received(("select sum(qty_received) from " + HeldLedger(name)).c_str());
         AppendLocationCondition(received, name);
-        received += HeldRowsCondition().c_str();
         TTextBuffer delivered("select sum(Qty_Delivered) from Raw_Material_Invoice");
         AppendLocationCondition(delivered, name);
         return QueryFigure(Owner(), *sql_.Main, received.GetText()) -

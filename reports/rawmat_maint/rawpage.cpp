@@ -137,25 +137,39 @@ std::string InTransitCondition() {
     return "(UPPER(Status) = 'IN TRANSIT' OR Status IS NULL)";
 }
 
-std::string HeldRowsCondition(bool held) {
-    // A row is left out when a later count of its container stands; a draw at the count's own moment was
-    // in the count, as the stock take reads it (it takes off the draws after the count only).  A count
-    // writes a container or batch code that was never keyed as an empty text.
-    return std::string(held ? " AND NOT" : " AND") +
-           " EXISTS (SELECT 1 FROM Raw_Material_Received counted"
-           " WHERE (counted.Supplier = 'STOCKTAKE' OR counted.Supplier = 'INITIAL STOCKTAKE')"
-           " AND counted.Raw_Material_Name = Raw_Material_Received.Raw_Material_Name"
-           " AND COALESCE(counted.Container_No, '') = COALESCE(Raw_Material_Received.Container_No, '')"
-           " AND UPPER(COALESCE(counted.Internal_Batch_Code, '')) ="
-           " UPPER(COALESCE(Raw_Material_Received.Internal_Batch_Code, ''))"
-           " AND (counted.Received_Date > Raw_Material_Received.Received_Date"
-           " OR (counted.Received_Date = Raw_Material_Received.Received_Date"
-           " AND (counted.Received_Time > Raw_Material_Received.Received_Time"
-           " OR (counted.Received_Time = Raw_Material_Received.Received_Time"
-           " AND (Raw_Material_Received.Supplier IS NULL OR (Raw_Material_Received.Supplier <> 'STOCKTAKE'"
-           " AND Raw_Material_Received.Supplier <> 'INITIAL STOCKTAKE'))))))"
-           " AND NOT EXISTS (SELECT 1 FROM Family_Type WHERE is_default = 'Yes' AND UPPER(Family_Type) = "
-           "'FEED'))";
+std::string HeldLedger(const std::string& material, bool held) {
+    const std::string m = SqlLiteral(material);
+    auto counts = [](const char* table) {
+        const std::string t = table;
+        return "(" + t + ".Supplier = 'STOCKTAKE' OR " + t + ".Supplier = 'INITIAL STOCKTAKE')";
+    };
+    // Each container's newest count: its latest date, then its latest time on that date.  A container or
+    // batch code that was never keyed is written by a count as an empty text; the batch code in capitals.
+    // None in a feed plant, whose counts are differences.
+    const std::string newest =
+        "SELECT d.Container_Key, d.Batch_Key, d.Count_Date, MAX(t.Received_Time) AS Count_Time FROM (SELECT "
+        "COALESCE(Container_No, '') AS Container_Key, UPPER(COALESCE(Internal_Batch_Code, '')) AS Batch_Key, "
+        "MAX(Received_Date) AS Count_Date FROM Raw_Material_Received WHERE Raw_Material_Name = " +
+        m + " AND " + counts("Raw_Material_Received") +
+        " AND NOT EXISTS (SELECT 1 FROM Family_Type WHERE is_default = 'Yes' AND UPPER(Family_Type) = "
+        "'FEED') "
+        "GROUP BY COALESCE(Container_No, ''), UPPER(COALESCE(Internal_Batch_Code, ''))) d JOIN "
+        "Raw_Material_Received t ON t.Raw_Material_Name = " +
+        m + " AND " + counts("t") +
+        " AND COALESCE(t.Container_No, '') = d.Container_Key AND UPPER(COALESCE(t.Internal_Batch_Code, '')) "
+        "= "
+        "d.Batch_Key AND t.Received_Date = d.Count_Date GROUP BY d.Container_Key, d.Batch_Key, d.Count_Date";
+    // A row stands when its container was never counted, or it came after the newest count; a draw at the
+    // count's own moment was in the count, as the stock take reads it (it takes off the draws after the
+    // count only).
+    const std::string stands =
+        "(k.Count_Date IS NULL OR r.Received_Date > k.Count_Date OR (r.Received_Date = k.Count_Date AND "
+        "(r.Received_Time > k.Count_Time OR (r.Received_Time = k.Count_Time AND " +
+        counts("r") + "))))";
+    return "(SELECT r.* FROM Raw_Material_Received r LEFT JOIN (" + newest +
+           ") k ON k.Container_Key = COALESCE(r.Container_No, '') AND k.Batch_Key = "
+           "UPPER(COALESCE(r.Internal_Batch_Code, '')) WHERE r.Raw_Material_Name = " +
+           m + (held ? " AND " : " AND NOT ") + stands + ") held";
 }
 
 namespace {
@@ -180,9 +194,8 @@ std::string MaterialAt(const std::string& material, const std::string& location)
 double HeldAtLocation(HWND parent, TSQLStatement& statement, const std::string& material,
                       const std::string& location) {
     const std::string at = MaterialAt(material, location);
-    return QueryFigure(
-               parent, statement,
-               ("select sum(Qty_Received) from Raw_Material_Received" + at + HeldRowsCondition()).c_str()) -
+    return QueryFigure(parent, statement,
+                       ("select sum(Qty_Received) from " + HeldLedger(material) + at).c_str()) -
            QueryFigure(parent, statement,
                        ("select sum(Qty_Delivered) from Raw_Material_Invoice" + at).c_str());
 }
@@ -197,9 +210,7 @@ bool KeepStockFiguresInStep(TReportUnit& unit, const std::string& material, cons
     std::string flag;
     double received = 0, delivered = 0;
     if (!unit.Text(("select No_Stock_Control from Raw" + of).c_str(), flag) ||
-        !unit.Number(
-            ("select sum(Qty_Received) from Raw_Material_Received" + at + HeldRowsCondition()).c_str(),
-            received) ||
+        !unit.Number(("select sum(Qty_Received) from " + HeldLedger(material) + at).c_str(), received) ||
         !unit.Number(("select sum(Qty_Delivered) from Raw_Material_Invoice" + at).c_str(), delivered))
         return false;
     // The model's own rule compares the flag as it is written.

@@ -103,15 +103,15 @@ std::string PurchaseOrderCondition(const char* column);
 // it, in any letters, or none at all.
 std::string InTransitCondition();
 
-// The ledger's rows that make up a material's stock, as " AND NOT EXISTS (...)" for a query on
-// Raw_Material_Received without an alias.  A plant that counts by container (its default family type is
-// not "FEED") writes a count, its first pass's "INITIAL STOCKTAKE" rows too, as what the container held,
-// not as a difference: the container's rows up to
-// its newest count (its receipt, older counts, the draws the count saw) are in that count, and the count
-// with what came after it is the container's stock, as the stock take reads it.  Summed whole, the
-// ledger would hold the container twice.  A feed plant's counts are differences and every row counts.
-// With `held` false, the opposite: the rows a later count of their container stands for.
-std::string HeldRowsCondition(bool held = true);
+// The ledger's rows that make up a material's stock, as a table "(SELECT ...) held" with the columns of
+// Raw_Material_Received, to sum from in place of that table.  A plant that counts by container (its
+// default family type is not "FEED") writes a count, its first pass's "INITIAL STOCKTAKE" rows too, as
+// what the container held, not as a difference: the container's rows up to its newest count (its receipt,
+// older counts, the draws the count saw) are in that count, and the count with what came after it is the
+// container's stock, as the stock take reads it.  Summed whole, the ledger would hold the container twice.
+// A feed plant's counts are differences and every row counts.  With `held` false, the opposite: the rows
+// a later count of their container stands for.
+std::string HeldLedger(const std::string& material, bool held = true);
 
 // What one location holds of a material: its receipts there (stock takes and production's draws
 // included, a container's rows before its count left out as above) less its deliveries out of there.  A

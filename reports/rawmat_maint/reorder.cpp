@@ -99,10 +99,10 @@ void RawMaterialReorder(HWND parent) {
         double ordered = list.GetDouble(list.ColumnIndex("Total_Qty_Ordered"));
         // Every receipt but production's (its draws come in below); one without a supplier too.  A
         // container's rows before its count are in the count.
-        const std::string held = HeldRowsCondition();
-        double received = MaterialFigure(
-            page, figure, " select sum(qty_received) from raw_material_received where raw_material_name=", n,
-            (" AND (Supplier IS NULL OR Supplier NOT LIKE 'PRODUCT%')" + held).c_str());
+        const std::string held =
+            "select sum(Qty_Received) from " + HeldLedger(name) + " where Raw_Material_Name=";
+        double received = MaterialFigure(page, figure, held.c_str(), n,
+                                         " AND (Supplier IS NULL OR Supplier NOT LIKE 'PRODUCT%')");
         double inTransit = MaterialFigure(
             page, figure, "select sum(Qty_In_Transit) from Raw_Mat_In_Transit where Raw_Material_Name=", n,
             (" and " + InTransitCondition()).c_str());
@@ -112,9 +112,8 @@ void RawMaterialReorder(HWND parent) {
         double delivered = MaterialFigure(
             page, figure, "select sum(Qty_Received) from Raw_Material_Received where Raw_Material_Name=", n,
             deliveries.c_str());
-        double estimator = MaterialFigure(
-            page, figure, "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ", n,
-            (" AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'" + held).c_str());
+        double estimator =
+            MaterialFigure(page, figure, held.c_str(), n, " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
         // A sale is its docket line, not a ledger row: on hand is what the ledger holds less what was sold.
         double sold = MaterialFigure(
             page, figure, "SELECT sum(Qty_Delivered) FROM Raw_Material_Invoice WHERE Raw_Material_Name = ", n,

@@ -102,15 +102,18 @@ void RawMaterialTotalStocks(HWND parent) {
             "SELECT sum(Qty_Received) FROM Raw_Material_Received WHERE Raw_Material_Name = ";
         // The ledger holds receipts, draws and counts; a sale is its docket line, taken off on hand here
         // as every other stock figure takes it.
-        const std::string held = HeldRowsCondition();
-        double ledger = Figure(page, figure, received, n, held.c_str());
+        const std::string held =
+            "SELECT sum(Qty_Received) FROM " + HeldLedger(name) + " WHERE Raw_Material_Name = ";
+        double ledger = Figure(page, figure, held.c_str(), n, "");
         // What the counts changed: a container's count less what its rows before the count held.
-        const char* counts = " AND (Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE')";
         const std::string countedBefore =
-            " AND (Supplier IS NULL OR (Supplier <> 'STOCKTAKE' AND Supplier <> 'INITIAL STOCKTAKE'))" +
-            HeldRowsCondition(false);
-        double adjusted = Figure(page, figure, received, n, (counts + held).c_str()) -
-                          Figure(page, figure, received, n, countedBefore.c_str());
+            "SELECT sum(Qty_Received) FROM " + HeldLedger(name, false) + " WHERE Raw_Material_Name = ";
+        double adjusted =
+            Figure(page, figure, held.c_str(), n,
+                   " AND (Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE')") -
+            Figure(
+                page, figure, countedBefore.c_str(), n,
+                " AND (Supplier IS NULL OR (Supplier <> 'STOCKTAKE' AND Supplier <> 'INITIAL STOCKTAKE'))");
         double used = Figure(page, figure, received, n, " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
         // What came in against the orders: the ledger's deliveries, as every purchase total counts them.
         double purchased =

@@ -282,10 +282,9 @@ void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& in
                                   const std::string& supplierCode) {
     TSQLStatement& s = S();
     double received = 0, delivered = 0;
-    TTextBuffer sql("select sum(qty_received) from raw_material_received");
+    TTextBuffer sql(("select sum(qty_received) from " + HeldLedger(line.RawName)).c_str());
     Where(sql, "raw_material_name", line.RawName, true);
     Where(sql, "location_name", DefaultLocation);
-    sql += HeldRowsCondition().c_str();
     if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
         received = ColumnNumber(s, 0);
     s.CloseCursor();
