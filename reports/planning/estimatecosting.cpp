@@ -293,11 +293,11 @@ private:
     // that the list and the stock take show one figure for the container.
     // The counts of the plant's first stock take are "INITIAL STOCKTAKE" rows, as the stock take reads them.
     void ListContainers(TIngredient& ingredient, double listQty) {
-        const char* const Counts = " AND ((Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE') AND "
-                                   "Internal_Batch_Code <> 'STOCKTAKE')";
+        const std::string counts =
+            " AND (" + StockTakeCondition("Supplier") + " AND Internal_Batch_Code <> 'STOCKTAKE')";
         TTextBuffer count("select count(*) from Raw_Material_Received");
         AppendNameCondition(count, " WHERE Raw_Material_name=", ingredient.Name);
-        count += Counts;
+        count += counts.c_str();
         long containers = static_cast<long>(QueryFigure(Owner(), *sql_.Lookup, count.GetText()));
         const bool many = containers > 1;
 
@@ -307,7 +307,7 @@ private:
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
         // Without containers the newest receipt may be one stored without a supplier.
         sql += containers > 0
-                   ? Counts
+                   ? counts.c_str()
                    : " AND ((Supplier IS NULL OR (Supplier <> 'STOCKTAKE' AND Supplier <> 'INITIAL "
                      "STOCKTAKE')) AND Internal_Batch_Code <> 'STOCKTAKE')";
         // Counts of nothing are read too when there are many: they close their containers.

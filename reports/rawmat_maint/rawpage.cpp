@@ -133,16 +133,17 @@ std::string PurchaseOrderCondition(const char* column) {
     return "(" + c + " IS NULL OR " + c + " <> 'STOCKTAKE')";
 }
 
+std::string StockTakeCondition(const char* column) {
+    const std::string c = column;
+    return "(" + c + " = 'STOCKTAKE' OR " + c + " = 'INITIAL STOCKTAKE')";
+}
+
 std::string InTransitCondition() {
     return "(UPPER(Status) = 'IN TRANSIT' OR Status IS NULL)";
 }
 
 std::string HeldLedger(const std::string& material, bool held) {
     const std::string m = SqlLiteral(material);
-    auto counts = [](const char* table) {
-        const std::string t = table;
-        return "(" + t + ".Supplier = 'STOCKTAKE' OR " + t + ".Supplier = 'INITIAL STOCKTAKE')";
-    };
     // Each container's newest count: its latest date, then its latest time on that date.  A container or
     // batch code that was never keyed is written by a count as an empty text; the batch code in capitals.
     // None in a feed plant, whose counts are differences.
@@ -150,12 +151,12 @@ std::string HeldLedger(const std::string& material, bool held) {
         "SELECT d.Container_Key, d.Batch_Key, d.Count_Date, MAX(t.Received_Time) AS Count_Time FROM (SELECT "
         "COALESCE(Container_No, '') AS Container_Key, UPPER(COALESCE(Internal_Batch_Code, '')) AS Batch_Key, "
         "MAX(Received_Date) AS Count_Date FROM Raw_Material_Received WHERE Raw_Material_Name = " +
-        m + " AND " + counts("Raw_Material_Received") +
+        m + " AND " + StockTakeCondition("Supplier") +
         " AND NOT EXISTS (SELECT 1 FROM Family_Type WHERE is_default = 'Yes' AND UPPER(Family_Type) = "
         "'FEED') "
         "GROUP BY COALESCE(Container_No, ''), UPPER(COALESCE(Internal_Batch_Code, ''))) d JOIN "
         "Raw_Material_Received t ON t.Raw_Material_Name = " +
-        m + " AND " + counts("t") +
+        m + " AND " + StockTakeCondition("t.Supplier") +
         " AND COALESCE(t.Container_No, '') = d.Container_Key AND UPPER(COALESCE(t.Internal_Batch_Code, '')) "
         "= "
         "d.Batch_Key AND t.Received_Date = d.Count_Date GROUP BY d.Container_Key, d.Batch_Key, d.Count_Date";
@@ -165,7 +166,7 @@ std::string HeldLedger(const std::string& material, bool held) {
     const std::string stands =
         "(k.Count_Date IS NULL OR r.Received_Date > k.Count_Date OR (r.Received_Date = k.Count_Date AND "
         "(r.Received_Time > k.Count_Time OR (r.Received_Time = k.Count_Time AND " +
-        counts("r") + "))))";
+        StockTakeCondition("r.Supplier") + "))))";
     return "(SELECT r.* FROM Raw_Material_Received r LEFT JOIN (" + newest +
            ") k ON k.Container_Key = COALESCE(r.Container_No, '') AND k.Batch_Key = "
            "UPPER(COALESCE(r.Internal_Batch_Code, '')) WHERE r.Raw_Material_Name = " +

@@ -99,6 +99,11 @@ std::string DeliveryCondition(const char* column);
 // without a supplier is a purchase.  An SQL condition on the order's supplier `column`.
 std::string PurchaseOrderCondition(const char* column);
 
+// A stock take's row of the ledger (and its pseudo order): the first pass on a plant writes its rows as
+// "INITIAL STOCKTAKE", every later pass as "STOCKTAKE".  An SQL condition on `column` (with its table's
+// alias where there is one).
+std::string StockTakeCondition(const char* column);
+
 // Goods in transit, as an SQL condition on Raw_Mat_In_Transit: the Status "In Transit" as the clerk typed
 // it, in any letters, or none at all.
 std::string InTransitCondition();

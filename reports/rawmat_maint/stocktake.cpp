@@ -39,7 +39,7 @@ const char* const Headings[] = {"Raw Material",
 constexpr int TotalFlags = 0x202BC; // bold, class balanceLarge
 
 // The condition that picks the stock-take rows of the ledger.
-const char* const StockTakeRows = " and (Supplier='STOCKTAKE' or Supplier='INITIAL STOCKTAKE')";
+const std::string StockTakeRows = " and " + StockTakeCondition("Supplier");
 
 void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
     sql += joiner;
@@ -276,7 +276,7 @@ TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
         AppendMatchAnyCase(sql, "Internal_Batch_Code", count.InternalBatch.c_str());
     }
     Equals(sql, " and ", "Received_Date", date_);
-    sql += StockTakeRows;
+    sql += StockTakeRows.c_str();
     TDayRow day;
     TSQLStatement& s = *figure_.Statement;
     if (Exec(s, sql.GetText()) && IsFetchedRow(s.Fetch())) {
@@ -315,7 +315,7 @@ void TStockTakeWizard::UpdateStockTakeRow(TReportUnit& unit, const TCount& count
     Equals(sql, " and ", "Location_Name", location_);
     Equals(sql, " and ", "Received_Date", day.Date);
     Equals(sql, " and ", "Received_Time", day.Time);
-    sql += StockTakeRows;
+    sql += StockTakeRows.c_str();
     unit.Exec(sql.GetText());
 }
 

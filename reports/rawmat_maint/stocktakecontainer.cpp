@@ -34,7 +34,7 @@ const char* const RealReceipts = " from Raw_Material_Received where (Supplier IS
 // A container's counts: the first pass on a plant writes its counts as "INITIAL STOCKTAKE", every later
 // one as "STOCKTAKE"; both hold what the container held.  Read as the later ones alone, the first count
 // of every container would be lost, and the next take would show it at its receipt again.
-const char* const CountRows = " (Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE')";
+const std::string CountRows = " " + StockTakeCondition("Supplier");
 
 void Equals(TTextBuffer& sql, const char* joiner, const char* column, const std::string& value) {
     sql += joiner;
@@ -79,7 +79,7 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             TTextBuffer last(
                 "select TOP 1 Qty_Received,Received_Date,Received_Time from Raw_Material_Received "
                 "where");
-            last += CountRows;
+            last += CountRows.c_str();
             Equals(last, " and ", "Raw_Material_Name", material);
             Equals(last, " and ", "Container_No", c.Container);
             AppendMatchAnyCase(last, "Internal_Batch_Code", c.InternalBatch.c_str());
@@ -121,7 +121,7 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
     TTextBuffer sql(
         "select TOP 1 Reference_Number,Container_No,Internal_Batch_Code,Supplier,Qty_Received from "
         "Raw_Material_Received where");
-    sql += CountRows;
+    sql += CountRows.c_str();
     Equals(sql, " and ", "Raw_Material_Name", material);
     Equals(sql, " and ", "Location_Name", location_);
     sql += " order by Received_Date,Received_Time DESC";

@@ -109,8 +109,7 @@ void RawMaterialTotalStocks(HWND parent) {
         const std::string countedBefore =
             "SELECT sum(Qty_Received) FROM " + HeldLedger(name, false) + " WHERE Raw_Material_Name = ";
         double adjusted =
-            Figure(page, figure, held.c_str(), n,
-                   " AND (Supplier = 'STOCKTAKE' OR Supplier = 'INITIAL STOCKTAKE')") -
+            Figure(page, figure, held.c_str(), n, (" AND " + StockTakeCondition("Supplier")).c_str()) -
             Figure(
                 page, figure, countedBefore.c_str(), n,
                 " AND (Supplier IS NULL OR (Supplier <> 'STOCKTAKE' AND Supplier <> 'INITIAL STOCKTAKE'))");
