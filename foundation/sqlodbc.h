@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "readahead.h"
 #include "sqlencoding.h"
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16 units");
@@ -26,13 +27,15 @@ inline SQLHANDLE SqlH(void* h) {
 
 // The one place every ODBC call of the layer goes through (the fault seam of sqlfault.h).  A call that does
 // work may be made to fail by a test; one on the way out (freeing a handle, closing a cursor,
-// disconnecting, rolling back in a destructor, reading diagnostics) always reaches the driver.
+// disconnecting, rolling back in a destructor, reading diagnostics) always reaches the driver.  Every call
+// first waits for a statement's fetch ahead in flight (readahead.h), so no two reach the driver at once.
 enum class TSqlCallRole { Work, Cleanup };
 bool SqlFaultDue(const char* call);
 // For the diagnostic read after a call the seam failed: its SQLSTATE (6 characters with the terminator)
 // and message; false when the last call was not failed by the seam.
 bool TakeInjectedDiagnostic(char* sqlState, const char** message);
 template <class F> SQLRETURN SqlCall(TSqlCallRole role, const char* text, F&& call) {
+    SettleReadAhead();
     if (role == TSqlCallRole::Work && SqlFaultDue(text))
         return SQL_ERROR;
     return call();

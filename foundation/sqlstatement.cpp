@@ -1,5 +1,6 @@
 #include "sqlstatement.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -73,6 +74,8 @@ int TSQLStatement::Reattach(TSQLConnection* connection) {
 }
 
 TSQLStatement::~TSQLStatement() {
+    EndFetchAhead();
+    StopReadAhead(Reader);
     ReleaseColumns();
     if (Handle)
         SQL_CLEANUP(SQLFreeHandle(SQL_HANDLE_STMT, SqlH(Handle)));
@@ -310,14 +313,215 @@ int TSQLStatement::Fetch() {
     }
     RowAt = 0;
     PositionedAt = 0;
-    int rc = FetchRowSet();
+    ServesNumbers = false;
+    int rc = AheadPending ? TakeAheadBlock() : FetchRowSet();
     if (rc == SQL_SUCCESS_WITH_INFO && RowSetFetched > 0)
         // A value cut to its buffer warns for the whole block; the getters read such a value whole, so
         // the row is as plain a row as without the buffers.
-        return Record(SQL_SUCCESS);
-    if (rc == SQL_SUCCESS && RowSetFetched == 0)
+        rc = Record(SQL_SUCCESS);
+    else if (rc == SQL_SUCCESS && RowSetFetched == 0)
         return Record(SQL_NO_DATA);
+    // The first block is read with the driver at hand: the row loop's number getters are learnt there.
+    if (!AheadOn || !SQL_SUCCEEDED(rc) || ++BlocksTaken < 2)
+        return rc;
+    if (BlockSettled()) {
+        ServesNumbers = true;
+        StartFetchAhead();
+    }
     return rc;
+}
+
+namespace {
+
+// A number in digits as the drivers write one (a minus, digits, a point and digits, an exponent), read as
+// the getter of `kind` (TSQLStatement's NumberRead bits) would get it from the driver: the whole-number
+// getters take only whole numbers in their range.  False for any other text, whose conversion is the
+// driver's own.
+bool PlainNumber(const char* text, size_t n, unsigned kind, double* value) {
+    const char* end = text + n;
+    const char* p = text + (n > 0 && *text == '-' ? 1 : 0);
+    const char* digits = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        ++p;
+    if (p == digits || p - digits > 300)
+        return false;
+    const bool whole = p == end;
+    if (!whole && (kind & ~1u))
+        return false;
+    if (!whole && *p == '.') {
+        ++p;
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        const char* exponent = p;
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+        if (p == exponent)
+            return false;
+    }
+    if (p != end)
+        return false;
+    if (whole && (kind & ~1u)) {
+        long long number = 0;
+        auto [at, error] = std::from_chars(text, end, number);
+        const long long limit = (kind & 4u) ? 32767 : 2147483647;
+        if (error != std::errc() || at != end || number > limit || number < -limit - 1)
+            return false;
+        *value = static_cast<double>(number);
+        return true;
+    }
+    auto [at, error] = std::from_chars(text, end, *value);
+    return error == std::errc() && at == end;
+}
+
+// Whether the getters can give the value at `bytes` (of a column bound as bytes when `narrow`) without
+// the driver: whole, ASCII, and for each getter kind in `reads` a plain number of that kind.
+bool ValueSettled(const char* bytes, intptr_t indicator, size_t width, bool narrow, unsigned reads) {
+    if (indicator == SQL_NULL_DATA)
+        return true;
+    const size_t unit = narrow ? 1 : sizeof(char16_t);
+    if (indicator < 0 || static_cast<size_t>(indicator) / unit >= width)
+        return false; // cut to its buffer: the driver reads it whole
+    const size_t n = static_cast<size_t>(indicator);
+    double value = 0;
+    for (unsigned kind = 1; kind <= 4; kind <<= 1)
+        if ((reads & kind) && (!narrow || !PlainNumber(bytes, n, kind, &value)))
+            return false;
+    size_t beforeNul = 0;
+    // Bytes beyond ASCII are in the driver's encoding: the driver reads the value as UTF-16.
+    return !narrow || reads || AsciiBytes(bytes, n, &beforeNul);
+}
+
+} // namespace
+
+bool TSQLStatement::BlockSettled() {
+    for (size_t column = 0; column < RowSet.size(); ++column) {
+        const TRowSetColumn& c = RowSet[column];
+        const char* bytes = reinterpret_cast<const char*>(c.Data);
+        const size_t rowBytes = c.Width * (c.Narrow ? 1 : sizeof(char16_t));
+        for (size_t row = 0; row < RowSetFetched; ++row, bytes += rowBytes)
+            if (!ValueSettled(bytes, c.Indicator[row], c.Width, c.Narrow, NumberReads[column]))
+                return false;
+    }
+    return true;
+}
+
+void TSQLStatement::TurnReadAheadOn() {
+    // A driver that fetches a row at a time is on the loop's row until the next fetch: no block can be
+    // read past it, and the number getters read a plain number's text, the driver any other.
+    if (ArrayRows == 1) {
+        TextNumbers = true;
+        return;
+    }
+    // Not through SqlCall: a driver that refuses the offset only leaves the statement without reading
+    // ahead, and the operation's own calls are what the fault seam counts.
+    SettleReadAhead();
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROW_BIND_OFFSET_PTR, &FetchOffset, 0)))
+        return;
+    AheadOn = true;
+    NumberReads.assign(RowSet.size(), 0);
+    size_t column = 0;
+    for (const TSQLColumn* c = Columns; c && column < NumberReads.size(); c = c->Next, ++column)
+        switch (c->SqlType) {
+        case SqlTypeBit:
+        case SqlTypeTinyInt:
+        case SQL_BIGINT:
+        case SqlTypeNumeric:
+        case SqlTypeDecimal:
+        case SqlTypeInteger:
+        case SqlTypeSmallInt:
+        case SqlTypeFloat:
+        case SqlTypeReal:
+        case SqlTypeDouble:
+            NumberReads[column] = ReadDouble;
+            break;
+        default:
+            break;
+        }
+}
+
+void TSQLStatement::StartFetchAhead() {
+    // The reader's thread is made for the first block read past: a result of one block makes none.
+    if (!Reader)
+        Reader = MakeReadAhead();
+    if (!Reader)
+        return;
+    AheadRc = SQL_SUCCESS;
+    AheadPending = true;
+    FetchOffset = SecondHalf ? 0 : HalfBytes;
+    ::StartReadAhead(Reader, &TSQLStatement::FetchAhead, this);
+}
+
+void TSQLStatement::FetchAhead(void* parameter) {
+    auto* statement = static_cast<TSQLStatement*>(parameter);
+    // The driver's own call: this is the thread the layer's calls wait for, and the fault seam meets the
+    // fetch where the row loop takes its block (TakeAheadBlock).  The block goes to the other half of the
+    // buffers; the row loop reads the current one meanwhile.
+    statement->DriverFetched = 0;
+    statement->AheadRc = SQLFetch(SqlH(statement->Handle));
+}
+
+// A fetch the reader made, as the fault seam meets it where the row loop takes its rows: named as the
+// loop's own fetch is, and not waiting, as a call to the driver does, for the reader's next fetch.
+int TSQLStatement::SeamFetch(int fetched) {
+    return SqlFaultDue("SQLFetch(SqlH(Handle))") ? SQL_ERROR : fetched;
+}
+
+int TSQLStatement::TakeAheadBlock() {
+    WaitForReadAhead();
+    AheadPending = false;
+    RowSetFetched = 0;
+    const SQLRETURN fetched = static_cast<SQLRETURN>(AheadRc);
+    SQLRETURN rc = SeamFetch(fetched);
+    if (rc != fetched)
+        return Record(rc); // failed by the fault seam
+    SecondHalf = !SecondHalf;
+    const ptrdiff_t move =
+        SecondHalf ? static_cast<ptrdiff_t>(HalfBytes) : -static_cast<ptrdiff_t>(HalfBytes);
+    for (TRowSetColumn& c : RowSet) {
+        c.Data = reinterpret_cast<char16_t*>(reinterpret_cast<char*>(c.Data) + move);
+        c.Indicator = reinterpret_cast<intptr_t*>(reinterpret_cast<char*>(c.Indicator) + move);
+    }
+    if (SQL_SUCCEEDED(rc))
+        RowSetFetched = DriverFetched;
+    return Record(rc);
+}
+
+void TSQLStatement::EndFetchAhead() {
+    if (!AheadPending)
+        return;
+    WaitForReadAhead();
+    AheadPending = false;
+}
+
+bool TSQLStatement::BlockNumber(int column, unsigned kind, double* value) {
+    *value = 0;
+    if (column < 0 || static_cast<size_t>(column) >= RowSet.size()) {
+        RecordError("07009", "Invalid descriptor index");
+        return false;
+    }
+    const char* bytes = nullptr;
+    int n = RowSetBytes(static_cast<int>(RowAt), column, &bytes);
+    std::string wide;
+    if (n == SQL_VALUE_FAILED) { // a column bound as UTF-16
+        n = AppendRowSetText(static_cast<int>(RowAt), column, &wide);
+        bytes = wide.c_str();
+    }
+    if (n == SQL_VALUE_NULL) {
+        Record(SQL_SUCCESS);
+        return true;
+    }
+    if (n < 0 || !PlainNumber(bytes, static_cast<size_t>(n), kind, value)) {
+        *value = 0;
+        RecordError("22018", "Invalid character value for cast specification");
+        return false;
+    }
+    Record(SQL_SUCCESS);
+    return true;
 }
 
 bool TSQLStatement::PositionRowRead() {
@@ -384,6 +588,13 @@ int TSQLStatement::ReadWideAnsi(int column) {
                 CachedLength = static_cast<int>(Ansi.size());
                 return CachedLength;
             }
+        if (ServesNumbers) {
+            // The driver is past this block: a value of the block it could not give is no column of it.
+            RecordError("07009", "Invalid descriptor index");
+            CachedColumn = -1;
+            Ansi.clear();
+            return SQL_VALUE_FAILED;
+        }
         if (!PositionRowRead()) {
             CachedColumn = -1;
             return SQL_VALUE_FAILED;
@@ -438,6 +649,26 @@ int TSQLStatement::GetStringByName(const char* name, char** heapString) {
 template <typename T> T TSQLStatement::GetFixed(int column, short cType) {
     T value = 0;
     SQLLEN indicator = 0;
+    const unsigned kind = cType == SQL_C_DOUBLE ? ReadDouble : cType == SQL_C_SLONG ? ReadLong : ReadShort;
+    if (AheadOn) {
+        if (column >= 0 && static_cast<size_t>(column) < NumberReads.size())
+            NumberReads[static_cast<size_t>(column)] |= static_cast<unsigned char>(kind);
+        if (ServesNumbers) {
+            double number = 0;
+            BlockNumber(column, kind, &number);
+            return static_cast<T>(number);
+        }
+    }
+    if (TextNumbers && RowSetFetched == 1) {
+        // The text the driver would convert, when it is a plain number; any other is the driver's to read.
+        const char* bytes = nullptr;
+        const int n = RowSetBytes(0, column, &bytes);
+        double number = 0;
+        if (n == SQL_VALUE_NULL || (n >= 0 && PlainNumber(bytes, static_cast<size_t>(n), kind, &number))) {
+            Record(SQL_SUCCESS);
+            return static_cast<T>(number);
+        }
+    }
     if (!PositionRowRead())
         return 0;
     Record(SQL_CALL(
@@ -498,6 +729,10 @@ constexpr size_t ROWSET_MAX_CHARS = 8191; // room for a value, as the single rea
 } // namespace
 
 int TSQLStatement::BindRowSet(int rows, bool textAsBytes) {
+    return BindBlocks(rows, textAsBytes, 1);
+}
+
+int TSQLStatement::BindBlocks(int rows, bool textAsBytes, size_t halves) {
     ReleaseRowSet();
     if (ConnectionFailed())
         return ReturnCode;
@@ -534,16 +769,26 @@ int TSQLStatement::BindRowSet(int rows, bool textAsBytes) {
         return RecordError("HYC00", "The driver does not fetch blocks of rows");
     }
     if (SQL_SUCCEEDED(rc))
-        rc = SQL_CALL(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROWS_FETCHED_PTR, &RowSetFetched, 0));
+        rc = SQL_CALL(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROWS_FETCHED_PTR, &DriverFetched, 0));
+    // Per column its indicators, then its values (rounded up to whole indicators); read ahead, a second
+    // half as large after the first.
+    size_t words = 0;
+    for (const TRowSetColumn& c : RowSet)
+        words += count + (count * c.Width * sizeof(char16_t) + sizeof(intptr_t) - 1) / sizeof(intptr_t);
+    HalfBytes = words * sizeof(intptr_t);
+    ArrayRows = count;
+    RowSetArena.assign(words * halves, 0);
+    intptr_t* at = RowSetArena.data();
     SQLUSMALLINT column = 1;
     for (TRowSetColumn& c : RowSet) {
+        c.Indicator = at;
+        c.Data = reinterpret_cast<char16_t*>(at + count);
+        at += count + (count * c.Width * sizeof(char16_t) + sizeof(intptr_t) - 1) / sizeof(intptr_t);
         if (!SQL_SUCCEEDED(rc))
-            break;
-        c.Data.resize(count * c.Width);
-        c.Indicator.resize(count);
-        rc = SQL_CALL(SQLBindCol(SqlH(Handle), column++, c.Narrow ? SQL_C_CHAR : SQL_C_WCHAR, c.Data.data(),
+            continue;
+        rc = SQL_CALL(SQLBindCol(SqlH(Handle), column++, c.Narrow ? SQL_C_CHAR : SQL_C_WCHAR, c.Data,
                                  static_cast<SQLLEN>(c.Width * (c.Narrow ? 1 : sizeof(char16_t))),
-                                 reinterpret_cast<SQLLEN*>(c.Indicator.data())));
+                                 reinterpret_cast<SQLLEN*>(c.Indicator)));
     }
     Record(rc);
     if (!Succeeded()) {
@@ -556,12 +801,17 @@ int TSQLStatement::BindRowSet(int rows, bool textAsBytes) {
 
 int TSQLStatement::FetchRowSet() {
     RowSetFetched = 0;
+    DriverFetched = 0;
     if (RowSet.empty())
         return RecordError("HY010", "No block fetch is bound");
-    return Record(SQL_CALL(SQLFetch(SqlH(Handle))));
+    FetchOffset = SecondHalf ? HalfBytes : 0;
+    int rc = Record(SQL_CALL(SQLFetch(SqlH(Handle))));
+    if (SQL_SUCCEEDED(rc))
+        RowSetFetched = DriverFetched;
+    return rc;
 }
 
-int TSQLStatement::ReadRowsInBlocks(int rows, bool textAsBytes) {
+int TSQLStatement::ReadRowsInBlocks(int rows, bool textAsBytes, bool readAhead) {
     SQLUINTEGER extensions = 0;
     if (Handle && Connection && Connection->Handle)
         SQL_CLEANUP(SQLGetInfoW(SqlH(Connection->Handle), SQL_GETDATA_EXTENSIONS, &extensions,
@@ -570,12 +820,14 @@ int TSQLStatement::ReadRowsInBlocks(int rows, bool textAsBytes) {
         return 0;
     if (!(extensions & SQL_GD_BLOCK))
         rows = 1;
-    if (BindRowSet(rows, textAsBytes) < 0)
+    if (BindBlocks(rows, textAsBytes, readAhead ? 2 : 1) < 0)
         return SQL_ERROR;
     RowReads = true;
     RowAt = 0;
     PositionedAt = 0;
     CachedColumn = -1;
+    if (readAhead)
+        TurnReadAheadOn();
     return 1;
 }
 
@@ -601,7 +853,7 @@ int TSQLStatement::AppendRowSetText(int row, int column, std::string* out) {
     size_t at = out->size();
     if (c.Narrow) {
         const unsigned char* bytes =
-            reinterpret_cast<const unsigned char*>(c.Data.data()) + static_cast<size_t>(row) * c.Width;
+            reinterpret_cast<const unsigned char*>(c.Data) + static_cast<size_t>(row) * c.Width;
         size_t beforeNul = 0; // a NUL stays in the value, as the driver gave it
         if (!AsciiBytes(reinterpret_cast<const char*>(bytes), n, &beforeNul))
             return SQL_VALUE_NOT_ASCII;
@@ -625,9 +877,20 @@ int TSQLStatement::AppendRowSetText(int row, int column, std::string* out) {
 }
 
 void TSQLStatement::ReleaseRowSet() {
+    EndFetchAhead();
     if (RowSet.empty())
         return;
     RowSet.clear();
+    RowSetArena.clear();
+    RowSetArena.shrink_to_fit();
+    const bool offsetSet = AheadOn;
+    AheadOn = false;
+    TextNumbers = false;
+    SecondHalf = false;
+    FetchOffset = 0;
+    ServesNumbers = false;
+    BlocksTaken = 0;
+    NumberReads.clear();
     RowSetFetched = 0;
     RowReads = false;
     RowAt = 0;
@@ -640,4 +903,6 @@ void TSQLStatement::ReleaseRowSet() {
     SQL_CLEANUP(SQLFreeStmt(SqlH(Handle), SQL_UNBIND));
     SQL_CLEANUP(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0));
     SQL_CLEANUP(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+    if (offsetSet)
+        SQL_CLEANUP(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROW_BIND_OFFSET_PTR, nullptr, 0));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "readahead.h"
 #include "sqlconnection.h"
 #include "sqltypenames.h"
 
@@ -123,7 +124,19 @@ public:
     // refused the binding, which closed the cursor: the statement must run again.  With `textAsBytes`
     // texts come as bytes too (BindRowSet): an ASCII text is then served from the block, any other from
     // the driver as UTF-16, so the getters still give what they gave without the buffers.
-    int ReadRowsInBlocks(int rows, bool textAsBytes = false);
+    // With `readAhead`, while the row loop works through a block the next one is fetched on a thread of its
+    // own (readahead.h), for a loop whose rows take work of their own (a report's page).  Only a block
+    // whose every value the getters can give without the driver is read past: its texts ASCII and whole,
+    // and every value of a number column, or of a column read with a number getter in an earlier block, a
+    // plain number in digits (for a whole-number getter, a whole number in its range); there the number
+    // getters read the value's text, which gives what the driver's conversion of the same text gives.  The
+    // first block, and any other, is read with the driver at hand as without it.  A number getter asked
+    // of a column for the first time in a block read past, whose value is no plain number of its kind,
+    // gives 0 and fails as a refused conversion does (SQLSTATE 22018).  Where a block is one row (the
+    // driver stays on it until the next fetch, so nothing is read ahead) the number getters read a plain
+    // number's text and ask the driver for any other.  A driver that cannot fetch into other buffers by an
+    // offset leaves it off, as does a failure to make the thread.
+    int ReadRowsInBlocks(int rows, bool textAsBytes = false, bool readAhead = false);
     // Fetches the next block: 0 or 1 with RowSetRows() rows, 100 when no row is left.
     int FetchRowSet();
     int RowSetRows() const { return static_cast<int>(RowSetFetched); }
@@ -183,6 +196,19 @@ private:
     // A fixed-size value of C type `cType` (SQL_C_SSHORT, SQL_C_SLONG, SQL_C_DOUBLE); 0 when NULL or failed.
     template <typename T> T GetFixed(int column, short cType);
     void ReleaseRowSet();
+    // Read ahead: the fetch on the reader's thread, the block it brought taken as the current one, and
+    // whether the current block may be read past.
+    static void FetchAhead(void* statement);
+    static int SeamFetch(int fetched);
+    int TakeAheadBlock();
+    bool BlockSettled();
+    void StartFetchAhead();
+    int BindBlocks(int rows, bool textAsBytes, size_t halves);
+    void TurnReadAheadOn();
+    void EndFetchAhead();
+    // A number getter's value from the text of a block read ahead of; false (recorded) when the text is
+    // no plain number of the getter's kind.  `kind` is a NumberRead bit.
+    bool BlockNumber(int column, unsigned kind, double* value);
     // Before a value of the current row is read from the driver in row reads: a block's row is made the
     // driver's current one.  False (recorded) when the driver refuses.
     bool PositionRowRead();
@@ -206,20 +232,43 @@ private:
     int CachedColumn = -1;        // the column of the current row whose text is in Ansi
     int CachedLength = 0;
     // The block fetch's buffers: per column its width in characters and its values, row after row.
+    // Data and Indicator point into RowSetArena, at the current block's half of it.
     struct TRowSetColumn {
         size_t Width = 0;
-        bool Narrow = false; // bound as bytes (SQL_C_CHAR): Data holds Width bytes a row
-        std::vector<char16_t> Data;
-        std::vector<intptr_t> Indicator;
+        bool Narrow = false;           // bound as bytes (SQL_C_CHAR): Data holds Width bytes a row
+        char16_t* Data = nullptr;      // Width characters a row
+        intptr_t* Indicator = nullptr; // one a row
     };
     std::vector<TRowSetColumn> RowSet;
-    size_t RowSetFetched = 0; // the driver's SQLULEN: rows of the last block
+    // Every column's buffers, once or, read ahead, twice: the driver fetches into the half FetchOffset
+    // (bytes from the first) says.
+    std::vector<intptr_t> RowSetArena;
+    size_t HalfBytes = 0;
+    size_t FetchOffset = 0;   // the driver's SQLULEN row bind offset
+    bool SecondHalf = false;  // the current block is in the second half
+    size_t ArrayRows = 0;     // rows the driver fetches at a time
+    size_t RowSetFetched = 0; // rows of the current block
+    size_t DriverFetched = 0; // the driver's SQLULEN: rows of its last fetch
     bool RowReads = false;    // Fetch steps through the block, the text getters read it (ReadRowsInBlocks)
     size_t RowAt = 0;         // the current row of the block in row reads
     size_t PositionedAt = 0;  // the block's row the driver was last positioned on, plus one; 0 none
     // Values of the current row read whole from the driver in row reads, by column: the driver hands a
     // value out once, and a row function may read it again after other columns.
     std::vector<std::pair<int, std::string>> DriverTexts;
+    // Read ahead (ReadAhead): the reader, the block it fetches into, and whether a fetch is in flight or
+    // its block not yet taken.
+    TReadAhead* Reader = nullptr;
+    bool AheadOn = false;
+    bool AheadPending = false;
+    bool ServesNumbers = false; // the current block's values are settled: number getters read its text
+    size_t BlocksTaken = 0;     // blocks of this result made current
+    int AheadRc = 0;
+    // Asked to read ahead of a driver that fetches a row at a time: the number getters read a plain
+    // number's text from the bound buffers (the driver is on the row for any other).
+    bool TextNumbers = false;
+    // Per column, the number getters asked of it (NumberRead bits); number columns start with Double.
+    enum NumberRead : unsigned char { ReadDouble = 1, ReadLong = 2, ReadShort = 4 };
+    std::vector<unsigned char> NumberReads;
     std::string Translated;
     std::u16string Wide;
     std::string Ansi;
@@ -237,6 +286,6 @@ inline int TSQLStatement::RowSetBytes(int row, int column, const char** bytes) c
         return SQL_VALUE_NULL;
     if (indicator < 0 || static_cast<size_t>(indicator) >= c.Width) // SQL_NO_TOTAL, or cut to the buffer
         return SQL_VALUE_TRUNCATED;
-    *bytes = reinterpret_cast<const char*>(c.Data.data()) + static_cast<size_t>(row) * c.Width;
+    *bytes = reinterpret_cast<const char*>(c.Data) + static_cast<size_t>(row) * c.Width;
     return static_cast<int>(indicator);
 }

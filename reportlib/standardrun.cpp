@@ -165,7 +165,8 @@ void QueryAndRows(TReportRun& run, TTextBuffer& sql) {
         int rc = statement.ExecDirect(sql.GetText());
         // Blocks of rows save the driver calls of every value a row function reads; a driver that
         // refused them after all closed the cursor, and the rows come one by one from a second run.
-        if (statement.Succeeded() && statement.ReadRowsInBlocks(RowsPerBlock, true) < 0)
+        // The next block is read while the row function makes the page's rows of this one.
+        if (statement.Succeeded() && statement.ReadRowsInBlocks(RowsPerBlock, true, true) < 0)
             rc = statement.ExecDirect(sql.GetText());
         if (!statement.Succeeded() && rc != 100)
             LogSqlError(run.Parent, &statement, sql.GetText());

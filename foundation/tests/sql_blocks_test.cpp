@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "sql_fixture.h"
+#include "sqlfault.h"
 #include "sqlparamarray.h"
 
 namespace {
@@ -172,12 +174,13 @@ TEST_P(SqlBlocksTest, RowReadsFromBlocksGiveWhatRowByRowReadsGive) {
                             [&](const std::string& row) { return row.find(hugeRead) != std::string::npos; }));
     TSQLStatement s(&conn);
     // Texts as UTF-16 in the block, and as bytes: then "Gr\xfcn" and the other values beyond ASCII come
-    // from the driver, the rest from the block.
-    for (bool textAsBytes : {false, true}) {
-        SCOPED_TRACE(textAsBytes ? "texts as bytes" : "texts as UTF-16");
+    // from the driver, the rest from the block.  Read ahead, a block is read past only when none of its
+    // values needs the driver, and the number getters read plain numbers from their text.
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode == 0 ? "texts as UTF-16" : mode == 1 ? "texts as bytes" : "read ahead");
         got.clear();
         ASSERT_EQ(s.ExecDirect(sql), 0) << s.GetErrorMessage();
-        ASSERT_EQ(s.ReadRowsInBlocks(2, textAsBytes), 1) << s.GetErrorMessage();
+        ASSERT_EQ(s.ReadRowsInBlocks(2, mode > 0, mode == 2), 1) << s.GetErrorMessage();
         readAll(s, &got);
         EXPECT_EQ(got, expected);
     }
@@ -206,6 +209,147 @@ TEST_P(SqlBlocksTest, RowReadsFromBlocksGiveWhatRowByRowReadsGive) {
     ASSERT_EQ(s.ExecDirect("UPDATE r SET qty = 1 WHERE id = 1"), 0) << s.GetErrorMessage();
     EXPECT_EQ(s.ReadRowsInBlocks(2), 0);
     EXPECT_TRUE(s.Succeeded());
+}
+
+// Reading ahead (the next block fetched on a thread of its own while the loop works) gives every row and
+// value a plain read gives, over many blocks with values the driver must read here and there (texts beyond
+// ASCII, numbers a double holds only nearly, NULLs), while the loop runs another statement on the same
+// connection at every row.  A cursor closed, a statement run anew and a statement ended part-way wait for
+// the fetch in flight.
+TEST_P(SqlBlocksTest, ReadingAheadGivesWhatAPlainReadGives) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE a (id INTEGER, name VARCHAR(20), qty DECIMAL(12,3), f FLOAT)"));
+    for (int from = 1; from <= 600; from += 100) {
+        std::string insert = "INSERT INTO a VALUES ";
+        for (int id = from; id < from + 100; ++id) {
+            std::string name =
+                id % 97 == 0 ? "'Gr\xfcn " + std::to_string(id) + "'" : "'n" + std::to_string(id) + "'";
+            std::string qty = id % 50 == 0 ? "NULL" : std::to_string(id) + "." + std::to_string(id % 1000);
+            const char* f = id % 61 == 0 ? "0.30000000000000004" : id % 89 == 0 ? "1e300" : "-2.5";
+            insert +=
+                (id > from ? "," : "") + ("(" + std::to_string(id) + "," + name + "," + qty + "," + f + ")");
+        }
+        ASSERT_EQ(Run(insert.c_str()), "");
+    }
+    const char* sql = "SELECT id, name, qty, f FROM a ORDER BY id";
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement count(&conn);
+    auto readAll = [&](TSQLStatement& s, bool readAhead, int stopAfter) {
+        EXPECT_EQ(s.ExecDirect(sql), 0) << s.GetErrorMessage();
+        EXPECT_EQ(s.ReadRowsInBlocks(16, true, readAhead), 1) << s.GetErrorMessage();
+        std::vector<std::string> rows;
+        int rc = 0;
+        while ((rc = s.Fetch()) == 0 && static_cast<int>(rows.size()) != stopAfter) {
+            int length = 0;
+            std::string line = s.ColumnText(1, &length);
+            char numbers[96];
+            std::snprintf(numbers, sizeof numbers, " %d %.17g %.17g %s", s.GetLong(0), s.GetDouble(2),
+                          s.GetDouble(3), s.ColumnText(2, &length));
+            // Another statement on the connection while the next block may be on its way.
+            count.ExecDirect(
+                ("SELECT COUNT(*) FROM a WHERE id <= " + std::to_string(rows.size() + 1)).c_str());
+            line += numbers + std::string(count.Fetch() == 0 ? count.ColumnText(0, &length) : "?");
+            count.CloseCursor();
+            rows.push_back(line + (s.Succeeded() ? "" : " failed"));
+        }
+        if (stopAfter < 0)
+            rows.push_back("end " + std::to_string(rc));
+        return rows;
+    };
+    TSQLStatement s(&conn);
+    std::vector<std::string> expected = readAll(s, false, -1);
+    ASSERT_EQ(expected.size(), 601u);
+    EXPECT_EQ(expected[96].rfind("Gr\xfcn 97 97 97.969999999999999 -2.5 ", 0), 0u) << expected[96];
+    EXPECT_EQ(readAll(s, true, -1), expected);
+
+    // Part-way: the cursor closed, or the statement run anew, with a block on its way.
+    std::vector<std::string> part = readAll(s, true, 40);
+    EXPECT_EQ(part, std::vector<std::string>(expected.begin(), expected.begin() + 40));
+    s.CloseCursor();
+    EXPECT_EQ(readAll(s, true, 40), part);
+    EXPECT_EQ(readAll(s, true, -1), expected);
+    {
+        TSQLStatement ended(&conn);
+        EXPECT_EQ(readAll(ended, true, 40), part);
+    }
+    EXPECT_EQ(Run("UPDATE a SET qty = 1 WHERE id = 1"), "");
+}
+
+// A number getter first asked of a column in a block read past reads its text: a plain number is the
+// number, any other text 0 and a refused conversion, as the driver can no longer read it.  Where the
+// driver fetches one row at a time nothing is read past, and the driver reads such a text as without.
+TEST_P(SqlBlocksTest, ANumberGetterNewToABlockReadPastReadsOnlyAPlainNumber) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE p (id INTEGER, note VARCHAR(10), other VARCHAR(10))"));
+    std::string insert = "INSERT INTO p VALUES ";
+    for (int id = 1; id <= 64; ++id) {
+        const char* note = id == 40 ? "'7.25'" : "'1'";
+        const char* other = id == 50 ? "'abc'" : "'y'";
+        insert += (id > 1 ? ",(" : "(") + std::to_string(id) + "," + note + "," + other + ")";
+    }
+    ASSERT_EQ(Run(insert.c_str()), "");
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    TSQLStatement s(&conn);
+    ASSERT_EQ(s.ExecDirect("SELECT id, note, other FROM p ORDER BY id"), 0);
+    ASSERT_EQ(s.ReadRowsInBlocks(8, true, true), 1);
+    double at40 = -1, at50 = -1;
+    std::string state50;
+    while (s.Fetch() == 0) {
+        int length = 0;
+        const int id = std::atoi(s.ColumnText(0, &length));
+        if (id == 40)
+            at40 = s.GetDouble(1);
+        if (id == 50) {
+            at50 = s.GetDouble(2);
+            state50 = s.Succeeded() ? "" : s.GetSqlState();
+        }
+    }
+    EXPECT_EQ(at40, 7.25);
+    if (Pg()) {
+        EXPECT_EQ(at50, 0.0);
+        EXPECT_EQ(state50, "22018");
+    } else {
+        TSQLStatement plain(&conn);
+        ASSERT_EQ(plain.ExecDirect("SELECT other FROM p WHERE id = 50"), 0);
+        ASSERT_EQ(plain.Fetch(), 0);
+        EXPECT_EQ(at50, plain.GetDouble(0));
+        EXPECT_EQ(state50, plain.Succeeded() ? "" : plain.GetSqlState());
+    }
+}
+
+// A failure of any call while reading ahead is told where the loop meets it: a failed fetch of a block
+// read ahead ends the loop with the failure, never as the end of the rows.
+TEST_P(SqlBlocksTest, AFailureWhileReadingAheadIsToldWhereTheLoopMeetsIt) {
+    ASSERT_TRUE(direct_.Exec("CREATE TABLE g (id INTEGER, qty DECIMAL(8,2))"));
+    std::string insert = "INSERT INTO g VALUES ";
+    for (int id = 1; id <= 100; ++id)
+        insert += (id > 1 ? "," : "") + ("(" + std::to_string(id) + "," + std::to_string(id) + ".5)");
+    ASSERT_EQ(Run(insert.c_str()), "");
+    TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    bool fired = true;
+    for (long nth = 1; fired && nth < 400; ++nth) {
+        SCOPED_TRACE("failed call " + std::to_string(nth));
+        TSQLStatement s(&conn);
+        ASSERT_EQ(s.ExecDirect("SELECT id, qty FROM g ORDER BY id"), 0);
+        ASSERT_EQ(s.ReadRowsInBlocks(8, true, true), 1);
+        SqlFaultArm(nth, "08S01");
+        int rows = 0, rc = 0;
+        double sum = 0;
+        bool told = false;
+        while ((rc = s.Fetch()) == 0) {
+            sum += s.GetDouble(1);
+            told = told || !s.Succeeded();
+            ++rows;
+        }
+        fired = SqlFaultFired();
+        SqlFaultDisarm();
+        if (!fired) {
+            EXPECT_EQ(rc, 100);
+            EXPECT_EQ(rows, 100);
+            EXPECT_EQ(sum, 5100.0);
+        } else {
+            EXPECT_TRUE(rc != 100 || told) << "a failure read as the end of the rows after " << rows;
+        }
+    }
+    EXPECT_FALSE(fired);
 }
 
 TEST_P(SqlBlocksTest, MultiRowStatementsKeepTheirMarkersBoundToTheArray) {
