@@ -25,7 +25,8 @@ namespace korvel {
 extern std::atomic<int> ReadAheadInFlight;
 // Waits until no fetch ahead is in flight.
 void WaitForReadAhead();
-// The layer's calls wait for a fetch ahead in flight, except on the reader's own thread.
+// The layer's calls wait for a fetch ahead in flight.  The reader's own fetch calls the driver directly:
+// through the layer it would wait for itself.
 inline void SettleReadAhead() {
     if (ReadAheadInFlight.load(std::memory_order_acquire) != 0)
         WaitForReadAhead();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -325,8 +326,7 @@ int TSQLStatement::Fetch() {
     if (!AheadOn || !SQL_SUCCEEDED(rc) || ++BlocksTaken < 2)
         return rc;
     if (BlockSettled()) {
-        ServesNumbers = true;
-        StartFetchAhead();
+        ServesNumbers = StartFetchAhead();
     }
     return rc;
 }
@@ -335,8 +335,8 @@ namespace {
 
 // A number in digits as the drivers write one (a minus, digits, a point and digits, an exponent), read as
 // the getter of `kind` (TSQLStatement's NumberRead bits) would get it from the driver: the whole-number
-// getters take only whole numbers in their range.  False for any other text, whose conversion is the
-// driver's own.
+// getters take only whole numbers in their range, and none with a leading zero (SQLite's driver reads
+// "010" as octal).  False for any other text, whose conversion is the driver's own.
 bool PlainNumber(const char* text, size_t n, unsigned kind, double* value) {
     const char* end = text + n;
     const char* p = text + (n > 0 && *text == '-' ? 1 : 0);
@@ -366,6 +366,8 @@ bool PlainNumber(const char* text, size_t n, unsigned kind, double* value) {
     if (p != end)
         return false;
     if (whole && (kind & ~1u)) {
+        if (*digits == '0' && end - digits > 1)
+            return false;
         long long number = 0;
         auto [at, error] = std::from_chars(text, end, number);
         const long long limit = (kind & 4u) ? 32767 : 2147483647;
@@ -376,6 +378,18 @@ bool PlainNumber(const char* text, size_t n, unsigned kind, double* value) {
     }
     auto [at, error] = std::from_chars(text, end, *value);
     return error == std::errc() && at == end;
+}
+
+// Any other text as the C library's conversion reads it, as psqlODBC converts it: spaces skipped, the
+// number at its start (0 when there is none), a whole number cut to the getter's width.
+double LenientNumber(const char* text, size_t n, unsigned kind) {
+    const std::string whole(text, n);
+    if (kind & ~1u) {
+        const long long number = std::strtoll(whole.c_str(), nullptr, 10);
+        return (kind & 4u) ? static_cast<double>(static_cast<int16_t>(number))
+                           : static_cast<double>(static_cast<int32_t>(number));
+    }
+    return std::strtod(whole.c_str(), nullptr);
 }
 
 // Whether the getters can give the value at `bytes` (of a column bound as bytes when `narrow`) without
@@ -444,16 +458,19 @@ void TSQLStatement::TurnReadAheadOn() {
         }
 }
 
-void TSQLStatement::StartFetchAhead() {
+bool TSQLStatement::StartFetchAhead() {
     // The reader's thread is made for the first block read past: a result of one block makes none.
-    if (!Reader)
+    if (!Reader && !NoReader) {
         Reader = MakeReadAhead();
+        NoReader = !Reader;
+    }
     if (!Reader)
-        return;
+        return false;
     AheadRc = SQL_SUCCESS;
     AheadPending = true;
     FetchOffset = SecondHalf ? 0 : HalfBytes;
     ::StartReadAhead(Reader, &TSQLStatement::FetchAhead, this);
+    return true;
 }
 
 void TSQLStatement::FetchAhead(void* parameter) {
@@ -515,11 +532,9 @@ bool TSQLStatement::BlockNumber(int column, unsigned kind, double* value) {
         Record(SQL_SUCCESS);
         return true;
     }
-    if (n < 0 || !PlainNumber(bytes, static_cast<size_t>(n), kind, value)) {
-        *value = 0;
-        RecordError("22018", "Invalid character value for cast specification");
-        return false;
-    }
+    if (n < 0 || !PlainNumber(bytes, static_cast<size_t>(n), kind, value))
+        // A getter new to the column meets a text that is no plain number: the driver is past the block.
+        *value = n < 0 ? 0 : LenientNumber(bytes, static_cast<size_t>(n), kind);
     Record(SQL_SUCCESS);
     return true;
 }

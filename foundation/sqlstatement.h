@@ -132,10 +132,10 @@ public:
     // getters read the value's text, which gives what the driver's conversion of the same text gives.  The
     // first block, and any other, is read with the driver at hand as without it.  A number getter asked
     // of a column for the first time in a block read past, whose value is no plain number of its kind,
-    // gives 0 and fails as a refused conversion does (SQLSTATE 22018).  Where a block is one row (the
-    // driver stays on it until the next fetch, so nothing is read ahead) the number getters read a plain
-    // number's text and ask the driver for any other.  A driver that cannot fetch into other buffers by an
-    // offset leaves it off, as does a failure to make the thread.
+    // gives what the C library's conversion makes of its text, as psqlODBC converts it.  Where a block is one
+    // row (the driver stays on it until the next fetch, so nothing is read ahead) the number getters read a
+    // plain number's text and ask the driver for any other.  A driver that cannot fetch into other buffers by
+    // an offset leaves it off, as does a failure to make the thread.
     int ReadRowsInBlocks(int rows, bool textAsBytes = false, bool readAhead = false);
     // Fetches the next block: 0 or 1 with RowSetRows() rows, 100 when no row is left.
     int FetchRowSet();
@@ -202,12 +202,12 @@ private:
     static int SeamFetch(int fetched);
     int TakeAheadBlock();
     bool BlockSettled();
-    void StartFetchAhead();
+    bool StartFetchAhead();
     int BindBlocks(int rows, bool textAsBytes, size_t halves);
     void TurnReadAheadOn();
     void EndFetchAhead();
-    // A number getter's value from the text of a block read ahead of; false (recorded) when the text is
-    // no plain number of the getter's kind.  `kind` is a NumberRead bit.
+    // A number getter's value from the text of a block read past (`kind` a NumberRead bit); false
+    // (recorded) for no column of the block.
     bool BlockNumber(int column, unsigned kind, double* value);
     // Before a value of the current row is read from the driver in row reads: a block's row is made the
     // driver's current one.  False (recorded) when the driver refuses.
@@ -258,6 +258,7 @@ private:
     // Read ahead (ReadAhead): the reader, the block it fetches into, and whether a fetch is in flight or
     // its block not yet taken.
     TReadAhead* Reader = nullptr;
+    bool NoReader = false; // no thread could be made: the statement reads as without
     bool AheadOn = false;
     bool AheadPending = false;
     bool ServesNumbers = false; // the current block's values are settled: number getters read its text

@@ -274,45 +274,62 @@ TEST_P(SqlBlocksTest, ReadingAheadGivesWhatAPlainReadGives) {
     EXPECT_EQ(Run("UPDATE a SET qty = 1 WHERE id = 1"), "");
 }
 
-// A number getter first asked of a column in a block read past reads its text: a plain number is the
-// number, any other text 0 and a refused conversion, as the driver can no longer read it.  Where the
-// driver fetches one row at a time nothing is read past, and the driver reads such a text as without.
-TEST_P(SqlBlocksTest, ANumberGetterNewToABlockReadPastReadsOnlyAPlainNumber) {
-    ASSERT_TRUE(direct_.Exec("CREATE TABLE p (id INTEGER, note VARCHAR(10), other VARCHAR(10))"));
-    std::string insert = "INSERT INTO p VALUES ";
-    for (int id = 1; id <= 64; ++id) {
-        const char* note = id == 40 ? "'7.25'" : "'1'";
-        const char* other = id == 50 ? "'abc'" : "'y'";
-        insert += (id > 1 ? ",(" : "(") + std::to_string(id) + "," + note + "," + other + ")";
+// A number getter gives what the driver gives of the same text, and succeeds as the driver does, also when
+// it is first asked of a column in a block read past (the driver is then past the value) and for texts no
+// driver writes for a number: a fraction to a whole-number getter, a whole number beyond a short, leading
+// zeros (SQLite's driver reads "010" as octal), words and empty texts.
+TEST_P(SqlBlocksTest, NumberGettersGiveWhatTheDriverGivesOfTheSameText) {
+    struct TCase {
+        const char* Text;
+        int Getter; // 0 GetDouble, 1 GetLong, 2 GetShort
+    };
+    const TCase cases[] = {{"7.25", 0}, {"7.25", 1}, {"abc", 0},  {"", 0},      {"40000", 2}, {"-40000", 1},
+                           {"010", 1},  {"09", 2},   {"-010", 1}, {"12abc", 1}, {" 12", 0},   {"1e3", 1}};
+    const int count = static_cast<int>(std::size(cases));
+    std::string create = "CREATE TABLE v (id INTEGER";
+    for (int c = 0; c < count; ++c)
+        create += ", c" + std::to_string(c) + " VARCHAR(10)";
+    ASSERT_TRUE(direct_.Exec((create + ")").c_str()));
+    // Case c's text stands in row 20 + 8 c of its own column, a block of its own; its column holds "1" in
+    // every other row, so every block before it is read past.
+    const int rows = 20 + 8 * count + 8;
+    std::string insert = "INSERT INTO v VALUES ";
+    for (int id = 1; id <= rows; ++id) {
+        insert += (id > 1 ? ",(" : "(") + std::to_string(id);
+        for (int c = 0; c < count; ++c)
+            insert += id == 20 + 8 * c ? ",'" + std::string(cases[c].Text) + "'" : std::string(",'1'");
+        insert += ")";
     }
     ASSERT_EQ(Run(insert.c_str()), "");
+    auto get = [](TSQLStatement& s, int column, int getter) {
+        double value = getter == 0   ? s.GetDouble(column)
+                       : getter == 1 ? s.GetLong(column)
+                                     : s.GetShort(column);
+        return std::to_string(value) + (s.Succeeded() ? "" : std::string(" failed ") + s.GetSqlState());
+    };
     TSQLConnection conn(SqlEnvironment, 1, DatabaseName);
+    std::vector<std::string> expected, got;
+    for (int c = 0; c < count; ++c) {
+        TSQLStatement plain(&conn);
+        ASSERT_EQ(plain.ExecDirect(
+                      ("SELECT c" + std::to_string(c) + " FROM v WHERE id = " + std::to_string(20 + 8 * c))
+                          .c_str()),
+                  0);
+        ASSERT_EQ(plain.Fetch(), 0);
+        expected.push_back(std::string(cases[c].Text) + ": " + get(plain, 0, cases[c].Getter));
+    }
     TSQLStatement s(&conn);
-    ASSERT_EQ(s.ExecDirect("SELECT id, note, other FROM p ORDER BY id"), 0);
+    ASSERT_EQ(s.ExecDirect("SELECT * FROM v ORDER BY id"), 0);
     ASSERT_EQ(s.ReadRowsInBlocks(8, true, true), 1);
-    double at40 = -1, at50 = -1;
-    std::string state50;
     while (s.Fetch() == 0) {
         int length = 0;
         const int id = std::atoi(s.ColumnText(0, &length));
-        if (id == 40)
-            at40 = s.GetDouble(1);
-        if (id == 50) {
-            at50 = s.GetDouble(2);
-            state50 = s.Succeeded() ? "" : s.GetSqlState();
+        if (id >= 20 && (id - 20) % 8 == 0 && (id - 20) / 8 < count) {
+            const int c = (id - 20) / 8;
+            got.push_back(std::string(cases[c].Text) + ": " + get(s, c + 1, cases[c].Getter));
         }
     }
-    EXPECT_EQ(at40, 7.25);
-    if (Pg()) {
-        EXPECT_EQ(at50, 0.0);
-        EXPECT_EQ(state50, "22018");
-    } else {
-        TSQLStatement plain(&conn);
-        ASSERT_EQ(plain.ExecDirect("SELECT other FROM p WHERE id = 50"), 0);
-        ASSERT_EQ(plain.Fetch(), 0);
-        EXPECT_EQ(at50, plain.GetDouble(0));
-        EXPECT_EQ(state50, plain.Succeeded() ? "" : plain.GetSqlState());
-    }
+    EXPECT_EQ(got, expected);
 }
 
 // A failure of any call while reading ahead is told where the loop meets it: a failed fetch of a block
