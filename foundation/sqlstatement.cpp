@@ -325,9 +325,7 @@ int TSQLStatement::Fetch() {
     // The first block is read with the driver at hand: the row loop's number getters are learnt there.
     if (!AheadOn || !SQL_SUCCEEDED(rc) || ++BlocksTaken < 2)
         return rc;
-    if (BlockSettled()) {
-        ServesNumbers = StartFetchAhead();
-    }
+    ServesNumbers = BlockSettled() && StartFetchAhead();
     return rc;
 }
 
@@ -787,9 +785,12 @@ int TSQLStatement::BindBlocks(int rows, bool textAsBytes, size_t halves) {
         rc = SQL_CALL(SQLSetStmtAttr(SqlH(Handle), SQL_ATTR_ROWS_FETCHED_PTR, &DriverFetched, 0));
     // Per column its indicators, then its values (rounded up to whole indicators); read ahead, a second
     // half as large after the first.
+    auto wordsOf = [count](const TRowSetColumn& c) {
+        return count + (count * c.Width * sizeof(char16_t) + sizeof(intptr_t) - 1) / sizeof(intptr_t);
+    };
     size_t words = 0;
     for (const TRowSetColumn& c : RowSet)
-        words += count + (count * c.Width * sizeof(char16_t) + sizeof(intptr_t) - 1) / sizeof(intptr_t);
+        words += wordsOf(c);
     HalfBytes = words * sizeof(intptr_t);
     ArrayRows = count;
     RowSetArena.assign(words * halves, 0);
@@ -798,7 +799,7 @@ int TSQLStatement::BindBlocks(int rows, bool textAsBytes, size_t halves) {
     for (TRowSetColumn& c : RowSet) {
         c.Indicator = at;
         c.Data = reinterpret_cast<char16_t*>(at + count);
-        at += count + (count * c.Width * sizeof(char16_t) + sizeof(intptr_t) - 1) / sizeof(intptr_t);
+        at += wordsOf(c);
         if (!SQL_SUCCEEDED(rc))
             continue;
         rc = SQL_CALL(SQLBindCol(SqlH(Handle), column++, c.Narrow ? SQL_C_CHAR : SQL_C_WCHAR, c.Data,

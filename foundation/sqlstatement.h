@@ -255,8 +255,8 @@ private:
     // Values of the current row read whole from the driver in row reads, by column: the driver hands a
     // value out once, and a row function may read it again after other columns.
     std::vector<std::pair<int, std::string>> DriverTexts;
-    // Read ahead (ReadAhead): the reader, the block it fetches into, and whether a fetch is in flight or
-    // its block not yet taken.
+    // Read ahead (ReadRowsInBlocks with `readAhead`): the reader, and whether a fetch is in flight or its
+    // block not yet taken.
     TReadAhead* Reader = nullptr;
     bool NoReader = false; // no thread could be made: the statement reads as without
     bool AheadOn = false;

@@ -306,10 +306,9 @@ private:
                "Received_Date,Received_Time from Raw_Material_Received";
         AppendNameCondition(sql, " WHERE Raw_Material_name=", ingredient.Name);
         // Without containers the newest receipt may be one stored without a supplier.
-        sql += containers > 0
-                   ? counts.c_str()
-                   : " AND ((Supplier IS NULL OR (Supplier <> 'STOCKTAKE' AND Supplier <> 'INITIAL "
-                     "STOCKTAKE')) AND Internal_Batch_Code <> 'STOCKTAKE')";
+        const std::string uncounted =
+            " AND (" + NotStockTakeCondition("Supplier") + " AND Internal_Batch_Code <> 'STOCKTAKE')";
+        sql += (containers > 0 ? counts : uncounted).c_str();
         // Counts of nothing are read too when there are many: they close their containers.
         if (!many)
             sql += " AND qty_received > 0";

@@ -138,6 +138,11 @@ std::string StockTakeCondition(const char* column) {
     return "(" + c + " = 'STOCKTAKE' OR " + c + " = 'INITIAL STOCKTAKE')";
 }
 
+std::string NotStockTakeCondition(const char* column) {
+    const std::string c = column;
+    return "(" + c + " IS NULL OR (" + c + " <> 'STOCKTAKE' AND " + c + " <> 'INITIAL STOCKTAKE'))";
+}
+
 std::string InTransitCondition() {
     return "(UPPER(Status) = 'IN TRANSIT' OR Status IS NULL)";
 }

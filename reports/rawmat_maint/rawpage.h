@@ -103,6 +103,8 @@ std::string PurchaseOrderCondition(const char* column);
 // "INITIAL STOCKTAKE", every later pass as "STOCKTAKE".  An SQL condition on `column` (with its table's
 // alias where there is one).
 std::string StockTakeCondition(const char* column);
+// Any other row: no supplier, or one that is no stock take.
+std::string NotStockTakeCondition(const char* column);
 
 // Goods in transit, as an SQL condition on Raw_Mat_In_Transit: the Status "In Transit" as the clerk typed
 // it, in any letters, or none at all.

@@ -110,9 +110,8 @@ void RawMaterialTotalStocks(HWND parent) {
             "SELECT sum(Qty_Received) FROM " + HeldLedger(name, false) + " WHERE Raw_Material_Name = ";
         double adjusted =
             Figure(page, figure, held.c_str(), n, (" AND " + StockTakeCondition("Supplier")).c_str()) -
-            Figure(
-                page, figure, countedBefore.c_str(), n,
-                " AND (Supplier IS NULL OR (Supplier <> 'STOCKTAKE' AND Supplier <> 'INITIAL STOCKTAKE'))");
+            Figure(page, figure, countedBefore.c_str(), n,
+                   (" AND " + NotStockTakeCondition("Supplier")).c_str());
         double used = Figure(page, figure, received, n, " AND SUPPLIER LIKE 'PRODUCT ESTIMATOR%'");
         // What came in against the orders: the ledger's deliveries, as every purchase total counts them.
         double purchased =
