@@ -7,7 +7,6 @@
 
 #include "asciitext.h"
 #include "seams.h"
-#include "writebehind.h"
 
 TFilePool FilePool;
 
@@ -80,12 +79,6 @@ void BufDividePool() {
 bool WritePending(TBufferedFile* file) {
     if (file->Pending == 0)
         return true;
-    if (file->Behind) {
-        if (!HandOverToWriteBehind(file->Behind, &file->OwnBuffer, file->Pending))
-            return false;
-        file->Pending = 0;
-        return true;
-    }
     int written = Os.Write(file->OsHandle, Share(file), file->Pending);
     if (written == static_cast<int>(file->Pending)) {
         file->Pending = 0;
@@ -98,13 +91,8 @@ bool WritePending(TBufferedFile* file) {
     return false;
 }
 
-// Waits until a write-behind file's bytes are all written; false when a write failed.
-bool WrittenBehind(TBufferedFile* file) {
-    return !file->Behind || FinishWriteBehind(file->Behind);
-}
-
 size_t BufReadBytes(TBufferedFile* file, char* buffer, size_t n) {
-    if (n == 0 || file->Pending > 0 || !WrittenBehind(file))
+    if (n == 0 || file->Pending > 0)
         return 0;
     size_t delivered = 0;
     const uint32_t shareSize = ShareSizeOf(file);
@@ -200,7 +188,7 @@ long BufSeekPos(TBufferedFile* file, long offset, int origin) {
         if (origin == 1)
             offset -= static_cast<long>(file->Unread);
         file->ReadPos = file->Unread = 0;
-    } else if (!WritePending(file) || !WrittenBehind(file)) {
+    } else if (!WritePending(file)) {
         CheckGuards();
         return -1;
     }
@@ -220,8 +208,7 @@ int BufFlushAll() {
 
 // Closes the OS file and frees the slot.  0, or -1 when the close failed or written bytes are left.
 int CloseSlot(TBufferedFile* file) {
-    bool lost = file->Pending > 0 || !WrittenBehind(file);
-    StopWriteBehind(file->Behind);
+    bool lost = file->Pending > 0;
     int closed = Os.Close(file->OsHandle);
     delete[] file->OwnBuffer;
     *file = TBufferedFile();
@@ -406,25 +393,10 @@ int BufFSetBuffer(TBufferedFile* file, size_t size) {
         return -1;
     if (BufSeekPos(file, 0, 1) < 0)
         return -1;
-    StopWriteBehind(file->Behind);
-    file->Behind = nullptr;
     delete[] file->OwnBuffer;
     file->OwnBuffer = size ? new char[size] : nullptr;
     file->OwnSize = static_cast<uint32_t>(size);
     file->ReadPos = file->Unread = file->Pending = 0;
-    return 0;
-}
-
-// The writer's call goes through the calls installed when it writes, as every other write does.
-int WriteThroughOs(int handle, const void* data, unsigned n) {
-    return Os.Write(handle, data, n);
-}
-
-int BufFWriteBehind(TBufferedFile* file) {
-    if (!IsOpen(file) || !file->OwnBuffer || file->Unread > 0)
-        return -1;
-    if (!file->Behind)
-        file->Behind = StartWriteBehind(file->OsHandle, WriteThroughOs, file->OwnSize);
     return 0;
 }
 

@@ -24,8 +24,6 @@ struct TBufferedFile {
     uint32_t Pending = 0;      // written bytes not yet on disk
     char* OwnBuffer = nullptr; // a buffer of the file's own, used instead of its share; null: none
     uint32_t OwnSize = 0;
-    // The writer of its own buffer's bytes (BufFWriteBehind); null: none.
-    struct TWriteBehind* Behind = nullptr;
 };
 
 struct TFilePool {
@@ -52,12 +50,6 @@ long BufFTell(TBufferedFile* file);
 // the common buffer.  Pending bytes are written and read-ahead is dropped first.  0, or -1 when the file
 // is not open or its pending bytes could not be written.
 int BufFSetBuffer(TBufferedFile* file, size_t size);
-// Lets a file with a buffer of its own write its full buffers on a thread of its own (writebehind.h)
-// while the caller fills a second one: for a file written in bulk and only written (a report page).  Any
-// other use of the file (a seek, a read, its handle, a flush, its close) waits until every byte is
-// written; a failed write shows there and in the close.  0, or -1 when the file is not open or has no
-// buffer of its own.  Giving the file another buffer ends it.
-int BufFWriteBehind(TBufferedFile* file);
 // Writing straight into the file's buffer, for writers that make many small pieces: BufFWriteRoom gives
 // where the next bytes go and (in *room) how many fit, at least `wanted` (pending bytes are written to
 // make room); the writer fills some of them and hands them over with BufFCommit.  The bytes go to the

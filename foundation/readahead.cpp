@@ -10,8 +10,9 @@ std::atomic<int> korvel::ReadAheadInFlight{0};
 
 namespace {
 
-// The slim lock and condition variable wait without a call to Wine's server (see writebehind.cpp).  One
-// lock for every reader: a fetch ahead is in flight in the program at a time.
+// The slim lock and condition variable wait without a call to Wine's server, which the C runtime's
+// mutexes and conditions (kernel semaphores) make on every hand-over.  One lock for every reader: a fetch
+// ahead is in flight in the program at a time.
 SRWLOCK lock = SRWLOCK_INIT;
 CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
 

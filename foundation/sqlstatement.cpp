@@ -640,6 +640,18 @@ int TSQLStatement::GetText(int column, char* buffer, int size) {
 }
 
 const char* TSQLStatement::ColumnText(int column, int* length) {
+    if (RowReads) {
+        // An ASCII value the driver ended in the block is given where it lies.  A copy would cost little
+        // itself, but the caller's first read of it (a page's cell writer takes sixteen bytes at a time)
+        // would wait for the copy's stores to land.
+        const char* bytes = nullptr;
+        const int n = RowSetBytes(static_cast<int>(RowAt), column, &bytes);
+        size_t beforeNul = 0;
+        if (n >= 0 && bytes[n] == '\0' && AsciiBytes(bytes, static_cast<size_t>(n), &beforeNul)) {
+            *length = n;
+            return bytes;
+        }
+    }
     int n = ReadWideAnsi(column);
     if (n <= 0) {
         *length = n;

@@ -165,8 +165,9 @@ public:
     // the value's whole length in characters, SQL_VALUE_NULL, or SQL_VALUE_FAILED when the call failed.
     int GetText(int column, char* buffer, int size);
     int GetTextByName(const char* name, char* buffer, int size);
-    // The value as text without a copy: the statement's own text, valid until another column is read,
-    // the next fetch or the statement's end.  *length gets the whole length in characters; NULL and
+    // The value as text without a copy: the statement's own text (in row reads from blocks, an ASCII value
+    // where it lies in the block), valid until another column is read, the next fetch, the cursor's close
+    // or the statement's end.  *length gets the whole length in characters; NULL and
     // failures give the empty text with SQL_VALUE_NULL or SQL_VALUE_FAILED.
     const char* ColumnText(int column, int* length);
     // The whole value into a heap string; NULL and failures give the shared empty text.

@@ -99,10 +99,6 @@ bool OpenReportFiles(TReportContext& context, HWND parent, const char* outputCod
     // write call per few kilobytes, each of which costs more under Wine than filling the buffer.
     BufFSetBuffer(context.HtmlFile, ReportFileBuffer);
     BufFSetBuffer(context.CsvFile, ReportFileBuffer);
-    // The copy of full buffers into the system's file cache goes on while the next rows are read and
-    // made.
-    BufFWriteBehind(context.HtmlFile);
-    BufFWriteBehind(context.CsvFile);
     return true;
 }
 

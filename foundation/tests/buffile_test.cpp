@@ -8,7 +8,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "buffile.h"
@@ -256,18 +255,13 @@ TEST_F(BufFileTest, FailedCloseStillFreesTheSlotAndTheCount) {
     EXPECT_EQ(FilePool.OpenCount, 0);
 }
 
-// A disk that takes at most `Room` more bytes, then refuses; it counts the write calls, and those made
-// by a thread other than the one that made the disk.
+// A disk that takes at most `Room` more bytes, then refuses; it counts the write calls.
 struct TLimitedDisk {
     static inline int Room = 0;
     static inline int Calls = 0;
-    static inline int OtherThreadCalls = 0;
-    static inline std::thread::id Maker;
     static inline TBufFileOsCalls Real{};
     static int Write(int handle, const void* data, unsigned n) {
         ++Calls;
-        if (std::this_thread::get_id() != Maker)
-            ++OtherThreadCalls;
         unsigned take = n < static_cast<unsigned>(Room) ? n : static_cast<unsigned>(Room);
         if (take == 0)
             return -1;
@@ -277,8 +271,7 @@ struct TLimitedDisk {
     }
     TLimitedDisk(int room) {
         Room = room;
-        Calls = OtherThreadCalls = 0;
-        Maker = std::this_thread::get_id();
+        Calls = 0;
         Real = DefaultBufFileOsCalls();
         TBufFileOsCalls calls = Real;
         calls.Write = Write;
@@ -337,24 +330,17 @@ TEST_F(BufFileTest, DamagedGuardWordsAreReported) {
 }
 
 // A file with a buffer of its own holds the same bytes as one on its share, written in fewer calls,
-// whatever mix of writers fills it and however the shares of the others move meanwhile; and so does one
-// whose full buffers are written by a thread of its own while the next one fills.
+// whatever mix of writers fills it and however the shares of the others move meanwhile.
 TEST_F(BufFileTest, OwnBufferWritesTheSameBytesInFewerCalls) {
-    int calls[3] = {};
-    int otherThreadCalls[3] = {};
-    const char* const names[] = {"share.txt", "own.txt", "behind.txt"};
-    for (int own = 0; own < 3; ++own) {
+    int calls[2] = {};
+    for (int own = 0; own < 2; ++own) {
         SCOPED_TRACE(own);
-        const char* name = names[own];
+        const char* name = own ? "own.txt" : "share.txt";
         TBufferedFile* other = BufFOpen(Path("other.txt").c_str(), "w");
         TBufferedFile* f = BufFOpen(Path(name).c_str(), "w");
         if (own) {
             ASSERT_EQ(BufFPutS("head\n", f), 0); // pending bytes go first
-            // Written behind, a smaller buffer fills between the other file's moves.
-            ASSERT_EQ(BufFSetBuffer(f, own == 2 ? 16384 : 65536), 0);
-            if (own == 2) {
-                ASSERT_EQ(BufFWriteBehind(f), 0);
-            }
+            ASSERT_EQ(BufFSetBuffer(f, 65536), 0);
         } else {
             ASSERT_EQ(BufFPutS("head\n", f), 0);
         }
@@ -377,60 +363,11 @@ TEST_F(BufFileTest, OwnBufferWritesTheSameBytesInFewerCalls) {
         }
         EXPECT_EQ(BufFClose(f), 0);
         calls[own] = TLimitedDisk::Calls;
-        otherThreadCalls[own] = TLimitedDisk::OtherThreadCalls;
         BufFClose(other);
     }
     EXPECT_EQ(ReadRaw("own.txt"), ReadRaw("share.txt"));
-    EXPECT_TRUE(ReadRaw("behind.txt") == ReadRaw("share.txt"));
     EXPECT_GT(ReadRaw("own.txt").size(), 100000u);
     EXPECT_LT(calls[1] * 5, calls[0]);
-    EXPECT_EQ(otherThreadCalls[1], 0);
-    EXPECT_GT(otherThreadCalls[2], 0);
-}
-
-// A file written behind: every other use of it (its position, a flush by another file's open, a new
-// buffer) finds all its bytes on disk; a write that fails refuses what comes after it and fails the
-// close, with what the disk took in its place; a file on its share cannot be written behind.
-TEST_F(BufFileTest, WritingBehindWaitsForItsBytesAndReportsAFailedWrite) {
-    TBufferedFile* shared = BufFOpen(Path("shared.txt").c_str(), "w");
-    EXPECT_EQ(BufFWriteBehind(shared), -1);
-    EXPECT_EQ(BufFClose(shared), 0);
-
-    std::string expected;
-    TBufferedFile* f = BufFOpen(Path("behind.txt").c_str(), "w");
-    ASSERT_EQ(BufFSetBuffer(f, 1024), 0);
-    ASSERT_EQ(BufFWriteBehind(f), 0);
-    auto line = [&](int n) {
-        std::string text = "<td>" + std::to_string(n) + "</td>\n";
-        expected += text.substr(0, text.size() - 1) + "\r\n";
-        return BufFPutS(text.c_str(), f);
-    };
-    for (int n = 0; n < 500; ++n)
-        ASSERT_EQ(line(n), 0);
-    EXPECT_EQ(BufFTell(f), static_cast<long>(expected.size()));
-    EXPECT_TRUE(ReadRaw("behind.txt") == expected);
-    for (int n = 500; n < 700; ++n)
-        ASSERT_EQ(line(n), 0);
-    TBufferedFile* log = BufFOpen(Path("log.txt").c_str(), "a");
-    EXPECT_TRUE(ReadRaw("behind.txt") == expected);
-    EXPECT_EQ(BufFClose(log), 0);
-    ASSERT_EQ(BufFSetBuffer(f, 2048), 0);
-    ASSERT_EQ(BufFWriteBehind(f), 0);
-
-    const size_t before = expected.size();
-    bool refused = false;
-    {
-        TLimitedDisk disk(3000);
-        for (int n = 700; n < 2000 && !refused; ++n)
-            refused = line(n) != 0;
-        EXPECT_TRUE(refused);
-        EXPECT_EQ(BufFClose(f), -1);
-        EXPECT_GT(TLimitedDisk::OtherThreadCalls, 0);
-    }
-    EXPECT_EQ(FilePool.OpenCount, 0);
-    const std::string written = ReadRaw("behind.txt");
-    EXPECT_EQ(written.size(), before + 3000);
-    EXPECT_TRUE(written == expected.substr(0, before + 3000));
 }
 
 // A literal put straight into the buffer is BufFPutS to the byte and the return code: in text and binary
