@@ -176,6 +176,7 @@ void TBaseDlg::OnDestroy() {
 INT_PTR TBaseDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
+        WindowManager.NoteActivation(Window(), wParam);
         return OnActivate(Window(), message, wParam, lParam);
     case WM_CLOSE:
         return OnClose(Window(), message, wParam, lParam);

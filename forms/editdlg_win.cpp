@@ -403,6 +403,7 @@ INT_PTR TEditDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = Window();
     switch (message) {
     case WM_ACTIVATE:
+        WindowManager.NoteActivation(window, wParam);
         return OnActivate(window, message, wParam, lParam);
     case WM_CLOSE:
         return OnClose(window, message, wParam, lParam);

@@ -49,8 +49,17 @@ public:
     void UnregisterWindow(HWND window);
     // Destroys every dialog this window owns (which close theirs in turn).
     void CloseOwnedDialogs(HWND owner);
-    // Gives the focus back to where it was before this dialog opened, else to the main window.
+    // A closing dialog that has the activation hands it back: to the window that was active before it (the
+    // last one the user worked in, still open and usable), at the control that had the focus when the dialog
+    // opened when that lies in it; without such a window, to where the focus was when the dialog opened,
+    // else to the main window.  A dialog closing while another window is active leaves the focus there.
     void RestoreFocus(HWND window);
+    // Notes that a window of the program became the active one (a managed dialog, or the main window), so
+    // that a dialog closing later can hand the activation back to the window that had it before.
+    void NoteActivation(HWND window, WPARAM activateState);
+    // The window the activation goes back to when `window` closes: the most recently active window still
+    // open, visible and enabled that does not close with it; null when there is none.
+    HWND ActiveBefore(HWND window) const;
 
     TBaseDlg* FindDialog(HWND window) const;
     HWND GetOwner(HWND window) const;
@@ -75,6 +84,8 @@ public:
 
 private:
     int Find(HWND window) const;
+    // Whether `window` is `closing` or a dialog it owns (through the table), which closes with it.
+    bool ClosesWith(HWND window, HWND closing) const;
     // The owner a dialog opened from `parent` gets: the form window of a multi-page form's tab control or
     // pages, else the parent itself.
     static HWND OwnerFor(HWND parent);
@@ -88,6 +99,9 @@ private:
     TManagedWindow entries_[CAPACITY] = {};
     // How many windows each entry has received: an opening compares it to learn whether its window came.
     uint32_t registrations_[CAPACITY] = {};
+    // The program's windows in the order they were last active, the latest first (the dialogs of the table
+    // and the main window; a window that went is skipped and dropped when the order is next written).
+    HWND activeOrder_[CAPACITY + 1] = {};
 
     friend struct TOpening;
 };

@@ -242,18 +242,67 @@ void TWindowManager::CloseOwnedDialogs(HWND owner) {
             DestroyWindow(entry.window);
 }
 
+void TWindowManager::NoteActivation(HWND window, WPARAM activateState) {
+    if (!window || LOWORD(activateState) == WA_INACTIVE)
+        return;
+    // The window moves to the front; windows that went are dropped as the order is written again.
+    HWND kept[CAPACITY + 1] = {window};
+    int count = 1;
+    for (HWND earlier : activeOrder_)
+        if (earlier && earlier != window && IsWindow(earlier) && count < CAPACITY + 1)
+            kept[count++] = earlier;
+    for (int n = 0; n < CAPACITY + 1; n++)
+        activeOrder_[n] = kept[n];
+}
+
+bool TWindowManager::ClosesWith(HWND window, HWND closing) const {
+    // The ownership in the table is a tree of at most CAPACITY entries: the walk up ends.
+    for (int depth = 0; window && depth <= CAPACITY; depth++) {
+        if (window == closing)
+            return true;
+        int n = Find(window);
+        window = n < 0 ? nullptr : entries_[n].owner;
+    }
+    return false;
+}
+
+HWND TWindowManager::ActiveBefore(HWND window) const {
+    for (HWND earlier : activeOrder_)
+        if (earlier && IsWindow(earlier) && IsWindowVisible(earlier) && IsWindowEnabled(earlier) &&
+            !ClosesWith(earlier, window))
+            return earlier;
+    return nullptr;
+}
+
 void TWindowManager::RestoreFocus(HWND window) {
     int n = Find(window);
     if (n < 0)
         return;
     const TManagedWindow& entry = entries_[n];
-    if (entry.focusBefore && IsWindow(entry.focusBefore)) {
-        if (entry.owner != MainWindow && IsIconic(entry.owner))
-            ShowWindow(entry.owner, SW_RESTORE);
-        SetFocus(entry.focusBefore);
-    } else {
-        SetFocus(MainWindow);
+    // A modal dialog's owner is disabled under it and gets the activation back from the dialog's own end.
+    if (entry.modal) {
+        SetFocus(entry.focusBefore && IsWindow(entry.focusBefore) ? entry.focusBefore : MainWindow);
+        return;
     }
+    // Another window has the activation (the dialog is closed from elsewhere): the user works there.
+    HWND active = GetActiveWindow();
+    if (active && active != window && !IsChild(window, active) && !ClosesWith(active, window))
+        return;
+    HWND focusBefore = entry.focusBefore && IsWindow(entry.focusBefore) ? entry.focusBefore : nullptr;
+    if (entry.owner != MainWindow && IsIconic(entry.owner))
+        ShowWindow(entry.owner, SW_RESTORE);
+    if (HWND before = ActiveBefore(window)) {
+        if (focusBefore && (focusBefore == before || IsChild(before, focusBefore))) {
+            SetFocus(focusBefore);
+            return;
+        }
+        // Activated, a dialog gives the focus to the control that had it when it was left.
+        if (IsIconic(before))
+            ShowWindow(before, SW_RESTORE);
+        SetActiveWindow(before);
+        return;
+    }
+    SetFocus(focusBefore ? focusBefore : MainWindow);
 }
 
 int TWindowManager::Find(HWND window) const {

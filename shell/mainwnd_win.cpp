@@ -15,6 +15,7 @@
 #include "settings.h"
 #include "shellstate_win.h"
 #include "statushelp.h"
+#include "windowmanager.h"
 #include "windowpieces.h"
 
 namespace {
@@ -27,11 +28,24 @@ void ClearStatusLine() {
     SetStatusText("%s", HelpMode ? HELP_PROMPT : "");
 }
 
-// The visible windows the main window owns (forms, lists, modeless dialogs), the top one first.
+// Whether the window is owned by `main`, directly (forms, lists, modeless dialogs) or through another (a
+// form's message box); an open menu's own window is left where the menu put it.
+bool OwnedBy(HWND window, HWND main) {
+    char cls[16] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    if (lstrcmpA(cls, "#32768") == 0)
+        return false;
+    HWND up = GetWindow(window, GW_OWNER);
+    while (up && up != main)
+        up = GetWindow(up, GW_OWNER);
+    return up == main;
+}
+
+// The visible windows the main window owns, the top one first.
 std::vector<HWND> OwnedWindows(HWND main) {
     std::vector<HWND> owned;
     for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
-        if (window != main && GetWindow(window, GW_OWNER) == main && IsWindowVisible(window))
+        if (window != main && IsWindowVisible(window) && OwnedBy(window, main))
             owned.push_back(window);
     return owned;
 }
@@ -48,6 +62,21 @@ void RaiseOwnedWindows(HWND main) {
         SetWindowPos(*window, HWND_BOTTOM, 0, 0, 0, 0, Keep);
         SetWindowPos(*window, HWND_TOP, 0, 0, 0, 0, Keep);
     }
+}
+
+// A click on the menu bar while a form was active activates the main window before its menu opens; a menu
+// closed without a command (Escape, a click elsewhere) gives the activation back to that form, where the
+// user was working.  The window the click took the activation from, until the menu opens or other input
+// comes to the main window; then the window the open menu gives the activation back to.
+HWND ClickActivatedFrom = nullptr;
+HWND MenuReturnsTo = nullptr;
+
+void OnMenuEnded(HWND window) {
+    HWND back = MenuReturnsTo;
+    MenuReturnsTo = nullptr;
+    if (back && GetActiveWindow() == window && IsWindow(back) && IsWindowVisible(back) &&
+        IsWindowEnabled(back))
+        SetActiveWindow(back);
 }
 
 void CannotRun(HWND window, const char* command) {
@@ -464,6 +493,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
     case WM_ACTIVATE:
+        WindowManager.NoteActivation(window, wParam);
+        ClickActivatedFrom = LOWORD(wParam) == WA_CLICKACTIVE ? reinterpret_cast<HWND>(lParam) : nullptr;
         if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {
             HelpContext = 0;
             ClearStatusLine();
@@ -474,12 +505,27 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_RAISE_OWNED:
         RaiseOwnedWindows(window);
         return 0;
-    case WM_EXITMENULOOP:
-        // A click on the menu bar activated the main window while its menu was open: the raise the
-        // activation asked for reached only the program's own order, not the display's, since a window
-        // goes to the top of the display only when no visible window (the open menu) lies above it.
-        PostMessageA(window, WM_RAISE_OWNED, 0, 0);
+    case WM_ENTERMENULOOP:
+        MenuReturnsTo = ClickActivatedFrom;
+        ClickActivatedFrom = nullptr;
+        // The click on the menu bar raised the main window over its forms on the display; they go back above
+        // it now, before the menu shows: while a menu is open nothing reaches the top of the display (a
+        // window goes there only when no visible window, the open menu, lies above it).
+        RaiseOwnedWindows(window);
         return 0;
+    case WM_EXITMENULOOP:
+        // The raise an activation during the menu asked for reached only the program's own order.
+        PostMessageA(window, WM_RAISE_OWNED, 0, 0);
+        // Posted after the command the menu chose, which takes the activation back from the form.
+        PostMessageA(window, WM_MENU_ENDED, 0, 0);
+        return 0;
+    case WM_MENU_ENDED:
+        OnMenuEnded(window);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_MOUSEMENU && (wParam & 0xFFF0) != SC_KEYMENU)
+            MenuReturnsTo = nullptr;
+        break;
     case WM_PAINT:
         OnPaint(window);
         return 0;
@@ -503,12 +549,16 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         MeasureMenuHeading(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         return 1;
     case WM_NCLBUTTONDOWN:
+        if (wParam != HTMENU)
+            ClickActivatedFrom = nullptr;
         if (HelpMode)
             return OnFrameClick(window, message, wParam, lParam);
         break;
     case WM_KEYDOWN:
+        ClickActivatedFrom = nullptr;
         return OnKeyDown(window, message, wParam, lParam);
     case WM_COMMAND:
+        ClickActivatedFrom = MenuReturnsTo = nullptr;
         OnCommand(window, LOWORD(wParam), HIWORD(wParam));
         // A tool button's click raised the main window on the display (it was active already, so no
         // activation asks for the raise): the forms go back above it, a form the command opened on top.
@@ -526,6 +576,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnMenuSelect(window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
         return 0;
     case WM_LBUTTONDOWN:
+        ClickActivatedFrom = nullptr;
         TouchLastActivity();
         if (HelpMode) {
             HelpMode = 0;

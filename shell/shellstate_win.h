@@ -14,6 +14,8 @@ constexpr int STATUS_BAR_ID = 5000;
 constexpr UINT WM_HELP_FROM_HOOK = WM_USER + 10; // posted by MessageFilterHook on F1
 // Posted when the main window is activated: the windows it owns go above it again.
 constexpr UINT WM_RAISE_OWNED = WM_USER + 11;
+// Posted when a menu of the main window closes, after the command it chose (if any) was posted.
+constexpr UINT WM_MENU_ENDED = WM_USER + 12;
 
 extern HMODULE ReportLibrary; // report.dll once loaded
 extern HMENU MenuBar;         // built from the menu file

@@ -182,6 +182,55 @@ def where_dialogs_open(screen, main):
     check(plant_running(screen) and not screen.windows(LOGIN), "Logout without a login leaves the session as it is")
 
 
+def uncovered_point(screen, window, cover):
+    """A point of the window, from its top-left corner, that the other window lying over it leaves free (the
+    forms open at much the same place: a click there reaches the window, not the one above it)."""
+    x, y, width, height = screen.geometry(window)
+    cx, cy, cwidth, cheight = screen.geometry(cover)
+    for dx, dy in ((width // 2, 10), (width // 2, height - 4), (width - 4, height // 2), (4, height // 2)):
+        if not (cx <= x + dx < cx + cwidth and cy <= y + dy < cy + cheight):
+            return dx, dy
+    check(False, "the window lies wholly under the other one")
+
+
+def focus_stays_where_the_clerk_works(screen, main):
+    """The window that was active gets the keyboard back: after a menu of the main window is opened from a form
+    and closed with Escape (the form stays in view meanwhile), and after a form closes while another is open.
+    Escape closes a form only when the keys reach it, so each check ends with the keys, not only the X focus."""
+    # A form clicked, then the menu bar: the form stays above the main window while the menu is open.
+    screen.click(main, *MAIN_RAW_BUTTON)
+    raw = screen.wait_window(RAW_FORM)
+    _, _, width, height = screen.geometry(raw)
+    screen.click(raw, width - 12, height // 2)
+    screen.click(main, *MAIN_SALES_MENU)
+    screen.screenshot("menu-open-over-form")
+    in_front(screen, RAW_FORM, MAIN_TITLE)
+    screen.key("Escape", "Escape")
+    screen.screenshot("menu-closed-form-active")
+    focus = screen.wait_focus(RAW_FORM)
+    check(focus == RAW_FORM, f"the form has the focus again after the menu and Escape (focus: {focus})")
+    screen.key("Escape")
+    screen.wait_window(RAW_FORM, gone=True)
+    log("the keys reach the form after the menu: its Escape closed it")
+    # Two forms open, the receipt form worked last: its Cancel gives the keyboard to the Raw form.
+    screen.click(main, *MAIN_RAW_BUTTON)
+    raw = screen.wait_window(RAW_FORM)
+    receipt = screen.windows(RECEIPT_FORM)[0]
+    screen.click(receipt, *uncovered_point(screen, receipt, raw))
+    focus = screen.wait_focus(RECEIPT_FORM)
+    check(focus == RECEIPT_FORM, f"the clicked receipt form has the focus (focus: {focus})")
+    close_form(screen, receipt)
+    screen.wait_window(RECEIPT_FORM, gone=True)
+    screen.screenshot("receipt-form-closed-raw-active")
+    focus = screen.wait_focus(RAW_FORM)
+    check(focus == RAW_FORM, f"the form worked before the closed one has the focus (focus: {focus})")
+    screen.key("Escape")
+    screen.wait_window(RAW_FORM, gone=True)
+    log("the keys reach the form the closed one gave the focus to: its Escape closed it")
+    focus = screen.wait_focus(MAIN_TITLE)
+    check(focus == MAIN_TITLE, f"with the last form closed the main window has the focus (focus: {focus})")
+
+
 def plant_running(screen):
     return bool(screen.windows(MAIN_TITLE))
 
@@ -340,6 +389,7 @@ def clerk_morning(screen, plant):
 
     main = screen.windows(MAIN_TITLE)[0]
     focus_comes_back(screen, forms_stay_found(screen, main))
+    focus_stays_where_the_clerk_works(screen, main)
     where_dialogs_open(screen, main)
 
     # Help > Contents... on the main window: a box, centred on it; then File > Exit.

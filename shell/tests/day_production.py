@@ -48,23 +48,32 @@ def wait_page(before, seconds=90):
     return pages[-1][len("file://"):]
 
 
-def dark_pixels(picture, area):
-    """How many pixels of the area (x, y, width, height) of the picture are about black: text as drawn."""
+def dark_pixels(picture, area, leaving=()):
+    """How many pixels of the area (x, y, width, height) of the picture are about black: text as drawn; pixels
+    inside the rectangles (x, y, width, height) of `leaving` are not counted."""
     x, y, w, h = area
     raw = subprocess.run(["/usr/bin/convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "rgb:-"],
                          check=True, stdout=subprocess.PIPE).stdout
-    return sum(1 for i in range(0, len(raw), 3) if raw[i] + raw[i + 1] + raw[i + 2] < 240)
+
+    def left_out(i):
+        px, py = x + (i // 3) % w, y + (i // 3) // w
+        return any(lx <= px < lx + lw and ly <= py < ly + lh for lx, ly, lw, lh in leaving)
+
+    return sum(1 for i in range(0, len(raw), 3) if raw[i] + raw[i + 1] + raw[i + 2] < 240 and not left_out(i))
 
 
-def picture_page(screen, name):
-    """The page as the browser shows it, pictured once it is drawn (its text is on the screen)."""
+def picture_page(screen, name, over=()):
+    """The page as the browser shows it, pictured once it is drawn (its text is on the screen); the text of the
+    program's windows of the titles `over`, which may lie over the page, is not the page's."""
     for _ in range(60):
         if screen.xdotool("search", "--onlyvisible", "--name", "Chromium$"):
             break
         time.sleep(0.5)
     time.sleep(2)
     for _ in range(8):
-        shown = dark_pixels(screen.screenshot(name), (60, 200, 900, 500))
+        picture = screen.screenshot(name)
+        leaving = [screen.geometry(window) for title in over for window in screen.windows(title)]
+        shown = dark_pixels(picture, (60, 200, 900, 500), leaving)
         if shown > 500:
             return
         time.sleep(2)
@@ -79,6 +88,22 @@ def close_page(screen, plant):
             return
         time.sleep(0.3)
     raise Failure("the browser did not close")
+
+
+def question_above_page(screen, title, name):
+    """A question the work waits on, asked while the page the program opened was still coming, is in front of
+    that page once both are on the screen (the page takes the screen when it comes, the question comes back)."""
+    screen.wait_window(title, 60)
+    deadline = time.time() + 20
+    while True:
+        order = screen.stacking()
+        pages = [n for n, shown in enumerate(order) if shown.endswith("Chromium")]
+        above = title in order and pages and order.index(title) < min(pages)
+        if above or time.time() > deadline:
+            break
+        time.sleep(0.3)
+    screen.screenshot(name)
+    check(above, f"the question \"{title}\" is in front of the page (top first: {order})")
 
 
 def take_focus(screen, window):
@@ -199,7 +224,8 @@ def step2_estimate(screen, plant, day):
     screen.screenshot("estimator-filled")
     screen.key("alt+o")
     page = wait_page(pages)
-    picture_page(screen, "estimate-page")
+    picture_page(screen, "estimate-page", over=["Production Planning"])
+    question_above_page(screen, "Production Planning", "estimate-question-over-page")
     close_page(screen, plant)
     answer(screen, "Production Planning", ["n"], "estimate-question")  # not only an estimate:
     answer(screen, "Update Stock Location", ["y"], "make-question")  # the product is made
