@@ -12,11 +12,19 @@
 #                                  temporary folder), so that they do not flood the console korvel runs in
 if [ "${1:-}" = --register ]; then
     self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+    # A write that fails says which it was, with its exit status and what wine said (quiet when it works).
+    set_key() {
+        status=0
+        said="$(wine reg add "$@" /f 2>&1)" || status=$?
+        [ "$status" -eq 0 ] && return 0
+        printf 'korvel-browser.sh: wine reg add %s ended with status %s:\n%s\n' "$1" "$status" "$said" >&2
+        exit 1
+    }
     # A prefix made with mshtml left out (as korvel's are) has no file types for pages, CSV or text files.
     for type in .htm:htmlfile .html:htmlfile .csv:txtfile .txt:txtfile; do
-        wine reg add "HKCR\\${type%%:*}" /ve /d "${type#*:}" /f >/dev/null 2>&1 || exit 1
+        set_key "HKCR\\${type%%:*}" /ve /d "${type#*:}"
     done
-    wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$self" /f >/dev/null 2>&1 || exit 1
+    set_key 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$self"
     exit 0
 fi
 if [ -n "${KORVEL_BROWSER_LOG:-}" ]; then

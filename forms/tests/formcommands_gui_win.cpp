@@ -28,6 +28,8 @@
 #include "test_env.h"
 #include "windowmanager.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 const char* const Tables[] = {
@@ -405,25 +407,47 @@ bool FileThere(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Waits for a file a started program writes (it runs on its own; the form does not wait for it).
-// The stand-ins write their output in more than one piece: the file counts as there once it ends with a
-// line end and has not grown for a tenth of a second, or a busy machine reads half a line.
-bool Appears(const std::string& path) {
-    std::string last;
-    DWORD changed = GetTickCount();
-    return DialogDriver::PumpUntil(
-        [&] {
-            if (!FileThere(path))
-                return false;
-            std::string now = Bytes(path);
-            if (now != last) {
-                last = now;
-                changed = GetTickCount();
-                return false;
-            }
-            return !now.empty() && now.back() == '\n' && GetTickCount() - changed >= 100;
-        },
-        10000);
+// The programs this process started that have not ended yet (a program that ended before the look is not
+// listed: what it wrote is whole).
+std::vector<HANDLE> RunningChildren() {
+    std::vector<HANDLE> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return children;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId())
+            continue;
+        if (HANDLE child =
+                OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID))
+            children.push_back(child);
+    }
+    CloseHandle(snapshot);
+    return children;
+}
+
+// Waits until every program the form started has ended, whatever that takes on a busy machine (the form
+// starts a program and goes on; its file is whole once it has ended).  `ended` says how each ended, for a
+// failure's message: a program Wine could not start ends with 0xC0000142 before its own code runs.  False
+// only when one still runs after two minutes, which no stand-in does.
+bool StartedProgramsEnd(std::string* ended) {
+    for (HANDLE child : RunningChildren()) {
+        bool done =
+            DialogDriver::PumpUntil([&] { return WaitForSingleObject(child, 0) == WAIT_OBJECT_0; }, 120000);
+        DWORD status = 0;
+        GetExitCodeProcess(child, &status);
+        char said[40];
+        std::snprintf(said, sizeof said, "%s0x%lx", ended->empty() ? "" : ", ",
+                      static_cast<unsigned long>(status));
+        *ended += done ? said : ", one still running";
+        CloseHandle(child);
+        if (!done)
+            return false;
+    }
+    if (ended->empty())
+        *ended = "before the test looked";
+    return true;
 }
 
 // Field commands and RUN lists start programs by the rule EXECUTE keeps: a value reaches a program as one
@@ -472,7 +496,9 @@ TEST_P(FormCommands, AFieldValueNeverBecomesACommandOfTheInterpreter) {
                 program.exec.substr(0, program.exec.size() - 2) + QuoteCommandArgument(v.value);
             if (!program.interpreter) {
                 EXPECT_EQ(boxes.Shown().size(), shown) << boxes.LastText();
-                ASSERT_TRUE(Appears(cmdlineFile));
+                std::string ended;
+                ASSERT_TRUE(StartedProgramsEnd(&ended)) << ended;
+                ASSERT_TRUE(FileThere(cmdlineFile)) << "the started program ended: " << ended;
                 std::istringstream lines(Bytes(cmdlineFile));
                 std::vector<std::string> read;
                 for (std::string l; std::getline(lines, l);)
@@ -481,7 +507,9 @@ TEST_P(FormCommands, AFieldValueNeverBecomesACommandOfTheInterpreter) {
                 EXPECT_EQ(read[2], v.value);
             } else if (v.batchReads) {
                 EXPECT_EQ(boxes.Shown().size(), shown) << boxes.LastText();
-                ASSERT_TRUE(Appears(argFile));
+                std::string ended;
+                ASSERT_TRUE(StartedProgramsEnd(&ended)) << ended;
+                ASSERT_TRUE(FileThere(argFile)) << "the started program ended: " << ended;
                 EXPECT_EQ(Bytes(argFile), std::string(v.batchReads) + "\r\n");
             } else {
                 ASSERT_EQ(boxes.Shown().size(), shown + 1);
@@ -507,7 +535,10 @@ TEST_P(FormCommands, AFieldValueNeverBecomesACommandOfTheInterpreter) {
     Command(19500);
     ASSERT_EQ(boxes.Shown().size(), shown + 3);
     EXPECT_EQ(boxes.Shown().back().Caption, "Execute error!");
-    Sleep(500); // the recorder would have written by now
+    // A program any of these had started would be one of this process's: once none runs, all it wrote is
+    // there.
+    std::string ended;
+    ASSERT_TRUE(StartedProgramsEnd(&ended)) << ended;
     EXPECT_FALSE(FileThere(cmdlineFile));
     EXPECT_FALSE(FileThere(folder_ + "\\pwned.txt"));
     EXPECT_FALSE(FileThere(argFile));

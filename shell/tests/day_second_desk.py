@@ -240,7 +240,8 @@ class SecondDesk:
         if result.returncode:
             # Seen once on a busy machine's first run: the registry write of a prefix made moments before
             # failed, and the same write passed when run again once the prefix's wine server had ended.
-            log("korvel-browser.sh --register failed for the second desk; once more")
+            log(f"korvel-browser.sh --register failed for the second desk (status {result.returncode}): "
+                f"{result.stdout.strip()}; once more")
             run(["wineserver", "-w"], env=self.env())
             result = run(register, env=self.env())
         if result.returncode:
