@@ -277,11 +277,22 @@ TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
     sql += StockTakeRows.c_str();
     TDayRow day;
     TSQLStatement& s = *figure_.Statement;
-    if (Exec(s, sql.GetText()) && IsFetchedRow(s.Fetch())) {
-        day.Found = true;
-        day.Quantity = s.GetDouble(0);
-        day.Date = ColumnString(s, 1).substr(0, 10);
-        day.Time = ColumnString(s, 2);
+    if (Exec(s, sql.GetText())) {
+        int rc = s.Fetch();
+        std::string quantity, date, time;
+        if (IsFetchedRow(rc) && ReadColumn(s, 0, quantity) && ReadColumn(s, 1, date) &&
+            ReadColumn(s, 2, time) && (quantity.empty() || TypedNumber(quantity.c_str(), day.Quantity))) {
+            day.Found = true;
+            day.Date = date.substr(0, 10);
+            day.Time = time;
+        } else if (rc != 100) {
+            // A row of the day that could not be read is taken for none, as a failed look-up is: the new
+            // row then holds the difference from what the ledger holds with the unread row in it (a feed
+            // count), or the container's count at a later moment.  Changed from a quantity read as
+            // nothing, the row of the day would book the difference a second time.
+            LogSqlError(parent_, &s, sql.GetText());
+            day.Quantity = 0;
+        }
     }
     s.CloseCursor();
     return day;

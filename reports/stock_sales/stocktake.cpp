@@ -388,7 +388,7 @@ void TStockTake::Count(const TStockItem& item) {
     // Booked on a quantity held that lacks a figure, the difference would book that figure a second
     // time (an allocation not read would be written off the transfer it was already taken from).
     if (!unread.empty()) {
-        std::string text = "The count of " + ItemName(item) + " was not booked: " + unread +
+        std::string text = "The count of " + ItemName(item) + ", was not booked: " + unread +
                            " could not be read, so what " + warehouse_ +
                            " holds of it is not known. Count it again when the database answers.";
         AppMessageBox(parent_, text.c_str(), Title, AppBoxIconWarning);
@@ -416,11 +416,20 @@ void TStockTake::Count(const TStockItem& item) {
         statement.CloseCursor();
         return;
     }
-    if (rc != 100 && IsFetchedRow(statement.Fetch())) {
-        found = true;
-        TypedNumber(ColumnString(statement, 0).c_str(), oldQty);
-        sequence = ColumnString(statement, 1);
-        runNo = ColumnString(statement, 2);
+    if (rc != 100) {
+        rc = statement.Fetch();
+        found = IsFetchedRow(rc);
+        // A transfer whose quantity or key could not be read is not changed: the difference added to a
+        // quantity read as nothing would set the transfer to the difference alone.
+        std::string quantity;
+        if ((found && !(ReadColumn(statement, 0, quantity) && ReadColumn(statement, 1, sequence) &&
+                        ReadColumn(statement, 2, runNo) &&
+                        (quantity.empty() || TypedNumber(quantity.c_str(), oldQty)))) ||
+            (!found && rc != 100)) {
+            LogSqlError(parent_, &statement, sql.GetText());
+            statement.CloseCursor();
+            return;
+        }
     }
     statement.CloseCursor();
 
@@ -466,7 +475,7 @@ void TStockTake::Count(const TStockItem& item) {
     // not booked, rather than finding it missing later.
     if (runs != 0) {
         std::string text = "The count of " + ItemName(item) +
-                           " was not booked: none of its runs was put into " + warehouse_ +
+                           ", was not booked: none of its runs was put into " + warehouse_ +
                            ", and a stock take corrects only the stock put there. Put its stock into " +
                            warehouse_ + " (a transfer of its run), then count it again.";
         AppMessageBox(parent_, text.c_str(), Title, AppBoxIconWarning);

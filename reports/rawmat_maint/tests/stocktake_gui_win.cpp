@@ -146,6 +146,9 @@ protected:
         }
         return cells;
     }
+    // The walk of the grand totals test: a count of MAIZE at SILO 1 with a failure at each call its press
+    // sets going, with no row of the day before each count or with one.
+    void WalkACountThroughEveryFailure(bool secondCount);
     void Compare(const std::string& name) {
         for (const auto& [extension, actual] : {std::pair{".htm", &html_}, std::pair{".csv", &csv_}}) {
             std::string path = GoldenPath(name + extension);
@@ -309,7 +312,7 @@ TEST_P(StockTakeTest, ACountIsBookedWithItsStoredFiguresOrNotAtAll) {
 // with a database failure at each call that a count's press sets going, a first count of the day (a new
 // stock-take) and a second one (the row of the day changed again) are either booked, listed and totalled,
 // or not booked, not listed and not totalled, with a box that says what failed.
-TEST_P(StockTakeTest, TheGrandTotalsAddTheRowsOfTheCountsBookedAndNothingElse) {
+void StockTakeTest::WalkACountThroughEveryFailure(bool secondCount) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
     ASSERT_NO_FATAL_FAILURE(StoreMaizeFigures());
     ScriptedMessageBoxes boxes;
@@ -319,8 +322,7 @@ TEST_P(StockTakeTest, TheGrandTotalsAddTheRowsOfTheCountsBookedAndNothingElse) {
     auto nothing = [](const std::string& cell) {
         return cell.find_first_of("123456789") == std::string::npos;
     };
-    for (bool secondCount : {false, true}) {
-        SCOPED_TRACE(secondCount ? "second count of the day" : "first count of the day");
+    {
         ASSERT_NO_FATAL_FAILURE(
             ExecAll({"DELETE FROM Raw_Material_Received WHERE Received_Date = '2026-12-14'",
                      "DELETE FROM Raw_Material_Order WHERE Order_Date = '2026-12-14'"}));
@@ -373,6 +375,14 @@ TEST_P(StockTakeTest, TheGrandTotalsAddTheRowsOfTheCountsBookedAndNothingElse) {
         EXPECT_GT(booked, 0);
         EXPECT_GT(notBooked, 5);
     }
+}
+
+TEST_P(StockTakeTest, TheGrandTotalsAddTheRowsOfTheFirstCountsBookedAndNothingElse) {
+    WalkACountThroughEveryFailure(false);
+}
+
+TEST_P(StockTakeTest, TheGrandTotalsAddTheRowsOfTheSecondCountsBookedAndNothingElse) {
+    WalkACountThroughEveryFailure(true);
 }
 
 // A count that is not wholly a plain number not below 0 is refused with a box and asked again with what
