@@ -239,6 +239,8 @@ void ScriptedDialogs::Answer(report::TFieldDialog& dialog, HWND window) {
     TDialogField* button = script.Press.empty() ? nullptr : dialog.FindField(script.Press.c_str());
     if (!script.Press.empty() && (!button || button->Type < FieldDefaultButton || button->Type > FieldButton))
         ADD_FAILURE() << "the dialog \"" << dialog.Caption << "\" has no button " << script.Press;
+    if (script.AsPressed)
+        script.AsPressed();
     if (button && button->Type >= FieldDefaultButton && button->Type <= FieldButton)
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(button->ControlId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(window, button->ControlId)));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ struct TDialogScript {
     std::map<std::string, std::string> Values;
     std::string Press = "View";  // "" closes the dialog with its close box
     std::string Screenshot = {}; // when set: the filled dialog saved as this PNG in the screenshot folder
+    // When set: run once the dialog is filled, just before the press reaches it (a test arms the SQL
+    // fault seam here to meet only what the press sets going).
+    std::function<void()> AsPressed = {};
 };
 
 // The access PIN keypad pressed digit by digit, then Ok.

@@ -256,13 +256,11 @@ bool TStockTakeWizard::CountMaterial(const std::string& material, const std::str
     count.Container = carrier_;
     count.OnHand = onHand;
     count.Counted = counted;
-    countedTotal_ += count.Counted;
     TDayRow day = FindDayRow(count);
     // The row of the day holds the difference the count makes to the ledger, so the ledger's sum of the
-    // material becomes the counted quantity.
+    // material becomes the counted quantity; what this count changes is the counted less what was held.
     count.RowQuantity = day.Quantity + (count.Counted - onHand);
-    count.Adjustment = count.RowQuantity;
-    onHandTotal_ += onHand;
+    count.Adjustment = count.Counted - onHand;
     BookCount(count, day);
     return true;
 }
@@ -279,11 +277,22 @@ TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
     sql += StockTakeRows.c_str();
     TDayRow day;
     TSQLStatement& s = *figure_.Statement;
-    if (Exec(s, sql.GetText()) && IsFetchedRow(s.Fetch())) {
-        day.Found = true;
-        day.Quantity = s.GetDouble(0);
-        day.Date = ColumnString(s, 1).substr(0, 10);
-        day.Time = ColumnString(s, 2);
+    if (Exec(s, sql.GetText())) {
+        int rc = s.Fetch();
+        std::string quantity, date, time;
+        if (IsFetchedRow(rc) && ReadColumn(s, 0, quantity) && ReadColumn(s, 1, date) &&
+            ReadColumn(s, 2, time) && (quantity.empty() || TypedNumber(quantity.c_str(), day.Quantity))) {
+            day.Found = true;
+            day.Date = date.substr(0, 10);
+            day.Time = time;
+        } else if (rc != 100) {
+            // A row of the day that could not be read is taken for none, as a failed look-up is: the new
+            // row then holds the difference from what the ledger holds with the unread row in it (a feed
+            // count), or the container's count at a later moment.  Changed from a quantity read as
+            // nothing, the row of the day would book the difference a second time.
+            LogSqlError(parent_, &s, sql.GetText());
+            day.Quantity = 0;
+        }
     }
     s.CloseCursor();
     return day;
@@ -291,13 +300,24 @@ TStockTakeWizard::TDayRow TStockTakeWizard::FindDayRow(const TCount& count) {
 
 void TStockTakeWizard::BookCount(const TCount& count, const TDayRow& day) {
     if (!day.Found) {
-        WriteNewStockTake(count);
-        return;
+        if (!WriteNewStockTake(count))
+            return;
+    } else {
+        TReportUnit unit(parent_);
+        UpdateStockTakeRow(unit, count, day);
+        KeepStockFiguresInStep(unit, count.Material, location_);
+        // A unit that failed has said so (its statement's box, or the commit's) and left nothing behind.
+        if (!unit.Commit())
+            return;
     }
-    TReportUnit unit(parent_);
-    UpdateStockTakeRow(unit, count, day);
-    KeepStockFiguresInStep(unit, count.Material, location_);
-    unit.Commit();
+    // Every count booked, a new row or the row of the day changed again, has its page row, and the
+    // totals add up those rows: a count that was not booked is on neither.
+    double price = LatestPrice(count.Material);
+    WritePageRow(count, price);
+    CountIntoTotals(count, price);
+    ++rowsWritten_;
+    if (count.ContainerRow && !day.Found)
+        WritePriceRow(count.Material);
 }
 
 void TStockTakeWizard::UpdateStockTakeRow(TReportUnit& unit, const TCount& count, const TDayRow& day) {
@@ -320,6 +340,8 @@ void TStockTakeWizard::UpdateStockTakeRow(TReportUnit& unit, const TCount& count
 }
 
 void TStockTakeWizard::CountIntoTotals(const TCount& count, double price) {
+    onHandTotal_ += count.OnHand;
+    countedTotal_ += count.Counted;
     if (price <= 0)
         return;
     stockValueTotal_ += count.Counted * price;
@@ -350,7 +372,7 @@ void TStockTakeWizard::WritePageRow(const TCount& count, double price) {
     page_.CsvLineEnd();
 }
 
-void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
+bool TStockTakeWizard::WriteNewStockTake(const TCount& count) {
     TSQLStatement& s = *work_.Statement;
     // No two rows of a run share a received time.  The wait comes before the unit, which holds its locks
     // for its writes alone.
@@ -371,7 +393,7 @@ void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
         std::string text = "Could not take the next order number for the stock take of " + count.Material +
                            ": nothing was written for it.";
         AppMessageBox(parent_, text.c_str(), Title, AppBoxIconError);
-        return;
+        return false;
     }
     std::string reference = "IS" + std::to_string(order) + date_;
     std::string comment = std::string("STOCKTAKE DATE : ") + IsoToDisplayDate(date_.c_str());
@@ -422,16 +444,8 @@ void TStockTakeWizard::WriteNewStockTake(const TCount& count) {
         }
     }
     KeepStockFiguresInStep(unit, count.Material, location_);
-    // A unit that failed has said so (its statement's box, or the commit's) and left nothing behind, so
-    // the page lists only what was written.
-    if (!unit.Commit())
-        return;
-    double price = LatestPrice(count.Material);
-    WritePageRow(count, price);
-    CountIntoTotals(count, price);
-    ++rowsWritten_;
-    if (count.ContainerRow)
-        WritePriceRow(count.Material);
+    // A unit that failed has said so (its statement's box, or the commit's) and left nothing behind.
+    return unit.Commit();
 }
 
 void TStockTakeWizard::Finish() {

@@ -36,7 +36,7 @@ private:
         double OnHand = 0;      // C: what the ledger holds before the count
         double Counted = 0;     // Q
         double RowQuantity = 0; // R: what the stock-take row of the ledger holds
-        double Adjustment = 0;  // what the page shows as the count's adjustment, and values as variance
+        double Adjustment = 0;  // Q - C: what the count changes, as the page shows it and values the variance
         bool ContainerRow = false;
     };
     // A row of the day already written for the count: its quantity, date and time.
@@ -75,10 +75,12 @@ private:
     // The row of the day for the count (with the container's own keys for a container row).
     TDayRow FindDayRow(const TCount& count);
     // Books a count: the row of the day updated when there is one, else a new stock-take.  Each is one
-    // unit with the location's and the material's stored figures, which follow the ledger.
+    // unit with the location's and the material's stored figures, which follow the ledger.  A count that
+    // was booked gets its page row and enters the totals; one that was not, neither.
     void BookCount(const TCount& count, const TDayRow& day);
     void UpdateStockTakeRow(TReportUnit& unit, const TCount& count, const TDayRow& day);
-    void WriteNewStockTake(const TCount& count);
+    // True when the new stock-take was written (committed).
+    bool WriteNewStockTake(const TCount& count);
     void WritePageRow(const TCount& count, double price);
     void WritePriceRow(const std::string& material);
     void Finish();

@@ -102,6 +102,11 @@ std::vector<TStockTakeWizard::TContainer> TStockTakeWizard::ListContainers(const
             Equals(drawn, " WHERE ", "Raw_Material_Name", material);
             AppendMatchAnyCase(drawn, "Internal_Batch_Code", c.InternalBatch.c_str());
             Equals(drawn, " AND ", "Container_No", c.Container);
+            // The draws booked at this store, the ones its stock figure holds: making books its draws at
+            // the default location, and a draw booked at another store is in that store's figure.  Taken
+            // off here as well, the container would show less than this store holds of it, and the count
+            // would book as a loss here what production took there.
+            Equals(drawn, " AND ", "Location_Name", location_);
             // What making drew after the count, later that day too (a draw made before the count that day
             // is in the count), as the production estimator counts it.
             if (!lastDate.empty())
@@ -241,8 +246,6 @@ bool TStockTakeWizard::CountContainers(const std::string& material, const std::s
         // The row holds the container's counted contents; the page shows what the count changed.
         count.RowQuantity = count.Counted;
         count.Adjustment = count.Counted - c.OnHand;
-        countedTotal_ += count.Counted;
-        onHandTotal_ += c.OnHand;
         BookCount(count, FindDayRow(count));
     }
     return true;

@@ -47,6 +47,12 @@ struct TStockItem {
     double RecipeNo = 0, PackageSize = 0;
 };
 
+// The item as a box names it: "LAYER MASH 6MM, package size 25".
+std::string ItemName(const TStockItem& item) {
+    return item.FamilyName + " " + item.FamilyType + " " + item.ProductSize + ", package size " +
+           item.PackageText;
+}
+
 class TStockTake {
 public:
     explicit TStockTake(HWND parent) : parent_(parent), context_(Title, Title) {}
@@ -67,16 +73,24 @@ private:
     std::string Here(const char* column = "Warehouse_Name") const {
         return InWarehouse(column, warehouse_, isDefault_);
     }
-    double CurrentQuantity(const TStockItem& item);
+    // The quantity held, and in `unread` the figures of it that could not be read (logged), "" when
+    // every one was.
+    double CurrentQuantity(const TStockItem& item, std::string& unread);
     // The first column of a lookup's first row as a number (NULL and no row: 0); false (logged) when the
     // query failed.
     bool Lookup(const char* sql, double& value);
     // Shows the product dialog until it is answered: false for Cancel, else `counted` gets the quantity
     // and `given` whether one was given.
-    bool AskCount(const TStockItem& item, double current, double& counted, bool& given);
+    // With `unread` set the current quantity is not known, and the dialog says which figure was not read.
+    bool AskCount(const TStockItem& item, double current, const std::string& unread, double& counted,
+                  bool& given);
     void Count(const TStockItem& item);
     bool AddStockTakeRun(const TStockItem& item, double counted);
     void WriteItemRow(const TStockItem& item, double current, double newQty, double counted);
+    void AddToTotals(double current, double counted) {
+        totalCurrent_ += current;
+        totalCounted_ += counted;
+    }
     void WriteTotals();
 
     HWND parent_;
@@ -159,8 +173,10 @@ bool TStockTake::Lookup(const char* sql, double& value) {
     return ok;
 }
 
-bool TStockTake::AskCount(const TStockItem& item, double current, double& counted, bool& given) {
+bool TStockTake::AskCount(const TStockItem& item, double current, const std::string& unread, double& counted,
+                          bool& given) {
     const COLORREF black = ParseColour("#000000");
+    const std::string currentText = unread.empty() ? FormatNumber(current, "2") : "Not read: " + unread;
     TFieldDialog dialog("Finished Product for Stock Take");
     dialog.SetSize(290, 200);
     struct {
@@ -179,7 +195,7 @@ bool TStockTake::AskCount(const TStockItem& item, double current, double& counte
         {20, 70, 80, "Package Size", Blue()},
         {20, 80, 80, item.PackageText.c_str(), black},
         {120, 70, 150, "Current Qty", Blue()},
-        {120, 80, 150, FormatNumber(current, "2"), black},
+        {120, 80, 150, currentText.c_str(), black},
         {20, 100, 150, "Units Measured in Stock", Blue()},
         {20, 110, 150, item.Units.c_str(), Blue()},
         {20, 130, 160, "Enter Stock Take Qty (Blank will skip this record)", Blue()},
@@ -301,20 +317,25 @@ void TStockTake::AppendRunsInWarehouse(TTextBuffer& sql, const TStockItem& item,
 // the runs it holds, less what was allocated without a warehouse, less returns, plus adjustments, less
 // re-use.  A count of exactly what the stock screen shows then books no difference, and a product's stock
 // in another warehouse (or its allocations from there) leaves this count alone.
-double TStockTake::CurrentQuantity(const TStockItem& item) {
+double TStockTake::CurrentQuantity(const TStockItem& item, std::string& unread) {
     TTextBuffer sql(TEMP_STRING_SIZE);
     double transferred = 0, waiting = 0, allocated = 0, returned = 0, adjusted = 0, reused = 0;
+    // A sum that cannot be read (a lock or a time-out) is shown and logged, and named: the item is still
+    // asked for, but a quantity held that lacks a figure is no quantity to book a difference from.
+    unread.clear();
+    auto read = [&](const char* figure, double& value) {
+        if (!Lookup(sql.GetText(), value))
+            unread += (unread.empty() ? "" : ", ") + std::string(figure);
+    };
     sql = "select sum(t.Qty_Transfered) from Master_Product_Transfer t where";
     AppendItemMatch(sql, item);
     sql += Here().c_str();
     sql += OfListedRun("t").c_str();
-    // A sum that cannot be read is shown and logged and counts 0: the item is still asked for, and the
-    // box before its dialog tells the clerk that its current quantity lacks that figure.
-    Lookup(sql.GetText(), transferred);
+    read("the quantity transferred", transferred);
     if (isDefault_) {
         sql = "select sum(r.Qty_Produced) from Master_Product_Runs r where";
         AppendRunsNotPut(sql, item);
-        Lookup(sql.GetText(), waiting);
+        read("the production not put to stock", waiting);
     }
     // An allocation lowers the stock of the run it names, of the run's product (its RN_ columns), as on
     // the stock screen: one taken from this warehouse counts when its run was put here, one entered
@@ -331,40 +352,48 @@ double TStockTake::CurrentQuantity(const TStockItem& item) {
     sql += ") or ((Warehouse_Name is null or Warehouse_Name='') and Prod_Run_No in";
     AppendRunsInWarehouse(sql, item, true);
     sql += "))";
-    Lookup(sql.GetText(), allocated);
+    read("the quantity allocated", allocated);
     // Returns, adjustments and re-use of the runs held here (re-use booked against the run that used it,
     // and matched to it as the stock screen matches it).
-    auto ofRunsHeldHere = [&](double& value) {
+    auto ofRunsHeldHere = [&](const char* figure, double& value) {
         sql += " and Prod_Run_No in";
         AppendRunsInWarehouse(sql, item, true);
-        Lookup(sql.GetText(), value);
+        read(figure, value);
     };
     sql = "select sum(Qty_Transfered) from Master_Product_Return where";
     AppendItemMatch(sql, item);
-    ofRunsHeldHere(returned);
+    ofRunsHeldHere("the quantity returned", returned);
     sql = "select sum(Adjust_Qty) from Finished_Product_Run_Adjust where";
     AppendItemMatch(sql, item);
-    ofRunsHeldHere(adjusted);
+    ofRunsHeldHere("the adjustments", adjusted);
     sql = "select sum(Qty_Used) from Reuse_Production_Run where 1=1";
     AppendReuseOfProduct(sql, item.FamilyName, item.FamilyType, item.ProductSize, item.PackageSize);
-    ofRunsHeldHere(reused);
+    ofRunsHeldHere("the quantity re-used", reused);
     return transferred + waiting - allocated - returned + adjusted - reused;
 }
 
 void TStockTake::Count(const TStockItem& item) {
     TTextBuffer sql(TEMP_STRING_SIZE);
-    double current = CurrentQuantity(item);
+    std::string unread;
+    double current = CurrentQuantity(item, unread);
 
     double counted = 0;
     bool given = false;
-    if (!AskCount(item, current, counted, given)) {
+    if (!AskCount(item, current, unread, counted, given)) {
         stop_ = true;
         return;
     }
     if (!given)
         return;
-    totalCounted_ += counted;
-    totalCurrent_ += current;
+    // Booked on a quantity held that lacks a figure, the difference would book that figure a second
+    // time (an allocation not read would be written off the transfer it was already taken from).
+    if (!unread.empty()) {
+        std::string text = "The count of " + ItemName(item) + ", was not booked: " + unread +
+                           " could not be read, so what " + warehouse_ +
+                           " holds of it is not known. Count it again when the database answers.";
+        AppMessageBox(parent_, text.c_str(), Title, AppBoxIconWarning);
+        return;
+    }
     double difference = counted - current;
 
     // The difference is booked on the latest transfer into the counted warehouse (by date, then number,
@@ -387,11 +416,20 @@ void TStockTake::Count(const TStockItem& item) {
         statement.CloseCursor();
         return;
     }
-    if (rc != 100 && IsFetchedRow(statement.Fetch())) {
-        found = true;
-        TypedNumber(ColumnString(statement, 0).c_str(), oldQty);
-        sequence = ColumnString(statement, 1);
-        runNo = ColumnString(statement, 2);
+    if (rc != 100) {
+        rc = statement.Fetch();
+        found = IsFetchedRow(rc);
+        // A transfer whose quantity or key could not be read is not changed: the difference added to a
+        // quantity read as nothing would set the transfer to the difference alone.
+        std::string quantity;
+        if ((found && !(ReadColumn(statement, 0, quantity) && ReadColumn(statement, 1, sequence) &&
+                        ReadColumn(statement, 2, runNo) &&
+                        (quantity.empty() || TypedNumber(quantity.c_str(), oldQty)))) ||
+            (!found && rc != 100)) {
+            LogSqlError(parent_, &statement, sql.GetText());
+            statement.CloseCursor();
+            return;
+        }
     }
     statement.CloseCursor();
 
@@ -418,9 +456,13 @@ void TStockTake::Count(const TStockItem& item) {
         sql += " and Prod_Run_No=";
         AppendSqlLiteral(sql, runNo.c_str());
         rc = statement.ExecDirect(sql.GetText());
-        if (!statement.Succeeded() && rc != 100)
+        bool booked = statement.Succeeded() || rc == 100;
+        if (!booked)
             LogSqlError(parent_, &statement, sql.GetText());
         statement.CloseCursor();
+        // The totals add what was booked.
+        if (booked)
+            AddToTotals(current, counted);
         return;
     }
     double runs = 0;
@@ -432,15 +474,17 @@ void TStockTake::Count(const TStockItem& item) {
     // run of its own would stand beside the product's real runs: the clerk is told that the count was
     // not booked, rather than finding it missing later.
     if (runs != 0) {
-        std::string text = "The count of " + item.FamilyName + " " + item.FamilyType + " " + item.ProductSize +
-                           ", package size " + item.PackageText + ", was not booked: none of its runs was put "
-                           "into " + warehouse_ + ", and a stock take corrects only the stock put there. Put "
-                           "its stock into " + warehouse_ + " (a transfer of its run), then count it again.";
+        std::string text = "The count of " + ItemName(item) +
+                           ", was not booked: none of its runs was put into " + warehouse_ +
+                           ", and a stock take corrects only the stock put there. Put its stock into " +
+                           warehouse_ + " (a transfer of its run), then count it again.";
         AppMessageBox(parent_, text.c_str(), Title, AppBoxIconWarning);
         return;
     }
-    if (AddStockTakeRun(item, counted))
+    if (AddStockTakeRun(item, counted)) {
         WriteItemRow(item, current, counted, counted);
+        AddToTotals(current, counted);
+    }
 }
 
 void TStockTake::WriteTotals() {

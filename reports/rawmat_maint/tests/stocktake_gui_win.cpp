@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "../rawmaintenance.h"
+#include "../rawpage.h"
 #include "chromium.h"
 #include "rawmat_fixture.h"
 #include "rptutil.h"
@@ -129,6 +130,25 @@ protected:
              "Location_Name = 'SILO 1'",
              "UPDATE Raw SET Total_Qty = 17260 WHERE Raw_Material_Name = 'MAIZE'"}));
     }
+    // The cells of the page's CSV line that begins with the cell `first` (none when there is no such line).
+    std::vector<std::string> CsvCells(const std::string& first) {
+        std::vector<std::string> cells;
+        size_t at = csv_.find("\"" + first + "\",");
+        if (at == std::string::npos || (at > 0 && csv_[at - 1] != '\n'))
+            return cells;
+        for (size_t p = at; p < csv_.size() && csv_[p] == '"';) {
+            size_t end = csv_.find('"', p + 1);
+            cells.push_back(csv_.substr(p + 1, end - p - 1));
+            p = end + 1;
+            if (p >= csv_.size() || csv_[p] != ',')
+                break;
+            ++p;
+        }
+        return cells;
+    }
+    // The walk of the grand totals test: a count of MAIZE at SILO 1 with a failure at each call its press
+    // sets going, with no row of the day before each count or with one.
+    void WalkACountThroughEveryFailure(bool secondCount);
     void Compare(const std::string& name) {
         for (const auto& [extension, actual] : {std::pair{".htm", &html_}, std::pair{".csv", &csv_}}) {
             std::string path = GoldenPath(name + extension);
@@ -185,10 +205,14 @@ TEST_P(StockTakeTest, FeedCountWritesTheLedgerRowsAndASecondCountUpdatesTheDaysR
     ASSERT_EQ(opened.Opened().size(), 1u);
 
     // A second count of the day: FISH MEAL's row is updated to hold the new difference, and the page
-    // lists no row, so it is not opened.
+    // lists the count as it lists every count booked, from what the location held to what was counted.
     RunByName("RawMaterialStockTakeWizard", "wzRawStock",
               {First("KESTRAVON"), Count("4100"), Press("Process")});
-    EXPECT_EQ(opened.Opened().size(), 1u);
+    EXPECT_NE(csv_.find("\"FISH MEAL\",\"\",\"4,000.00\",\"100.00\",\"4,100.00\""), std::string::npos)
+        << csv_;
+    EXPECT_NE(csv_.find("\"Grand Totals\",\"\",\"4,000.00\",\"100.00\",\"4,100.00\""), std::string::npos)
+        << csv_;
+    EXPECT_EQ(opened.Opened().size(), 2u);
     // Another location's count on a later pass: O'BRIEN gets a STOCKTAKE row, and the page lists it.
     RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("PREMIX ROOM"), Count("10")});
     EXPECT_EQ(Lines("SELECT Name FROM Carrier ORDER BY Name"),
@@ -205,7 +229,7 @@ TEST_P(StockTakeTest, FeedCountWritesTheLedgerRowsAndASecondCountUpdatesTheDaysR
     EXPECT_EQ(CountOf(html_, "<td align='left'>FISH MEAL</td>"), 0);
     EXPECT_EQ(CountOf(html_, HtmlEscaped("O'BRIEN <PREMIX> & CO")), 1);
     EXPECT_NE(html_.find("<b>Location:</b><br>PREMIX ROOM"), std::string::npos);
-    EXPECT_EQ(opened.Opened().size(), 2u);
+    EXPECT_EQ(opened.Opened().size(), 3u);
 }
 
 // The clerk counts MAIZE in SILO 1, which holds 6,750 of the 17,260 the plant has: the count is set
@@ -284,8 +308,86 @@ TEST_P(StockTakeTest, ACountIsBookedWithItsStoredFiguresOrNotAtAll) {
     EXPECT_EQ(opened.Opened().size(), 1u);
 }
 
-// A count that is not wholly a number is refused with a box and asked again with what was typed; it
-// never books 0 (the feed count) or empties a container (the container count).
+// Every count booked has its page row, and the grand totals add up those rows and nothing else.  Walked
+// with a database failure at each call that a count's press sets going, a first count of the day (a new
+// stock-take) and a second one (the row of the day changed again) are either booked, listed and totalled,
+// or not booked, not listed and not totalled, with a box that says what failed.
+void StockTakeTest::WalkACountThroughEveryFailure(bool secondCount) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(StoreMaizeFigures());
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    // An empty cell, or a figure of nothing however the report option shows it.
+    auto nothing = [](const std::string& cell) {
+        return cell.find_first_of("123456789") == std::string::npos;
+    };
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            ExecAll({"DELETE FROM Raw_Material_Received WHERE Received_Date = '2026-12-14'",
+                     "DELETE FROM Raw_Material_Order WHERE Order_Date = '2026-12-14'"}));
+        if (secondCount) {
+            RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "MAIZE"), Count("6700")});
+            ASSERT_EQ(HeldAt("MAIZE", "SILO 1"), 6700);
+        }
+        int booked = 0, notBooked = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE("failing call " + std::to_string(n));
+            if (!secondCount) {
+                ASSERT_NO_FATAL_FAILURE(
+                    ExecAll({"DELETE FROM Raw_Material_Received WHERE Received_Date = '2026-12-14'",
+                             "DELETE FROM Raw_Material_Order WHERE Order_Date = '2026-12-14'"}));
+            }
+            const double before = HeldAt("MAIZE", "SILO 1");
+            const double quantity = 6000 + static_cast<double>(n);
+            const size_t boxesBefore = boxes.Shown().size();
+            TDialogScript count = Count(std::to_string(6000 + n).c_str());
+            count.AsPressed = [n] { SqlFaultArm(n, "HYT00"); };
+            RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "MAIZE"), count});
+            const bool fired = SqlFaultFired();
+            SqlFaultDisarm();
+            const double after = HeldAt("MAIZE", "SILO 1");
+            ASSERT_TRUE(after == before || after == quantity) << after;
+            const std::vector<std::string> row = CsvCells("MAIZE"), totals = CsvCells("Grand Totals");
+            ASSERT_EQ(totals.size(), 8u) << csv_;
+            if (after == quantity) {
+                ++booked;
+                ASSERT_EQ(row.size(), 8u) << csv_;
+                // On hand, adjustment and counted, then the stock value and the variance when priced.
+                for (size_t i : {2u, 3u, 4u})
+                    EXPECT_EQ(totals[i], row[i]) << i;
+                for (size_t i : {6u, 7u}) {
+                    if (row[5].empty())
+                        EXPECT_TRUE(nothing(totals[i])) << totals[i];
+                    else
+                        EXPECT_EQ(totals[i], row[i]) << i;
+                }
+            } else {
+                ++notBooked;
+                EXPECT_TRUE(row.empty()) << csv_;
+                for (size_t i : {2u, 3u, 4u, 6u, 7u})
+                    EXPECT_TRUE(nothing(totals[i])) << i << ": " << totals[i];
+                EXPECT_GT(boxes.Shown().size(), boxesBefore);
+            }
+            if (!fired)
+                break;
+        }
+        EXPECT_GT(booked, 0);
+        EXPECT_GT(notBooked, 5);
+    }
+}
+
+TEST_P(StockTakeTest, TheGrandTotalsAddTheRowsOfTheFirstCountsBookedAndNothingElse) {
+    WalkACountThroughEveryFailure(false);
+}
+
+TEST_P(StockTakeTest, TheGrandTotalsAddTheRowsOfTheSecondCountsBookedAndNothingElse) {
+    WalkACountThroughEveryFailure(true);
+}
+
+// A count that is not wholly a plain number not below 0 is refused with a box and asked again with what
+// was typed; it never books 0 or stock below nothing (the feed count) or empties a container (the
+// container count).
 TEST_P(StockTakeTest, ACountThatIsNotANumberIsAskedAgain) {
     ScriptedMessageBoxes boxes;
     ShellOpenRecorder opened;
@@ -293,14 +395,14 @@ TEST_P(StockTakeTest, ACountThatIsNotANumberIsAskedAgain) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
     RunByName("RawMaterialStockTakeWizard", "wzRawStock",
               {First("SILO 1", "MAIZE"), Count("1,200"), Count("12O"), Count("12,5"), Count("6,750.00"),
-               Count("6800")});
-    ASSERT_EQ(boxes.Shown().size(), 4u);
+               Count("-1200"), Count("1e3"), Count("+6800"), Count("-0"), Count(" 6800 ")});
+    ASSERT_EQ(boxes.Shown().size(), 8u);
     for (const auto& box : boxes.Shown()) {
         EXPECT_EQ(box.Text, "The Stock Take Qty must be a number, for example 1200 or 12.5.");
         EXPECT_EQ(box.Caption, "Warning Message");
     }
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].Runs, 5);
+    EXPECT_EQ(shown_[1].Runs, 9);
     EXPECT_EQ(HeldAt("MAIZE", "SILO 1"), 6800);
 
     // The container count: a refused row writes nothing of the material, also after Cancel.
@@ -308,7 +410,7 @@ TEST_P(StockTakeTest, ACountThatIsNotANumberIsAskedAgain) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
     RunByName("RawMaterialStockTakeWizard", "wzRawStock",
               {First("KESTRAVON", "MAIZE"), Press("Process", {{"StockTakeQty1", "7,900"}}), Press("Cancel")});
-    ASSERT_EQ(boxes.Shown().size(), 5u);
+    ASSERT_EQ(boxes.Shown().size(), 9u);
     EXPECT_EQ(boxes.LastText(), "The Stock Take Qty must be a number, for example 1200 or 12.5.");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Raw_Material_Received WHERE Location_Name = 'KESTRAVON' AND "
                      "Received_Date = '2026-12-14'"),
@@ -316,10 +418,11 @@ TEST_P(StockTakeTest, ACountThatIsNotANumberIsAskedAgain) {
     // Asked again, the page keeps what was typed; the figure mended, it is written.
     RunByName("RawMaterialStockTakeWizard", "wzRawStock",
               {First("KESTRAVON", "MAIZE"), Press("Process", {{"StockTakeQty1", "79OO"}}),
+               Press("Process", {{"StockTakeQty1", "-7900"}}), Press("Process", {{"StockTakeQty1", "7.9e3"}}),
                Press("Process", {{"StockTakeQty1", "7900"}}), Press("Cancel")});
-    ASSERT_EQ(boxes.Shown().size(), 6u);
+    ASSERT_EQ(boxes.Shown().size(), 12u);
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].Runs, 2);
+    EXPECT_EQ(shown_[1].Runs, 4);
     EXPECT_EQ(Figures("SELECT Container_No, Qty_Received FROM Raw_Material_Received WHERE Location_Name = "
                       "'KESTRAVON' AND Received_Date = '2026-12-14'",
                       {1}),
@@ -562,6 +665,74 @@ TEST_P(StockTakeTest, AContainerCountedEmptyStaysEmptyWhateverTheLetterCaseOfIts
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 13, texts.begin() + 20),
               (std::vector<std::string>{"R02", "GRAINCORP", "kg", "B02", "ib02", "100.00", "20.00"}));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("B01")), 0);
+}
+
+// BULK's container B01 stands in SILO 1; making draws from it at the default location KESTRAVON, the
+// production store, and a little is drawn at SILO 1 itself.  The count of SILO 1 offers the container with
+// what SILO 1's stock figure holds of it, before and after the count: the draws booked at KESTRAVON are
+// that store's, and once the container is counted they are in its count, so KESTRAVON holds nothing
+// below nothing for them.
+TEST_P(StockTakeTest, AContainerIsCountedAgainstTheDrawsItsOwnStoreHolds) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("PELLET"));
+    auto draw = [&](const char* location, const char* date, const char* quantity) {
+        ASSERT_TRUE(Exec(std::string("INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, "
+                                     "Received_Date, Received_Time, Qty_Received, Supplier, "
+                                     "Internal_Batch_Code, Container_No) VALUES ('BULK', '") +
+                         location + "', '" + date + "', '07:00:00', " + quantity +
+                         ", 'PRODUCT ESTIMATOR', 'IB01', 'B01')"))
+            << direct_.LastError();
+    };
+    ASSERT_NO_FATAL_FAILURE(ExecAll(
+        {"INSERT INTO Carrier (Name, Carrier_Code) VALUES ('INITIAL STOCKTAKE', 'IS')",
+         "INSERT INTO Raw (Raw_Material_No, Raw_Material_Name, Units, No_Stock_Control, Archive) VALUES "
+         "(2001, 'BULK', 'kg', 'Yes', 'No')",
+         "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Units, Archive) VALUES "
+         "('BULK', 'SILO 1', 'kg', 'No')",
+         "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Units, Archive) VALUES "
+         "('BULK', 'KESTRAVON', 'kg', 'No')",
+         "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, Received_Time, "
+         "Qty_Received, Supplier, Internal_Batch_Code, Container_No, Reference_Number) VALUES ('BULK', "
+         "'SILO 1', '2026-11-01', '08:00:00', 100, 'GRAINCORP', 'IB01', 'B01', 'R01')"}));
+    ASSERT_NO_FATAL_FAILURE(draw("KESTRAVON", "2026-11-10", "-30"));
+    ASSERT_NO_FATAL_FAILURE(draw("SILO 1", "2026-11-11", "-5"));
+    // What a store's stock figure holds of BULK, by the rule every stock figure keeps.
+    auto figure = [&](const char* location) {
+        return Number("SELECT COALESCE(SUM(Qty_Received), 0) FROM " + report::HeldLedger("BULK") +
+                      " WHERE Location_Name = '" + location + "'");
+    };
+    auto currentQty = [&]() {
+        std::vector<std::string> texts = FieldTexts(shown_[1]);
+        return texts.size() > 19 ? texts[19] : std::string("no row");
+    };
+    ScriptedMessageBoxes boxes;
+    ShellOpenRecorder opened;
+    ShortWaits waits;
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "BULK"), Press("Cancel")});
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(figure("SILO 1"), 95);
+    EXPECT_EQ(currentQty(), "95.00");
+
+    // Counted: 65 is left of it.  SILO 1 holds the count, and the draws before it are in it.
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock",
+              {First("SILO 1", "BULK"), Press("Process", {{"StockTakeQty1", "65"}}), Press("Cancel")});
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+    EXPECT_EQ(figure("SILO 1"), 65);
+    EXPECT_EQ(figure("KESTRAVON"), 0);
+    EXPECT_EQ(
+        Figures("SELECT Location_Name, Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = "
+                "'BULK' AND Location_Name = 'SILO 1'",
+                {1}),
+        std::vector<std::string>{"SILO 1|65.00"});
+    // The page sets the count against what SILO 1 held.
+    EXPECT_NE(csv_.find("\"BULK\",\"B01\",\"95.00\",\"(30.00)\",\"65.00\""), std::string::npos) << csv_;
+
+    // Drawn again at both stores after the count: the next count offers what SILO 1 holds.
+    ASSERT_NO_FATAL_FAILURE(draw("KESTRAVON", "2026-12-15", "-10"));
+    ASSERT_NO_FATAL_FAILURE(draw("SILO 1", "2026-12-16", "-4"));
+    RunByName("RawMaterialStockTakeWizard", "wzRawStock", {First("SILO 1", "BULK"), Press("Cancel")});
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(figure("SILO 1"), 61);
+    EXPECT_EQ(currentQty(), "61.00");
 }
 
 // A delivery stored without a supplier holds stock like any other: its container is offered for counting.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -480,6 +481,30 @@ protected:
         size_t at = csv_.find("\"Grand Totals:\",");
         return at == std::string::npos ? csv_ : csv_.substr(at + 16, csv_.find(",\"\"", at) - at - 16);
     }
+    // The totals row's on hand, adjustment and counted figures (a blank cell is 0).
+    std::vector<double> Totals() {
+        size_t at = csv_.find("\"Grand Totals\",");
+        if (at == std::string::npos)
+            return {};
+        std::vector<double> figures;
+        size_t cell = 0;
+        for (size_t p = at; p < csv_.size() && csv_[p] != '\r' && csv_[p] != '\n'; ++cell) {
+            size_t end = csv_.find("\",", p);
+            std::string text =
+                csv_.substr(p + 1, (end == std::string::npos ? csv_.find('"', p + 1) : end) - p - 1);
+            if (cell >= 3 && cell <= 5) {
+                std::string digits;
+                for (char c : text)
+                    if ((c >= '0' && c <= '9') || c == '.')
+                        digits += c;
+                figures.push_back(digits.empty() ? 0 : std::atof(digits.c_str()));
+            }
+            if (end == std::string::npos)
+                break;
+            p = end + 2;
+        }
+        return figures;
+    }
     static TDialogScript Take(const char* warehouse) {
         return TDialogScript{{{"StockTakeDate", "2026-12-14"}, {"Person", "ANNA"}, {"Warehouse", warehouse}},
                              "Process"};
@@ -558,11 +583,13 @@ TEST_P(FinishedStockTakeTest, ATransferThatCannotBeWrittenTakesItsRunWithIt) {
 }
 
 TEST_P(FinishedStockTakeTest, AQuantityThatIsNotANumberIsAskedAgain) {
-    RunWizard({Parameters(), Count("1,200"), Count("abc"), Count("90"), TDialogScript{{}, "Cancel"}});
-    ASSERT_EQ(boxes_.Shown().size(), 2u);
-    EXPECT_EQ(boxes_.Shown()[0].Text, "The Stock Take Qty must be a number, for example 1200 or 12.5.");
+    RunWizard({Parameters(), Count("1,200"), Count("abc"), Count("-1200"), Count("1e3"), Count("90"),
+               TDialogScript{{}, "Cancel"}});
+    ASSERT_EQ(boxes_.Shown().size(), 4u);
+    for (const auto& box : boxes_.Shown())
+        EXPECT_EQ(box.Text, "The Stock Take Qty must be a number, for example 1200 or 12.5.");
     ASSERT_GE(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1].Runs, 3);
+    EXPECT_EQ(shown_[1].Runs, 5);
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 90);
     // Cancel in the second product's dialog ends the walk: LAYER keeps its transfer.
     EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=9"), 80);
@@ -570,17 +597,80 @@ TEST_P(FinishedStockTakeTest, AQuantityThatIsNotANumberIsAskedAgain) {
         << csv_;
 }
 
-// A sum that cannot be read is logged and counts 0, and the item is still asked for.
-TEST_P(FinishedStockTakeTest, AnItemWhoseSumCannotBeReadIsStillAsked) {
+// A sum that cannot be read is logged, the item is still asked for with the figure named where its
+// current quantity stands, and its count is not booked: a difference from a quantity held that lacks a
+// figure would book that figure a second time.
+TEST_P(FinishedStockTakeTest, AnItemWhoseSumCannotBeReadIsAskedButNotBooked) {
     ASSERT_NO_FATAL_FAILURE(Insert("DROP TABLE Reuse_Production_Run"));
     RunWizard({Parameters(), Count("90"), TDialogScript{{}, "Cancel"}});
     ASSERT_EQ(shown_.size(), 3u);
     EXPECT_EQ(FieldTexts(shown_[1])[3], "BROILER");
-    EXPECT_EQ(FieldTexts(shown_[1])[11], "100.00");
+    EXPECT_EQ(FieldTexts(shown_[1])[11], "Not read: the quantity re-used");
     EXPECT_EQ(FieldTexts(shown_[2])[3], "LAYER");
-    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 90);
-    ASSERT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(Number("SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), 100);
+    EXPECT_EQ(One("SELECT Comment FROM Master_Product_Transfer WHERE Next_Seq_Num=8"), "<NULL>");
+    ASSERT_EQ(boxes_.Shown().size(), 3u);
     EXPECT_EQ(boxes_.Shown()[0].Caption, "SQL Error");
+    EXPECT_EQ(
+        boxes_.Shown()[1].Text,
+        "The count of BROILER PELLET 3MM, package size 25, was not booked: the quantity re-used could not "
+        "be read, so what DESPATCH holds of it is not known. Count it again when the database answers.");
+    EXPECT_EQ(boxes_.Shown()[1].Caption, "Finished Product Stock Take Wizard");
+    EXPECT_EQ(Totals(), (std::vector<double>{0, 0, 0})) << csv_;
+}
+
+// A lock or time-out on any statement after BROILER's count (its booking, then every sum of LAYER's
+// current quantity): LAYER, counted at exactly the 50 it holds, never has a figure booked a second time
+// (the 30 allocated written off its transfer of 80), whatever failed; what was booked is in the totals
+// and nothing else is.
+TEST_P(FinishedStockTakeTest, AFailureAfterACountNeverBooksAFigureTwice) {
+    const char* const broiler = "SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=8";
+    const char* const layer = "SELECT Qty_Transfered FROM Master_Product_Transfer WHERE Next_Seq_Num=9";
+    const char* const layerBooked = "SELECT count(*) FROM Master_Product_Transfer WHERE Next_Seq_Num=9 AND "
+                                    "Comment IS NOT NULL";
+    bool allocationsNamed = false;
+    int layerNotBooked = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        ExecAll(
+            {"UPDATE Master_Product_Transfer SET Qty_Transfered=100, Comment=NULL, Person_Name=NULL WHERE "
+             "Next_Seq_Num=8",
+             "UPDATE Master_Product_Transfer SET Comment=NULL, Person_Name=NULL WHERE Next_Seq_Num=9"});
+        size_t boxesBefore = boxes_.Shown().size();
+        TDialogScript count = Count("90");
+        count.AsPressed = [n] { SqlFaultArm(n, "HYT00"); };
+        RunWizard({Parameters(), count, Count("50"), Count("")});
+        bool fired = SqlFaultFired();
+        SqlFaultDisarm();
+        ASSERT_EQ(shown_.size(), 4u);
+        EXPECT_EQ(Number(layer), 80);
+        const double broilerQty = Number(broiler);
+        ASSERT_TRUE(broilerQty == 90 || broilerQty == 100) << broilerQty;
+        const bool layerCounted = One(layerBooked) == "1";
+        const std::string layerCurrent = FieldTexts(shown_[2])[11];
+        if (layerCounted) {
+            EXPECT_EQ(layerCurrent, "50.00");
+        } else {
+            ++layerNotBooked;
+            ASSERT_TRUE(layerCurrent.rfind("Not read: ", 0) == 0) << layerCurrent;
+            std::string named =
+                "The count of LAYER MASH 6MM, package size 25, was not booked: " + layerCurrent.substr(10) +
+                " could not be read";
+            bool told = false;
+            for (size_t i = boxesBefore; i < boxes_.Shown().size(); ++i)
+                told = told || boxes_.Shown()[i].Text.rfind(named, 0) == 0;
+            EXPECT_TRUE(told) << named;
+            allocationsNamed = allocationsNamed || layerCurrent == "Not read: the quantity allocated";
+        }
+        // The totals: on hand, adjustment and counted of what was booked.
+        const double onHand = (broilerQty == 90 ? 100 : 0) + (layerCounted ? 50 : 0);
+        const double counted = (broilerQty == 90 ? 90 : 0) + (layerCounted ? 50 : 0);
+        EXPECT_EQ(Totals(), (std::vector<double>{onHand, std::fabs(onHand - counted), counted})) << csv_;
+        if (!fired)
+            break;
+    }
+    EXPECT_TRUE(allocationsNamed);
+    EXPECT_GT(layerNotBooked, 3);
 }
 
 // A package size that is not a number cannot be counted: the clerk is told which before the walk, and
