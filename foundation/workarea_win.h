@@ -12,11 +12,15 @@ using WorkAreaFn = RECT (*)(HWND window);
 WorkAreaFn SetWorkAreaSource(WorkAreaFn source);
 RECT WorkAreaOf(HWND window);
 
-// Narrows and shortens the dialog's layout when it is larger than the work area (positions and widths
-// scaled, list views' columns narrowed, tall controls shortened; one-line controls keep their height),
-// then shows every static text whole (widened to its text, up to the next control on its line or the
-// dialog's margin, the dialog growing within the work area; wrapped where that is not enough and nothing
-// lies below), then centres it on its owner (or on the work area without one), inside the work area.
+// Lays the dialog out to read whole on its work area, then centres it on its owner (or on the work area
+// without one), inside the work area: a left-aligned static text, check box or radio button laid out into
+// another control is cut back to its text's end, and controls set edge to edge that overlap by a pixel or
+// two of rounding are set edge to edge again; a dialog wider than the work area only by room its controls
+// leave empty is narrowed to them, one that is larger still is narrowed and shortened (positions and widths
+// scaled, list views' columns narrowed, tall controls shortened; one-line controls keep their height); then
+// every static text and button caption shows whole (widened to its text, up to the next control on its line
+// or the dialog's margin, the dialog growing within the work area; a static text wrapped where that is not
+// enough and nothing lies below).
 void FitToWorkArea(HWND dialog, HWND owner);
 // Centres the window on its owner (on the work area without a visible owner), wholly inside the work area.
 void CentreOnOwner(HWND window, HWND owner);

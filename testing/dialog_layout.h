@@ -15,6 +15,13 @@ std::vector<std::string> DialogLayoutFaults(HWND dialog);
 // for an ellipsis.  `fits` says whether what is drawn lies inside the rectangle (a text cut off at the
 // side or below does not).
 std::string StaticTextAsShown(HWND control, bool* fits);
+// The caption of a button control (push button, check box, radio button, group box) and whether it shows
+// whole: it is drawn on one line in its control's font, beside the box of a check box or radio button,
+// inside the edges of a push button and between the frame's corners of a group box.
+std::string ButtonTextAsShown(HWND control, bool* fits);
+// The visible texts of the dialog that do not show whole, static texts and button captions alike, one
+// line each ("the text \"...\" of <control> does not show whole").
+std::vector<std::string> CutTextFaults(HWND dialog);
 // Makes each dialog resource of the module with an inert procedure, checks its layout and saves its
 // picture as <prefix><name>.png in the screenshots folder; the faults, one line each, named by dialog.
 std::string CheckDialogResources(HMODULE module, const std::string& picturePrefix, int* checked);

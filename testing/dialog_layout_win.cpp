@@ -102,6 +102,62 @@ std::string StaticTextAsShown(HWND control, bool* fits) {
     return text;
 }
 
+std::string ButtonTextAsShown(HWND control, bool* fits) {
+    const int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(control, text.data(), length + 1);
+    text.resize(std::strlen(text.c_str()));
+    RECT area;
+    GetClientRect(control, &area);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    HDC dc = GetDC(control);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    RECT drawn{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), -1, &drawn, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    // The room the control leaves its caption: a push button's raised edges and focus frame, the box of a
+    // check box or radio button and the gap after it, a group box's frame corners.
+    int room = area.right - area.left;
+    switch (style & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+        room -= 6;
+        break;
+    case BS_GROUPBOX:
+        room -= 14;
+        break;
+    default:
+        room -= GetSystemMetrics(SM_CXMENUCHECK) + 4;
+        break;
+    }
+    if (fits)
+        *fits = drawn.right - drawn.left <= room && drawn.bottom - drawn.top <= area.bottom - area.top;
+    return text;
+}
+
+std::vector<std::string> CutTextFaults(HWND dialog) {
+    std::vector<std::string> cut;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        GetClassNameA(child, cls, sizeof cls);
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE) || GetWindowTextLengthA(child) == 0)
+            continue;
+        bool fits = true;
+        std::string shown;
+        if (lstrcmpiA(cls, "Static") == 0 && (style & SS_TYPEMASK) <= SS_RIGHT)
+            shown = StaticTextAsShown(child, &fits);
+        else if (lstrcmpiA(cls, "Button") == 0 && (style & BS_TYPEMASK) != BS_OWNERDRAW &&
+                 !(style & (BS_BITMAP | BS_ICON | BS_MULTILINE)))
+            shown = ButtonTextAsShown(child, &fits);
+        if (!fits)
+            cut.push_back("the text \"" + shown + "\" of " + Describe(child) + " does not show whole");
+    }
+    return cut;
+}
+
 std::vector<std::string> DialogLayoutFaults(HWND dialog) {
     RECT client;
     GetClientRect(dialog, &client);

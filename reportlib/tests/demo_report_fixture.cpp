@@ -40,7 +40,7 @@ std::string SortRuns(const std::vector<std::string>& pieces, const std::vector<s
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string PageRowRunsSorted(const std::string& page) {
     std::string lower = page;
@@ -262,6 +262,7 @@ void DemoReportTest::RunByName(const char* key, const char* outputCode, std::vec
     ASSERT_NE(row, nullptr) << key;
     {
         ScriptedDialogs dialogs(std::move(answers));
+        dialogs.InspectEachShown(inspectDialogs_);
         report::ForgetReportOptions();
         report::RunReportRow(*row, nullptr);
         shown_ = dialogs.Shown();

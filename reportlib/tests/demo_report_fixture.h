@@ -17,11 +17,11 @@
 
 // One golden case: a report run by its name with scripted dialog answers.
 struct TDemoGoldenCase {
-    const char* Name;        // golden file name without extension; begins with the output code and "_"
-    const char* Key;         // the name RunReport is called with
-    const char* OutputCode;  // the page's file name without ".htm"
+    const char* Name;       // golden file name without extension; begins with the output code and "_"
+    const char* Key;        // the name RunReport is called with
+    const char* OutputCode; // the page's file name without ".htm"
     std::vector<TDialogScript> Answers;
-    const char* Warning = nullptr;  // the text of the one message box the answers lead to, if any
+    const char* Warning = nullptr; // the text of the one message box the answers lead to, if any
     // The report lists some rows in the order the database returns them (its query has no ORDER BY):
     // each run of neighbouring rows of one shape is compared as a set of rows (RowRunsInOrder).
     bool RowsInAnyOrder = false;
@@ -64,6 +64,8 @@ protected:
 
     TestOdbc direct_;
     std::string folder_;
+    // Called with each dialog RunByName's run shows, before it is answered (ScriptedDialogs).
+    std::function<void(report::TFieldDialog&, HWND)> inspectDialogs_;
     std::string html_, csv_;
     std::vector<ScriptedDialogs::TShown> shown_;
 };

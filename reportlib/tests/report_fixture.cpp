@@ -9,8 +9,10 @@
 #include <commctrl.h>
 
 #include "capture.h"
+#include "dialog_layout.h"
 #include "library.h"
 #include "reportwin.h"
+#include "workarea_win.h"
 
 namespace {
 std::string reportFolder;
@@ -20,7 +22,7 @@ void TestReportFolder(char* buffer, size_t size) {
 }
 
 ScriptedDialogs* activeScripts = nullptr;
-}  // namespace
+} // namespace
 
 void UseReportFolder(const std::string& folder) {
     reportFolder = folder;
@@ -62,8 +64,8 @@ std::vector<TDialogScript> Then(std::vector<TDialogScript> first, const std::vec
 std::string ScreenshotPath(const std::string& name) {
     std::string build = EnvValue("KORVEL_BUILD_DIR");
     // build/screenshots beside the architecture's folder, where every other test puts its pictures.
-    std::string folder = build.empty() ? TestTmpWindows() + "\\screenshots"
-                                       : UnixToWindowsPath(build + "/../screenshots");
+    std::string folder =
+        build.empty() ? TestTmpWindows() + "\\screenshots" : UnixToWindowsPath(build + "/../screenshots");
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder + "\\" + name;
 }
@@ -135,7 +137,46 @@ void ClickButton(HWND button) {
     SendMessageA(button, BM_CLICK, 0, 0);
 }
 
-}  // namespace
+} // namespace
+
+const RECT SMALL_DESKTOP_WORK{0, 0, 1024, 738};
+
+namespace {
+RECT SmallDesktopWork(HWND) {
+    return SMALL_DESKTOP_WORK;
+}
+} // namespace
+
+SmallDesktop::SmallDesktop() : previous_(SetWorkAreaSource(SmallDesktopWork)) {}
+
+SmallDesktop::~SmallDesktop() {
+    SetWorkAreaSource(previous_);
+}
+
+std::vector<std::string> SmallDesktopFaults(HWND dialog) {
+    std::vector<std::string> faults = DialogLayoutFaults(dialog);
+    for (std::string& cut : CutTextFaults(dialog))
+        faults.push_back(std::move(cut));
+    RECT place;
+    GetWindowRect(dialog, &place);
+    const RECT& work = SMALL_DESKTOP_WORK;
+    auto where = [&place] {
+        return std::to_string(place.left) + "," + std::to_string(place.top) + " - " +
+               std::to_string(place.right) + "," + std::to_string(place.bottom);
+    };
+    if (place.left < work.left || place.top < work.top || place.right > work.right ||
+        place.bottom > work.bottom)
+        faults.push_back("the dialog at " + where() + " reaches outside the work area");
+    // Centred on the work area, or against its edges where it could not be.
+    auto centred = [](LONG low, LONG high, LONG workLow, LONG workHigh) {
+        LONG offset = (low + high) / 2 - (workLow + workHigh) / 2;
+        return (offset >= -1 && offset <= 1) || low == workLow || high == workHigh;
+    };
+    if (!centred(place.left, place.right, work.left, work.right) ||
+        !centred(place.top, place.bottom, work.top, work.bottom))
+        faults.push_back("the dialog at " + where() + " is not centred on the work area");
+    return faults;
+}
 
 ScriptedDialogs::ScriptedDialogs(std::vector<TDialogScript> scripts) : scripts_(std::move(scripts)) {
     if (scripts_.empty())
@@ -166,7 +207,10 @@ void ScriptedDialogs::Answer(report::TFieldDialog& dialog, HWND window) {
             ++entry;
         if (entry == serials_.size()) {
             serials_.push_back(dialog.Serial);
-            TShown shown{dialog.Caption, *dialog.StatusText ? dialog.StatusText : "<none>", {}, 0,
+            TShown shown{dialog.Caption,
+                         *dialog.StatusText ? dialog.StatusText : "<none>",
+                         {},
+                         0,
                          std::make_shared<std::deque<std::string>>()};
             for (TDialogField* f = dialog.FirstField; f; f = static_cast<TDialogField*>(f->Next)) {
                 const char* text = shown.Texts->emplace_back(f->Value).c_str();
@@ -177,6 +221,8 @@ void ScriptedDialogs::Answer(report::TFieldDialog& dialog, HWND window) {
             shown_.push_back(std::move(shown));
         }
         ++shown_[entry].Runs;
+        if (inspect_)
+            inspect_(dialog, window);
     } else if (++presses_ > 20) {
         ADD_FAILURE() << "the dialog \"" << dialog.Caption << "\" stays open after 20 presses";
         EndDialog(window, 0);
@@ -256,10 +302,11 @@ void ReportDbTest::SetUp() {
         return;
     ASSERT_TRUE(report::ConnectLibrary(Db().ConnectionString().c_str(), ""));
     ASSERT_TRUE(direct_.Connect(Db().ConnectionString())) << direct_.LastError();
-    ASSERT_TRUE(Exec("CREATE TABLE Company (REPORT_BY VARCHAR(10), NAME VARCHAR(60), CONTACT VARCHAR(60), "
-                     "ADDRESS VARCHAR(80), SUBURB VARCHAR(40), STATE VARCHAR(10), POSTCODE VARCHAR(10), PHONE "
-                     "VARCHAR(20), FAX VARCHAR(20), EMAIL VARCHAR(60), SALES_TAX VARCHAR(20), ABN VARCHAR(20), "
-                     "ACN VARCHAR(20), WEB_SITE VARCHAR(80))"))
+    ASSERT_TRUE(
+        Exec("CREATE TABLE Company (REPORT_BY VARCHAR(10), NAME VARCHAR(60), CONTACT VARCHAR(60), "
+             "ADDRESS VARCHAR(80), SUBURB VARCHAR(40), STATE VARCHAR(10), POSTCODE VARCHAR(10), PHONE "
+             "VARCHAR(20), FAX VARCHAR(20), EMAIL VARCHAR(60), SALES_TAX VARCHAR(20), ABN VARCHAR(20), "
+             "ACN VARCHAR(20), WEB_SITE VARCHAR(80))"))
         << direct_.LastError();
     ASSERT_TRUE(Exec("CREATE TABLE report_options (add_title VARCHAR(10), Company_Details VARCHAR(10), Zeros "
                      "VARCHAR(10))"));
@@ -289,6 +336,6 @@ void ReportDbTest::AddCompany(const std::map<std::string, std::string>& values) 
 void ReportDbTest::SetOptions(const char* addTitle, const char* companyDetails, const char* zeros) {
     ASSERT_TRUE(Exec("DELETE FROM report_options"));
     auto value = [](const char* text) { return text ? "'" + std::string(text) + "'" : std::string("NULL"); };
-    ASSERT_TRUE(Exec("INSERT INTO report_options VALUES (" + value(addTitle) + "," + value(companyDetails) + "," +
-                     value(zeros) + ")"));
+    ASSERT_TRUE(Exec("INSERT INTO report_options VALUES (" + value(addTitle) + "," + value(companyDetails) +
+                     "," + value(zeros) + ")"));
 }

@@ -46,6 +46,24 @@ struct TDialogScript {
     std::function<void()> AsPressed = {};
 };
 
+// A 1024 x 768 desktop for the dialogs the library shows while the object lives: its work area (the screen
+// less a task bar) stands for the system's.
+extern const RECT SMALL_DESKTOP_WORK;
+class SmallDesktop {
+public:
+    SmallDesktop();
+    ~SmallDesktop();
+    SmallDesktop(const SmallDesktop&) = delete;
+    SmallDesktop& operator=(const SmallDesktop&) = delete;
+
+private:
+    RECT (*previous_)(HWND);
+};
+// What keeps a shown dialog from reading whole on that desktop, one line each: the dialog outside the work
+// area or not centred on it, a control outside the dialog, two controls over each other, a static text or
+// button caption that does not show whole.
+std::vector<std::string> SmallDesktopFaults(HWND dialog);
+
 // The access PIN keypad pressed digit by digit, then Ok.
 std::vector<TDialogScript> PinPresses(const std::string& digits);
 // The scripts of `first`, then those of `more`.
@@ -64,21 +82,26 @@ public:
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
     struct TShown {
         std::string Caption, Status;
-        std::vector<report::TParamField> Fields;  // as first shown
+        std::vector<report::TParamField> Fields; // as first shown
         int Runs = 0;
-        std::shared_ptr<std::deque<std::string>> Texts;  // what the fields' texts point into
+        std::shared_ptr<std::deque<std::string>> Texts; // what the fields' texts point into
     };
     const std::vector<TShown>& Shown() const { return shown_; }
+    // Called with each dialog as it is shown, before it is filled and answered (a layout check).
+    void InspectEachShown(std::function<void(report::TFieldDialog&, HWND)> inspect) {
+        inspect_ = std::move(inspect);
+    }
 
 private:
     static void OnShown(report::TFieldDialog& dialog, HWND window);
     void Answer(report::TFieldDialog& dialog, HWND window);
     report::FieldDialogShownHook previous_;
+    std::function<void(report::TFieldDialog&, HWND)> inspect_;
     std::vector<TDialogScript> scripts_;
     std::vector<TShown> shown_;
-    std::vector<int> serials_;     // the dialog object of each entry of shown_
+    std::vector<int> serials_; // the dialog object of each entry of shown_
     size_t next_ = 0;
-    HWND window_ = nullptr;  // the window answered last, and how often it was pressed
+    HWND window_ = nullptr; // the window answered last, and how often it was pressed
     int presses_ = 0;
 };
 
@@ -116,4 +139,3 @@ protected:
     TestOdbc direct_;
     std::string folder_;
 };
-

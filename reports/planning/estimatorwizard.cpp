@@ -82,9 +82,11 @@ const TFieldRow DialogFields[] = {
     {FieldStatic, 100, 138, 135, 18, "Optional Prod Run No: (Default Next Seq)", "", "", Optional},
     {FieldEdit, 100, 156, 60, 12, "", "RunNo", "", Optional},
     {FieldStatic, 240, 110, 100, 10, "Combine with Previous Run No:", "", "", Optional},
+    // Run numbers are texts: by their length first, so that they stand in the order of their numbers (11
+    // before 102).
     {FieldList, 240, 120, 240, 40, "", "PrevRunNo",
      "select Prod_Run_No,Prod_Date,Family_Name,Product_Size from Master_Product_Runs where Archive='No' AND "
-     "(Status <> 'Completed' OR Status IS NULL) AND Qty_Remill > 0 ORDER BY Prod_Run_No",
+     "(Status <> 'Completed' OR Status IS NULL) AND Qty_Remill > 0 ORDER BY len(Prod_Run_No),Prod_Run_No",
      Optional},
     {FieldStatic, 500, 110, 70, 10, "Qty to Combine:", "", "", Optional},
     {FieldEdit, 500, 120, 60, 12, "", "QtyCombined", "", Optional},

@@ -75,8 +75,10 @@ std::unique_ptr<TFieldDialog> LabDialog() {
                 "select distinct sample_id from Lab_Result order by sample_id desc");
     d->AddField(FieldGroup, 20, 40, 180, 100, "or Finished Product Options");
     d->AddField(FieldStatic, 25, 50, 80, 10, "Select a Production Run No:");
+    // Run numbers are texts: by their length first, so that they stand in the order of their numbers.
     d->AddField(FieldCombo, 25, 60, 100, 150, "", "ProdRunNo",
-                "select distinct prod_run_no from Lab_Result order by prod_run_no desc");
+                "select prod_run_no from Lab_Result group by prod_run_no order by len(prod_run_no) desc,"
+                "prod_run_no desc");
     d->AddField(FieldStatic, 25, 80, 100, 10, "or Select a Finished Product:");
     d->AddField(FieldCombo, 25, 90, 140, 150, "", "Family_Name",
                 "select distinct Family_Name from Lab_Result order by Family_Name");

@@ -296,8 +296,9 @@ void TNirWizard::BuildSampleDialog() {
     AddStatic(d, 20, 10, 160, 10, "New Run No:", Optional);
     d.AddField(FieldEdit, 20, 20, 60, 12, "", "RunNo", "");
     AddStatic(d, 120, 10, 140, 10, "or Select existing Run No in Lab Data", Optional);
+    // Run numbers are texts: by their length first, so that they stand in the order of their numbers.
     d.AddField(FieldCombo, 120, 20, 90, 60, "", "ExistRunNo",
-               "select distinct Prod_Run_No from nir_result order by Prod_Run_No");
+               "select Prod_Run_No from nir_result group by Prod_Run_No order by len(Prod_Run_No),Prod_Run_No");
     d.SetChangeHandler("ExistRunNo", OnExistRunNoChanged);
     AddStatic(d, 260, 10, 150, 10, "or Select a Production Record:", Optional);
     TDialogField* records =

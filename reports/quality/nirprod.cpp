@@ -101,11 +101,13 @@ std::unique_ptr<TFieldDialog> RunDialog() {
     auto dialog = std::make_unique<TFieldDialog>(Title, VersionStatus);
     dialog->SetSize(320, 200);
     dialog->AddField(FieldStatic, 10, 10, 150, 10, "Select a Production Run No:");
+    // Run numbers are texts: by their length first, so that they stand in the order of their numbers.
     TDialogField* runs = dialog->AddField(
         FieldList, 10, 20, 300, 130, "", "Run_No",
-        "select distinct Prod_Run_No,recipe_no,Family_Name,Prod_Date from NIR_Result union select distinct "
-        "Prod_Run_No,recipe_no,Family_Name,Prod_Date from master_product_packing where recipe_no is not null "
-        "order by Prod_Run_No DESC");
+        "select Prod_Run_No,recipe_no,Family_Name,Prod_Date from (select distinct "
+        "Prod_Run_No,recipe_no,Family_Name,Prod_Date from NIR_Result union select distinct "
+        "Prod_Run_No,recipe_no,Family_Name,Prod_Date from master_product_packing where recipe_no is not null) "
+        "as runs order by len(Prod_Run_No) DESC,Prod_Run_No DESC");
     if (runs) {
         runs->SetItemData(0, 80);
         runs->SetItemData(1, 80);

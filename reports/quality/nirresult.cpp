@@ -42,11 +42,11 @@ std::unique_ptr<TFieldDialog> ResultDialog() {
                 "select distinct sample_id from NIR_Result order by sample_id desc");
     d->AddField(FieldGroup, 20, 40, 180, 100, "or Finished Product Constituents Options");
     d->AddField(FieldStatic, 25, 50, 100, 10, "Select a Production Run No:");
+    // Run numbers are texts: by their length first, so that they stand in the order of their numbers.
     d->AddField(FieldCombo, 25, 60, 100, 150, "", "ProdRunNo",
-                "select distinct prod_run_no from NIR_Result union select "
-                "distinct prod_run_no from "
-                "master_product_packing where prod_run_no is not null order by "
-                "prod_run_no desc");
+                "select prod_run_no from (select distinct prod_run_no from NIR_Result union select "
+                "distinct prod_run_no from master_product_packing where prod_run_no is not null) as runs "
+                "order by len(prod_run_no) desc,prod_run_no desc");
     d->AddField(FieldStatic, 25, 80, 100, 10, "or Select a Finished Product:");
     d->AddField(FieldCombo, 25, 90, 140, 150, "", "Family_Name",
                 "select distinct Family_Name from NIR_Result where family_name "

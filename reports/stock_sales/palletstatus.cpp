@@ -18,7 +18,8 @@ namespace {
 const TParamField Fields[] = {
     {FieldStatic, 10, 10, 160, 10, "Run No. (leave blank for all):", "", ""},
     {FieldCombo, 10, 20, 160, 150, "", "RunNo",
-     "SELECT DISTINCT prod_run_no FROM Fin_Prod_Trans_Pallets ORDER BY prod_run_No"},
+     // Run numbers are texts: by their length first, so that they stand in the order of their numbers.
+     "SELECT prod_run_no FROM Fin_Prod_Trans_Pallets GROUP BY prod_run_no ORDER BY len(prod_run_no),prod_run_no"},
     {FieldStatic, 10, 40, 160, 10, "or Status. (Leave blank for all):", "", ""},
     {FieldCombo, 10, 50, 160, 150, "", "Status",
      "SELECT DISTINCT Quality_Status FROM Fin_Prod_Trans_Pallets order by Quality_Status"},

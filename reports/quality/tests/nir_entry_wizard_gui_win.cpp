@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "chromium.h"
 #include "library.h"
 #include "demo_report_fixture.h"
@@ -101,9 +102,67 @@ protected:
             script.Values[name] = value;
         return script;
     }
+    // Runs the wizard on a 1024 x 768 desktop and checks every page as it is shown there (saved as
+    // build/screenshots/<prefix>-<n>.png); the faults found, named by page.
+    std::vector<std::string> RunOnSmallDesktop(std::vector<TDialogScript> answers, const std::string& prefix) {
+        SmallDesktop desktop;
+        std::vector<std::string> faults;
+        int page = 0;
+        inspectDialogs_ = [&](report::TFieldDialog& dialog, HWND window) {
+            SaveWindowPng(window, ScreenshotPath(prefix + "-" + std::to_string(++page) + ".png"));
+            for (const std::string& fault : SmallDesktopFaults(window))
+                faults.push_back(std::string(dialog.Caption) + ": " + fault);
+        };
+        Run(std::move(answers));
+        inspectDialogs_ = nullptr;
+        return faults;
+    }
     ScriptedMessageBoxes boxes_{No};
     ShellOpenRecorder opened_;
 };
+
+// Every page of the wizard reads whole at the size it is shown on a 1024 x 768 desktop: the sample of a
+// feed run, a result without a specification, the quality-control items in one dialog, the next pallet and
+// the packing; then the sample of a constituent run, the product's specification, and the items one by
+// one.
+TEST_P(NirEntryWizardTest, EveryPageReadsWholeOnA1024By768Desktop) {
+    ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
+    ASSERT_NO_FATAL_FAILURE(AddItem("Moisture QC", 10, 14, true));
+    ASSERT_NO_FATAL_FAILURE(AddItem("Fines", 1, 2));
+    EXPECT_EQ(RunOnSmallDesktop(
+                  {FeedSample({{"Protein", "18"}, {"Fat", "5"}, {"Moisture", "11"}}),
+                   TDialogScript{{{"SpecResult", "HOLD"}}, "Ok"},
+                   TDialogScript{{{"ResultValue2", "12.345"}, {"ResultValue3", "0"}}, "Process"},
+                   TDialogScript{{{"PalletNo", "8"}, {"Protein", "19"}, {"LastPallet", "1"}}, "Process"},
+                   TDialogScript{{{"ResultValue2", "9"}}, "Process"},
+                   TDialogScript{{{"PalletsUsed", "3"}, {"QtyPacked", "3000"}}, "Save"}},
+                  "qc-wizard-feed-1024x768"),
+              std::vector<std::string>{});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Lab / QC Production Data Entry Wizard", "No Product Spec",
+                                                    "Quality Control Wizard", "Next Pallet No Wizard",
+                                                    "Quality Control Wizard", "Last Pallet"}));
+
+    ASSERT_NO_FATAL_FAILURE(Insert("UPDATE Family_Type SET Family_Type='PETFOOD'"));
+    for (int i = 3; i <= 16; ++i)
+        ASSERT_NO_FATAL_FAILURE(AddItem("Item " + std::to_string(100 + i), 10, 20));
+    TDialogScript sample{{{"ProdRunNo", "R100"},
+                          {"SampleDate", "2026-12-11"},
+                          {"PalletNo", "20"},
+                          {"Person", "ANNA"},
+                          {"Constituent", "Ash"},
+                          {"Result", "4.5"}},
+                         "ProductSpec"};
+    TDialogScript process = sample;
+    process.Press = "Process";
+    EXPECT_EQ(RunOnSmallDesktop({sample, TDialogScript{{}, "Ok"}, process,
+                                 TDialogScript{{{"ResultValue", "15"}}, "Process"}, TDialogScript{{}, "Cancel"},
+                                 TDialogScript{{}, "Cancel"}, TDialogScript{{}, "Cancel"}},
+                                "qc-wizard-constituent-1024x768"),
+              std::vector<std::string>{});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Lab / QC Production Data Entry Wizard",
+                                                    "Product Specification", "Quality Control Wizard",
+                                                    "Quality Control Wizard", "Next Pallet No Wizard"}));
+}
 
 TEST_P(NirEntryWizardTest, FeedRunFromTheSampleToThePacking) {
     ASSERT_NO_FATAL_FAILURE(DefaultFamilyType("FEED"));
