@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dates.h"
+#include "scriptedrun.h"
 #include "seams.h"
 
 namespace {
@@ -92,6 +93,8 @@ void korvel::UseClockFile(const char* path) {
 }
 
 bool korvel::UseClockFileFromEnvironment() {
+    if (!ScriptedRun)
+        return false;
     const char* path = std::getenv("KORVEL_CLOCK_FILE");
     if (!path || !*path)
         return false;

@@ -8,7 +8,8 @@
 namespace korvel {
 // Puts the file clock in place of the local and monotonic clocks of this module.
 void UseClockFile(const char* path);
-// The same for the file KORVEL_CLOCK_FILE names, when that is set; true when it was.
+// The same for the file KORVEL_CLOCK_FILE names, when that is set in a scripted run (ScriptedRun,
+// scriptedrun.h); true when it was taken.
 bool UseClockFileFromEnvironment();
 // "yyyy-mm-dd hh:mm:ss" (seconds may be left out) to its parts and the seconds since 1970-01-01; false for
 // any other text.

@@ -65,7 +65,7 @@ bool korvel::TLineReader::Fill() {
 
 korvel::TLineKind korvel::TLineReader::Next(std::string& line) {
     line.clear();
-    bool any = false, nul = false;
+    bool any = false, nul = false, tooLong = false;
     for (;;) {
         if (at_ == end_ && !Fill()) {
             if (failed_)
@@ -85,14 +85,21 @@ korvel::TLineKind korvel::TLineReader::Next(std::string& line) {
         while (p < stop && *p != '\n' && *p != '\r' && *p != '\0')
             ++p;
         any = true;
-        line.append(start, static_cast<size_t>(p - start));
+        const size_t n = static_cast<size_t>(p - start) + (p < stop && *p == '\0');
+        // A line that would pass the limit is given up before its text grows past it; its memory goes back
+        // now, not when the caller's text goes.
+        if (!tooLong && limit_ && line.size() + n > limit_) {
+            tooLong = true;
+            std::string().swap(line);
+        }
+        if (!tooLong)
+            line.append(start, n);
         at_ = static_cast<size_t>(p - buffer_.get());
         if (p == stop)
             continue;
         ++at_;
         if (*p == '\0') {
             nul = true;
-            line.push_back('\0');
             continue;
         }
         if (*p == '\r') {
@@ -110,6 +117,8 @@ korvel::TLineKind korvel::TLineReader::Next(std::string& line) {
     if (number_ == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
         line.erase(0, 3);
     ++number_;
+    if (tooLong)
+        return TLineKind::TooLong;
     return nul ? TLineKind::NulLine : TLineKind::Line;
 }
 

@@ -13,6 +13,7 @@ namespace korvel {
 enum class TLineKind {
     Line,    // a line, without its end
     NulLine, // a line that holds a NUL byte: to be refused with its number, never cut or merged
+    TooLong, // a line longer than the reader's limit (SetLineLimit): read over, its text not kept
     End,     // no more lines
     Failed,  // the file could not be read
 };
@@ -29,8 +30,13 @@ public:
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     // The next line into `line` (its bytes as they stand, 0x1A and NUL included, without the line end).
-    // A line ends at CR LF, LF or CR; the last line of the file needs no end.  Any length.
+    // A line ends at CR LF, LF or CR; the last line of the file needs no end.  Any length, unless a limit
+    // is set.
     TLineKind Next(std::string& line);
+    // Lines longer than `bytes` (0: no limit) are read to their end without their text being kept, and
+    // given as TooLong with an empty `line`: one damaged line of a large file costs no more memory than
+    // the limit, and the lines after it are read as ever.
+    void SetLineLimit(size_t bytes) { limit_ = bytes; }
     // The number of the line Next gave last, from 1.
     long LineNumber() const { return number_; }
     // The bytes of the file taken as lines so far (for a progress bar).
@@ -43,6 +49,7 @@ private:
     size_t at_ = 0, end_ = 0;
     bool skipLf_ = false; // the last line ended at a CR that ended the buffer: an LF next belongs to it
     bool failed_ = false;
+    size_t limit_ = 0;
     long number_ = 0;
     long long filled_ = 0; // bytes read from the file into the buffer
 };

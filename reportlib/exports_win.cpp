@@ -6,7 +6,22 @@
 #include "library.h"
 #include "printmodule.h"
 #include "reportwin.h"
+#include "scriptedrun.h"
 #include "viewerclasses.h"  // RegisterViewerClasses
+
+namespace {
+
+// Whether the program that loaded the library is korvel.exe started as a scripted run: korvel.exe says so
+// through its export KorvelScriptedRun.  Any other program, and korvel.exe started by a clerk, answers no,
+// whatever the environment holds.
+bool ProgramIsScriptedRun() {
+    using TScriptedRunFn = int(__cdecl*)();
+    auto asked = reinterpret_cast<TScriptedRunFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "KorvelScriptedRun")));
+    return asked && asked() != 0;
+}
+
+} // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     (void)reserved;
@@ -15,6 +30,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) 
     // Later notifications find the class registered, which refuses nothing.
     if (reason == DLL_PROCESS_ATTACH) {
         UnregisterClassA("OutputWindow", module);
+        // The test hooks below answer only in a scripted run of korvel.exe.
+        ScriptedRun = ProgramIsScriptedRun();
         // The library keeps a clock of its own: a scenario run that walks korvel's walks this one too.
         UseClockFileFromEnvironment();
         // A scenario run on a display without a printer keeps what is printed in a metafile.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "scriptedrun.h"
 #include "printmodule.h"
 
 namespace report {
@@ -52,6 +53,8 @@ TPrinterCalls UsePrintMetafile(const char* path) {
 }
 
 bool UsePrintMetafileFromEnvironment() {
+    if (!ScriptedRun)
+        return false;
     const char* path = std::getenv("KORVEL_PRINT_METAFILE");
     if (!path || !*path)
         return false;

@@ -104,7 +104,8 @@ TPrinterCalls SetPrinterCalls(const TPrinterCalls* calls);
 // job goes into the enhanced metafile `path` (all pages of a job in one file, each page drawn from the
 // top again; a later job replaces the file), measured as the screen is.  Returns the calls it replaced.
 TPrinterCalls UsePrintMetafile(const char* path);
-// The same for the file KORVEL_PRINT_METAFILE names, when that is set; true when it was.
+// The same for the file KORVEL_PRINT_METAFILE names, when that is set in a scripted run (ScriptedRun,
+// scriptedrun.h: a docket "printed" so is stamped printed); true when it was taken.
 bool UsePrintMetafileFromEnvironment();
 
 }  // namespace report

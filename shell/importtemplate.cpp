@@ -124,15 +124,6 @@ int Number(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
-void WriteQuoted(std::FILE* f, const char* key, const std::string& text) {
-    if (text.empty())
-        return;
-    if (NeedsEscape(text))
-        std::fprintf(f, "%s%c=\"%s\"\n", key, ESCAPED_KEY_MARK, Escaped(text).c_str());
-    else
-        std::fprintf(f, "%s=\"%s\"\n", key, text.c_str());
-}
-
 void CannotSave(const WizardTemplate* t) {
     char text[1400];
     std::snprintf(text, sizeof text,
@@ -143,6 +134,15 @@ void CannotSave(const WizardTemplate* t) {
 }
 
 } // namespace
+
+void korvel::WriteTemplateFileEntry(std::FILE* file, const char* key, const std::string& text) {
+    if (text.empty())
+        return;
+    if (NeedsEscape(text))
+        std::fprintf(file, "%s%c=\"%s\"\n", key, ESCAPED_KEY_MARK, Escaped(text).c_str());
+    else
+        std::fprintf(file, "%s=\"%s\"\n", key, text.c_str());
+}
 
 bool korvel::ReadTemplateFileEntry(std::FILE* file, std::string* key, std::string* value, std::string* raw) {
     return ReadEntry(file, key, value, raw);
@@ -216,16 +216,16 @@ int SaveTemplate(const WizardTemplate* t) {
         return 0;
     }
     std::fprintf(f, "<WizardTemplate>\n");
-    WriteQuoted(f, "Name", t->Name);
-    WriteQuoted(f, "InputFilename", t->InputFileName);
-    WriteQuoted(f, "OutputTable", t->OutputTable);
+    WriteTemplateFileEntry(f, "Name", t->Name);
+    WriteTemplateFileEntry(f, "InputFilename", t->InputFileName);
+    WriteTemplateFileEntry(f, "OutputTable", t->OutputTable);
     // A blank would be trimmed away unquoted, a double quote alone would open a quoted text, and a CR
     // (which a quoted value in a file can hold) would be taken for the line's end: these are written in
     // quotes. A TAB or any other character is written as it is.
     if (t->Separator == ' ' || t->Separator == '"' || t->Separator == '\r')
         std::fprintf(f, "FieldSeperator=\"%c\"\n", t->Separator);
     else if (t->Separator == '\n')
-        WriteQuoted(f, "FieldSeperator", "\n");
+        WriteTemplateFileEntry(f, "FieldSeperator", "\n");
     else if (t->Separator == '\0')
         std::fprintf(f, "FieldSeperator=\n");
     else
@@ -236,16 +236,16 @@ int SaveTemplate(const WizardTemplate* t) {
     std::fprintf(f, "RemoveQuotes=%d\n", t->RemoveQuotes);
     for (const WizardField& field : t->Fields) {
         std::fprintf(f, "<WizardField>\n");
-        WriteQuoted(f, "Name", field.Name);
-        WriteQuoted(f, "MappedTo", field.MappedTo);
+        WriteTemplateFileEntry(f, "Name", field.Name);
+        WriteTemplateFileEntry(f, "MappedTo", field.MappedTo);
         std::fprintf(f, "</WF>\n");
     }
     for (const WizardFieldValue& fixed : t->FixedValues) {
         if (fixed.Value.empty())
             continue;
         std::fprintf(f, "<WizardFieldValue>\n");
-        WriteQuoted(f, "Name", fixed.Name);
-        WriteQuoted(f, "Value", fixed.Value);
+        WriteTemplateFileEntry(f, "Name", fixed.Name);
+        WriteTemplateFileEntry(f, "Value", fixed.Value);
         std::fprintf(f, "</WFV>\n");
     }
     std::fprintf(f, "</WT>\n");

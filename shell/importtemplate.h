@@ -74,6 +74,9 @@ std::string TemplatePath(const std::string& name);
 // key=value line (a quoted value runs to the last quote of its line; `raw`, when given, gets the text after
 // the "=" as it stands); false at a closing tag or the end of the file.  Lines of any length.
 bool ReadTemplateFileEntry(std::FILE* file, std::string* key, std::string* value, std::string* raw);
+// One key="text" line as SaveTemplate writes it (a text holding a line break under the key with "%",
+// escaped); nothing for an empty text.
+void WriteTemplateFileEntry(std::FILE* file, const char* key, const std::string& text);
 } // namespace korvel
 
 using namespace korvel;

@@ -1,14 +1,18 @@
-// Program entry.  Without a display (KORVEL_SCREENSHOT names a picture file) the program answers its own
-// message boxes with their first button, saves a picture of the main window once it is up, and closes.
-// With KORVEL_CLOCK_FILE its clock is read from that file (foundation/clockfile.h).
+// Program entry.  A scripted run (SCRIPTED_RUN_SWITCH on the command line, which only the tests and the run
+// command's headless start pass) takes the test hooks its environment names: KORVEL_SCREENSHOT (a picture
+// file, for a start without a display) makes the start headless: its boxes are printed and only its own
+// start-up question is answered (headlessboxes_win.h), a picture of the main window is saved once it is up,
+// and the program closes; KORVEL_CLOCK_FILE reads the clock from that file (foundation/clockfile.h).
+// report.dll asks KorvelScriptedRun before it takes its own.  Without the switch the variables do nothing.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "capture.h"
 #include "clockfile.h"
+#include "headlessboxes_win.h"
 #include "launchers.h"
+#include "scriptedrun.h"
 #include "seams.h"
 #include "startup.h"
 
@@ -29,22 +33,20 @@ void ScheduleScreenshot(HWND mainWindow) {
     SetTimer(mainWindow, ScreenshotTimer, ScreenshotDelay, TakeScreenshot);
 }
 
-// No one can answer a box in a headless run: it is printed and answered with its first button.
-int AnswerBox(void*, const char* text, const char* caption, unsigned type) {
-    std::printf("[%s] %s\n", caption ? caption : "", text ? text : "");
-    std::fflush(stdout);
-    unsigned buttons = type & 0xF;
-    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
-}
-
 } // namespace
 
+// report.dll's question, asked when it is loaded: whether this program is a scripted run.
+extern "C" __declspec(dllexport) int __cdecl KorvelScriptedRun() {
+    return ScriptedRun ? 1 : 0;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    ScriptedRun = HasScriptedRunSwitch(GetCommandLineA());
     // A scenario run walks the clock through a day from outside (report.dll reads the same file).
     UseClockFileFromEnvironment();
     const char* shot = std::getenv("KORVEL_SCREENSHOT");
-    if (shot && *shot) {
-        SetAppMessageBox(AnswerBox);
+    if (ScriptedRun && shot && *shot) {
+        SetAppMessageBox(AnswerHeadlessBox);
         MessageLoopStartingHook = ScheduleScreenshot;
     }
     InstallProgramLaunchers();

@@ -52,6 +52,9 @@ constexpr size_t GROUP_PARAMETERS = 900; // parameters of one grouped insert: be
 constexpr size_t PG_GROUP_ROWS = 1000;   // rows of one grouped insert on PostgreSQL (one array per column)
 constexpr size_t GROUP_BYTES = 16 << 20; // the most the values of one grouped insert take
 constexpr size_t FILE_BUFFER = 1 << 20;
+// The longest line a load reads: a row's values take at most a group's bytes, and a dump writes a value in
+// at most twice its bytes (its escapes), so a longer line is no row a dump wrote and is skipped unread.
+constexpr size_t LOAD_LINE_BYTES = 2 * GROUP_BYTES;
 
 void Box(void* owner, const std::string& text, const char* caption) {
     AppMessageBox(owner, text.c_str(), caption, AppBoxIconError);
@@ -911,6 +914,7 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         return t;
     }
     TLineReader reader;
+    reader.SetLineLimit(LOAD_LINE_BYTES);
     if (!reader.Open(file)) {
         t.NoFile = true;
         Note(t, std::string("cannot read ") + file);
@@ -968,6 +972,8 @@ TTableTransfer korvel::LoadTableTransfer(void* owner, const char* table, const c
         // A NUL would end the value at the database on one path and not on another: the line is refused.
         if (kind == TLineKind::NulLine)
             loader->Refuse(number, "it holds a NUL byte");
+        else if (kind == TLineKind::TooLong)
+            loader->Refuse(number, "it is longer than " + std::to_string(LOAD_LINE_BYTES) + " bytes");
         else
             loader->Line(number, line);
     }

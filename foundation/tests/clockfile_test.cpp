@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clockfile.h"
+#include "scriptedrun.h"
 #include "seam_recorders.h"
 #include "seams.h"
 
@@ -75,6 +76,43 @@ TEST(ClockFile, WalksTheLocalTimeAndMovesTheMonotonicClockByAsMuch) {
     AppLocalTime(&now);
     EXPECT_NE(now.Year, 0);
     SetAppLocalTime(nullptr);
+}
+
+// The clock file a clerk's environment names is no clock: the program takes it only in a scripted run, which
+// only a command line with the switch (the tests', the run command's headless start) makes.
+TEST(ClockFile, TheEnvironmentsClockIsTakenOnlyInAScriptedRun) {
+    const struct {
+        const char* CommandLine;
+        bool Scripted;
+    } lines[] = {
+        {"korvel.exe", false},
+        {"\"C:\\Program Files\\korvel\\korvel.exe\" --scripted-run", true},
+        {"korvel.exe   --scripted-run  ", true},
+        {"korvel.exe --scripted-runs", false},
+        {"korvel.exe -scripted-run", false},
+        {"korvel.exe \"a --scripted-run\"", false},
+        {"--scripted-run", false}, // the program's own name
+        {"\"C:\\--scripted-run\\korvel.exe\" x", false},
+        {"", false},
+    };
+    for (const auto& line : lines)
+        EXPECT_EQ(HasScriptedRunSwitch(line.CommandLine), line.Scripted) << line.CommandLine;
+
+    std::string path = (std::filesystem::temp_directory_path() / "korvel-clockfile-env.txt").string();
+    WriteClock(path, "2001-02-03 04:05:06");
+    _putenv(("KORVEL_CLOCK_FILE=" + path).c_str());
+    for (bool scripted : {false, true}) {
+        ScriptedRun = scripted;
+        EXPECT_EQ(UseClockFileFromEnvironment(), scripted) << scripted;
+        TAppTime now{};
+        AppLocalTime(&now);
+        EXPECT_EQ(now.Year == 2001, scripted) << "the clock read " << now.Year;
+    }
+    ScriptedRun = false;
+    _putenv("KORVEL_CLOCK_FILE=");
+    std::filesystem::remove(path);
+    SetAppLocalTime(nullptr);
+    SetAppMonotonicClock(nullptr);
 }
 
 } // namespace

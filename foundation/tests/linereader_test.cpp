@@ -93,4 +93,45 @@ TEST(LineReader, LongLinesAndEndsAcrossReads) {
     EXPECT_EQ(NulLineText(7), "line 7 holds a NUL byte");
 }
 
+// With a limit, a longer line is read over to its end and given as too long, without its text; its line
+// end (also one split between two reads) ends it, and the lines after it are read and numbered as ever.
+TEST(LineReader, ALineLongerThanTheLimitIsPassedOverWhole) {
+    const std::string dir = MakeTestDir("linereader_limit");
+    const size_t buffer = 1 << 18;
+    const size_t limit = 1000;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Lines; // "<too long>" for a line given as too long
+    } cases[] = {
+        {"at the limit and one past it",
+         std::string(limit, 'a') + "\n" + std::string(limit + 1, 'b') + "\nc\n",
+         {std::string(limit, 'a'), "<too long>", "c"}},
+        {"a NUL past the limit", std::string(limit, 'a') + "\0\r\nc"s, {"<too long>", "c"}},
+        {"a NUL within it", "a\0b\n"s + std::string(limit, 'x') + "\0y\rz", {"a\0b"s, "<too long>", "z"}},
+        {"far past the buffer, its CR LF split between reads",
+         std::string(3 * buffer - 1, 'x') + "\r\n" + std::string(buffer, 'y') + "\r\nlast",
+         {"<too long>", "<too long>", "last"}},
+    };
+    for (const auto& c : cases) {
+        std::string path = (std::filesystem::path(dir) / "in.txt").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Bytes;
+        TLineReader reader;
+        reader.SetLineLimit(limit);
+        ASSERT_TRUE(reader.Open(path.c_str())) << c.Name;
+        std::vector<std::string> lines;
+        std::string line;
+        for (TLineKind kind; (kind = reader.Next(line)) != TLineKind::End;) {
+            ASSERT_NE(kind, TLineKind::Failed) << c.Name;
+            if (kind == TLineKind::TooLong) {
+                EXPECT_TRUE(line.empty()) << c.Name;
+                EXPECT_LE(line.capacity(), limit) << c.Name << ": the long line's memory is given back";
+            }
+            lines.push_back(kind == TLineKind::TooLong ? "<too long>" : line);
+            EXPECT_EQ(reader.LineNumber(), static_cast<long>(lines.size())) << c.Name;
+        }
+        EXPECT_EQ(lines, c.Lines) << c.Name;
+    }
+}
+
 } // namespace

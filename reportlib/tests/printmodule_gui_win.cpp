@@ -11,6 +11,7 @@
 #include "metafile_printer.h"
 #include "printmodule.h"
 #include "report_fixture.h"
+#include "scriptedrun.h"
 #include "seam_recorders.h"
 #include "test_env.h"
 
@@ -165,8 +166,13 @@ TEST(PrintModule, APrintMetafileFromTheEnvironmentKeepsEachJobAsDrawn) {
                                  GetModuleHandleA(nullptr), nullptr);
     const std::string path = MakeTestDir("printfile") + "\\printed.emf";
     _putenv("KORVEL_PRINT_METAFILE=");
+    ScriptedRun = true;
     EXPECT_FALSE(UsePrintMetafileFromEnvironment());  // unset: the real printer stays
     _putenv(("KORVEL_PRINT_METAFILE=" + path).c_str());
+    // A clerk's environment alone prints nothing into a file (a docket so "printed" is stamped printed).
+    ScriptedRun = false;
+    EXPECT_FALSE(UsePrintMetafileFromEnvironment());
+    ScriptedRun = true;
     ASSERT_TRUE(UsePrintMetafileFromEnvironment());
     const std::vector<std::vector<std::string>> jobs = {
         {"Docket 1001", "Layer Mash   40", "<page>", "signed"}, {"Docket 1002"}};
@@ -194,6 +200,7 @@ TEST(PrintModule, APrintMetafileFromTheEnvironmentKeepsEachJobAsDrawn) {
     EXPECT_EQ(OpenPrintJob(owner, "Printing Delivery Docket Details", 0, 0), 0);
     EXPECT_TRUE(IsWindowEnabled(owner));
     _putenv("KORVEL_PRINT_METAFILE=");
+    ScriptedRun = false;
     SetPrinterCalls(nullptr);
     DestroyWindow(owner);
 }

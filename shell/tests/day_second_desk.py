@@ -39,8 +39,8 @@ import time
 from decimal import Decimal
 
 from day_on_xvfb import DAY, DayPlant, count_raw_material, login, reconcile, record_receipt, the_day
-from xvfb_desk import (MAIN_TITLE, SKIPPED, Display, Failure, check, exit_korvel, log, prepare_prefix, run,
-                       run_scenario)
+from xvfb_desk import (MAIN_TITLE, SCRIPTED_RUN, SKIPPED, Display, Failure, check, exit_korvel, log,
+                       prepare_prefix, run, run_scenario)
 
 DATABASE = "korvel_day"
 DSN = "korvel"
@@ -248,7 +248,7 @@ class SecondDesk:
             raise Failure(f"korvel-browser.sh --register failed for the second desk:\n{result.stdout}")
 
     def start_desk(self):
-        self.program = subprocess.Popen(["wine", "korvel.exe"], cwd=self.folder, stdout=open(
+        self.program = subprocess.Popen(["wine", "korvel.exe", SCRIPTED_RUN], cwd=self.folder, stdout=open(
             os.path.join(self.folder, "korvel-stdout.log"), "w"), stderr=subprocess.STDOUT, env=self.env())
 
     def running(self):

@@ -5,6 +5,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -583,6 +584,39 @@ TEST_P(TableDump, ALongTextKeepsTheMemoryOfItsGroupBounded) {
         Rows("SELECT Probe_No, length(Note) FROM Load_Probe WHERE length(Note) > 100 ORDER BY Probe_No"),
         (std::vector<std::string>{"2|262144", "2500|262144"}));
     EXPECT_EQ(Rows("SELECT Note FROM Load_Probe WHERE Probe_No = 2999"), std::vector<std::string>{"n2999"});
+    const size_t grown = after.PeakWorkingSetSize > before.WorkingSetSize
+                             ? after.PeakWorkingSetSize - before.WorkingSetSize
+                             : 0;
+    EXPECT_LT(grown, size_t{100} << 20) << "the load's peak took " << (grown >> 20) << " MB more";
+}
+
+// One absurdly long line (a damaged file, or one that is no dump) is no row a dump wrote: the load passes
+// over it without keeping it, so its memory stays bounded, notes it with its number in load.log, and loads
+// the lines around it.  (Such a line was read whole, copied and unescaped: past the memory at hand the
+// load ended there.)
+TEST_P(TableDump, AnAbsurdlyLongLineIsSkippedWithItsNumberAndTheLoadGoesOn) {
+    InstallProgramLaunchers();
+    {
+        // Written a piece at a time: the test's own peak must not hide the load's.
+        std::FILE* file = std::fopen("probe.dmp", "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("Load_Probe\r\nProbe_No\tSite\tNote\r\n1\tA\tone\r\n2\tA\t", file);
+        const std::string piece(1 << 20, 'x');
+        for (int i = 0; i < 128; ++i)
+            std::fwrite(piece.data(), 1, piece.size(), file);
+        std::fputs("\r\n3\tA\tthree\r\n", file);
+        std::fclose(file);
+    }
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    ScriptedMessageBoxes boxes;
+    EXPECT_EQ(RunCommand(nullptr, "LOAD Load_Probe"), 1);
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    EXPECT_EQ(boxes.LastText().substr(0, 39), "2 records loaded into table Load_Probe.");
+    EXPECT_EQ(Rows("SELECT Probe_No, Note FROM Load_Probe ORDER BY Probe_No"),
+              (std::vector<std::string>{"1|one", "3|three"}));
+    std::string log = ReadText("load.log");
+    EXPECT_NE(log.find("line 4: it is longer than 33554432 bytes"), std::string::npos) << log;
     const size_t grown = after.PeakWorkingSetSize > before.WorkingSetSize
                              ? after.PeakWorkingSetSize - before.WorkingSetSize
                              : 0;

@@ -12,6 +12,9 @@ import time
 
 SKIPPED = 77
 MAIN_TITLE = "Korvel Feed Plant"
+# korvel.exe takes the test hooks its environment names (KORVEL_CLOCK_FILE, KORVEL_PRINT_METAFILE) only when
+# started with this switch (foundation/scriptedrun.h).
+SCRIPTED_RUN = "--scripted-run"
 
 
 class Failure(Exception):
@@ -318,7 +321,7 @@ class Plant:
         return lines[0], lines[1:]
 
     def start(self, env=None):
-        self.program = subprocess.Popen(["wine", "korvel.exe"], cwd=self.folder, stdout=open(
+        self.program = subprocess.Popen(["wine", "korvel.exe", SCRIPTED_RUN], cwd=self.folder, stdout=open(
             os.path.join(self.folder, "korvel-stdout.log"), "w"), stderr=subprocess.STDOUT, env=env)
 
     def stop(self):

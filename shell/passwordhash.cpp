@@ -1,11 +1,9 @@
 #include "passwordhash.h"
 
-#include <windows.h>
-#include <bcrypt.h>
-
 #include <cstring>
 
 #include "asciitext.h"
+#include "passwordcrypto.h"
 
 namespace {
 
@@ -55,16 +53,7 @@ bool Decode(const char* text, size_t length, unsigned char* bytes, size_t count)
 }
 
 bool Derive(const char* password, const unsigned char* salt, unsigned char* hash) {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr,
-                                    BCRYPT_ALG_HANDLE_HMAC_FLAG) < 0)
-        return false;
-    NTSTATUS status = BCryptDeriveKeyPBKDF2(algorithm, reinterpret_cast<PUCHAR>(const_cast<char*>(password)),
-                                            static_cast<ULONG>(std::strlen(password)),
-                                            const_cast<PUCHAR>(salt), static_cast<ULONG>(SALT_BYTES),
-                                            PASSWORD_HASH_ROUNDS, hash, static_cast<ULONG>(HASH_BYTES), 0);
-    BCryptCloseAlgorithmProvider(algorithm, 0);
-    return status >= 0;
+    return PasswordKeyDerivation(password, salt, SALT_BYTES, PASSWORD_HASH_ROUNDS, hash, HASH_BYTES);
 }
 
 std::string Compose(const unsigned char* salt, const unsigned char* hash) {
@@ -75,7 +64,7 @@ std::string Compose(const unsigned char* salt, const unsigned char* hash) {
 
 std::string korvel::HashPassword(const char* password) {
     unsigned char salt[SALT_BYTES], hash[HASH_BYTES];
-    if (BCryptGenRandom(nullptr, salt, sizeof(salt), BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0)
+    if (!PasswordRandomBytes(salt, sizeof(salt)))
         return std::string();
     if (!Derive(password ? password : "", salt, hash))
         return std::string();
@@ -121,8 +110,8 @@ std::string korvel::StoredPasswordForm(std::string_view text) {
     std::string password(text);
     if (IsPasswordHash(password.c_str()))
         return password;
-    CharUpperA(password.data());
+    PasswordUpperCase(password);
     std::string hash = HashPassword(password.c_str());
-    SecureZeroMemory(password.data(), password.size());
+    PasswordWipe(password);
     return hash;
 }
