@@ -111,6 +111,14 @@ void DefaultPause(unsigned milliseconds) {
 #endif
 }
 
+void DefaultBeep(unsigned type) {
+#ifdef _WIN32
+    MessageBeep(type);
+#else
+    (void)type;
+#endif
+}
+
 AppMessageBoxFn messageBoxFn = DefaultMessageBox;
 AppShellOpenFn shellOpenFn = DefaultShellOpen;
 AppShellPrintFn shellPrintFn = DefaultShellPrint;
@@ -118,6 +126,7 @@ AppLocalTimeFn localTimeFn = DefaultLocalTime;
 AppMonotonicClockFn monotonicFn = DefaultMonotonicMilliseconds;
 AppFatalExitFn fatalExitFn = DefaultFatalExit;
 AppPauseFn pauseFn = DefaultPause;
+AppBeepFn beepFn = DefaultBeep;
 unsigned long boxesShown = 0;
 
 template <typename F> F Swap(F& slot, F fn, F fallback) {
@@ -156,6 +165,9 @@ void korvel::AppFatalExit(int exitCode) { fatalExitFn(exitCode); }
 void korvel::AppPause(unsigned milliseconds) {
     pauseFn(milliseconds);
 }
+void korvel::AppBeep(unsigned type) {
+    beepFn(type);
+}
 
 AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) { return Swap(messageBoxFn, fn, DefaultMessageBox); }
 AppShellOpenFn korvel::SetAppShellOpen(AppShellOpenFn fn) { return Swap(shellOpenFn, fn, DefaultShellOpen); }
@@ -167,4 +179,7 @@ AppMonotonicClockFn korvel::SetAppMonotonicClock(AppMonotonicClockFn fn) {
 AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) { return Swap(fatalExitFn, fn, DefaultFatalExit); }
 AppPauseFn korvel::SetAppPause(AppPauseFn fn) {
     return Swap(pauseFn, fn, DefaultPause);
+}
+AppBeepFn korvel::SetAppBeep(AppBeepFn fn) {
+    return Swap(beepFn, fn, DefaultBeep);
 }
