@@ -1,6 +1,7 @@
 // The numeric edit subclasses and the field-help button.
 #include <string>
 
+#include "seams.h"
 #include "windowpieces.h"
 
 WNDPROC EditClassProc = nullptr;
@@ -38,7 +39,7 @@ void PasteFiltered(HWND window, bool decimal) {
     }
     CloseClipboard();
     if (dropped)
-        MessageBeep(MB_OK);
+        AppBeep(MB_OK);
     if (!kept.empty())
         CallWindowProcA(EditClassProc, window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
 }
@@ -48,7 +49,7 @@ LRESULT NumericEditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CHAR:
     case WM_IME_CHAR:
         if (!CharacterAccepted(wParam, decimal)) {
-            MessageBeep(MB_OK);
+            AppBeep(MB_OK);
             return 0;
         }
         break;

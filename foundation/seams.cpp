@@ -200,6 +200,14 @@ void DefaultPause(unsigned milliseconds) {
 #endif
 }
 
+void DefaultBeep(unsigned type) {
+#ifdef _WIN32
+    MessageBeep(type);
+#else
+    (void)type;
+#endif
+}
+
 AppMessageBoxFn messageBoxFn = DefaultMessageBox;
 AppShellOpenFn shellOpenFn = DefaultShellOpen;
 AppShellPrintFn shellPrintFn = DefaultShellPrint;
@@ -207,6 +215,7 @@ AppLocalTimeFn localTimeFn = DefaultLocalTime;
 AppMonotonicClockFn monotonicFn = DefaultMonotonicMilliseconds;
 AppFatalExitFn fatalExitFn = DefaultFatalExit;
 AppPauseFn pauseFn = DefaultPause;
+AppBeepFn beepFn = DefaultBeep;
 unsigned long boxesShown = 0;
 
 template <typename F> F Swap(F& slot, F fn, F fallback) {
@@ -255,6 +264,9 @@ void korvel::AppFatalExit(int exitCode) {
 void korvel::AppPause(unsigned milliseconds) {
     pauseFn(milliseconds);
 }
+void korvel::AppBeep(unsigned type) {
+    beepFn(type);
+}
 
 AppMessageBoxFn korvel::SetAppMessageBox(AppMessageBoxFn fn) {
     return Swap(messageBoxFn, fn, DefaultMessageBox);
@@ -276,4 +288,7 @@ AppFatalExitFn korvel::SetAppFatalExit(AppFatalExitFn fn) {
 }
 AppPauseFn korvel::SetAppPause(AppPauseFn fn) {
     return Swap(pauseFn, fn, DefaultPause);
+}
+AppBeepFn korvel::SetAppBeep(AppBeepFn fn) {
+    return Swap(beepFn, fn, DefaultBeep);
 }

@@ -1,7 +1,7 @@
 // Effects that tests must observe or control go through these few functions: message boxes, the
-// shell's "open" and "print", the local clock, the monotonic clock and the fatal exit.  Each has a default
-// that does the real thing and can be replaced process-wide; the setter returns the previous function so a
-// test can restore it.
+// shell's "open" and "print", the local clock, the monotonic clock, the fatal exit and the beep.  Each has a
+// default that does the real thing and can be replaced process-wide; the setter returns the previous function
+// so a test can restore it.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ using AppLocalTimeFn = void (*)(TAppTime* now);
 using AppMonotonicClockFn = uint64_t (*)();
 using AppFatalExitFn = void (*)(int exitCode);
 using AppPauseFn = void (*)(unsigned milliseconds);
+using AppBeepFn = void (*)(unsigned type);
 
 // The Win32 MB_* flags that portable code passes to AppMessageBox (windows.h is not included here).
 constexpr unsigned AppBoxOk = 0x0;
@@ -58,6 +59,8 @@ void AppFatalExit(int exitCode);
 // Waits that long (a back-off before an operation is tried again); tests replace it so that they never
 // wait.
 void AppPause(unsigned milliseconds);
+// The system's sound of the MB_* type (MessageBeep): a key a field refuses is said, never dropped unheard.
+void AppBeep(unsigned type);
 
 AppMessageBoxFn SetAppMessageBox(AppMessageBoxFn fn);
 AppShellOpenFn SetAppShellOpen(AppShellOpenFn fn);
@@ -66,6 +69,7 @@ AppLocalTimeFn SetAppLocalTime(AppLocalTimeFn fn);
 AppMonotonicClockFn SetAppMonotonicClock(AppMonotonicClockFn fn);
 AppFatalExitFn SetAppFatalExit(AppFatalExitFn fn);
 AppPauseFn SetAppPause(AppPauseFn fn);
+AppBeepFn SetAppBeep(AppBeepFn fn);
 } // namespace korvel
 
 // The project's own names are in namespace korvel (see "Names" in README.md); code reads them unqualified.

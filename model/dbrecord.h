@@ -188,6 +188,8 @@ protected:
     // Refreshes the parent `row` (read FOR UPDATE by this transaction, through this record's
     // relationship `rel`): a copy is recomputed and stored; its failure becomes this record's.
     void StoreLockedParent(TDBRecord* row, TRelationship* rel);
+    // Runs `attempt`; outside a transaction again after a contention failure, with the cells as before.
+    void RetryingContention(const std::function<void()>& attempt);
     // How deep parent refreshes are nested (bounded, so that a cycle in the data or the model ends).
     static int refreshDepth_;
     // Set while a parent is recalculated just before it is stored: its store refreshes its own parents
@@ -203,8 +205,6 @@ private:
     // another program (RunRetryingContention).
     void InsertOnce(int checkParents);
     void UpdateOnce(int cascade, int checkParents);
-    // Runs `attempt`; outside a transaction again after a contention failure, with the cells as before.
-    void RetryingContention(const std::function<void()>& attempt);
 
     // Whether the key values are those of the last existence test that found no row, under the same
     // transaction stamp (nothing written since by this program's record operations).

@@ -9,6 +9,7 @@ FixedClock* activeClock = nullptr;
 SteadyClock* activeSteadyClock = nullptr;
 FatalExitRecorder* activeFatal = nullptr;
 PauseRecorder* activePause = nullptr;
+BeepRecorder* activeBeeps = nullptr;
 }  // namespace
 
 PauseRecorder::PauseRecorder() {
@@ -21,6 +22,18 @@ PauseRecorder::~PauseRecorder() {
 }
 void PauseRecorder::Handle(unsigned milliseconds) {
     activePause->asked_.push_back(milliseconds);
+}
+
+BeepRecorder::BeepRecorder() {
+    activeBeeps = this;
+    previous_ = SetAppBeep(&BeepRecorder::Handle);
+}
+BeepRecorder::~BeepRecorder() {
+    SetAppBeep(previous_);
+    activeBeeps = nullptr;
+}
+void BeepRecorder::Handle(unsigned) {
+    ++activeBeeps->count_;
 }
 
 ScriptedMessageBoxes::ScriptedMessageBoxes(int defaultAnswer) : defaultAnswer_(defaultAnswer) {

@@ -83,6 +83,19 @@ private:
     uint64_t now_ = 86400000u;
 };
 
+// Counts the beeps the program sounds (a refused key) and sounds none.
+class BeepRecorder {
+public:
+    BeepRecorder();
+    ~BeepRecorder();
+    int Count() const { return count_; }
+
+private:
+    static void Handle(unsigned type);
+    AppBeepFn previous_;
+    int count_ = 0;
+};
+
 // Records the pauses the program asks for (a back-off before an operation is run again) and waits none.
 class PauseRecorder {
 public:

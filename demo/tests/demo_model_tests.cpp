@@ -13,6 +13,7 @@
 #include "reclist.h"
 #include "recordfactory.h"
 #include "recordsql.h"
+#include "recordtx.h"
 #include "seam_recorders.h"
 #include "sqltypenames.h"
 #include "test_db.h"
@@ -317,7 +318,7 @@ TEST_P(DemoModelOnDatabase, ARawMaterialDeletesWithItsReceiptsOrdersAndPrices) {
 
 // A receipt and a docket line stored or deleted through the record layer move their location's stock and
 // their material's total at once, by the model's derived values; the material's stock on the Raw form
-// follows.  A location that does not exist, or where the material is not kept, takes neither.
+// follows.  A store the plant does not have takes neither; one new to the material is booked there.
 TEST_P(DemoModelOnDatabase, AReceiptOrASaleMovesItsLocationAndItsMaterialAtOnce) {
     BuildDemo();
     TLoadOutcome loaded = LoadFile(DemoModelPath());
@@ -392,21 +393,86 @@ TEST_P(DemoModelOnDatabase, AReceiptOrASaleMovesItsLocationAndItsMaterialAtOnce)
                      "' AND Location_Name = '" + unkeptAt + "'"),
               0);
 
-    // Refused: a store that does not exist, and one the material is not kept in.
+    // Refused: a store the plant does not have; nothing is made for it.
     const std::string receipts = "SELECT COUNT(*) FROM Raw_Material_Received";
     const std::string before = One(receipts);
     std::unique_ptr<TDBRecord> misspelt = receipt(material, "BULK SHEDD", "10.00");
     EXPECT_EQ(misspelt->GetStatus(), 103);
     EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()), "No related record for relationship: LOCATION");
-    std::string elsewhere = One("SELECT MIN(Name) FROM Location WHERE Name NOT IN (SELECT Location_Name FROM "
-                                "Raw_Material_Location WHERE Raw_Material_Name = '" +
-                                material + "')");
-    if (!elsewhere.empty()) {
-        EXPECT_EQ(receipt(material, elsewhere, "10.00")->GetStatus(), 103);
-        EXPECT_EQ(std::string(RecordErrorStatus.GetMessage()),
-                  "No related record for relationship: STOCKPOINT (Raw Material Location)");
-    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Material_Location WHERE Location_Name = 'BULK SHEDD'"), "0");
     EXPECT_EQ(One(receipts), before);
+
+    // A store of the plant the material has never used: the receipt makes the material's location row
+    // there (its units, not archived) in the receipt's own unit.  The unit rolled back leaves neither;
+    // stored, both are there and the new row holds the receipt's stock; a receipt moved to another such store
+    // makes that store's row as it moves.
+    const std::string newStores = "SELECT Name FROM Location WHERE Name NOT IN (SELECT Location_Name FROM "
+                                  "Raw_Material_Location WHERE Raw_Material_Name = '" +
+                                  material + "') ORDER BY Name";
+    std::vector<std::vector<std::string>> stores;
+    ASSERT_TRUE(direct_.Query(newStores, &stores)) << direct_.LastError();
+    ASSERT_GE(stores.size(), 2u) << "two stores the material has not used";
+    const std::string first = stores[0][0], second = stores[1][0];
+    auto point = [&](const std::string& place) {
+        return One("SELECT Units || '/' || Archive FROM Raw_Material_Location WHERE Raw_Material_Name = '" +
+                   material + "' AND Location_Name = '" + place + "'");
+    };
+    const std::string units = One("SELECT Units FROM Raw" + of) + "/No";
+    {
+        TRecordTransaction unit;
+        EXPECT_EQ(receipt(material, first, "40.00")->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+        unit.Rollback();
+    }
+    EXPECT_EQ(point(first), "");
+    EXPECT_EQ(One(receipts), before);
+    std::unique_ptr<TDBRecord> booked = receipt(material, first, "40.00");
+    ASSERT_EQ(booked->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(point(first), units);
+    EXPECT_NEAR(figure("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = '" +
+                       material + "' AND Location_Name = '" + first + "'"),
+                40, 0.005);
+    EXPECT_NEAR(figure("SELECT Total_Qty FROM Raw" + of), total + 40, 0.005);
+    booked->SetValue("Location_Name", second.c_str());
+    booked->Update(0, 1);
+    ASSERT_EQ(booked->GetStatus(), 0) << RecordErrorStatus.GetMessage();
+    EXPECT_EQ(point(second), units);
+    EXPECT_NEAR(figure("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name = '" +
+                       material + "' AND Location_Name = '" + second + "'"),
+                40, 0.005);
+    EXPECT_EQ(boxes.LastText(), "");
+}
+
+// A form's new record holds what the model fills in (its defaults, computed as the form computes them):
+// none of it may narrow the Find of a blank form, which must list every row a clerk has not narrowed by
+// hand.  A value a new row needs is given at store instead.
+TEST_P(DemoModelOnDatabase, NoEntitysNewRecordNarrowsABlankFind) {
+    BuildDemo();
+    TLoadOutcome loaded = LoadFile(DemoModelPath());
+    ASSERT_EQ(loaded.result, 1) << loaded.message;
+    AllocateRecListCache();
+    ScriptedMessageBoxes boxes;
+    for (int e = 0; e < DataModel.entitycount; ++e) {
+        TEntity& entity = DataModel.entities[e];
+        std::unique_ptr<TDBRecord> blank(CreateDBRecord(entity.name));
+        blank->Recalculate();
+        std::string filled;
+        for (int a = 0; a < entity.attributecount; ++a) {
+            const TAttribute& attr = entity.attributes[a];
+            if (!attr.shadow && !attr.derived && !attr.hidden && *blank->GetValue(a))
+                filled += std::string(" ") + attr.name + "=" + blank->GetValue(a);
+        }
+        TDBRecList list(entity.name);
+        EXPECT_EQ(list.QualifySearch(blank.get()), 2) << entity.name << ":" << filled;
+    }
+    // The Raw Material form's blank Find lists every material, those whose stock is not kept too.
+    std::unique_ptr<TDBRecord> blank(CreateDBRecord("Raw"));
+    blank->Recalculate();
+    TDBRecList materials("Raw");
+    ASSERT_EQ(materials.SelectByExample("Raw_Material_Name", blank.get()), 1)
+        << RecordListErrorStatus.GetMessage();
+    materials.FetchAll();
+    EXPECT_EQ(std::to_string(materials.GetRowCount()), One("SELECT COUNT(*) FROM Raw"));
+    EXPECT_NE(One("SELECT COUNT(*) FROM Raw WHERE No_Stock_Control = 'No'"), "0");
     EXPECT_EQ(boxes.LastText(), "");
 }
 

@@ -13,6 +13,7 @@
 #include "formgen.h"
 #include "formoptions.h"
 #include "forms_gui_setup.h"
+#include "listdialogs_res.h"
 #include "formsglobals.h"
 #include "model_fixture.h"
 #include "reclist.h"
@@ -201,6 +202,109 @@ TEST_P(DemoEntityForm, AClerkCorrectsAnExpenseStraightAfterAddingIt) {
         EXPECT_EQ(One("SELECT Base_Units" + row), c.otherProgram ? "4" : "1");
         DestroyWindow(form);
     }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
+// A clerk opens the Raw Material form: the caret is in the material's name, the field a clerk fills first.
+// Find on the blank form lists every material (nothing the model fills into a new record narrows it), and
+// Find on a name the clerk types finds that material, whether the plant keeps its stock or not.
+TEST_P(DemoEntityForm, ABlankRawFormFindsEveryMaterialAndOpensInItsName) {
+    ScriptedMessageBoxes boxes;
+    std::string unkept =
+        One("SELECT MIN(Raw_Material_Name) FROM Raw WHERE No_Stock_Control = 'No' AND "
+            "(SELECT COUNT(*) FROM Raw r WHERE r.Raw_Material_Name LIKE Raw.Raw_Material_Name "
+            "|| '%') = 1");
+    ASSERT_FALSE(unkept.empty());
+    HWND form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Raw"), 0), MainWindow, 0);
+    ASSERT_TRUE(form);
+    const int nameId = IDC_ATTR_VALUE + AttributeIndex("Raw", "Raw_Material_Name");
+    EXPECT_EQ(GetFocus(), GetDlgItem(form, nameId));
+    Shoot(form, "entity_form_raw_blank.png");
+
+    Press(form, IDC_FORM_FIND);
+    EXPECT_EQ(Text(form, IDC_FORM_MESSAGE), "");
+    HWND found = nullptr;
+    for (HWND w = WindowManager.FirstWindow(); w; w = WindowManager.NextWindow(w))
+        if (w != form)
+            found = w;
+    ASSERT_TRUE(found) << "the find lists its rows";
+    HWND list = GetDlgItem(found, IDC_LIST_VIEW);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(std::to_string(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), One("SELECT COUNT(*) FROM Raw"));
+    DestroyWindow(found);
+
+    SetDlgItemTextA(form, nameId, unkept.c_str());
+    Press(form, IDC_FORM_FIND);
+    EXPECT_EQ(Text(form, IDC_FORM_MESSAGE), "");
+    EXPECT_EQ(Text(form, nameId), unkept);
+    EXPECT_EQ(Text(form, IDC_ATTR_VALUE + AttributeIndex("Raw", "No_Stock_Control")), "No");
+    DestroyWindow(form);
+
+    // A new material stored with only its name takes the model's values at store: stock kept, not archived.
+    form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Raw"), 0), MainWindow, 0);
+    ASSERT_TRUE(form);
+    SetDlgItemTextA(form, nameId, "CLERK MEAL");
+    Press(form, IDC_FORM_SAVE);
+    EXPECT_EQ(Text(form, IDC_FORM_MESSAGE), "Record successfully stored");
+    EXPECT_EQ(
+        One("SELECT No_Stock_Control || '/' || Archive FROM Raw WHERE Raw_Material_Name = 'CLERK MEAL'"),
+        "Yes/No");
+    DestroyWindow(form);
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
+}
+
+// A truck unloaded at a store the material has never used is booked there: the receipt makes the
+// material's location row (its units, not archived) and moves its stock; a store the plant does not have
+// is refused and makes nothing.  The receipt's date and time, left as the form showed them, are the
+// store's, not those of the moment the form was emptied.
+TEST_P(DemoEntityForm, AReceiptIsBookedAtAStoreNewToItsMaterialWhenItIsStored) {
+    ScriptedMessageBoxes boxes;
+    const std::string material = One("SELECT MIN(Raw_Material_Name) FROM Raw WHERE No_Stock_Control = 'Yes'");
+    const std::string store =
+        One("SELECT MIN(Name) FROM Location l WHERE NOT EXISTS (SELECT 1 FROM Raw_Material_Location p WHERE "
+            "p.Raw_Material_Name = '" +
+            material + "' AND p.Location_Name = l.Name)");
+    ASSERT_FALSE(material.empty() || store.empty());
+    const std::string point =
+        " FROM Raw_Material_Location WHERE Raw_Material_Name = '" + material + "' AND Location_Name = ";
+    auto field = [](const char* name) {
+        return IDC_ATTR_VALUE + AttributeIndex("Raw_Material_Received", name);
+    };
+    FixedClock clock(2026, 12, 14, 10, 17, 6);
+    struct Case {
+        std::string store;
+        const char* message; // how the message line begins
+        const char* rows;    // location rows of the material at that store afterwards
+    } cases[] = {
+        {store + "D", "No related record for relationship: LOCATION", "0"},
+        {store, "Record successfully stored", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        clock.Set(2026, 12, 14, 10, 17, 6);
+        HWND form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Raw_Material_Received"), 0),
+                                                 MainWindow, 0);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(GetFocus(), GetDlgItem(form, field("Raw_Material_Name")));
+        EXPECT_EQ(Text(form, field("Received_Time")), "");
+        SetDlgItemTextA(form, field("Raw_Material_Name"), material.c_str());
+        SetDlgItemTextA(form, field("Location_Name"), c.store.c_str());
+        SetDlgItemTextA(form, field("Qty_Received"), "1250");
+        SetDlgItemTextA(form, field("Supplier"), "NEW STORE TRUCK");
+        clock.Set(2026, 12, 14, 10, 18, 2);
+        Press(form, IDC_FORM_SAVE);
+        EXPECT_EQ(Text(form, IDC_FORM_MESSAGE).rfind(c.message, 0), 0u) << Text(form, IDC_FORM_MESSAGE);
+        EXPECT_EQ(One("SELECT COUNT(*)" + point + "'" + c.store + "'"), c.rows);
+        DestroyWindow(form);
+    }
+    EXPECT_EQ(One("SELECT Units || '/' || Archive" + point + "'" + store + "'"),
+              One("SELECT Units FROM Raw WHERE Raw_Material_Name = '" + material + "'") + "/No");
+    EXPECT_EQ(std::stod(One("SELECT Qty_On_Hand" + point + "'" + store + "'")), 1250);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Raw_Material_Received WHERE Supplier = 'NEW STORE TRUCK'"), "1");
+    EXPECT_EQ(One("SELECT Received_Time FROM Raw_Material_Received WHERE Supplier = 'NEW STORE TRUCK'"),
+              "10:18:02");
+    EXPECT_EQ(One("SELECT Received_Date FROM Raw_Material_Received WHERE Supplier = 'NEW STORE TRUCK'"),
+              "2026-12-14");
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.LastText();
 }
 

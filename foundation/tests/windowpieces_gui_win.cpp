@@ -16,6 +16,7 @@
 
 #include "capture.h"
 #include "dialog_driver.h"
+#include "seam_recorders.h"
 #include "test_env.h"
 #include "window_setup_win.h"
 #include "windowpieces.h"
@@ -52,9 +53,13 @@ TEST_F(WindowPieces, NumericEditsLetThroughOnlyDigitsMinusControlKeysAndTheDecim
         ASSERT_NE(edit, nullptr);
         SetFocus(edit);
         SendMessageA(edit, EM_SETSEL, 2, 2);
+        BeepRecorder beeps;
         LRESULT result = SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(row.Character), 1);
         EXPECT_EQ(WindowText(edit), row.Expected);
-        if (std::strcmp(row.Expected, "12") == 0) {
+        // A refused key is said with the system's beep, never dropped unheard; a key let through is not.
+        const bool refused = std::strcmp(row.Expected, "12") == 0;
+        EXPECT_EQ(beeps.Count(), refused ? 1 : 0);
+        if (refused) {
             EXPECT_EQ(result, 0);
         }
         DestroyWindow(edit);
@@ -100,11 +105,12 @@ TEST_F(WindowPieces, PastedTextPassesTheSameFilterAsTyping) {
         const char* Class;
         const char* Clipboard;
         const char* Expected; // after pasting over the selected "99" of "1993"
+        int Beeps;            // one for a paste that dropped characters
     } rows[] = {
-        {"IntegerEdit", "4a5-6.7\r\n", "145-673"},
-        {"RealEdit", "4a5-6.7\r\n", "145-6.73"},
-        {"IntegerEdit", "abc", "1993"}, // nothing to paste: the selection stays
-        {"RealEdit", "-0.25", "1-0.253"},
+        {"IntegerEdit", "4a5-6.7\r\n", "145-673", 1},
+        {"RealEdit", "4a5-6.7\r\n", "145-6.73", 1},
+        {"IntegerEdit", "abc", "1993", 1}, // nothing to paste: the selection stays
+        {"RealEdit", "-0.25", "1-0.253", 0},
     };
     TRecordingParent parent;
     for (PasteBy how : {PasteBy::Message, PasteBy::CtrlV, PasteBy::ShiftInsert}) {
@@ -115,8 +121,10 @@ TEST_F(WindowPieces, PastedTextPassesTheSameFilterAsTyping) {
             SetFocus(edit);
             PutOnClipboard(parent.Window, row.Clipboard);
             SendMessageA(edit, EM_SETSEL, 1, 3);
+            BeepRecorder beeps;
             Paste(edit, how);
             EXPECT_EQ(WindowText(edit), row.Expected);
+            EXPECT_EQ(beeps.Count(), row.Beeps);
             DestroyWindow(edit);
         }
     }

@@ -231,6 +231,97 @@ def focus_stays_where_the_clerk_works(screen, main):
     check(focus == MAIN_TITLE, f"with the last form closed the main window has the focus (focus: {focus})")
 
 
+def blank_find_finds_every_material(screen, plant, main):
+    """The Raw Material form opens with the caret in the material's name: typed at once, a name the plant keeps
+    no stock of is found.  Find on the blank form lists every material: nothing the model fills into a new
+    record narrows it."""
+    unkept = plant.query("SELECT MIN(Raw_Material_Name) FROM Raw WHERE No_Stock_Control = 'No' AND "
+                         "Raw_Material_Name IN (SELECT Raw_Material_Name FROM Raw_Material_Location) AND "
+                         "(SELECT COUNT(*) FROM Raw r WHERE r.Raw_Material_Name LIKE Raw.Raw_Material_Name || '%') = 1")
+    unkept = unkept[0][0]
+    check(unkept, "the plant has a material whose stock it does not keep, kept at a store")
+    places = sorted(row[0] for row in plant.query(
+        "SELECT Location_Name FROM Raw_Material_Location WHERE Raw_Material_Name = ?", unkept))
+    screen.click(main, *MAIN_RAW_BUTTON)
+    raw = screen.wait_window(RAW_FORM)
+    focus = screen.wait_focus(RAW_FORM)
+    check(focus == RAW_FORM, f"the Raw Material form has the focus as it opens (focus: {focus})")
+    screen.screenshot("raw-form-blank")
+    screen.type(unkept)
+    screen.key("alt+f")
+    shown = []
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        shown = sorted(row[0] for row in plant.list_view(screen, RAW_FORM)[1])
+        if shown:
+            break
+        time.sleep(0.5)
+    screen.screenshot("raw-form-found-by-name")
+    check(shown == places, f"{unkept}, typed where the caret started, is found: its stores {shown} are {places}")
+    close_form(screen, raw)
+    screen.wait_window(RAW_FORM, gone=True)
+
+    screen.click(main, *MAIN_RAW_BUTTON)
+    raw = screen.wait_window(RAW_FORM)
+    screen.wait_focus(RAW_FORM)
+    screen.key("alt+f")
+    screen.wait_window("Found: Raw Material list")
+    screen.screenshot("raw-form-blank-find")
+    rows = plant.list_view(screen, "Found: Raw Material list")[1]
+    materials = plant.query("SELECT COUNT(*) FROM Raw")[0][0]
+    check(len(rows) == materials, f"Find on the blank form lists every material: {len(rows)} of {materials}")
+    check(unkept in [row[0] for row in rows], f"the blank Find lists {unkept} too")
+    screen.key("Escape")
+    screen.wait_window("Found: Raw Material list", gone=True)
+    close_form(screen, raw)
+    screen.wait_window(RAW_FORM, gone=True)
+
+
+def receipt_into_a_new_store(screen, plant):
+    """A truck unloaded at a store the material has never used: the receipt form opens with the caret in the
+    material, and the store books it there, making the material's location row (its units, not archived).
+    The receipt's time is when it was stored, not when the form was opened."""
+    pair = plant.query("SELECT r.Raw_Material_Name, l.Name FROM Raw r, Location l WHERE r.No_Stock_Control = 'Yes' "
+                       "AND NOT EXISTS (SELECT 1 FROM Raw_Material_Location p WHERE p.Raw_Material_Name = "
+                       "r.Raw_Material_Name AND p.Location_Name = l.Name) ORDER BY r.Raw_Material_Name = 'WHEAT' DESC, "
+                       "l.Name = 'BULK SHED' DESC, r.Raw_Material_Name, l.Name LIMIT 1")
+    check(pair, "a store of the plant a kept material has never used")
+    material, store = pair[0]
+    for open_form in screen.windows(RECEIPT_FORM):  # the morning's receipt form, done with
+        close_form(screen, open_form)
+    screen.wait_window(RECEIPT_FORM, gone=True)
+    menu(screen, ["alt+r", "c"])
+    form = screen.wait_window(RECEIPT_FORM)
+    focus = screen.wait_focus(RECEIPT_FORM)
+    check(focus == RECEIPT_FORM, f"the receipt form has the focus as it opens (focus: {focus})")
+    screen.type(material)  # where the caret starts: the material
+    for field, text in (("Location_Name", store), ("Qty_Received", "2500"), ("Supplier", "NEW STORE TRUCK")):
+        screen.click(form, *RECEIPT_FIELDS[field])
+        screen.type(text)
+    screen.screenshot("receipt-new-store-typed")
+    time.sleep(1.5)  # the form was filled a while before it is stored
+    saved_from = time.strftime("%H:%M:%S")
+    screen.key("alt+s")
+    rows = []
+    for _ in range(25):
+        rows = plant.query("SELECT Raw_Material_Name, Location_Name, Received_Time FROM Raw_Material_Received "
+                           "WHERE Supplier = ?", "NEW STORE TRUCK")
+        if rows:
+            break
+        time.sleep(0.2)
+    screen.screenshot("receipt-new-store-stored")
+    check(not screen.windows("Error"), "no error box after the store")
+    check(len(rows) == 1 and rows[0][:2] == (material, store), f"{material} is booked at {store}: {rows}")
+    check(rows[0][2] >= saved_from, f"the receipt's time is its store's ({rows[0][2]}, saved from {saved_from} on)")
+    point = plant.query("SELECT p.Units, p.Archive, r.Units FROM Raw_Material_Location p JOIN Raw r ON "
+                        "r.Raw_Material_Name = p.Raw_Material_Name WHERE p.Raw_Material_Name = ? AND "
+                        "p.Location_Name = ?", material, store)
+    check(len(point) == 1 and point[0][0] == point[0][2] and point[0][1] == "No",
+          f"the material's location row at {store} is made with its units, not archived: {point}")
+    close_form(screen, form)
+    screen.wait_window(RECEIPT_FORM, gone=True)
+
+
 def plant_running(screen):
     return bool(screen.windows(MAIN_TITLE))
 
@@ -390,6 +481,8 @@ def clerk_morning(screen, plant):
     main = screen.windows(MAIN_TITLE)[0]
     focus_comes_back(screen, forms_stay_found(screen, main))
     focus_stays_where_the_clerk_works(screen, main)
+    blank_find_finds_every_material(screen, plant, main)
+    receipt_into_a_new_store(screen, plant)
     where_dialogs_open(screen, main)
 
     # Help > Contents... on the main window: a box, centred on it; then File > Exit.

@@ -226,7 +226,8 @@ def record_receipt(screen, plant, material, location, qty, supplier, clerk):
     check(len(forms) == 1, "Add opens the receipt form")
     receipt = forms[0]
     screen.screenshot("receipt-add")
-    # The form holds the material (the list's link) and the clock's date and time; the location has the focus.
+    # The form holds the material (the list's link; the date, time and clerk are given at store); the location
+    # has the focus.
     screen.type(location)
     screen.click(receipt, *RECEIPT_FIELDS["Qty_Received"])
     screen.type(str(qty))

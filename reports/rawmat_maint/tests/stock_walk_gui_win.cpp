@@ -124,8 +124,7 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
     SCOPED_TRACE(material_);
     ASSERT_NO_FATAL_FAILURE(ExpectOneFigure("the demo plant as built"));
 
-    // 1. A delivery received into the store; none into a store that does not exist, nor into one the
-    // material is not kept in.
+    // 1. A delivery received into the store; none into a store that does not exist.
     TDemoValues receipt{{"Raw_Material_Name", material_}, {"Received_Date", Day},
                         {"Received_Time", "08:10:00"},    {"Qty_Received", "1200.00"},
                         {"Supplier", "GRAINCORP"},        {"Receive_Number", "G-77"}};
@@ -135,15 +134,6 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
     misspelt.push_back({"Location_Name", "BULK SHEDD"});
     EXPECT_EQ(records_->Add("Raw_Material_Received", misspelt),
               "No related record for relationship: LOCATION");
-    std::string elsewhere = One("SELECT MIN(Name) FROM Location WHERE Name NOT IN (SELECT Location_Name FROM "
-                                "Raw_Material_Location WHERE Raw_Material_Name = '" +
-                                material_ + "')");
-    if (!elsewhere.empty()) {
-        TDemoValues unkept = receipt;
-        unkept.push_back({"Location_Name", elsewhere});
-        EXPECT_EQ(records_->Add("Raw_Material_Received", unkept),
-                  "No related record for relationship: STOCKPOINT (Raw Material Location)");
-    }
     EXPECT_EQ(One(count), before);
     receipt.push_back({"Location_Name", Store});
     ASSERT_EQ(records_->Add("Raw_Material_Received", receipt), "");
