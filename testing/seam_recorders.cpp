@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "sqlfault.h"
+
 namespace {
 ScriptedMessageBoxes* activeBoxes = nullptr;
 ShellOpenRecorder* activeShell = nullptr;
@@ -10,7 +12,7 @@ SteadyClock* activeSteadyClock = nullptr;
 FatalExitRecorder* activeFatal = nullptr;
 PauseRecorder* activePause = nullptr;
 BeepRecorder* activeBeeps = nullptr;
-}  // namespace
+} // namespace
 
 PauseRecorder::PauseRecorder() {
     activePause = this;
@@ -47,7 +49,8 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes() {
 int ScriptedMessageBoxes::Handle(void*, const char* text, const char* caption, unsigned type) {
     ScriptedMessageBoxes* self = activeBoxes;
     self->shown_.push_back({text ? text : "", caption ? caption : "", type});
-    if (self->answers_.empty()) return self->defaultAnswer_;
+    if (self->answers_.empty())
+        return self->defaultAnswer_;
     int answer = self->answers_.front();
     self->answers_.pop_front();
     return answer;
@@ -87,10 +90,12 @@ void FixedClock::Set(int year, int month, int day, int hour, int minute, int sec
     tm.tm_mon = month - 1;
     tm.tm_mday = day;
     tm.tm_hour = 12;
-    std::mktime(&tm);  // only for the day of the week
+    std::mktime(&tm); // only for the day of the week
     time_ = TAppTime{year, month, day, hour, minute, second, 0, tm.tm_wday};
 }
-void FixedClock::Handle(TAppTime* now) { *now = activeClock->time_; }
+void FixedClock::Handle(TAppTime* now) {
+    *now = activeClock->time_;
+}
 
 SteadyClock::SteadyClock() {
     activeSteadyClock = this;
@@ -115,7 +120,8 @@ FatalExitRecorder::~FatalExitRecorder() {
 void FatalExitRecorder::Handle(int code) {
     activeFatal->count_++;
     activeFatal->lastCode_ = code;
-    if (activeFatal->throw_) throw FatalExitCaught{code};
+    if (activeFatal->throw_)
+        throw FatalExitCaught{code};
 }
 
 namespace {
@@ -133,7 +139,36 @@ StatementRecorder::~StatementRecorder() {
 std::vector<std::string> StatementRecorder::Starting(const std::string& prefix) const {
     std::vector<std::string> found;
     for (const std::string& text : sent_)
-        if (text.compare(0, prefix.size(), prefix) == 0) found.push_back(text);
+        if (text.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(text);
     return found;
 }
-void StatementRecorder::Handle(const char* text) { activeStatements->sent_.push_back(text); }
+void StatementRecorder::Handle(const char* text) {
+    activeStatements->sent_.push_back(text);
+}
+
+namespace {
+std::string faultStart, faultPart;
+int faultLeft = 0;
+} // namespace
+
+StatementFault::StatementFault(const char* start, const char* part, int nth) {
+    faultStart = start;
+    faultPart = part;
+    faultLeft = nth;
+    previous_ = SetSqlStatementObserver(&StatementFault::Observe);
+}
+StatementFault::~StatementFault() {
+    SetSqlStatementObserver(previous_);
+    SqlFaultDisarm();
+    faultLeft = 0;
+}
+std::string StatementFault::Failed() const {
+    return SqlFaultCall();
+}
+void StatementFault::Observe(const char* text) {
+    const std::string sql = text;
+    if (faultLeft > 0 && sql.rfind(faultStart, 0) == 0 && sql.find(faultPart) != std::string::npos &&
+        --faultLeft == 0)
+        SqlFaultArm(1, "HY000"); // the statement's own execution is the next call
+}

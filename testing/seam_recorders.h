@@ -144,3 +144,18 @@ private:
     SqlStatementObserverFn previous_;
     std::vector<std::string> sent_;
 };
+
+// Makes the execution of one statement fail through the fault seam (foundation/sqlfault.h): the `nth`
+// statement the program runs from now that begins with `start` (case as written) and holds `part`, with
+// SQLSTATE HY000.  Whatever connection runs it, and however many calls came before it.
+class StatementFault {
+public:
+    StatementFault(const char* start, const char* part, int nth);
+    ~StatementFault();
+    // The call that failed ("" when none did).
+    std::string Failed() const;
+
+private:
+    static void Observe(const char* text);
+    SqlStatementObserverFn previous_;
+};

@@ -493,7 +493,6 @@ void TEstimatorWizard::WritePages() {
 }
 
 void TEstimatorWizard::Decide() {
-    TSQLStatement& sql = *main_.Statement;
     if (state_.Costing.Shortage) {
         Box("Sorry you do not have enough stock to make this product", Information,
             AppBoxOk | AppBoxIconInformation);
@@ -501,21 +500,21 @@ void TEstimatorWizard::Decide() {
                   "create a "
                   "Production Item Record and Estimate of Raw Materials and Production Expenses Records",
                   Planning))
-            RecordEstimate(parent_, state_, choices_, sql);
+            RecordEstimate(parent_, state_, choices_);
         return;
     }
     if (Asked("Do you wish to Create the Production Item Record and Estimate Raw Materials ? clicking on Yes "
               "will "
               "create a Production Item Record and Estimate of Raw Materials and Production Expenses Records",
               Planning)) {
-        RecordEstimate(parent_, state_, choices_, sql);
+        RecordEstimate(parent_, state_, choices_);
         return;
     }
     if (Asked("Do you wish to Make this Product ? clicking on Yes will update the Stock Control Records and "
               "create "
               "a Production Item Record",
               "Update Stock Location"))
-        MakeProduct(parent_, state_, choices_, sql, list_, listPath_.data());
+        MakeProduct(parent_, state_, choices_, list_, listPath_.data());
 }
 
 void TEstimatorWizard::Run() {

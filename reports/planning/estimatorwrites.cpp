@@ -1,6 +1,7 @@
 // Recording an estimate and making the product, statement by statement in the order the rows depend on
-// each other.  Texts go into SQL as quoted literals; numbers read as text (recipe, package size, version)
-// are parsed first and go in as numbers; the run number, a text column, is always quoted.
+// each other, each as one unit of work.  Texts go into SQL as quoted literals; numbers read as text
+// (recipe, package size, version) are parsed first and go in as numbers; the run number, a text column, is
+// always quoted.
 #include "planning/estimatorwrites.h"
 
 #include <cstdio>
@@ -11,11 +12,12 @@
 #include "asciitext.h"
 #include "numbers.h"
 #include "planning/plansql.h"
+#include "rawmat_maint/rawpage.h"
 #include "reportctx.h"
+#include "reportunit.h"
 #include "rptutil.h"
 #include "seams.h"
 #include "seqnum.h"
-#include "sqlstatement.h"
 #include "standardrun.h"
 
 namespace report {
@@ -60,11 +62,14 @@ struct TReorderShortage {
     double ReorderLevel = 0;
 };
 
+// Writes the run inside one unit of work: a statement that fails is shown and logged, nothing after it
+// runs, and the unit is taken back whole (the run number drawn with it).
 class TEstimatorWriter {
 public:
+    // `failure` tells the user, with the run number, that nothing of the run was written.
     TEstimatorWriter(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
-                     TSQLStatement& statement)
-        : owner_(owner), state_(state), choices_(choices), statement_(statement) {}
+                     const char* failure)
+        : owner_(owner), state_(state), choices_(choices), failure_(failure), unit_(owner) {}
 
     bool TakeRunNumber();
     long WeekFromQuery(const std::string& sql);
@@ -74,8 +79,9 @@ public:
     void WriteExpenses(const char* table);
     void WriteReuse();
     void MoveStock();
+    // Commits the unit; when it failed nothing of the run stands, and the user is told so.
+    bool Commit();
     void ShowMakingEnd();
-    int Failures() const { return failures_; }
 
 private:
     std::string RunNo() const { return std::to_string(state_.RunNo); }
@@ -83,39 +89,33 @@ private:
     std::string Key() const;
     // The values of the nine key columns, each followed by ", ".
     std::string KeyValues() const;
-    // Runs a statement; a failure is logged and counted.
-    bool Exec(const std::string& sql);
-    // The first column of the first row as a number (0 when there is no row); false when the statement
-    // failed, so that a caller never writes a value it could not read.
-    bool Scalar(const std::string& sql, double* value);
+    // Runs a statement of the unit; false when it failed or the unit had failed before.
+    bool Exec(const std::string& sql) { return unit_.Exec(sql.c_str()); }
+    // The first column of the first row as a number (0 when there is no row); false as Exec, so that a
+    // caller never writes a value it could not read.
+    bool Scalar(const std::string& sql, double* value) { return unit_.Number(sql.c_str(), *value); }
+    // A message box of the run's own, with the run number in `format`.
+    void Tell(const char* format);
 
     void* owner_;
     TEstimatorState& state_;
     const TEstimatorChoices& choices_;
-    TSQLStatement& statement_;
-    int failures_ = 0;
+    const char* failure_;
+    TReportUnit unit_;
     std::vector<TReorderShortage> belowReorder_;
 };
 
-bool TEstimatorWriter::Exec(const std::string& sql) {
-    int rc = statement_.ExecDirect(sql.c_str());
-    if (!statement_.Succeeded() && rc != 100) {
-        LogSqlError(owner_, &statement_, sql.c_str());
-        ++failures_;
-        statement_.CloseCursor();
-        return false;
-    }
-    return true;
+void TEstimatorWriter::Tell(const char* format) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, state_.RunNo);
+    AppMessageBox(owner_, text, Warning, AppBoxIconError);
 }
 
-bool TEstimatorWriter::Scalar(const std::string& sql, double* value) {
-    *value = 0;
-    if (!Exec(sql))
-        return false;
-    if (statement_.Succeeded() && IsFetchedRow(statement_.Fetch()))
-        *value = statement_.GetDouble(0);
-    statement_.CloseCursor();
-    return true;
+bool TEstimatorWriter::Commit() {
+    if (unit_.Commit())
+        return true;
+    Tell(failure_);
+    return false;
 }
 
 std::string TEstimatorWriter::Key() const {
@@ -137,8 +137,13 @@ std::string TEstimatorWriter::KeyValues() const {
 // A typed run number beyond the sequence's last moves the sequence to it (so the next automatic number
 // follows it); one below it leaves the sequence alone, which would otherwise hand out numbers of existing
 // runs again.  An automatic one is drawn here, where the run is written, so two desks never record the
-// same number.
+// same number; inside the unit, so a run that is not written gives its number back.
 bool TEstimatorWriter::TakeRunNumber() {
+    if (!unit_.Ok()) {
+        // The unit could not begin (shown and logged): a number drawn now would stand on its own.
+        Tell(failure_);
+        return false;
+    }
     if (choices_.RunNoTyped) {
         if (state_.RunNo < 1 || state_.RunNo > MaxTypedRunNo)
             return false; // refused in the dialog already
@@ -151,7 +156,6 @@ bool TEstimatorWriter::TakeRunNumber() {
                           Warning, AppBoxIconError);
             return false;
         }
-        statement_.CloseCursor();
         return true;
     }
     int drawn = NextSequenceNumber(RunNumberSequence, TSequenceRow::HoldsLast);
@@ -167,11 +171,9 @@ bool TEstimatorWriter::TakeRunNumber() {
 }
 
 long TEstimatorWriter::WeekFromQuery(const std::string& sql) {
-    long week = 0;
-    if (Exec(sql) && IsFetchedRow(statement_.Fetch()))
-        week = statement_.GetLongByName("Week_No");
-    statement_.CloseCursor();
-    return week;
+    double week = 0;
+    Scalar(sql, &week);
+    return static_cast<long>(week);
 }
 
 bool TEstimatorWriter::WriteProductionItem(bool made, long week) {
@@ -235,7 +237,6 @@ void TEstimatorWriter::ActivateOrderItem() {
          " and Recipe_No=" + Num(state_.Recipe_No) + " and Family_Name=" + Lit(state_.Family_Name) +
          " and Family_Type=" + Lit(state_.Family_Type) + " and Product_Size=" + Lit(state_.Product_Size) +
          " and Package_Size=" + Num(state_.Package_Size));
-    statement_.CloseCursor();
 }
 
 // The raw materials of the run, each once per key (a repeated write of the same run is a no-op).
@@ -279,19 +280,17 @@ void TEstimatorWriter::WriteExpenses(const char* table) {
 void TEstimatorWriter::WriteReuse() {
     if (state_.PrevRunNo.empty() || state_.QtyCombined.empty())
         return;
-    std::string recipe, family, type, size, package;
     std::string sql = " select Recipe_No,Family_Name,Family_Type,Product_Size,Package_Size from "
                       "Master_Product_Runs where prod_run_no=" +
                       Lit(state_.PrevRunNo) + " and prod_date=" + DateLit(state_.PrevRunDate);
-    if (Exec(sql) && IsFetchedRow(statement_.Fetch())) {
-        auto text = [&](const char* column) { return ColumnString(statement_, column); };
-        recipe = text("Recipe_No");
-        family = text("Family_Name");
-        type = text("Family_Type");
-        size = text("Product_Size");
-        package = text("Package_Size");
-    }
-    statement_.CloseCursor();
+    std::vector<std::vector<std::string>> rows;
+    if (!unit_.Rows(sql.c_str(), rows))
+        return;
+    // No such run leaves the reused keys empty.
+    std::vector<std::string> keys = rows.empty() ? std::vector<std::string>(5) : rows[0];
+    keys.resize(5);
+    const std::string &recipe = keys[0], &family = keys[1], &type = keys[2], &size = keys[3],
+                      &package = keys[4];
     double count = 0;
     if (!Scalar("select count(*) from Reuse_Production_Run" + Key(), &count) || count != 0)
         return;
@@ -303,14 +302,11 @@ void TEstimatorWriter::WriteReuse() {
          ")");
 }
 
-// Each raw material's quantity at the default location, its negative receipt, its total over all
-// locations, and whether that total is now below its reorder level.
+// Each raw material's negative receipt at the default location, its quantity there and its total over all
+// locations as they follow from the ledger, and whether that total is now below its reorder level.
 void TEstimatorWriter::MoveStock() {
     const std::string& location = state_.Costing.DefaultLocation;
     for (const StockItem& item : state_.Costing.StockList) {
-        const double onHand = IsStockKept(item) ? item.Difference : 0.0;
-        Exec("UPDATE Raw_Material_Location SET Qty_on_Hand=" + Fixed(onHand, 2) +
-             " WHERE Raw_Material_Name=" + Lit(item.Name) + " AND Location_Name = " + Lit(location));
         for (const TContainerDraw& draw : StockDraws(item, state_.Costing.RawList))
             Exec("INSERT INTO Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,"
                  "Received_Time,Qty_Received,Receive_Number,Reference_Number,Supplier,Archive,"
@@ -320,39 +316,26 @@ void TEstimatorWriter::MoveStock() {
                  Lit(choices_.Now) + "," + Fixed(0.0 - draw.Quantity, 2) +
                  ",'','','PRODUCT ESTIMATOR','No'," + Lit(draw.InternalBatchCode) + "," +
                  Lit(draw.ContainerNo) + "," + Lit(draw.SupplierBatchCode) + ",'Ok','N/A','N/A')");
-        // A total that could not be summed is not written: the row keeps its last good total (the failure
-        // is logged and counted, so the closing box says the allocation was not completed).
-        double total = 0;
-        if (!Scalar("SELECT isnull(sum(Qty_on_Hand),0) FROM Raw_Material_Location WHERE Raw_Material_Name=" +
-                        Lit(item.Name),
-                    &total))
-            continue;
-        Exec("UPDATE Raw SET Total_Qty = " + Fixed(total, 6) + " WHERE Raw_Material_Name=" + Lit(item.Name));
+        if (!KeepStockFiguresInStep(unit_, item.Name, location))
+            return;
         // A level of 0 is one that was never set.  A material whose stock the plant does not keep always
         // shows 0 on hand, so it is never short of its level: naming it would bury the real shortages.
         if (!IsStockKept(item))
             continue;
-        double reorderLevel = 0;
-        if (Scalar("SELECT Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name),
-                   &reorderLevel) &&
-            reorderLevel > 0 && total < reorderLevel)
+        std::vector<std::vector<std::string>> raw;
+        if (!unit_.Rows(("SELECT Total_Qty, Reorder_Level FROM Raw WHERE Raw_Material_Name=" + Lit(item.Name))
+                            .c_str(),
+                        raw))
+            return;
+        double total = 0, reorderLevel = 0;
+        if (!raw.empty() && TypedNumber(raw[0][0].c_str(), total) &&
+            TypedNumber(raw[0][1].c_str(), reorderLevel) && reorderLevel > 0 && total < reorderLevel)
             belowReorder_.push_back({item.Name, total, reorderLevel});
     }
 }
 
 void TEstimatorWriter::ShowMakingEnd() {
-    if (failures_ == 0) {
-        AppMessageBox(owner_, "Stock Allocation is now completed", Information, AppBoxIconInformation);
-    } else {
-        // The failed statements were each reported; a "completed" here would hide them.
-        char text[256];
-        std::snprintf(
-            text, sizeof text,
-            "Stock Allocation has not been completed: %d statement(s) failed, see ERRORLOG.log in the "
-            "report folder.",
-            failures_);
-        AppMessageBox(owner_, text, Warning, AppBoxIconWarning);
-    }
+    AppMessageBox(owner_, "Stock Allocation is now completed", Information, AppBoxIconInformation);
     if (belowReorder_.empty())
         return;
     std::string text = "These Raw Materials are now below their Reorder Level:\n";
@@ -424,9 +407,10 @@ std::vector<TContainerDraw> StockDraws(const StockItem& item, const std::vector<
     return draws;
 }
 
-bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
-                    TSQLStatement& statement) {
-    TEstimatorWriter writer(owner, state, choices, statement);
+bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices& choices) {
+    TEstimatorWriter writer(owner, state, choices,
+                            "The estimate of Run No %d could not be recorded, so nothing of it has been "
+                            "recorded.");
     if (!writer.TakeRunNumber())
         return false;
     long week = 0;
@@ -437,12 +421,14 @@ bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices
     writer.ActivateOrderItem();
     writer.WriteStockItems("Raw_Mat_Prod_Estimate", false);
     writer.WriteExpenses("Prod_Est_Expense");
-    return true;
+    return writer.Commit();
 }
 
-bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
-                 TSQLStatement& statement, TReportContext& list, const char* listPagePath) {
-    TEstimatorWriter writer(owner, state, choices, statement);
+bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& choices, TReportContext& list,
+                 const char* listPagePath) {
+    TEstimatorWriter writer(owner, state, choices,
+                            "Run No %d could not be made, so nothing of it has been recorded and no stock "
+                            "has been moved.");
     if (!writer.TakeRunNumber())
         return false;
     // The week the product is made in, whatever the dialog said.
@@ -451,6 +437,15 @@ bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& c
         return false;
     writer.ActivateOrderItem();
     writer.WriteReuse();
+    // With stock-take containers to choose from, the upload of the raw material list writes the raw
+    // material rows.
+    if (!state.Costing.ManyContainers)
+        writer.WriteStockItems("Raw_Material_Expenses", true);
+    writer.WriteExpenses("Production_Expenses");
+    writer.MoveStock();
+    if (!writer.Commit())
+        return false;
+    // The list is offered only for a run that stands.
     if (state.Costing.ManyContainers) {
         AppMessageBox(
             owner,
@@ -461,11 +456,7 @@ bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& c
         CloseReportFiles(list);
         if (listWritten && listPagePath && *listPagePath)
             ShellOpenOrTell(owner, listPagePath);
-    } else {
-        writer.WriteStockItems("Raw_Material_Expenses", true);
     }
-    writer.WriteExpenses("Production_Expenses");
-    writer.MoveStock();
     writer.ShowMakingEnd();
     return true;
 }

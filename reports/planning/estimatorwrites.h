@@ -3,17 +3,14 @@
 // the product made (a production item 'Not Transferred', the raw materials and expenses it took, the
 // remill it reuses, and the stock movements of every raw material).
 //
-// Every statement commits on its own.  The production item is the row the others hang on: when it cannot
-// be written nothing after it is, and the user is told.  Other failed statements are logged and the next
-// one runs.
+// Each is one unit of work, the run number it draws included: a statement that fails is shown and logged,
+// nothing of the run is written (no row, no stock moved, the number given back), and the user is told.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "planning/estimatorstate.h"
-
-class TSQLStatement;
 
 namespace report {
 
@@ -66,15 +63,16 @@ struct TContainerDraw {
 std::vector<TContainerDraw> StockDraws(const StockItem& item, const std::vector<TRawListRow>& rawList);
 
 // Records the run as an estimate.  A run number that was not typed is drawn from the sequence here and
-// stored in state.RunNo.  False when the production item could not be written (nothing after it is).
-bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
-                    TSQLStatement& statement);
+// stored in state.RunNo.  False when it was not recorded (nothing of it was written).
+bool RecordEstimate(void* owner, TEstimatorState& state, const TEstimatorChoices& choices);
 
-// Makes the product.  When the costing listed stock-take containers the raw material list (already
-// written into `list`, whose page is `listPagePath`) is closed and opened for the user to choose from, and
-// no raw material expense rows are written.  Ends with one box naming the raw materials now below their
-// reorder level, if any.  False when the production item could not be written.
-bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& choices,
-                 TSQLStatement& statement, TReportContext& list, const char* listPagePath);
+// Makes the product: the run, its raw materials and expenses, and its draw on stock (the negative
+// receipts, and each raw material's quantity at the default location and total as they follow from the
+// ledger).  When the costing listed stock-take containers no raw material expense rows are written, and
+// once the run stands the raw material list (already written into `list`, whose page is `listPagePath`)
+// is closed and opened for the user to choose from.  Ends with one box naming the raw materials now below
+// their reorder level, if any.  False when it was not made (nothing of it was written).
+bool MakeProduct(void* owner, TEstimatorState& state, const TEstimatorChoices& choices, TReportContext& list,
+                 const char* listPagePath);
 
 } // namespace report

@@ -69,6 +69,20 @@ bool ChangeEveryTable(HWND parent, const std::string& match, const std::string& 
     return unit.Commit();
 }
 
+// A new run number of digits only beyond the largest a user may type into the estimator: the rename
+// would move the run-number sequence there, past which the sequence's automatic numbers fail, and nothing
+// moves the sequence back.  Judged on the digits, so that no length of number is read wrongly.
+bool BeyondTypedRunNumbers(const std::string& runNo) {
+    if (runNo.empty() || runNo.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const size_t first = runNo.find_first_not_of('0');
+    if (first == std::string::npos)
+        return false;
+    const std::string digits = runNo.substr(first);
+    const std::string largest = std::to_string(MaxTypedRunNo);
+    return digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest);
+}
+
 enum TAction { ActionNone, ActionDone, ActionFailed };
 
 TAction RunActions(HWND parent, const std::string& match) {
@@ -94,6 +108,14 @@ TAction RunActions(HWND parent, const std::string& match) {
         newRunNo = newRunNo.substr(0, newRunNo.find_first_of(" \t"));
         if (newRunNo.empty())
             return ActionNone;
+        if (BeyondTypedRunNumbers(newRunNo)) {
+            AppMessageBox(parent,
+                          ("A New Run No can be a number up to " + std::to_string(MaxTypedRunNo) +
+                           " please enter another one.")
+                              .c_str(),
+                          InformationCaption, AppBoxIconInformation);
+            continue;
+        }
         double clashes = 0;
         {
             TReportUnit unit(parent);

@@ -10,6 +10,8 @@
 
 namespace report {
 
+class TReportUnit;
+
 // What a production item is known by besides its run: the current product set-up.
 struct TProductSetUp {
     std::string FamilyType = "FEED";
@@ -47,8 +49,10 @@ private:
     // The statement of the line's unit of work while it is booked, else the wizard's own.
     TSQLStatement& S() { return Booking ? *Booking : *Pair.Statement; }
     TSQLStatement* Booking = nullptr;
-    // The bookings of PostGeniusUsage; true when a stock movement changed the raw material's stock.
-    bool BookUsage(TGeniusLine& line);
+    // The line's unit of work while it is booked.
+    TReportUnit* Unit = nullptr;
+    // The bookings of PostGeniusUsage.
+    void BookUsage(TGeniusLine& line);
     std::string RemoveLetterF(const std::string& text);
     bool RawMaterial(TGeniusLine& line);
     // False when the user ended the wizard.
@@ -57,10 +61,12 @@ private:
     // 1 created, 0 not created (logged), -1 the user ended the wizard.
     int CreateProductionItem(const TGeniusLine& line);
     bool ExpenseRowExists(const TGeniusLine& line);
+    // The negative receipt of a stock-controlled raw material at the default location, and the stored
+    // figures that follow it.
     void StockMovement(const TGeniusLine& line, const std::string& internalCode,
                        const std::string& supplierCode);
-    // Raw's total of the raw material from its locations, once its movement is committed.
-    void RefreshTotal(const std::string& rawName);
+    void InsertDraw(const TGeniusLine& line, const std::string& receiptText, const std::string& internalCode,
+                    const std::string& supplierCode);
 };
 
 } // namespace report

@@ -1,6 +1,7 @@
 // The Genius usage posting: one dosing booked against its production item as raw material used per run
 // and per batch, the item's running totals, and for a stock-controlled raw material the stock movement at
-// the default location (a negative receipt and the new quantities on hand).
+// the default location (a negative receipt, and the location's quantity and the material's total that
+// follow the ledger).
 #include <string>
 
 #include "asciitext.h"
@@ -77,30 +78,31 @@ void ItemWhere(TTextBuffer& sql, const TGeniusLine& line, const TProductSetUp& s
 
 void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
     const int failedBefore = Wizard.Failed;
-    bool moved = false, booked = false;
+    bool booked = false;
     {
         // The batch row is the guard a later upload of the same file goes by: written without the usage
-        // it guards, or the usage without it, the second upload would book the dosing again.
+        // it guards, or the usage without it, the second upload would book the dosing again.  The stock
+        // figures go with the draw they follow, so the Raw form and its list of locations never disagree.
         TReportUnit unit(Wizard.Parent);
         if (unit.Ok()) {
             TStatementPair booking; // joins the unit's transaction
             Booking = booking.Statement.get();
-            moved = BookUsage(line);
+            Unit = &unit;
+            BookUsage(line);
+            Unit = nullptr;
             Booking = nullptr;
         }
         booked = unit.Ok() && Wizard.Failed == failedBefore && unit.Commit();
     } // rolled back unless committed
     if (!booked) {
         if (Wizard.Failed == failedBefore)
-            ++Wizard.Failed; // the unit's own failure (begin or commit), shown and logged by it
+            ++Wizard
+                  .Failed; // the unit's own failure (begin, stock figures or commit), shown and logged by it
         ErrorRow(line, line.RawName, "Usage Not Booked");
-        return;
     }
-    if (moved)
-        RefreshTotal(line.RawName);
 }
 
-bool TGeniusUpload::BookUsage(TGeniusLine& line) {
+void TGeniusUpload::BookUsage(TGeniusLine& line) {
     TSQLStatement& s = S();
     // A failed statement ends the bookings: the unit goes back whole, and on PostgreSQL every statement
     // after it would only fail again.
@@ -139,7 +141,7 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
         // Once per change of run, not once per line.
         if (line.Run != PreviousRun)
             ErrorRow(line, "", "No Production Item Record");
-        return false;
+        return;
     }
 
     double receivedQty = 0, receivedCost = 0;
@@ -172,7 +174,7 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
     }
 
     if (stopped())
-        return false;
+        return;
     // A dosing is booked once: its batch row says so, whichever usage row it went to.
     sql = "select count(*) from Raw_Material_batch";
     Where(sql, "Family_Name", line.Family, true);
@@ -182,7 +184,7 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
     Where(sql, "Raw_Material_Name", line.RawName);
     Where(sql, "Batch_No", line.Batch);
     if (!Wizard.Missing(s, sql.GetText()))
-        return false; // this batch is booked already (or not known: nothing is booked twice on a guess)
+        return; // this batch is booked already (or not known: nothing is booked twice on a guess)
     // The usage row is the material's under the batch code it is drawn from: a batch drawn from a later
     // delivery than the batches before it starts a row of its own, where adding to the row of the
     // earlier code would find no row and the batch's usage would be lost.
@@ -192,7 +194,7 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
     Where(sql, "Internal_Batch_Code", internalCode);
     const long expenses = Wizard.Count(s, sql.GetText());
     if (expenses < 0)
-        return false;
+        return;
     if (expenses == 0) {
         sql = "insert into Raw_Material_Expenses (";
         sql += ItemColumns;
@@ -228,7 +230,7 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
         Wizard.Insert(s, sql.GetText());
     }
     if (stopped())
-        return false;
+        return;
 
     sql = "insert into Raw_Material_Batch (";
     sql += ItemColumns;
@@ -245,7 +247,7 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
     AppendSqlLiteral(sql, line.Units.c_str());
     sql += ")";
     if (!Wizard.Insert(s, sql.GetText()))
-        return false;
+        return;
 
     if (line.Batch != PreviousBatch) {
         // A new batch of the run.  Without a package size the bags cannot be counted: they stay as they
@@ -273,35 +275,14 @@ bool TGeniusUpload::BookUsage(TGeniusLine& line) {
     }
 
     if (!stockControlled || stopped())
-        return false;
+        return;
     StockMovement(line, internalCode, supplierCode);
-    return true;
 }
 
 void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& internalCode,
                                   const std::string& supplierCode) {
     TSQLStatement& s = S();
-    double received = 0, delivered = 0;
-    TTextBuffer sql(("select sum(qty_received) from " + HeldLedger(line.RawName)).c_str());
-    Where(sql, "raw_material_name", line.RawName, true);
-    Where(sql, "location_name", DefaultLocation);
-    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
-        received = ColumnNumber(s, 0);
-    s.CloseCursor();
-    sql = "select sum(Qty_Delivered) from Raw_Material_Invoice";
-    Where(sql, "Raw_Material_Name", line.RawName, true);
-    Where(sql, "Location_Name", DefaultLocation);
-    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
-        delivered = ColumnNumber(s, 0);
-    s.CloseCursor();
-    const double onHand = received - delivered - line.Used;
-    sql = "update Raw_Material_Location set Qty_on_Hand=";
-    sql += SqlNumber(onHand, 2);
-    Where(sql, "Raw_Material_Name", line.RawName, true);
-    Where(sql, "Location_Name", DefaultLocation);
-    if (!Wizard.Insert(s, sql.GetText()))
-        return;
-
+    const int failedBefore = Wizard.Failed;
     const int receipt = NextSequenceNumber("Raw_Material_Received");
     if (receipt < 1) {
         ++Wizard.Failed;
@@ -309,16 +290,25 @@ void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& in
         return;
     }
     const std::string receiptText = std::to_string(receipt);
-    sql = "select count(*) from Raw_Material_Received";
+    TTextBuffer sql("select count(*) from Raw_Material_Received");
     Where(sql, "Raw_Material_Name", line.RawName, true);
     Where(sql, "Location_Name", DefaultLocation);
     Where(sql, "Received_Date", line.ProdDate);
     Where(sql, "Received_Time", receiptText);
-    if (!Wizard.Missing(s, sql.GetText()))
-        return;
-    sql = "insert into Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,Received_Time,"
-          "Qty_Received,Receive_Number,Reference_Number,Supplier,Archive,Internal_Batch_Code,Container_No,"
-          "Supplier_Batch_Code,Package_Condition,Carrier_Name,Received_By) values(";
+    if (Wizard.Missing(s, sql.GetText()))
+        InsertDraw(line, receiptText, internalCode, supplierCode);
+    // The location's quantity and the material's total follow the ledger as it now stands, read inside
+    // the unit: the same rule as a receipt's or a stock take's, whatever this dosing found there.
+    if (Wizard.Failed == failedBefore)
+        KeepStockFiguresInStep(*Unit, line.RawName, DefaultLocation);
+}
+
+void TGeniusUpload::InsertDraw(const TGeniusLine& line, const std::string& receiptText,
+                               const std::string& internalCode, const std::string& supplierCode) {
+    TTextBuffer sql("insert into Raw_Material_Received (Raw_Material_Name,Location_Name,Received_Date,"
+                    "Received_Time,Qty_Received,Receive_Number,Reference_Number,Supplier,Archive,"
+                    "Internal_Batch_Code,Container_No,Supplier_Batch_Code,Package_Condition,Carrier_Name,"
+                    "Received_By) values(");
     for (const std::string* text : std::initializer_list<const std::string*>{&line.RawName, &DefaultLocation,
                                                                              &line.ProdDate, &receiptText}) {
         AppendSqlLiteral(sql, text->c_str());
@@ -331,23 +321,7 @@ void TGeniusUpload::StockMovement(const TGeniusLine& line, const std::string& in
         sql += ",";
     }
     sql += "'Ok','N/A','N/A')";
-    Wizard.Insert(s, sql.GetText());
-}
-
-void TGeniusUpload::RefreshTotal(const std::string& rawName) {
-    TSQLStatement& s = S();
-    TTextBuffer sql("select sum(Qty_on_Hand) from Raw_Material_Location");
-    Where(sql, "Raw_Material_Name", rawName, true);
-    double total = 0;
-    if (Wizard.Run(s, sql.GetText()) && Wizard.FetchRow(s, sql.GetText()))
-        total = ColumnNumber(s, 0);
-    s.CloseCursor();
-    sql = "update Raw set Total_Qty=";
-    sql += SqlNumber(total, 2);
-    Where(sql, "Raw_Material_Name", rawName, true);
-    // The total is refreshed again by the next movement; its failure is not reported.
-    s.ExecDirect(sql.GetText());
-    s.CloseCursor();
+    Wizard.Insert(S(), sql.GetText());
 }
 
 } // namespace report

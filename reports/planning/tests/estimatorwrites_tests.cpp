@@ -1,9 +1,9 @@
 // Recording an estimate and making the product from a settled working state, on both databases: the
-// rows each writes, the run number it takes, and where it stops.
+// rows each writes, the run number it takes, and that a failure anywhere writes nothing of the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,6 @@
 #include "reportctx.h"
 #include "rptutil.h"
 #include "seam_recorders.h"
-#include "sqlconnection.h"
 #include "sqlfault.h"
 #include "sqlstatement.h"
 
@@ -117,6 +116,10 @@ protected:
                  "('Bags', 'MILL', 900)",
                  "INSERT INTO Raw_Material_Location (Raw_Material_Name, Location_Name, Qty_On_Hand) VALUES "
                  "('Water', 'MILL', 5)",
+                 // What the mill holds: the ledger the stored figures follow.
+                 "INSERT INTO Raw_Material_Received (Raw_Material_Name, Location_Name, Received_Date, "
+                 "Received_Time, Qty_Received, Supplier) VALUES ('Farmer''s Mix', 'MILL', '2026-12-01', "
+                 "'08:00:00', 60, 'GRAINCO'), ('Bags', 'MILL', '2026-12-01', '08:00:00', 900, 'SACKS LTD')",
                  "INSERT INTO Master_Order_Items (Cust_No, Order_No, Name, Order_Date, Seq_Number, "
                  "Package_Size, "
                  "Recipe_No, Family_Name, Family_Type, Product_Size, Qty_Ordered, Status) VALUES ('C1', "
@@ -133,8 +136,6 @@ protected:
                  "'4MM', 20, 300)",
              })
             ASSERT_TRUE(Exec(sql)) << direct_.LastError() << "\n" << sql;
-        connection_ = report::OpenReportConnection();
-        statement_ = std::make_unique<TSQLStatement>(connection_.get());
 
         state_.Family_Name = "LAYER MASH";
         state_.Recipe_No = "7";
@@ -178,11 +179,6 @@ protected:
         choices_.Today = "2026-12-14";
         choices_.Now = "09:30:00";
     }
-    void TearDown() override {
-        statement_.reset();
-        connection_.reset();
-        DemoReportTest::TearDown();
-    }
     void ChooseFirstOrderItem() {
         state_.Cust_No = "C1";
         state_.Name = "O'Hara Farms";
@@ -195,13 +191,11 @@ protected:
             texts.push_back(box.Caption + ": " + box.Text);
         return texts;
     }
-    bool Record() { return report::RecordEstimate(nullptr, state_, choices_, *statement_); }
+    bool Record() { return report::RecordEstimate(nullptr, state_, choices_); }
     bool Make(report::TReportContext& list, const char* listPage = "") {
-        return report::MakeProduct(nullptr, state_, choices_, *statement_, list, listPage);
+        return report::MakeProduct(nullptr, state_, choices_, list, listPage);
     }
 
-    report::TReportConnection connection_;
-    std::unique_ptr<TSQLStatement> statement_;
     TEstimatorState state_;
     TEstimatorChoices choices_;
     ScriptedMessageBoxes boxes_;
@@ -241,7 +235,7 @@ TEST_P(EstimatorWritesTest, RecordingAnEstimateForTheFirstOrderItem) {
               (std::vector<std::string>{"Labour|Hour|58"}));
     EXPECT_DOUBLE_EQ(Number("SELECT Expense_Cost FROM Prod_Est_Expense"), 100);
     // Recording moves no stock and writes nothing of making.
-    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received"), "0");
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR'"), "0");
     EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Expenses"), "0");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
@@ -291,12 +285,11 @@ TEST_P(EstimatorWritesTest, TypedRunNumbersAndTheWeekAsTyped) {
 TEST_P(EstimatorWritesTest, ATypedRunNumberIsWrittenOnlyOnceTheSequenceFollowsIt) {
     state_.RunNo = 70;
     choices_.RunNoTyped = true;
-    SqlFaultArm(1, "HY000");
-    const bool recorded = Record();
-    const std::string call = SqlFaultCall();
-    SqlFaultDisarm();
-    EXPECT_NE(call.find("SQLExecDirect"), std::string::npos) << call;
-    EXPECT_FALSE(recorded);
+    {
+        StatementFault fail("update seqnum set nextid=70", "", 1);
+        EXPECT_FALSE(Record());
+        EXPECT_NE(fail.Failed().find("SQLExecDirect"), std::string::npos) << fail.Failed();
+    }
     EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production"), "0");
     EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
     ASSERT_FALSE(boxes_.Shown().empty());
@@ -344,20 +337,26 @@ TEST_P(EstimatorWritesTest, MakingMovesStockAndNamesWhatFellBelowItsReorderLevel
     // 2500 gm of a raw material kept in kg leaves as -2.50; bags as their units; water as it is.
     EXPECT_EQ(
         Lines("SELECT Raw_Material_Name, Location_Name, Received_Date, Received_Time, Supplier, Archive, "
-              "Internal_Batch_Code, Package_Condition FROM Raw_Material_Received ORDER BY "
-              "Raw_Material_Name"),
+              "Internal_Batch_Code, Package_Condition FROM Raw_Material_Received WHERE Supplier = 'PRODUCT "
+              "ESTIMATOR' ORDER BY Raw_Material_Name"),
         (std::vector<std::string>{"Bags|MILL|2026-12-14|09:30:00|PRODUCT ESTIMATOR|No|IB-Bags|Ok",
                                   "Farmer's Mix|MILL|2026-12-14|09:30:00|PRODUCT ESTIMATOR|No|IB-Farmer's "
                                   "Mix|Ok",
                                   "Water|MILL|2026-12-14|09:30:00|PRODUCT ESTIMATOR|No|IB-Water|Ok"}));
     EXPECT_DOUBLE_EQ(
-        Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Farmer''s Mix'"),
+        Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Farmer''s Mix' AND "
+               "Supplier = 'PRODUCT ESTIMATOR'"),
         -2.5);
-    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Bags'"),
-                     -480);
-    EXPECT_DOUBLE_EQ(Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Water'"),
-                     -300);
-    // The default location holds the difference (0 where stock is not kept); the total sums every location.
+    EXPECT_DOUBLE_EQ(
+        Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Bags' AND "
+               "Supplier = 'PRODUCT ESTIMATOR'"),
+        -480);
+    EXPECT_DOUBLE_EQ(
+        Number("SELECT Qty_Received FROM Raw_Material_Received WHERE Raw_Material_Name='Water' AND "
+               "Supplier = 'PRODUCT ESTIMATOR'"),
+        -300);
+    // The default location holds what its ledger holds (0 where stock is not kept); the total sums every
+    // location.
     EXPECT_DOUBLE_EQ(
         Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name='Farmer''s "
                "Mix' AND Location_Name='MILL'"),
@@ -376,13 +375,15 @@ TEST_P(EstimatorWritesTest, MakingMovesStockAndNamesWhatFellBelowItsReorderLevel
     EXPECT_EQ(opened_.Opened(), std::vector<std::string>{});
 }
 
-// The stock-kept flag is one question however it is spelled: making keeps the difference at the default
+// The stock-kept flag is one question however it is spelled: making keeps the stock at the default
 // location for "YES" and "yes" as for "Yes", as the costing already counted them.
 TEST_P(EstimatorWritesTest, MakingKeepsTheStockOfEverySpellingOfYes) {
     for (const char* kept : {"Yes", "YES", "yes", "No"}) {
         ASSERT_TRUE(Exec("DELETE FROM Master_Product_Production")) << direct_.LastError();
-        ASSERT_TRUE(Exec("UPDATE Raw_Material_Location SET Qty_On_Hand = 60 WHERE Location_Name = 'MILL' AND "
-                         "Raw_Material_Name = 'Farmer''s Mix'"))
+        ASSERT_TRUE(Exec("DELETE FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR'"))
+            << direct_.LastError();
+        ASSERT_TRUE(Exec(std::string("UPDATE Raw SET No_Stock_Control = '") + kept +
+                         "' WHERE Raw_Material_Name = 'Farmer''s Mix'"))
             << direct_.LastError();
         state_.Costing.StockList = {Item("Farmer's Mix", 2500, "gm", "kg", kept, 57.5)};
         report::TReportContext list("Raw Material for Production", "Raw Material for Production");
@@ -408,14 +409,14 @@ TEST_P(EstimatorWritesTest, MakingWithContainersToChooseLeavesTheRawMaterialRows
     EXPECT_EQ(list.CsvFile, nullptr);
     EXPECT_EQ(opened_.Opened(), std::vector<std::string>{page});
     EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Expenses"), "0");
-    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received"), "3");
+    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR'"), "3");
     EXPECT_EQ(One("SELECT count(*) FROM Production_Expenses"), "1");
     ASSERT_FALSE(boxes_.Shown().empty());
     EXPECT_EQ(boxes_.Shown()[0].Caption, "Raw Material Stock List");
 }
 
-// When the production item cannot be written nothing that hangs on it is, and the user is told; the
-// number drawn stays used.
+// When the production item cannot be written nothing of the run is, and the user is told; the number
+// drawn goes back to the sequence.
 TEST_P(EstimatorWritesTest, AFailedProductionItemStopsTheWrites) {
     for (bool making : {false, true}) {
         SCOPED_TRACE(making ? "making" : "recording");
@@ -435,39 +436,140 @@ TEST_P(EstimatorWritesTest, AFailedProductionItemStopsTheWrites) {
         EXPECT_EQ(boxes_.Shown()[before + 1].Text,
                   "The Production Item Record for Run No 58 could not be created, so nothing more has been "
                   "recorded for this run.");
-        EXPECT_EQ(One("SELECT nextid FROM seqnum"), "58");
+        EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
         EXPECT_EQ(One("SELECT Status FROM Master_Order_Items WHERE Order_No='O-1'"), "Pending");
         for (const char* table : {"Raw_Mat_Prod_Estimate", "Prod_Est_Expense", "Raw_Material_Expenses",
-                                  "Production_Expenses", "Raw_Material_Received", "Reuse_Production_Run"})
+                                  "Production_Expenses", "Reuse_Production_Run"})
             EXPECT_EQ(One(std::string("SELECT count(*) FROM ") + table), "0") << table;
+        EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR'"),
+                  "0");
         EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Bags'"), 0);
     }
 }
 
-// A stock movement that fails is reported and the others are made, but making does not claim to be done.
-TEST_P(EstimatorWritesTest, AFailedStockMovementGetsNoCompletedBox) {
-    ASSERT_TRUE(Exec("DROP TABLE Raw"));
-    report::TReportContext list("Raw Material for Production", "Raw Material for Production");
-    ASSERT_TRUE(Make(list));
-    EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received"), "3");
-    ASSERT_FALSE(boxes_.Shown().empty());
-    EXPECT_EQ(boxes_.Shown().back().Caption, "Warning Message");
-    EXPECT_EQ(boxes_.Shown().back().Text.rfind("Stock Allocation has not been completed", 0), 0u)
-        << boxes_.Shown().back().Text;
+// Every table making writes, sorted, with the sequence: a run taken back leaves them as they were.
+const char* const MadeTables[] = {"Master_Product_Production",
+                                  "Master_Order_Items",
+                                  "Reuse_Production_Run",
+                                  "Raw_Material_Expenses",
+                                  "Production_Expenses",
+                                  "Raw_Material_Received",
+                                  "Raw_Material_Location",
+                                  "Raw",
+                                  "seqnum"};
+
+// A draw on stock that fails half-way (a table that cannot be written) takes the whole run back: no row of
+// it, no stock moved, the number given back, and the user told; no reorder warning from a total that was
+// never booked.
+TEST_P(EstimatorWritesTest, AFailedDrawOnStockBooksNothingOfTheRun) {
+    for (const char* table : {"Raw", "Raw_Material_Location"}) {
+        SCOPED_TRACE(table);
+        ASSERT_TRUE(Exec(std::string("ALTER TABLE ") + table + " RENAME TO away")) << direct_.LastError();
+        ChooseFirstOrderItem();
+        report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+        const size_t before = boxes_.Shown().size();
+        EXPECT_FALSE(Make(list));
+        ASSERT_TRUE(Exec(std::string("ALTER TABLE away RENAME TO ") + table)) << direct_.LastError();
+        EXPECT_EQ(One("SELECT count(*) FROM Master_Product_Production"), "0");
+        EXPECT_EQ(One("SELECT count(*) FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR'"),
+                  "0");
+        EXPECT_EQ(One("SELECT Status FROM Master_Order_Items WHERE Order_No='O-1'"), "Pending");
+        EXPECT_EQ(One("SELECT nextid FROM seqnum"), "57");
+        EXPECT_DOUBLE_EQ(
+            Number("SELECT Qty_On_Hand FROM Raw_Material_Location WHERE Raw_Material_Name='Bags'"), 900);
+        ASSERT_EQ(boxes_.Shown().size(), before + 2) << boxes_.LastText();
+        EXPECT_EQ(boxes_.Shown()[before].Caption, "SQL Error");
+        EXPECT_EQ(
+            boxes_.LastText(),
+            "Run No 58 could not be made, so nothing of it has been recorded and no stock has been moved.");
+    }
 }
 
-TEST_P(EstimatorWritesTest, ATotalThatCouldNotBeSummedIsNotWritten) {
-    ASSERT_TRUE(Exec("UPDATE Raw SET Total_Qty = 123 WHERE Raw_Material_Name='Farmer''s Mix'"));
-    ASSERT_TRUE(Exec("DROP TABLE Raw_Material_Location"));
-    report::TReportContext list("Raw Material for Production", "Raw Material for Production");
-    ASSERT_TRUE(Make(list));
-    // The last good total stays, and no reorder warning is made from a total that was never read.
-    EXPECT_DOUBLE_EQ(Number("SELECT Total_Qty FROM Raw WHERE Raw_Material_Name='Farmer''s Mix'"), 123);
-    for (const auto& box : boxes_.Shown())
-        EXPECT_EQ(box.Text.find("Reorder Level"), std::string::npos) << box.Text;
-    ASSERT_FALSE(boxes_.Shown().empty());
-    EXPECT_EQ(boxes_.Shown().back().Text.rfind("Stock Allocation has not been completed", 0), 0u)
-        << boxes_.Shown().back().Text;
+// Making failing at any ODBC call writes nothing of the run and says so;
+// a failed call it rightly passes over leaves the run made whole.  The run without a failure is made.
+TEST_P(EstimatorWritesTest, MakingFailingAtAnyCallBooksNothing) {
+    ChooseFirstOrderItem();
+    state_.PrevRunNo = "41";
+    state_.PrevRunDate = "2026-11-20";
+    state_.QtyCombined = "150";
+    auto snapshot = [&] {
+        std::vector<std::string> all;
+        for (const char* table : MadeTables)
+            for (const std::string& line : Lines(std::string("SELECT * FROM ") + table))
+                all.push_back(std::string(table) + ":" + line);
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    for (const char* table : MadeTables)
+        ASSERT_TRUE(Exec(std::string("CREATE TABLE keep_") + table + " AS SELECT * FROM " + table))
+            << direct_.LastError();
+    auto restore = [&] {
+        for (const char* table : MadeTables)
+            ASSERT_TRUE(Exec(std::string("DELETE FROM ") + table) &&
+                        Exec(std::string("INSERT INTO ") + table + " SELECT * FROM keep_" + table))
+                << direct_.LastError();
+    };
+    auto make = [&] {
+        report::TReportContext list("Raw Material for Production", "Raw Material for Production");
+        return Make(list);
+    };
+    const std::vector<std::string> before = snapshot();
+    ASSERT_TRUE(make()) << boxes_.LastText();
+    const std::vector<std::string> made = snapshot();
+    ASSERT_NE(made, before);
+    ASSERT_NO_FATAL_FAILURE(restore());
+    ASSERT_EQ(snapshot(), before);
+
+    // Opening the unit's connection is the connection's own to handle (a kept one that fails a check is
+    // replaced): the walk starts after it.
+    SqlFaultArm(1000000, "08S01");
+    report::OpenReportConnection();
+    const long opening = SqlFaultCalls();
+    SqlFaultDisarm();
+    const std::string told =
+        "Warning Message: Run No 58 could not be made, so nothing of it has been recorded and no stock has "
+        "been moved.";
+    int failures = 0;
+    for (long n = opening + 1; n < opening + 2000; ++n) {
+        SCOPED_TRACE(n - opening);
+        const size_t boxesBefore = boxes_.Shown().size();
+        SqlFaultArm(n, "08S01");
+        const bool done = make();
+        const bool fired = SqlFaultFired();
+        const std::string call = SqlFaultCall();
+        SqlFaultDisarm();
+        SCOPED_TRACE(call);
+        std::vector<std::string> shown = BoxTexts();
+        shown.erase(shown.begin(), shown.begin() + boxesBefore);
+        if (!fired) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(snapshot(), made);
+            break;
+        }
+        if (done) {
+            // Running a statement, reading its rows or committing may never fail unnoticed.
+            for (const char* essential :
+                 {"SQLExecDirect", "SQLPrepare", "SQLExecute", "SQLFetch", "SQLEndTran"})
+                EXPECT_EQ(call.find(essential), std::string::npos);
+            ASSERT_EQ(snapshot(), made);
+            ASSERT_NO_FATAL_FAILURE(restore());
+            continue;
+        }
+        ++failures;
+        ASSERT_EQ(snapshot(), before);
+        // Told: the failure itself, then what it means for the run; never that the allocation is done.
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown.back() == told ||
+                    shown.back() == "Warning Message: The Production Item Record for Run No 58 could not be "
+                                    "created, so nothing more has been recorded for this run." ||
+                    shown.back() == "Warning Message: The next Production Run No could not be taken from the "
+                                    "sequence, so nothing has been recorded.")
+            << shown.back();
+        for (const std::string& text : shown)
+            EXPECT_EQ(text.find("Stock Allocation is now completed"), std::string::npos);
+    }
+    // Every statement of the run, its draws and stock figures, and the commit each failed once.
+    EXPECT_GT(failures, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, EstimatorWritesTest, KorvelDatabases(), KorvelDatabaseName);

@@ -17,6 +17,7 @@
 #include "reportctx.h"
 #include "reportunit.h"
 #include "seam_recorders.h"
+#include "seqnum.h"
 #include "sqlfault.h"
 
 namespace {
@@ -600,10 +601,41 @@ TEST_P(RunNoWizardTest, ARenamePastTheSequenceMovesIt) {
         SCOPED_TRACE(c.renamed);
         WriteRun(c.run, "7");
         ScriptedMessageBoxes boxes;
-        RunByName("DeleteRenameRunNoWizard", "", PinThen({TDialogScript{{{"NewRunNo", c.renamed}}, "Rename"}}));
+        RunByName("DeleteRenameRunNoWizard", "",
+                  PinThen({TDialogScript{{{"NewRunNo", c.renamed}}, "Rename"}}));
         EXPECT_EQ(boxes.LastText(), "Changes completed");
         EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='PRODUCTION ITEM RUN NO'"), c.sequence);
     }
+}
+
+// A rename to a number past the largest the estimator takes typed is refused and asked again, whatever
+// its length or leading zeros: the sequence would follow it, and past that its automatic numbers fail.
+// The largest is taken, and the sequence still hands out the number after it.
+TEST_P(RunNoWizardTest, ARenamePastTheLargestRunNumberIsAskedAgain) {
+    ASSERT_TRUE(Exec("INSERT INTO SEQNUM (TABLENAME, NEXTID) VALUES ('PRODUCTION ITEM RUN NO', 60)"));
+    const std::vector<std::string> before = Runs();
+    const std::string refused = "A New Run No can be a number up to 999999999 please enter another one.";
+    for (const char* number :
+         {"1000000000", "2147483647", "2147483648", "0001000000000", "99999999999999999999999"}) {
+        SCOPED_TRACE(number);
+        ScriptedMessageBoxes boxes;
+        RunByName("DeleteRenameRunNoWizard", "",
+                  PinThen({TDialogScript{{{"NewRunNo", number}}, "Rename"}, TDialogScript{{}, "Cancel"}}));
+        ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.LastText();
+        EXPECT_EQ(boxes.Shown()[0].Text, refused);
+        EXPECT_EQ(boxes.Shown()[0].Caption, "Information Message");
+        EXPECT_EQ(Runs(), before);
+        EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME='PRODUCTION ITEM RUN NO'"), "60");
+    }
+    ScriptedMessageBoxes boxes;
+    RunByName("DeleteRenameRunNoWizard", "",
+              PinThen({TDialogScript{{{"NewRunNo", "1000000000"}}, "Rename"},
+                       TDialogScript{{{"NewRunNo", "999999999"}}, "Rename"}}));
+    ASSERT_EQ(boxes.Shown().size(), 2u) << boxes.LastText();
+    EXPECT_EQ(boxes.Shown()[0].Text, refused);
+    EXPECT_EQ(boxes.LastText(), "Changes completed");
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"999999999", "R8", "999999999:2", "R8:2"}));
+    EXPECT_EQ(NextSequenceNumber("PRODUCTION ITEM RUN NO", TSequenceRow::HoldsLast), 1000000000);
 }
 
 // Every way out that is not a confirmed change changes nothing: the close box is Cancel, a deletion

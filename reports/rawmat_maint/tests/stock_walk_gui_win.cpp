@@ -1,9 +1,10 @@
 // One stock figure for a raw material on every screen, on the demo plant: a clerk's receipt through the
-// receipt form, a stock take of the production store, an estimate that makes a product, a sale entered on
-// its docket line and the docket printed.  After each step the material's figure at each location is the
-// same on the location's form (and in its column), in the location report and by the estimator's rule
-// (receipts less sales), and the material's total the same on the Raw form, in its column and in the stock
-// on hand report.  The two reports' last pages are kept as golden pages.
+// receipt form, a stock take of the production store, an estimate that makes a product, the batching
+// system's export of that run uploaded, a sale entered on its docket line and the docket printed.  After each
+// step the material's figure at each location is the same on the location's form (and in its column), in the
+// location report and by the estimator's rule (receipts less sales), and the material's total the same on the
+// Raw form, in its column and in the stock on hand report.  The two reports' last pages are kept as golden
+// pages.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -127,7 +128,8 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
     // 1. A delivery received into the store; none into a store that does not exist.
     TDemoValues receipt{{"Raw_Material_Name", material_}, {"Received_Date", Day},
                         {"Received_Time", "08:10:00"},    {"Qty_Received", "1200.00"},
-                        {"Supplier", "GRAINCORP"},        {"Receive_Number", "G-77"}};
+                        {"Supplier", "GRAINCORP"},        {"Receive_Number", "G-77"},
+                        {"Internal_Batch_Code", "G77-1"}};
     std::string count = "SELECT COUNT(*) FROM Raw_Material_Received";
     std::string before = One(count);
     TDemoValues misspelt = receipt;
@@ -189,9 +191,33 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
                   std::string(Store) + "' AND Raw_Material_Name = '" + material_ + "'"),
               "0")
         << said;
+    // The run stands, made, with its draw.
+    std::vector<std::vector<std::string>> runs =
+        Rows("SELECT Prod_Run_No, Version_No, Stock_Status FROM Master_Product_Production WHERE Order_No = "
+             "'WALK-1'");
+    ASSERT_EQ(runs.size(), 1u) << said;
+    EXPECT_EQ(runs[0][2], "Not Transferred");
     ASSERT_NO_FATAL_FAILURE(ExpectOneFigure("the product made"));
 
-    // 4. A customer buys some of the material out of the store: the order and its docket line, as the
+    // 4. The batching system's export of the run is uploaded: one more dosing of the material out of the
+    // production store than the estimate drew.
+    {
+        const std::string file = InFolder("walk-genius.csv");
+        WriteFileBytes(
+            file, "\"GENIUS\"," +
+                      One("SELECT Raw_Material_No FROM Raw WHERE Raw_Material_Name = '" + material_ + "'") +
+                      ",\"\",\"" + material_ + "\",75.5,75.5,1," + product[1] + ",\"F" + runs[0][1] +
+                      "\",\"" + product[0] + "\",1,\"B3\",\"" + Day + " 11:00:00\",\"\",\"\",\"OP1\"," +
+                      runs[0][0] + ",\"\",\"\",\"\",\"\",\"\",\"\",\"FALSE\"\r\n");
+        FixedClock clock(2026, 12, 14, 11, 0);
+        const double before = Ledger(Store);
+        RunByName("UploadGeniusData", "wzGenius", {TDialogScript{{{"InputFile", file}}, "Import"}});
+        EXPECT_EQ(boxes_.LastText(), "Genius Data uploaded successfully") << csv_;
+        EXPECT_NEAR(Ledger(Store), before - 75.5, 0.005) << "the dosing drawn";
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectOneFigure("a dosing of the run uploaded"));
+
+    // 5. A customer buys some of the material out of the store: the order and its docket line, as the
     // clerk enters them.
     std::string customer = One("SELECT MIN(Cust_no) FROM Customer");
     ASSERT_EQ(records_->Add(
@@ -219,7 +245,7 @@ TEST_P(StockWalkTest, EveryScreenShowsOneStockFigureAfterEachStep) {
     ASSERT_EQ(records_->Add("Raw_Material_Invoice", line), "");
     ASSERT_NO_FATAL_FAILURE(ExpectOneFigure("a sale"));
 
-    // 5. The docket is printed: the sale is delivered, the stock stays where the sale left it.
+    // 6. The docket is printed: the sale is delivered, the stock stays where the sale left it.
     {
         TMetafilePrinter printer;
         FixedClock clock(2026, 12, 14, 14, 0);

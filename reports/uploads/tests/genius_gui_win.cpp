@@ -5,8 +5,6 @@
 #include "chromium.h"
 #include "demo_report_fixture.h"
 #include "seam_recorders.h"
-#include "sqlfault.h"
-#include "sqlstatement.h"
 
 namespace {
 
@@ -307,81 +305,95 @@ TEST_P(GeniusUploadTest, TwoDefaultLocationsStopBeforeAnyLine) {
     EXPECT_TRUE(opened.Opened().empty());
 }
 
-// Makes the execution of one statement fail through the fault seam: the `nth` statement the program runs
-// that begins with `start` and holds `part`.
-class FailStatement {
-public:
-    FailStatement(const char* start, const char* part, int nth) {
-        start_ = start;
-        part_ = part;
-        left_ = nth;
-        previous_ = SetSqlStatementObserver(Observe);
-    }
-    ~FailStatement() {
-        SetSqlStatementObserver(previous_);
-        SqlFaultDisarm();
-    }
-    // The call that failed ("" when none did).
-    std::string Failed() const { return SqlFaultCall(); }
+// A dosing whose batch row, draw, location figure or total could not be written is not booked at all (its
+// usage, run totals and stock movement go with it) and is listed, with the material's figures in step with
+// its ledger; the next upload of the same file books it once, so the two leave what one clean upload
+// leaves.
+TEST_P(GeniusUploadTest, ADosingThatFailedAnywhereIsBookedOnceByTheNextUpload) {
+    // The second batch of wheat: its usage row is there from the first batch, so only the batch row tells
+    // a later upload that this dosing is booked.
+    const struct {
+        const char* start;
+        const char* part;
+        int nth;
+    } failures[] = {
+        {"insert into Raw_Material_Batch", "'WHEAT'", 2},
+        {"insert into Raw_Material_Received", "'WHEAT'", 2},
+        {"update Raw_Material_Location set Qty_On_Hand=-", "'WHEAT'", 1},
+        {"update Raw set Total_Qty=", "'WHEAT'", 2},
+    };
+    // The plant as it was, put back before each failure.
+    const char* const tables[] = {"Raw",
+                                  "Raw_Material_Location",
+                                  "Master_Product",
+                                  "Master_Product_Control",
+                                  "Master_Product_Production",
+                                  "Raw_Material_Expenses",
+                                  "Raw_Material_Batch",
+                                  "Raw_Material_Received",
+                                  "SEQNUM"};
+    for (const char* table : tables)
+        ASSERT_TRUE(Exec(std::string("CREATE TABLE keep_") + table + " AS SELECT * FROM " + table));
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.start);
+        for (const char* table : tables)
+            ASSERT_TRUE(Exec(std::string("DELETE FROM ") + table) &&
+                        Exec(std::string("INSERT INTO ") + table + " SELECT * FROM keep_" + table));
+        ScriptedMessageBoxes boxes;
+        ShellOpenRecorder opened;
+        FixedClock clock(2026, 12, 14, 9, 30);
+        {
+            StatementFault fail(failure.start, failure.part, failure.nth);
+            Upload({Import(), Size("MASH"), Item("25")});
+            EXPECT_NE(fail.Failed().find("SQLExecDirect"), std::string::npos) << fail.Failed();
+        }
+        EXPECT_EQ(CountOf(csv_, "Usage Not Booked"), 1) << csv_;
+        EXPECT_EQ(One("SELECT " + Milli("Qty_Used") +
+                      " FROM Raw_Material_Expenses WHERE Raw_Material_Name = 'WHEAT'"),
+                  "601500");
+        // Only the first batch drawn, and every figure says so.
+        EXPECT_EQ(Rows("SELECT " + Milli("SUM(Qty_Received)") +
+                       " FROM Raw_Material_Received WHERE Raw_Material_Name = 'WHEAT'"),
+                  (TRows{{"398500"}}));
+        EXPECT_EQ(One("SELECT " + Milli("Qty_On_Hand") +
+                      " FROM Raw_Material_Location WHERE Raw_Material_Name = "
+                      "'WHEAT'"),
+                  "398500");
+        EXPECT_EQ(One("SELECT " + Milli("Total_Qty") + " FROM Raw WHERE Raw_Material_Name = 'WHEAT'"),
+                  "398500");
 
-private:
-    static void Observe(const char* text) {
-        const std::string sql = text;
-        if (left_ > 0 && sql.rfind(start_, 0) == 0 && sql.find(part_) != std::string::npos && --left_ == 0)
-            SqlFaultArm(1, "HY000"); // the statement's own execution is the next call
+        Upload({Import()});
+        EXPECT_EQ(CountOf(csv_, "Usage Not Booked"), 0) << csv_;
+        EXPECT_EQ(Rows("SELECT Raw_Material_Name, " + Milli("Qty_Used") + ", " + Milli("Qty_Planned") +
+                       " FROM Raw_Material_Expenses ORDER BY Raw_Material_Name"),
+                  (TRows{{"BARLEY", "799250", "800000"},
+                         {"SALT", "10000", "10000"},
+                         {"WHEAT", "1201500", "1200000"}}));
+        EXPECT_EQ(Rows("SELECT Raw_Material_Name, Batch_No, " + Milli("Qty_Used") +
+                       " FROM Raw_Material_Batch ORDER BY Raw_Material_Name, Batch_No"),
+                  (TRows{{"BARLEY", "1", "399000"},
+                         {"BARLEY", "2", "400250"},
+                         {"SALT", "1", "5000"},
+                         {"SALT", "2", "5000"},
+                         {"WHEAT", "1", "601500"},
+                         {"WHEAT", "2", "600000"}}));
+        EXPECT_EQ(Rows("SELECT Batches_Req, Actual_Batches_Used, " + Milli("Qty_to_Produced") +
+                       ", Bags_Required FROM Master_Product_Production"),
+                  (TRows{{"2", "2", "2000000", "80"}}));
+        EXPECT_EQ(Rows("SELECT Raw_Material_Name, " + Milli("Qty_On_Hand") +
+                       " FROM Raw_Material_Location WHERE Qty_On_Hand IS NOT NULL ORDER BY 1"),
+                  (TRows{{"BARLEY", "-799250"}, {"WHEAT", "-201500"}}));
+        EXPECT_EQ(Rows("SELECT Raw_Material_Name, " + Milli("Total_Qty") +
+                       " FROM Raw WHERE Total_Qty IS NOT NULL ORDER BY 1"),
+                  (TRows{{"BARLEY", "-799250"}, {"WHEAT", "-201500"}}));
+        EXPECT_EQ(
+            Rows("SELECT Raw_Material_Name, " + Milli("Qty_Received") +
+                 " FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR' ORDER BY 1, 2"),
+            (TRows{
+                {"BARLEY", "-400250"}, {"BARLEY", "-399000"}, {"WHEAT", "-601500"}, {"WHEAT", "-600000"}}));
+        // The number the failed dosing drew went back with it: four receipts, four numbers.
+        EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Received'"), "5");
     }
-    static inline std::string start_, part_;
-    static inline int left_ = 0;
-    SqlStatementObserverFn previous_;
-};
-
-// A dosing whose batch row could not be written is not booked at all (its usage, run totals and stock
-// movement go with it) and is listed; the next upload of the same file books it once, so the two leave
-// what one clean upload leaves.
-TEST_P(GeniusUploadTest, ADosingWhoseBatchRowFailedIsBookedOnceByTheNextUpload) {
-    ScriptedMessageBoxes boxes;
-    ShellOpenRecorder opened;
-    FixedClock clock(2026, 12, 14, 9, 30);
-    {
-        // The second batch of wheat: its usage row is there from the first batch, so only the batch row
-        // tells a later upload that this dosing is booked.
-        FailStatement fail("insert into Raw_Material_Batch", "'WHEAT'", 2);
-        Upload({Import(), Size("MASH"), Item("25")});
-        EXPECT_NE(fail.Failed().find("SQLExecDirect"), std::string::npos) << fail.Failed();
-    }
-    EXPECT_EQ(CountOf(csv_, "Usage Not Booked"), 1) << csv_;
-    EXPECT_EQ(
-        One("SELECT " + Milli("Qty_Used") + " FROM Raw_Material_Expenses WHERE Raw_Material_Name = 'WHEAT'"),
-        "601500");
-    Upload({Import()});
-    EXPECT_EQ(CountOf(csv_, "Usage Not Booked"), 0) << csv_;
-    EXPECT_EQ(
-        Rows("SELECT Raw_Material_Name, " + Milli("Qty_Used") + ", " + Milli("Qty_Planned") +
-             " FROM Raw_Material_Expenses ORDER BY Raw_Material_Name"),
-        (TRows{{"BARLEY", "799250", "800000"}, {"SALT", "10000", "10000"}, {"WHEAT", "1201500", "1200000"}}));
-    EXPECT_EQ(Rows("SELECT Raw_Material_Name, Batch_No, " + Milli("Qty_Used") +
-                   " FROM Raw_Material_Batch ORDER BY Raw_Material_Name, Batch_No"),
-              (TRows{{"BARLEY", "1", "399000"},
-                     {"BARLEY", "2", "400250"},
-                     {"SALT", "1", "5000"},
-                     {"SALT", "2", "5000"},
-                     {"WHEAT", "1", "601500"},
-                     {"WHEAT", "2", "600000"}}));
-    EXPECT_EQ(Rows("SELECT Batches_Req, Actual_Batches_Used, " + Milli("Qty_to_Produced") +
-                   ", Bags_Required FROM Master_Product_Production"),
-              (TRows{{"2", "2", "2000000", "80"}}));
-    EXPECT_EQ(Rows("SELECT Raw_Material_Name, " + Milli("Qty_On_Hand") +
-                   " FROM Raw_Material_Location WHERE Qty_On_Hand IS NOT NULL ORDER BY 1"),
-              (TRows{{"BARLEY", "-799250"}, {"WHEAT", "-201500"}}));
-    EXPECT_EQ(Rows("SELECT Raw_Material_Name, " + Milli("Total_Qty") +
-                   " FROM Raw WHERE Total_Qty IS NOT NULL ORDER BY 1"),
-              (TRows{{"BARLEY", "-799250"}, {"WHEAT", "-201500"}}));
-    EXPECT_EQ(
-        Rows("SELECT Raw_Material_Name, " + Milli("Qty_Received") +
-             " FROM Raw_Material_Received WHERE Supplier = 'PRODUCT ESTIMATOR' ORDER BY 1, 2"),
-        (TRows{{"BARLEY", "-400250"}, {"BARLEY", "-399000"}, {"WHEAT", "-601500"}, {"WHEAT", "-600000"}}));
-    // The number the failed dosing drew went back with it: four receipts, four numbers.
-    EXPECT_EQ(One("SELECT NEXTID FROM SEQNUM WHERE TABLENAME = 'Raw_Material_Received'"), "5");
 }
 
 // A line whose run is known names it for the lines after it that name none, even when the line itself
