@@ -20,7 +20,8 @@ void Fail(const char* what, const std::string& detail) {
     std::abort();
 }
 
-// The lines the reader must give: split at CR LF, LF or a lone CR; the last line needs no end.
+// The lines the reader must give: split at CR LF, LF or a lone CR, without a UTF-8 mark before the first;
+// the last line needs no end.
 std::vector<std::string> ExpectedLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::string line;
@@ -37,6 +38,9 @@ std::vector<std::string> ExpectedLines(const std::string& bytes) {
     }
     if (!line.empty())
         lines.push_back(line);
+    // A UTF-8 mark before the first line is no part of its text (a file saved by Notepad or a spreadsheet).
+    if (!lines.empty() && lines[0].compare(0, 3, "\xEF\xBB\xBF") == 0)
+        lines[0].erase(0, 3);
     return lines;
 }
 

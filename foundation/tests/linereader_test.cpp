@@ -108,7 +108,7 @@ TEST(LineReader, ALineLongerThanTheLimitIsPassedOverWhole) {
          std::string(limit, 'a') + "\n" + std::string(limit + 1, 'b') + "\nc\n",
          {std::string(limit, 'a'), "<too long>", "c"}},
         {"a NUL past the limit", std::string(limit, 'a') + "\0\r\nc"s, {"<too long>", "c"}},
-        {"a NUL within it", "a\0b\n"s + std::string(limit, 'x') + "\0y\rz", {"a\0b"s, "<too long>", "z"}},
+        {"a NUL within it", "a\0b\n"s + std::string(limit, 'x') + "\0y\rz"s, {"a\0b"s, "<too long>", "z"}},
         {"far past the buffer, its CR LF split between reads",
          std::string(3 * buffer - 1, 'x') + "\r\n" + std::string(buffer, 'y') + "\r\nlast",
          {"<too long>", "<too long>", "last"}},
