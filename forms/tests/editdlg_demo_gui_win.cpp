@@ -228,9 +228,10 @@ TEST_P(DemoEntityForm, ABlankRawFormFindsEveryMaterialAndOpensInItsName) {
         if (w != form)
             found = w;
     ASSERT_TRUE(found) << "the find lists its rows";
-    HWND list = GetDlgItem(found, IDC_LIST_VIEW);
-    ASSERT_TRUE(list);
-    EXPECT_EQ(std::to_string(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), One("SELECT COUNT(*) FROM Raw"));
+    auto* rows = dynamic_cast<TPartialRecListBox*>(TRecListBoxRegistry::Find(GetDlgItem(found, IDC_LIST_VIEW)));
+    ASSERT_TRUE(rows);
+    rows->FetchAll(); // as the clerk scrolls to the end
+    EXPECT_EQ(std::to_string(rows->RowCount()), One("SELECT COUNT(*) FROM Raw"));
     DestroyWindow(found);
 
     SetDlgItemTextA(form, nameId, unkept.c_str());
@@ -267,8 +268,27 @@ TEST_P(DemoEntityForm, AReceiptIsBookedAtAStoreNewToItsMaterialWhenItIsStored) {
     ASSERT_FALSE(material.empty() || store.empty());
     const std::string point =
         " FROM Raw_Material_Location WHERE Raw_Material_Name = '" + material + "' AND Location_Name = ";
-    auto field = [](const char* name) {
-        return IDC_ATTR_VALUE + AttributeIndex("Raw_Material_Received", name);
+    // The receipt form has pages: its fields are controls of the page windows inside it.
+    auto control = [](HWND form, const char* name) {
+        struct Search {
+            int id;
+            HWND found;
+        } search{IDC_ATTR_VALUE + AttributeIndex("Raw_Material_Received", name), nullptr};
+        EnumChildWindows(
+            form,
+            [](HWND child, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                if (GetDlgCtrlID(child) == s->id)
+                    s->found = child;
+                return !s->found;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    };
+    auto text = [](HWND control) {
+        char value[512] = "";
+        GetWindowTextA(control, value, sizeof value);
+        return std::string(value);
     };
     FixedClock clock(2026, 12, 14, 10, 17, 6);
     struct Case {
@@ -285,12 +305,13 @@ TEST_P(DemoEntityForm, AReceiptIsBookedAtAStoreNewToItsMaterialWhenItIsStored) {
         HWND form = WindowManager.OpenEntityForm(CreateEditDlg(CreateDBRecord("Raw_Material_Received"), 0),
                                                  MainWindow, 0);
         ASSERT_TRUE(form);
-        EXPECT_EQ(GetFocus(), GetDlgItem(form, field("Raw_Material_Name")));
-        EXPECT_EQ(Text(form, field("Received_Time")), "");
-        SetDlgItemTextA(form, field("Raw_Material_Name"), material.c_str());
-        SetDlgItemTextA(form, field("Location_Name"), c.store.c_str());
-        SetDlgItemTextA(form, field("Qty_Received"), "1250");
-        SetDlgItemTextA(form, field("Supplier"), "NEW STORE TRUCK");
+        ASSERT_TRUE(control(form, "Raw_Material_Name"));
+        EXPECT_EQ(GetFocus(), control(form, "Raw_Material_Name"));
+        EXPECT_EQ(text(control(form, "Received_Time")), "");
+        SetWindowTextA(control(form, "Raw_Material_Name"), material.c_str());
+        SetWindowTextA(control(form, "Location_Name"), c.store.c_str());
+        SetWindowTextA(control(form, "Qty_Received"), "1250");
+        SetWindowTextA(control(form, "Supplier"), "NEW STORE TRUCK");
         clock.Set(2026, 12, 14, 10, 18, 2);
         Press(form, IDC_FORM_SAVE);
         EXPECT_EQ(Text(form, IDC_FORM_MESSAGE).rfind(c.message, 0), 0u) << Text(form, IDC_FORM_MESSAGE);

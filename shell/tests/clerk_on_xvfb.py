@@ -266,6 +266,8 @@ def blank_find_finds_every_material(screen, plant, main):
     screen.wait_focus(RAW_FORM)
     screen.key("alt+f")
     screen.wait_window("Found: Raw Material list")
+    screen.key("End")  # the list's last row: the rest of the list is fetched as the clerk scrolls there
+    time.sleep(1)
     screen.screenshot("raw-form-blank-find")
     rows = plant.list_view(screen, "Found: Raw Material list")[1]
     materials = plant.query("SELECT COUNT(*) FROM Raw")[0][0]
