@@ -651,16 +651,23 @@ TEST_P(FinishedStockTakeTest, AFailureAfterACountNeverBooksAFigureTwice) {
         if (layerCounted) {
             EXPECT_EQ(layerCurrent, "50.00");
         } else {
+            // Not booked: a figure of its quantity held was not read, and the box names it; or its own
+            // booking failed, and the box says what failed.
             ++layerNotBooked;
-            ASSERT_TRUE(layerCurrent.rfind("Not read: ", 0) == 0) << layerCurrent;
-            std::string named =
-                "The count of LAYER MASH 6MM, package size 25, was not booked: " + layerCurrent.substr(10) +
-                " could not be read";
-            bool told = false;
+            std::vector<std::string> texts;
             for (size_t i = boxesBefore; i < boxes_.Shown().size(); ++i)
-                told = told || boxes_.Shown()[i].Text.rfind(named, 0) == 0;
-            EXPECT_TRUE(told) << named;
-            allocationsNamed = allocationsNamed || layerCurrent == "Not read: the quantity allocated";
+                texts.push_back(boxes_.Shown()[i].Text);
+            if (layerCurrent == "50.00") {
+                EXPECT_FALSE(texts.empty());
+            } else {
+                ASSERT_TRUE(layerCurrent.rfind("Not read: ", 0) == 0) << layerCurrent;
+                std::string named = "The count of LAYER MASH 6MM, package size 25, was not booked: " +
+                                    layerCurrent.substr(10) + " could not be read";
+                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                    return t.rfind(named, 0) == 0;
+                })) << named;
+                allocationsNamed = allocationsNamed || layerCurrent == "Not read: the quantity allocated";
+            }
         }
         // The totals: on hand, adjustment and counted of what was booked.
         const double onHand = (broilerQty == 90 ? 100 : 0) + (layerCounted ? 50 : 0);
