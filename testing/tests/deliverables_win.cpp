@@ -76,25 +76,25 @@ struct TBoxSearch {
     HWND Found;
 };
 
+BOOL CALLBACK FindBox(HWND window, LPARAM data) {
+    auto* s = reinterpret_cast<TBoxSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = "", text[128] = "";
+    GetClassNameA(window, name, sizeof name);
+    GetWindowTextA(window, text, sizeof text);
+    if (owner == s->Process && IsWindowVisible(window) && std::string(name) == "#32770" &&
+        std::string(text) == s->Caption) {
+        s->Found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A message box (dialog class) of the process with this caption, when one is shown.
 HWND ShownBox(DWORD process, const char* caption) {
     TBoxSearch search{process, caption, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TBoxSearch*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char name[64] = "", text[128] = "";
-            GetClassNameA(window, name, sizeof name);
-            GetWindowTextA(window, text, sizeof text);
-            if (owner == s->Process && IsWindowVisible(window) && std::string(name) == "#32770" &&
-                std::string(text) == s->Caption) {
-                s->Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
     return search.Found;
 }
 
