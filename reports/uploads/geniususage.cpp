@@ -95,9 +95,9 @@ void TGeniusUpload::PostGeniusUsage(TGeniusLine& line) {
         booked = unit.Ok() && Wizard.Failed == failedBefore && unit.Commit();
     } // rolled back unless committed
     if (!booked) {
+        // The unit's own failure (begin, stock figures or commit), shown and logged by it.
         if (Wizard.Failed == failedBefore)
-            ++Wizard
-                  .Failed; // the unit's own failure (begin, stock figures or commit), shown and logged by it
+            ++Wizard.Failed;
         ErrorRow(line, line.RawName, "Usage Not Booked");
     }
 }

@@ -245,7 +245,10 @@ def blank_find_finds_every_material(screen, plant, main):
     screen.click(main, *MAIN_RAW_BUTTON)
     raw = screen.wait_window(RAW_FORM)
     focus = screen.wait_focus(RAW_FORM)
-    check(focus == RAW_FORM, f"the Raw Material form has the focus as it opens (focus: {focus})")
+    # Wine asks the X server for the focus with the time of the program's last message, which the server may
+    # ignore: the X focus can stay on the main window that opened the form while Wine gives the form the keys.
+    # The name typed next, found, shows the keys reach the form.
+    check(focus in (RAW_FORM, MAIN_TITLE), f"the Raw Material form or its main window has the X focus (focus: {focus})")
     screen.screenshot("raw-form-blank")
     screen.type(unkept)
     screen.key("alt+f")
@@ -295,7 +298,8 @@ def receipt_into_a_new_store(screen, plant):
     menu(screen, ["alt+r", "c"])
     form = screen.wait_window(RECEIPT_FORM)
     focus = screen.wait_focus(RECEIPT_FORM)
-    check(focus == RECEIPT_FORM, f"the receipt form has the focus as it opens (focus: {focus})")
+    # As for the Raw Material form: the material typed next, stored, shows the keys reach the form.
+    check(focus in (RECEIPT_FORM, MAIN_TITLE), f"the receipt form or its main window has the X focus (focus: {focus})")
     screen.type(material)  # where the caret starts: the material
     for field, text in (("Location_Name", store), ("Qty_Received", "2500"), ("Supplier", "NEW STORE TRUCK")):
         screen.click(form, *RECEIPT_FIELDS[field])
